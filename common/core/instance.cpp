@@ -1,0 +1,25 @@
+#include "common/core/instance.h"
+
+#include <QUuid>
+
+namespace workrows {
+
+QString instanceId()
+{
+    static const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return id;
+}
+
+bool empty(db::Transaction& tx, const QString& file, const QString& table)
+{
+    return tx.exec(QStringLiteral("DELETE FROM %1 WHERE \"%2\" = ?").arg(tx.table(file, table), QString::fromLatin1(kColumn)),
+                   {instanceId()}, QStringLiteral("limpeza de %1").arg(table));
+}
+
+bool add(db::Transaction& tx, const QString& file, const QString& table, QVariantMap fields)
+{
+    fields.insert(QString::fromLatin1(kColumn), instanceId());
+    return db::insertRow(tx, file, table, fields);
+}
+
+} // namespace workrows

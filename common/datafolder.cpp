@@ -1,0 +1,176 @@
+#include "common/datafolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace datafolder {
+
+namespace {
+QString g_override;
+const QString kInstall = QStringLiteral(":/installation");
+
+// Splits a schema file into statements: a statement ends with ';' at the end of a line.
+QStringList statements(const QString& sql)
+{
+    QStringList out;
+    QString cur;
+    for (const QString& line : sql.split('\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("--")) || t.isEmpty()) continue;
+        cur += line + '\n';
+        if (t.endsWith(';')) {
+            out << cur.trimmed();
+            cur.clear();
+        }
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+
+db::Result createDatabase(const QString& target, const QString& schemaResource)
+{
+    QFile f(schemaResource);
+    if (!f.open(QIODevice::ReadOnly))
+        return db::Result::failure(QStringLiteral("Instalação incompleta: %1 não pôde ser lido.").arg(schemaResource));
+    const QString sql = QString::fromUtf8(f.readAll());
+    // Built under a temporary name and renamed when complete, so a failure leaves no half file.
+    const QString tmp = target + QStringLiteral(".novo");
+    QFile::remove(tmp);
+    const QString name = QStringLiteral("otica-layout-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(tmp);
+        if (!d.open()) {
+            error = d.lastError().text();
+        } else {
+            db::registerFunctions(d);
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("BEGIN"));
+            for (const QString& st : statements(sql)) {
+                if (!q.exec(st)) {
+                    error = q.lastError().text() + QStringLiteral(" em: ") + st.left(80);
+                    break;
+                }
+            }
+            if (error.isEmpty() && !q.exec(QStringLiteral("COMMIT"))) error = q.lastError().text();
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty()) {
+        QFile::remove(tmp);
+        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1: %2")
+                                       .arg(QFileInfo(target).fileName(), error));
+    }
+    if (!QFile::rename(tmp, target)) {
+        QFile::remove(tmp);
+        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1.").arg(QFileInfo(target).fileName()));
+    }
+    return db::Result::success();
+}
+} // namespace
+
+QString path()
+{
+    if (!g_override.isEmpty()) return g_override;
+    const QString env = qEnvironmentVariable("OTICA_PASTA");
+    if (!env.isEmpty()) return QDir(env).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void setPath(const QString& folder)
+{
+    db::closeAll();
+    g_override = folder;
+}
+
+QString dbFileName(const QString& oldName)
+{
+    const QString base = QFileInfo(oldName).fileName();
+    const int dot = base.lastIndexOf('.');
+    const QString stem = dot > 0 ? base.left(dot) : base;
+    return stem.toLower() + QStringLiteral(".db");
+}
+
+QString dbPath(const QString& oldName) { return QDir(path()).filePath(dbFileName(oldName)); }
+
+QString file(const QString& name)
+{
+    QDir dir(path());
+    const QStringList parts = QDir::fromNativeSeparators(name).split('/', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        QString found;
+        if (dir.exists())
+            for (const QString& e : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                if (e.compare(parts[i], Qt::CaseInsensitive) == 0) { found = e; break; }
+        if (found.isEmpty()) {
+            QString rest = parts.mid(i).join('/');
+            return dir.filePath(rest);
+        }
+        if (i == parts.size() - 1) return dir.filePath(found);
+        dir.setPath(dir.filePath(found));
+    }
+    return dir.path();
+}
+
+QStringList installedDatabases()
+{
+    QStringList out;
+    QDir schema(kInstall + QStringLiteral("/schema"));
+    for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out << QFileInfo(f).completeBaseName() + QStringLiteral(".db");
+    return out;
+}
+
+db::Result layOut()
+{
+    QDir dir(path());
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        return db::Result::failure(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(path()));
+    QDir schema(kInstall + QStringLiteral("/schema"));
+    for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const QString target = dir.filePath(QFileInfo(f).completeBaseName().toLower() + QStringLiteral(".db"));
+        if (QFileInfo::exists(target)) continue;
+        db::Result r = createDatabase(target, schema.filePath(f));
+        if (!r) return r;
+    }
+    // Report layouts and other default files are copied when missing; a user's edited copy stays.
+    const QString reportsRoot = kInstall + QStringLiteral("/reports");
+    QDirIterator it(reportsRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QStringLiteral("reports/") + src.mid(reportsRoot.size() + 1);
+        const QString target = dir.filePath(rel);
+        if (QFileInfo::exists(target)) continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(src, target))
+            return db::Result::failure(QStringLiteral("Não foi possível copiar %1 para a pasta de dados.").arg(rel));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    const QString defaultsRoot = kInstall + QStringLiteral("/schema/files");
+    QDirIterator dit(defaultsRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (dit.hasNext()) {
+        const QString src = dit.next();
+        const QString rel = src.mid(defaultsRoot.size() + 1);
+        if (QFileInfo::exists(file(rel))) continue;
+        const QString target = dir.filePath(rel);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(src, target))
+            return db::Result::failure(QStringLiteral("Não foi possível copiar %1 para a pasta de dados.").arg(rel));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return db::Result::success();
+}
+
+QString appTitle() { return QStringLiteral("Ótica"); }
+
+} // namespace datafolder

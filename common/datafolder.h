@@ -1,0 +1,32 @@
+#pragma once
+// The data folder (the old "program folder"): database files, pick lists, site.txt, report
+// layouts, E-mail/, ECF/, backups. $OTICA_PASTA when set, else the user's application data folder.
+
+#include "common/db.h"
+#include <QString>
+#include <QStringList>
+
+namespace datafolder {
+
+QString path();
+// Points the program at another folder (tests, or a future setting); closes cached connections.
+void setPath(const QString& folder);
+
+// The SQLite file that stands for an old database file: "Caixa.Mdb" -> <folder>/caixa.db.
+QString dbPath(const QString& oldName);
+QString dbFileName(const QString& oldName);
+// Any other file of the folder, found without regard to letter case ("EMAIL.txt", "site.txt",
+// "reports/INDI.json"); when none exists yet, the path with the name as given.
+QString file(const QString& name);
+
+// Lays out every installation file that is missing: database files from the schema, report
+// layouts and default files. Nothing that exists is touched.
+db::Result layOut();
+
+// The database files the installation brings ("caixa.db" ...), from the schema.
+QStringList installedDatabases();
+
+// The application title used by every message box.
+QString appTitle();
+
+} // namespace datafolder

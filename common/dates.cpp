@@ -1,0 +1,60 @@
+#include "common/dates.h"
+
+namespace dates {
+
+namespace {
+bool allDigits(const QString& s)
+{
+    for (QChar c : s)
+        if (!c.isDigit() || c.unicode() > 127) return false;
+    return true;
+}
+} // namespace
+
+QDate fromDisplay(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 10) return {};
+    return QDate::fromString(t, QString::fromLatin1(kDisplay));
+}
+
+QString toDisplay(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(kDisplay)) : QString(); }
+QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+QDate fromIso(const QString& iso) { return QDate::fromString(iso.left(10), Qt::ISODate); }
+QString isoToDisplay(const QString& iso) { return toDisplay(fromIso(iso)); }
+QString displayToIso(const QString& text) { return toIso(fromDisplay(text)); }
+QString today() { return toDisplay(QDate::currentDate()); }
+
+QDate fromVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString s = v.toString();
+    QDate d = fromIso(s);
+    if (!d.isValid()) d = fromDisplay(s);
+    return d;
+}
+
+QString formatTypedDate(const QString& value)
+{
+    if (value.isEmpty()) return {};
+    if (value.size() == 8) return value.left(2) + '/' + value.mid(2, 2) + '/' + value.mid(4);
+    if (value.size() == 10) return value;
+    return {};
+}
+
+QDate toSqlDate(const QString& text)
+{
+    if (text.isEmpty()) return QDate::currentDate();
+    if (text.size() == 8) {
+        if (!allDigits(text)) return {};
+        return fromDisplay(formatTypedDate(text));
+    }
+    if (text.size() == 10) return fromDisplay(text);
+    return {};
+}
+
+QVariant bind(const QDate& d) { return d.isValid() ? QVariant(toIso(d)) : QVariant(QMetaType(QMetaType::QString)); }
+
+} // namespace dates

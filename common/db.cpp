@@ -1,0 +1,542 @@
+#include "common/db.h"
+#include "common/datafolder.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+int g_busyTimeoutMs = 5000;
+
+QString connectionName(const QString& fileName)
+{
+    return QStringLiteral("otica:%1:%2")
+        .arg(fileName)
+        .arg(reinterpret_cast<quintptr>(QThread::currentThread()));
+}
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+QString aliasFor(const QString& fileName)
+{
+    QString stem = QFileInfo(fileName).completeBaseName().toLower();
+    QString out;
+    for (QChar c : stem) out += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QChar('_');
+    if (out.isEmpty() || out[0].isDigit() || out == "main" || out == "temp") out.prepend("f_");
+    return out;
+}
+
+QString uriFor(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+}
+
+// ---- case folding shared by the collation and LIKE ----
+
+QString foldText(const unsigned char* s, int n)
+{
+    bool ascii = true;
+    for (int i = 0; i < n; ++i)
+        if (s[i] >= 0x80) { ascii = false; break; }
+    if (ascii) {
+        QString out(n, Qt::Uninitialized);
+        QChar* d = out.data();
+        for (int i = 0; i < n; ++i) {
+            unsigned char c = s[i];
+            d[i] = QChar((c >= 'A' && c <= 'Z') ? c + 32 : c);
+        }
+        return out;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(s), n).toCaseFolded();
+}
+
+int foldCollate(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    QString a = foldText(static_cast<const unsigned char*>(p1), n1);
+    QString b = foldText(static_cast<const unsigned char*>(p2), n2);
+    return a.compare(b);
+}
+
+// Matches a folded text against a folded LIKE pattern (% and _, optional escape character).
+bool likeMatch(const QChar* p, const QChar* pe, const QChar* t, const QChar* te, QChar esc, bool hasEsc)
+{
+    while (p < pe) {
+        QChar c = *p;
+        if (hasEsc && c == esc) {
+            ++p;
+            if (p >= pe) return false;
+            if (t >= te || *t != *p) return false;
+            ++p; ++t;
+            continue;
+        }
+        if (c == '%') {
+            while (p < pe && *p == '%') ++p;
+            if (p == pe) return true;
+            for (const QChar* s = t; s <= te; ++s)
+                if (likeMatch(p, pe, s, te, esc, hasEsc)) return true;
+            return false;
+        }
+        if (t >= te) return false;
+        if (c != '_' && c != *t) return false;
+        ++p; ++t;
+    }
+    return t == te;
+}
+
+void freeFolded(void* p) { delete static_cast<QString*>(p); }
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar esc;
+    bool hasEsc = false;
+    if (argc == 3) {
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        QString es = QString::fromUtf8(reinterpret_cast<const char*>(e));
+        if (es.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = es[0];
+        hasEsc = true;
+    }
+    auto* pat = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pat) {
+        const unsigned char* ps = sqlite3_value_text(argv[0]);
+        pat = new QString(foldText(ps, sqlite3_value_bytes(argv[0])));
+        sqlite3_set_auxdata(ctx, 0, pat, freeFolded);
+        pat = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pat) {  // SQLite may drop the aux data at once; fold again for this call
+            QString tmp = foldText(ps, sqlite3_value_bytes(argv[0]));
+            const unsigned char* ts = sqlite3_value_text(argv[1]);
+            QString txt = foldText(ts, sqlite3_value_bytes(argv[1]));
+            sqlite3_result_int(ctx, likeMatch(tmp.constData(), tmp.constData() + tmp.size(), txt.constData(),
+                                              txt.constData() + txt.size(), esc, hasEsc));
+            return;
+        }
+    }
+    const unsigned char* ts = sqlite3_value_text(argv[1]);
+    QString txt = foldText(ts, sqlite3_value_bytes(argv[1]));
+    sqlite3_result_int(ctx, likeMatch(pat->constData(), pat->constData() + pat->size(), txt.constData(),
+                                      txt.constData() + txt.size(), esc, hasEsc));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(const QSqlDatabase& conn, const QString& sql, const QVariantList& params)
+    : m_q(conn), m_sql(sql), m_params(params)
+{
+    m_q.setForwardOnly(true);
+    m_prepared = m_q.prepare(sql);
+    if (!m_prepared) {
+        m_error = m_q.lastError().text();
+        m_busy = isBusyError(m_q.lastError());
+    }
+}
+
+bool Query::exec()
+{
+    if (!m_prepared) return false;
+    for (int i = 0; i < m_params.size(); ++i) m_q.bindValue(i, m_params[i]);
+    if (!m_q.exec()) {
+        m_error = m_q.lastError().text();
+        m_busy = isBusyError(m_q.lastError());
+        return false;
+    }
+    return true;
+}
+
+QString Query::str(const QString& field) const
+{
+    QVariant v = m_q.value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Query::str(int index) const
+{
+    QVariant v = m_q.value(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariantMap Query::row() const
+{
+    QVariantMap out;
+    QSqlRecord rec = m_q.record();
+    for (int i = 0; i < rec.count(); ++i) out.insert(rec.fieldName(i), m_q.value(i));
+    return out;
+}
+
+// ---------------------------------------------------------------- connections
+
+bool registerFunctions(QSqlDatabase& conn)
+{
+    QVariant h = conn.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
+    auto* handle = *static_cast<sqlite3* const*>(h.data());
+    if (!handle) return false;
+    int rc = sqlite3_create_collation_v2(handle, kFold, SQLITE_UTF8, nullptr,
+        [](void* a, int n1, const void* p1, int n2, const void* p2) { return foldCollate(a, n1, p1, n2, p2); },
+        nullptr);
+    rc |= sqlite3_create_function_v2(handle, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     likeFunction, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     likeFunction, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK;
+}
+
+QSqlDatabase connection(const QString& file, QString* error)
+{
+    const QString fileName = datafolder::dbFileName(file);
+    const QString name = connectionName(fileName);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        if (d.isOpen()) return d;
+    }
+    const QString path = datafolder::dbPath(file);
+    if (!QFileInfo::exists(path)) {
+        if (error) *error = QStringLiteral("Arquivo de dados %1 não encontrado na pasta %2.").arg(fileName, datafolder::path());
+        return {};
+    }
+    QSqlDatabase d = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                  : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(uriFor(path));
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
+    if (!d.open()) {
+        if (error) *error = QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2").arg(fileName, d.lastError().text());
+        return {};
+    }
+    registerFunctions(d);
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    return d;
+}
+
+void closeAll()
+{
+    const QString suffix = QStringLiteral(":%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!name.startsWith(QLatin1String("otica:")) || !name.endsWith(suffix)) continue;
+        {
+            QSqlDatabase d = QSqlDatabase::database(name, false);
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void setBusyTimeout(int ms) { g_busyTimeoutMs = ms; }
+
+QString likeEscape(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    for (QChar c : typed) {
+        if (c == '\\' || c == '%' || c == '_') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+QString containsPattern(const QString& typed) { return '%' + likeEscape(typed) + '%'; }
+QString startsPattern(const QString& typed) { return likeEscape(typed) + '%'; }
+
+bool isBusyError(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    if (code == "5" || code == "6" || code == "517" || code == "261" || code == "262") return true;
+    const QString t = e.text();
+    return t.contains(QLatin1String("database is locked")) || t.contains(QLatin1String("database table is locked"));
+}
+
+QString describeError(const QSqlError& e, const QString& file, const QString& operation)
+{
+    if (isBusyError(e)) return QString::fromUtf8(kNotDone);
+    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString op = operation.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(operation);
+    const QString f = datafolder::dbFileName(file);
+    if (t.contains(QLatin1String("no such table")))
+        return QStringLiteral("Operação não realizada: tabela não encontrada no arquivo %1%2. %3").arg(f, op, t);
+    if (t.contains(QLatin1String("no such column")) || t.contains(QLatin1String("has no column")))
+        return QStringLiteral("Operação não realizada: campo não encontrado no arquivo %1%2. %3").arg(f, op, t);
+    if (t.contains(QLatin1String("disk is full")) || e.nativeErrorCode() == "13")
+        return QStringLiteral("Operação não realizada: disco cheio ao gravar o arquivo %1%2.").arg(f, op);
+    if (t.contains(QLatin1String("UNIQUE constraint")))
+        return QStringLiteral("Operação não realizada: registro já existe no arquivo %1%2.").arg(f, op);
+    if (t.contains(QLatin1String("readonly")))
+        return QStringLiteral("Operação não realizada: o arquivo %1 não pode ser gravado%2.").arg(f, op);
+    return QStringLiteral("Operação não realizada: erro no arquivo %1%2. %3").arg(f, op, t);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
+{
+    if (files.isEmpty()) {
+        m_error = QStringLiteral("Operação não realizada: nenhum arquivo informado.");
+        return;
+    }
+    QString err;
+    m_conn = connection(files.first(), &err);
+    if (!m_conn.isOpen()) {
+        m_error = err;
+        return;
+    }
+    // ATTACH is not allowed inside a transaction, so every file joins before BEGIN.
+    QSqlQuery list(m_conn);
+    QStringList present;
+    if (list.exec(QStringLiteral("PRAGMA database_list")))
+        while (list.next()) present << list.value(1).toString();
+    for (int i = 1; i < files.size(); ++i) {
+        const QString alias = aliasFor(datafolder::dbFileName(files[i]));
+        if (alias == aliasFor(datafolder::dbFileName(files.first())) || present.contains(alias)) continue;
+        const QString path = datafolder::dbPath(files[i]);
+        if (!QFileInfo::exists(path)) {
+            m_error = QStringLiteral("Arquivo de dados %1 não encontrado na pasta %2.")
+                          .arg(datafolder::dbFileName(files[i]), datafolder::path());
+            return;
+        }
+        QSqlQuery a(m_conn);
+        a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(alias));
+        a.addBindValue(uriFor(path));
+        if (!a.exec()) {
+            m_error = describeError(a.lastError(), files[i], QStringLiteral("abertura"));
+            return;
+        }
+        present << alias;
+    }
+    QSqlQuery b(m_conn);
+    if (!b.exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
+        m_error = describeError(b.lastError(), files.first(), QStringLiteral("início da gravação"));
+        return;
+    }
+    m_open = true;
+    m_ok = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) rollback();
+}
+
+QString Transaction::table(const QString& file, const QString& t) const
+{
+    const QString f = datafolder::dbFileName(file);
+    if (m_files.isEmpty() || f == datafolder::dbFileName(m_files.first())) return quoteIdent(t);
+    return quoteIdent(aliasFor(f)) + '.' + quoteIdent(t);
+}
+
+bool Transaction::exec(const QString& sql, const QVariantList& params, const QString& operation)
+{
+    if (!m_ok) return false;
+    Query q(m_conn, sql, params);
+    if (!q.exec()) {
+        fail(describeError(q.raw().lastError().type() != QSqlError::NoError ? q.raw().lastError() : QSqlError(q.error(), q.error()),
+                           m_files.first(), operation));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Query> Transaction::select(const QString& sql, const QVariantList& params, const QString& operation)
+{
+    if (!m_ok) return std::nullopt;
+    Query q(m_conn, sql, params);
+    if (!q.exec()) {
+        fail(describeError(q.raw().lastError(), m_files.first(), operation));
+        return std::nullopt;
+    }
+    return q;
+}
+
+void Transaction::fail(const QString& message)
+{
+    if (m_ok) m_error = message;
+    m_ok = false;
+}
+
+Result Transaction::commit()
+{
+    if (!m_open) return Result::failure(m_error.isEmpty() ? QString::fromUtf8(kNotDone) : m_error);
+    if (!m_ok) {
+        rollback();
+        return Result::failure(m_error);
+    }
+    QSqlQuery c(m_conn);
+    if (!c.exec(QStringLiteral("COMMIT"))) {
+        m_error = describeError(c.lastError(), m_files.first(), QStringLiteral("gravação"));
+        m_ok = false;
+        rollback();
+        return Result::failure(m_error);
+    }
+    m_open = false;
+    return Result::success();
+}
+
+void Transaction::rollback()
+{
+    if (!m_open) return;
+    QSqlQuery r(m_conn);
+    r.exec(QStringLiteral("ROLLBACK"));
+    m_open = false;
+    if (m_ok) {
+        m_ok = false;
+        m_error = QString::fromUtf8(kNotDone);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+qint64 leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qint64 v = 0;
+    int i = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+        v = v * 10 + (t[i].unicode() - '0');
+        if (v > (Q_INT64_C(1) << 60)) break;
+    }
+    return v;
+}
+
+QString keyAfter(const QString& greatest, int width)
+{
+    qint64 n = greatest.isEmpty() ? 1 : leadingNumber(greatest) + 1;
+    return QStringLiteral("%1").arg(n, width, 10, QChar('0'));
+}
+
+QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width)
+{
+    auto q = tx.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteIdent(field), tx.table(file, table)), {},
+                       QStringLiteral("numeração"));
+    if (!q) return {};
+    QString greatest;
+    if (q->next()) greatest = q->str(0);
+    return keyAfter(greatest, width);
+}
+
+// ---------------------------------------------------------------- saves
+
+bool insertRow(Transaction& tx, const QString& file, const QString& table, const QVariantMap& fields)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+        names << quoteIdent(it.key());
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    return tx.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(tx.table(file, table), names.join(','), marks.join(',')),
+                   values, QStringLiteral("inclusão em %1").arg(table));
+}
+
+bool saveByKey(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
+               const QVariant& key, const QVariantMap& fields)
+{
+    auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tx.table(file, table), quoteIdent(keyField)),
+                       {key}, QStringLiteral("leitura de %1").arg(table));
+    if (!q) return false;
+    const bool exists = q->next() && q->value(0).toLongLong() > 0;
+    QVariantMap all = fields;
+    all.insert(keyField, key);
+    if (!exists) return insertRow(tx, file, table, all);
+    QStringList sets;
+    QVariantList values;
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        sets << quoteIdent(it.key()) + QStringLiteral(" = ?");
+        values << it.value();
+    }
+    values << key;
+    return tx.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tx.table(file, table), sets.join(','), quoteIdent(keyField)),
+                   values, QStringLiteral("alteração em %1").arg(table));
+}
+
+bool deleteRows(Transaction& tx, const QString& file, const QString& table, const QString& field, const QVariant& value)
+{
+    return tx.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tx.table(file, table), quoteIdent(field)), {value},
+                   QStringLiteral("exclusão em %1").arg(table));
+}
+
+bool replaceRows(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
+                 const QVariant& key, const QList<QVariantMap>& rows)
+{
+    if (!deleteRows(tx, file, table, keyField, key)) return false;
+    for (const QVariantMap& r : rows) {
+        QVariantMap all = r;
+        all.insert(keyField, key);
+        if (!insertRow(tx, file, table, all)) return false;
+    }
+    return true;
+}
+
+bool emptyTable(Transaction& tx, const QString& file, const QString& table)
+{
+    return tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.table(file, table)), {}, QStringLiteral("limpeza de %1").arg(table));
+}
+
+// ---------------------------------------------------------------- reads
+
+std::optional<QList<QVariantMap>> selectRows(const QString& file, const QString& sql, const QVariantList& params,
+                                             QString* error)
+{
+    QString err;
+    QSqlDatabase c = connection(file, &err);
+    if (!c.isOpen()) {
+        if (error) *error = err;
+        return std::nullopt;
+    }
+    Query q(c, sql, params);
+    if (!q.exec()) {
+        if (error) *error = describeError(q.raw().lastError(), file, QStringLiteral("leitura"));
+        return std::nullopt;
+    }
+    QList<QVariantMap> rows;
+    while (q.next()) rows << q.row();
+    return rows;
+}
+
+QString selectText(const QString& file, const QString& sql, const QVariantList& params, QString* error)
+{
+    QString err;
+    QSqlDatabase c = connection(file, &err);
+    if (!c.isOpen()) {
+        if (error) *error = err;
+        return {};
+    }
+    Query q(c, sql, params);
+    if (!q.exec()) {
+        if (error) *error = describeError(q.raw().lastError(), file, QStringLiteral("leitura"));
+        return {};
+    }
+    return q.next() ? q.str(0) : QString();
+}
+
+bool tableExists(const QString& file, const QString& table)
+{
+    if (!QFileInfo::exists(datafolder::dbPath(file))) return false;
+    QSqlDatabase c = connection(file);
+    if (!c.isOpen()) return false;
+    Query q(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table});
+    return q.exec() && q.next();
+}
+
+} // namespace db

@@ -1,0 +1,166 @@
+#pragma once
+// Storage layer: one SQLite file per old database file, opened through Qt SQL.
+//
+// Every write runs inside a Transaction (RAII, rolls back unless committed). A transaction can
+// span several files: the first file is the connection's main database, the others are ATTACHed
+// under their stem, and Transaction::table() gives the name to use in SQL for each of them.
+// Every value from outside enters a statement as a bound parameter.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+namespace db {
+
+// Outcome of an operation: ok, or the Portuguese message to show.
+struct Result {
+    bool ok = true;
+    QString message;
+    static Result success() { return {}; }
+    static Result failure(const QString& msg) { return {false, msg}; }
+    explicit operator bool() const { return ok; }
+};
+
+inline const char* kNotDone = "Operação não realizada.";
+
+// Name of the collation that folds case for every letter (accented ones too); use it in
+// schema indexes and in look-ups the old engine made without regard to case.
+inline const char* kFold = "FOLD";
+
+// A prepared statement on a connection. Values are always bound, never pasted.
+class Query {
+public:
+    Query(const QSqlDatabase& conn, const QString& sql, const QVariantList& params = {});
+    bool exec();                       // runs it; on failure error() holds the message
+    bool next() { return m_q.next(); }
+    // Field read as text; a null reads as an empty text.
+    QString str(const QString& field) const;
+    QString str(int index) const;
+    QVariant value(const QString& field) const { return m_q.value(field); }
+    QVariant value(int index) const { return m_q.value(index); }
+    qint64 toInt64(const QString& field) const { return m_q.value(field).toLongLong(); }
+    QVariantMap row() const;           // the current row, every field
+    QSqlQuery& raw() { return m_q; }
+    const QString& error() const { return m_error; }
+    bool busy() const { return m_busy; }
+    int numRowsAffected() const { return m_q.numRowsAffected(); }
+
+private:
+    QSqlQuery m_q;
+    QString m_sql;
+    QVariantList m_params;
+    QString m_error;
+    bool m_busy = false;
+    bool m_prepared = false;
+};
+
+// The cached connection of one database file (name as the old program gives it: "Caixa.Mdb").
+// Fails (invalid connection, message in lastError) when the file does not exist: nothing but the
+// installation lay-out creates database files.
+QSqlDatabase connection(const QString& file, QString* error = nullptr);
+
+// How long a statement waits for another station's lock before giving up (default 5 s).
+void setBusyTimeout(int ms);
+
+// Closes every cached connection of this thread (needed before a file is replaced or removed).
+void closeAll();
+
+// Registers the FOLD collation and the case-folding LIKE on a connection (done by connection()).
+bool registerFunctions(QSqlDatabase& conn);
+
+// Escapes % _ and \ so a typed text is matched literally by "LIKE ? ESCAPE '\'".
+QString likeEscape(const QString& typed);
+// "%text%" with the typed text escaped: a contains-search pattern.
+QString containsPattern(const QString& typed);
+QString startsPattern(const QString& typed);
+
+// Turns a driver error into the message shown to the user, naming the file and operation.
+QString describeError(const QSqlError& e, const QString& file, const QString& operation);
+bool isBusyError(const QSqlError& e);
+
+// A write transaction over one or more files. BEGIN IMMEDIATE takes the write lock at once,
+// so a key taken by nextKey() cannot be taken by another station before commit.
+class Transaction {
+public:
+    explicit Transaction(const QStringList& files, bool write = true);
+    explicit Transaction(const QString& file, bool write = true) : Transaction(QStringList{file}, write) {}
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ok() const { return m_ok; }
+    const QString& error() const { return m_error; }
+    Result status() const { return m_ok ? Result::success() : Result::failure(m_error); }
+
+    // The SQL name of a table of one of the transaction's files ("Cada" or "contas.CADA").
+    QString table(const QString& file, const QString& table) const;
+    // Same, for the transaction's first file.
+    QString table(const QString& t) const { return table(m_files.value(0), t); }
+    QSqlDatabase& conn() { return m_conn; }
+
+    // Runs a statement; on failure marks the transaction failed and keeps the first message.
+    bool exec(const QString& sql, const QVariantList& params = {}, const QString& operation = {});
+    // Runs a query and returns it positioned before the first row; nullopt on failure.
+    std::optional<Query> select(const QString& sql, const QVariantList& params = {}, const QString& operation = {});
+
+    // Marks the transaction failed with a message of the caller (a rule broken mid-way).
+    void fail(const QString& message);
+
+    Result commit();
+    void rollback();
+
+private:
+    QStringList m_files;
+    QSqlDatabase m_conn;
+    QStringList m_attached;
+    bool m_ok = false;
+    bool m_open = false;
+    QString m_error;
+};
+
+// Key numbering: the greatest key of the table plus one, padded to width; the table's first value
+// ("0001") when it is empty. Call inside the write Transaction that stores the row.
+QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width);
+// The numbering rule on its own: greatest key text (empty when none) -> next key.
+QString keyAfter(const QString& greatest, int width);
+// Leading-digits value of a text, like the old Val(): "0099" -> 99, "12AB" -> 12, "AB" -> 0.
+qint64 leadingNumber(const QString& text);
+
+// Save by key: edits the rows whose keyField equals key, or adds one when there is none.
+bool saveByKey(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
+               const QVariant& key, const QVariantMap& fields);
+// Adds one row.
+bool insertRow(Transaction& tx, const QString& file, const QString& table, const QVariantMap& fields);
+// Save by replace: deletes every row of the key, then adds the given rows.
+bool replaceRows(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
+                 const QVariant& key, const QList<QVariantMap>& rows);
+// Deletes the rows whose field equals value.
+bool deleteRows(Transaction& tx, const QString& file, const QString& table, const QString& field,
+                const QVariant& value);
+// Empties a work table.
+bool emptyTable(Transaction& tx, const QString& file, const QString& table);
+
+// Read helpers outside a write transaction (each is its own read transaction).
+// Rows of "SELECT ..." on one file, or nullopt with the message in *error.
+std::optional<QList<QVariantMap>> selectRows(const QString& file, const QString& sql,
+                                             const QVariantList& params = {}, QString* error = nullptr);
+// First field of the first row as text ("" when none or null).
+QString selectText(const QString& file, const QString& sql, const QVariantList& params = {},
+                   QString* error = nullptr);
+// Convenience: the text of a field of a row map ("" for null or missing).
+inline QString text(const QVariantMap& row, const QString& field)
+{
+    auto it = row.constFind(field);
+    if (it == row.constEnd() || it->isNull()) return {};
+    return it->toString();
+}
+
+// Whether a file's table exists (the history screens read tables of files that may not exist).
+bool tableExists(const QString& file, const QString& table);
+
+} // namespace db

@@ -1,0 +1,109 @@
+#include "common/money.h"
+#include "common/format.h"
+
+#include <cmath>
+
+namespace {
+int64_t roundHalfEven(long double v)
+{
+    long double fl = std::floor(v);
+    long double diff = v - fl;
+    int64_t base = static_cast<int64_t>(fl);
+    if (diff > 0.5L) return base + 1;
+    if (diff < 0.5L) return base;
+    return (base % 2 == 0) ? base : base + 1;
+}
+
+int64_t divRound(int64_t v, int64_t d, bool even)
+{
+    int64_t q = v / d, r = v % d;
+    if (r == 0) return q;
+    const int64_t twice = std::abs(r) * 2;
+    const int sign = (v < 0) ? -1 : 1;
+    if (twice > d || (twice == d && (!even || (q % 2 != 0)))) q += sign;
+    return q;
+}
+} // namespace
+
+Money Money::fromDouble(double v)
+{
+    // Round the decimal reading of the double (15 significant digits), not its binary value,
+    // so 0.125 stays a half and 1.005 is the 1,005 it was typed as.
+    const QString s = QString::number(v, 'g', 15);
+    bool ok = false;
+    long double ld = s.toDouble(&ok);
+    if (!ok) ld = v;
+    return fromRaw(roundHalfEven(ld * kScale));
+}
+
+std::optional<Money> Money::parse(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("R$"))) t = t.mid(2).trimmed();
+    if (t.isEmpty()) return Money();
+    bool neg = false;
+    if (t.startsWith('-')) { neg = true; t = t.mid(1).trimmed(); }
+    else if (t.startsWith('+')) t = t.mid(1).trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const int comma = t.indexOf(',');
+    if (comma >= 0 && t.indexOf(',', comma + 1) >= 0) return std::nullopt;
+    QString intPart = comma >= 0 ? t.left(comma) : t;
+    QString frac = comma >= 0 ? t.mid(comma + 1) : QString();
+    // Points are thousands separators in the integer part: groups of three after the first.
+    if (intPart.contains('.')) {
+        const QStringList groups = intPart.split('.');
+        for (int i = 0; i < groups.size(); ++i) {
+            if (groups[i].isEmpty() || (i > 0 && groups[i].size() != 3)) return std::nullopt;
+        }
+        intPart = groups.join(QString());
+    }
+    if (intPart.isEmpty() && frac.isEmpty()) return std::nullopt;
+    for (QChar c : intPart) if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
+    for (QChar c : frac) if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
+    if (intPart.size() > 14) return std::nullopt;
+    int64_t whole = intPart.isEmpty() ? 0 : intPart.toLongLong();
+    // Beyond four places the value is rounded half-even like a currency conversion.
+    int64_t fracRaw = 0;
+    QString f4 = frac.left(4).leftJustified(4, '0');
+    fracRaw = f4.toLongLong();
+    int64_t raw = whole * kScale + fracRaw;
+    if (frac.size() > 4) {
+        const QString rest = frac.mid(4);
+        const bool half = rest[0] == '5' && rest.mid(1).count('0') == rest.size() - 1;
+        const bool more = rest[0] > '5' || (rest[0] == '5' && !half);
+        if (more || (half && (raw % 2 != 0))) raw += 1;
+    }
+    return fromRaw(neg ? -raw : raw);
+}
+
+Money Money::fromVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return Money();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.isEmpty()) return Money();
+        bool ok = false;
+        const qlonglong n = s.toLongLong(&ok);
+        if (ok) return fromRaw(n);
+        return parse(s).value_or(Money());
+    }
+    return fromRaw(v.toLongLong());
+}
+
+Money Money::roundedCents() const { return fromRaw(divRound(m_raw, 100, false) * 100); }
+Money Money::roundedCentsEven() const { return fromRaw(divRound(m_raw, 100, true) * 100); }
+
+QString Money::toString() const { return format(QStringLiteral("###,##0.00")); }
+
+QString Money::format(const QString& pattern) const { return fmt::number(*this, pattern); }
+
+Money Money::operator*(double f) const
+{
+    return fromRaw(roundHalfEven(static_cast<long double>(m_raw) * static_cast<long double>(f)));
+}
+
+Money Money::operator/(double f) const
+{
+    if (f == 0) return Money();
+    return fromRaw(roundHalfEven(static_cast<long double>(m_raw) / static_cast<long double>(f)));
+}

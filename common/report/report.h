@@ -1,0 +1,39 @@
+#pragma once
+// Report running: a layout file of the data folder's reports/ (named after the old report file:
+// "INDI", "R4"), filled from one table of one database file, narrowed by a selection formula of
+// the two shapes the old formulas use (equality and date range, joined by "and"), which is parsed
+// into bound conditions and never pasted into SQL. The layout format is in reports/README.md.
+
+#include "common/db.h"
+
+#include <QMap>
+#include <QString>
+
+namespace report {
+
+enum class Output {
+    Preview,        // preview window; the user may print from it
+    Printer,        // the current printer
+    ChoosePrinter,  // the printer dialog first
+    Pdf             // a PDF file (pdfPath)
+};
+
+struct Request {
+    QString layout;                   // "INDI": reports/INDI.<ext> in the data folder
+    QString file;                     // database file, "Rela.Mdb" (empty: the layout's own)
+    QString table;                    // table to read (empty: the layout's own)
+    QString formula;                  // selection formula, e.g. "{CADA.CODIGO} = '0001'"
+    QMap<QString, QString> formulas;  // named formula values shown by the layout ("NOME", "ENDE")
+    Output output = Output::Preview;
+    QString pdfPath;                  // for Output::Pdf
+    QString title;                    // window / job title
+};
+
+// Runs the report. Errors (missing layout, refused formula, no printer) come back as messages.
+db::Result run(const Request& request);
+
+// The shared print question: "Deseja visualizar a impressão?" Yes -> preview, No -> printer;
+// with cancel, Cancel prints nothing. Returns the result of the run (success when cancelled).
+db::Result runAsking(Request request, bool withCancel = false);
+
+} // namespace report

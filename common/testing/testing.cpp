@@ -1,0 +1,145 @@
+#include "common/testing/testing.h"
+#include "common/datafolder.h"
+#include "common/db.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QTest>
+#include <QWidget>
+
+namespace testing {
+
+ProgramFolder::ProgramFolder()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    datafolder::setPath(m_dir.path());
+    db::Result r = datafolder::layOut();
+    m_ok = r.ok;
+    m_error = r.message;
+}
+
+ProgramFolder::~ProgramFolder() { datafolder::setPath(QString()); }
+
+QStringList ScriptedPrompter::messages() const
+{
+    QStringList out;
+    for (const Shown& s : shown) out << s.text;
+    return out;
+}
+
+QVariant ScriptedPrompter::take()
+{
+    if (answers.empty()) return {};
+    QVariant v = answers.front();
+    answers.pop_front();
+    return v;
+}
+
+void ScriptedPrompter::message(const QString& text, ui::Icon icon, const QString& title)
+{
+    shown.push_back({QStringLiteral("message"), text, icon, title.isEmpty() ? datafolder::appTitle() : title});
+}
+
+ui::Answer ScriptedPrompter::yesNo(const QString& text, const QString& title)
+{
+    shown.push_back({QStringLiteral("yesNo"), text, ui::Icon::Question, title.isEmpty() ? datafolder::appTitle() : title});
+    QVariant v = take();
+    return v.isValid() ? static_cast<ui::Answer>(v.toInt()) : ui::Answer::No;
+}
+
+ui::Answer ScriptedPrompter::yesNoCancel(const QString& text, const QString& title)
+{
+    shown.push_back({QStringLiteral("yesNoCancel"), text, ui::Icon::Question, title.isEmpty() ? datafolder::appTitle() : title});
+    QVariant v = take();
+    return v.isValid() ? static_cast<ui::Answer>(v.toInt()) : ui::Answer::Cancel;
+}
+
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString&, const QString& title)
+{
+    shown.push_back({QStringLiteral("input"), prompt, ui::Icon::None, title});
+    QVariant v = take();
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+QString ScriptedPrompter::openFile(const QString& title, const QString&, const QString&)
+{
+    shown.push_back({QStringLiteral("openFile"), title, ui::Icon::None, title});
+    return take().toString();
+}
+
+QString ScriptedPrompter::saveFile(const QString& title, const QString&, const QString&)
+{
+    shown.push_back({QStringLiteral("saveFile"), title, ui::Icon::None, title});
+    return take().toString();
+}
+
+QString ScriptedPrompter::chooseFolder(const QString& title, const QString&)
+{
+    shown.push_back({QStringLiteral("folder"), title, ui::Icon::None, title});
+    return take().toString();
+}
+
+bool ScriptedPrompter::choosePrinter(QPrinter*, const QString& title)
+{
+    shown.push_back({QStringLiteral("printer"), title, ui::Icon::None, title});
+    return take().toBool();
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColor(const QColor&)
+{
+    shown.push_back({QStringLiteral("color"), {}, ui::Icon::None, {}});
+    QVariant v = take();
+    if (!v.isValid()) return std::nullopt;
+    return v.value<QColor>();
+}
+
+std::optional<QFont> ScriptedPrompter::chooseFont(const QFont&)
+{
+    shown.push_back({QStringLiteral("font"), {}, ui::Icon::None, {}});
+    QVariant v = take();
+    if (!v.isValid()) return std::nullopt;
+    return v.value<QFont>();
+}
+
+PrompterScope::PrompterScope()
+{
+    auto p = std::make_unique<ScriptedPrompter>();
+    m_p = p.get();
+    m_previous = ui::setPrompter(std::move(p));
+}
+
+PrompterScope::~PrompterScope() { ui::setPrompter(std::move(m_previous)); }
+
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128 && c.isPrint()) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::KeyAction::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::KeyAction::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void pressEnter(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+    settle();
+}
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+    settle();
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+} // namespace testing

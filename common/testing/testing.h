@@ -1,0 +1,93 @@
+#pragma once
+// Test support: a fresh program folder per test function, the scripted prompter, and typing
+// helpers that carry non-ASCII text.
+
+#include "common/ui/prompter.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <deque>
+#include <memory>
+
+class QWidget;
+
+namespace testing {
+
+// A fresh data folder laid out from the schema by the program's own code; removed at the end.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// Records what was shown and gives the next scripted answer. Unscripted questions answer No /
+// cancel and are recorded, so a test sees them.
+class ScriptedPrompter : public ui::Prompter {
+public:
+    struct Shown {
+        QString kind;   // "message", "yesNo", "yesNoCancel", "input", "openFile", "saveFile", "folder", "printer", "color", "font"
+        QString text;
+        ui::Icon icon = ui::Icon::None;
+        QString title;
+    };
+    QList<Shown> shown;
+    // Answers consumed in order by the calls that take one.
+    std::deque<QVariant> answers;  // ui::Answer as int, QString for input/file, bool for printer
+
+    void answer(ui::Answer a) { answers.push_back(static_cast<int>(a)); }
+    void answerText(const QString& t) { answers.push_back(t); }
+    void answerCancel() { answers.push_back(QVariant()); }
+
+    QStringList messages() const;   // texts of every box shown
+    QString last() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear() { shown.clear(); }
+
+    void message(const QString& text, ui::Icon icon, const QString& title) override;
+    ui::Answer yesNo(const QString& text, const QString& title) override;
+    ui::Answer yesNoCancel(const QString& text, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& defaultText, const QString& title) override;
+    QString openFile(const QString& title, const QString& filter, const QString& dir) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& dir) override;
+    QString chooseFolder(const QString& title, const QString& dir) override;
+    bool choosePrinter(QPrinter* printer, const QString& title) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
+
+private:
+    QVariant take();
+};
+
+// Installs a ScriptedPrompter for the scope and gives access to it.
+class PrompterScope {
+public:
+    PrompterScope();
+    ~PrompterScope();
+    ScriptedPrompter& operator*() { return *m_p; }
+    ScriptedPrompter* operator->() { return m_p; }
+
+private:
+    ScriptedPrompter* m_p;
+    std::unique_ptr<ui::Prompter> m_previous;
+};
+
+// Types text into a widget with key events that carry each character (QTest::keyClicks aborts
+// on non-ASCII text).
+void typeText(QWidget* w, const QString& text);
+// Enter on a widget, then lets the posted Tab move the focus.
+void pressEnter(QWidget* w);
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Runs posted events (focus moves, deferred selections).
+void settle();
+
+} // namespace testing

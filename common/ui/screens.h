@@ -1,0 +1,38 @@
+#pragma once
+// The screen registry: each subsystem's screens register a factory under the screen's name, and
+// any screen opens another by name, so no screen library links another.
+//
+//   ui::registerScreen("FORNE", [](QWidget* parent) { return new registries::FORNE(parent); });
+//   ui::openScreen("FORNE");            // modeless, or ui::openScreen("Cale", true) modal
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
+
+void registerScreen(const QString& name, ScreenFactory factory);
+bool hasScreen(const QString& name);
+QStringList screenNames();
+// Creates the screen without showing it (a caller that fills fields before showing).
+QWidget* createScreen(const QString& name, QWidget* parent = nullptr);
+// Creates and shows it: modeless (deleted on close) or modal (exec'ed, then deleted).
+// Returns the modeless screen, or nullptr for a modal one or an unknown name.
+QWidget* openScreen(const QString& name, bool modal = false, QWidget* parent = nullptr);
+// Shows a created screen the same way.
+void showScreen(QWidget* screen, bool modal);
+
+} // namespace ui
+
+#include <QDate>
+namespace ui {
+// The calendar as a service: the shell installs its calendar screen; any screen asks for a date.
+// pickDate returns a null date when the user leaves without choosing.
+using DatePicker = std::function<QDate(const QDate& initial, QWidget* caller)>;
+void setDatePicker(DatePicker picker);
+QDate pickDate(const QDate& initial = {}, QWidget* caller = nullptr);
+} // namespace ui

@@ -1,0 +1,5 @@
+#pragma once
+namespace products {
+// Registers the product and stock screens.
+void registerScreens();
+}

@@ -1,0 +1,10 @@
+#include "products/screens.h"
+#include "common/ui/screens.h"
+
+namespace products {
+
+void registerScreens()
+{
+}
+
+} // namespace products

@@ -1,0 +1,11 @@
+#include "registries/screens.h"
+
+namespace registries {
+
+void registerScreens()
+{
+    registerPeopleScreens();
+    registerCustomerScreens();
+}
+
+} // namespace registries

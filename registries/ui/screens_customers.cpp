@@ -1,0 +1,10 @@
+#include "registries/screens.h"
+#include "common/ui/screens.h"
+
+namespace registries {
+
+void registerCustomerScreens()
+{
+}
+
+} // namespace registries
