@@ -1,0 +1,35 @@
+#include "registries/core/people.h"
+
+#include "common/db.h"
+
+namespace registries {
+
+namespace {
+
+QStringList column(const QString& file, const QString& sql)
+{
+    QStringList out;
+    const auto rows = db::selectRows(file, sql);
+    if (!rows) return out;
+    for (const QVariantMap& r : *rows) out << db::text(r, r.firstKey());
+    return out;
+}
+
+} // namespace
+
+QStringList supplierNames()
+{
+    return column(kSupplierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
+}
+
+QStringList carrierNames()
+{
+    return column(kCarrierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
+}
+
+QStringList sellerNames()
+{
+    return column(kEmployeeFile, QStringLiteral("SELECT X2 FROM SALA ORDER BY X2 COLLATE FOLD, X1"));
+}
+
+} // namespace registries

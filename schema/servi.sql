@@ -1,0 +1,6 @@
+-- Services price list; the service-order closing looks a service up by its description A1.
+CREATE TABLE SERVI (
+  COD TEXT, A1 TEXT, A2 TEXT
+);
+CREATE UNIQUE INDEX SERVI_COD ON SERVI (COD);
+CREATE INDEX SERVI_A1 ON SERVI (A1 COLLATE FOLD);
