@@ -344,24 +344,25 @@ QString Transaction::table(const QString& file, const QString& t) const
     return quoteIdent(aliasFor(f)) + '.' + quoteIdent(t);
 }
 
-bool Transaction::exec(const QString& sql, const QVariantList& params, const QString& operation)
+bool Transaction::exec(const QString& sql, const QVariantList& params, const QString& operation, const QString& file)
 {
     if (!m_ok) return false;
     Query q(m_conn, sql, params);
     if (!q.exec()) {
         fail(describeError(q.raw().lastError().type() != QSqlError::NoError ? q.raw().lastError() : QSqlError(q.error(), q.error()),
-                           m_files.first(), operation));
+                           file.isEmpty() ? m_files.first() : file, operation));
         return false;
     }
     return true;
 }
 
-std::optional<Query> Transaction::select(const QString& sql, const QVariantList& params, const QString& operation)
+std::optional<Query> Transaction::select(const QString& sql, const QVariantList& params, const QString& operation,
+                                         const QString& file)
 {
     if (!m_ok) return std::nullopt;
     Query q(m_conn, sql, params);
     if (!q.exec()) {
-        fail(describeError(q.raw().lastError(), m_files.first(), operation));
+        fail(describeError(q.raw().lastError(), file.isEmpty() ? m_files.first() : file, operation));
         return std::nullopt;
     }
     return q;
@@ -426,7 +427,7 @@ QString keyAfter(const QString& greatest, int width)
 QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width)
 {
     auto q = tx.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteIdent(field), tx.table(file, table)), {},
-                       QStringLiteral("numeração"));
+                       QStringLiteral("numeração"), file);
     if (!q) return {};
     QString greatest;
     if (q->next()) greatest = q->str(0);
@@ -446,14 +447,14 @@ bool insertRow(Transaction& tx, const QString& file, const QString& table, const
     }
     return tx.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(tx.table(file, table), names.join(','), marks.join(',')),
-                   values, QStringLiteral("inclusão em %1").arg(table));
+                   values, QStringLiteral("inclusão em %1").arg(table), file);
 }
 
 bool saveByKey(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
                const QVariant& key, const QVariantMap& fields)
 {
     auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tx.table(file, table), quoteIdent(keyField)),
-                       {key}, QStringLiteral("leitura de %1").arg(table));
+                       {key}, QStringLiteral("leitura de %1").arg(table), file);
     if (!q) return false;
     const bool exists = q->next() && q->value(0).toLongLong() > 0;
     QVariantMap all = fields;
@@ -467,13 +468,13 @@ bool saveByKey(Transaction& tx, const QString& file, const QString& table, const
     }
     values << key;
     return tx.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tx.table(file, table), sets.join(','), quoteIdent(keyField)),
-                   values, QStringLiteral("alteração em %1").arg(table));
+                   values, QStringLiteral("alteração em %1").arg(table), file);
 }
 
 bool deleteRows(Transaction& tx, const QString& file, const QString& table, const QString& field, const QVariant& value)
 {
     return tx.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tx.table(file, table), quoteIdent(field)), {value},
-                   QStringLiteral("exclusão em %1").arg(table));
+                   QStringLiteral("exclusão em %1").arg(table), file);
 }
 
 bool replaceRows(Transaction& tx, const QString& file, const QString& table, const QString& keyField,
@@ -490,7 +491,7 @@ bool replaceRows(Transaction& tx, const QString& file, const QString& table, con
 
 bool emptyTable(Transaction& tx, const QString& file, const QString& table)
 {
-    return tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.table(file, table)), {}, QStringLiteral("limpeza de %1").arg(table));
+    return tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.table(file, table)), {}, QStringLiteral("limpeza de %1").arg(table), file);
 }
 
 // ---------------------------------------------------------------- reads

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <initializer_list>
 #include <optional>
 
 namespace db {
@@ -89,6 +90,7 @@ class Transaction {
 public:
     explicit Transaction(const QStringList& files, bool write = true);
     explicit Transaction(const QString& file, bool write = true) : Transaction(QStringList{file}, write) {}
+    Transaction(std::initializer_list<QString> files, bool write = true) : Transaction(QStringList(files), write) {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -104,9 +106,11 @@ public:
     QSqlDatabase& conn() { return m_conn; }
 
     // Runs a statement; on failure marks the transaction failed and keeps the first message.
-    bool exec(const QString& sql, const QVariantList& params = {}, const QString& operation = {});
+    bool exec(const QString& sql, const QVariantList& params = {}, const QString& operation = {},
+              const QString& file = {});
     // Runs a query and returns it positioned before the first row; nullopt on failure.
-    std::optional<Query> select(const QString& sql, const QVariantList& params = {}, const QString& operation = {});
+    std::optional<Query> select(const QString& sql, const QVariantList& params = {}, const QString& operation = {},
+                                const QString& file = {});
 
     // Marks the transaction failed with a message of the caller (a rule broken mid-way).
     void fail(const QString& message);

@@ -28,12 +28,12 @@ int64_t divRound(int64_t v, int64_t d, bool even)
 Money Money::fromDouble(double v)
 {
     // Round the decimal reading of the double (15 significant digits), not its binary value,
-    // so 0.125 stays a half and 1.005 is the 1,005 it was typed as.
-    const QString s = QString::number(v, 'g', 15);
-    bool ok = false;
-    long double ld = s.toDouble(&ok);
-    if (!ok) ld = v;
-    return fromRaw(roundHalfEven(ld * kScale));
+    // so 0.00005 stays a half and 1.005 is the 1,005 it was typed as.
+    const double clean = QString::number(v, 'g', 15).toDouble();
+    QString s = QString::number(clean, 'f', 10);
+    s.replace('.', ',');
+    if (auto m = parse(s)) return *m;
+    return fromRaw(roundHalfEven(static_cast<long double>(v) * kScale));
 }
 
 std::optional<Money> Money::parse(const QString& text)
