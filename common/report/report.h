@@ -7,6 +7,7 @@
 #include "common/db.h"
 
 #include <QMap>
+#include <functional>
 #include <QString>
 
 namespace report {
@@ -27,13 +28,29 @@ struct Request {
     Output output = Output::Preview;
     QString pdfPath;                  // for Output::Pdf
     QString title;                    // window / job title
+    // Page margins in millimetres handed over by a screen (the label sheet's stored margins);
+    // negative keeps the layout's own.
+    double marginTop = -1;
+    double marginLeft = -1;
+    double marginRight = -1;
 };
 
 // Runs the report. Errors (missing layout, refused formula, no printer) come back as messages.
 db::Result run(const Request& request);
 
+// The old shared routine: window flag 1 previews, anything else prints on the current printer.
+// A failure is shown in a message box and returned.
+db::Result runReport(Request request, int windowFlag);
+
 // The shared print question: "Deseja visualizar a impressão?" Yes -> preview, No -> printer;
 // with cancel, Cancel prints nothing. Returns the result of the run (success when cancelled).
+// A failure is also shown in a message box, so a screen's print is one call.
 db::Result runAsking(Request request, bool withCancel = false);
+
+// Tests and batch runs: replaces the preview window and the printers by a function that gets the
+// request with its chosen output (Preview, Printer or ChoosePrinter); PDF output is never
+// diverted. Returns the previous one; an empty function restores the real devices.
+using DeviceHook = std::function<db::Result(const Request&)>;
+DeviceHook setDeviceHook(DeviceHook hook);
 
 } // namespace report

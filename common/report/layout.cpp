@@ -1,0 +1,214 @@
+#include "common/report/layout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSizeF>
+
+namespace report {
+
+namespace {
+
+struct Ctx {
+    QString name;
+    QString error;
+    bool fail(const QString& what)
+    {
+        if (error.isEmpty()) error = what;
+        return false;
+    }
+};
+
+FontSpec readFont(const QJsonValue& v)
+{
+    FontSpec f;
+    if (!v.isObject()) return f;
+    const QJsonObject o = v.toObject();
+    f.family = o.value("family").toString();
+    f.size = o.value("size").toDouble(0);
+    if (o.contains("bold")) f.bold = o.value("bold").toBool();
+    if (o.contains("italic")) f.italic = o.value("italic").toBool();
+    if (o.contains("underline")) f.underline = o.value("underline").toBool();
+    return f;
+}
+
+int readAlign(const QString& a)
+{
+    int h = Qt::AlignLeft;
+    if (a == "right") h = Qt::AlignRight;
+    else if (a == "center") h = Qt::AlignHCenter;
+    return h | Qt::AlignVCenter;
+}
+
+bool readItem(const QJsonObject& o, Item& it, Ctx& ctx)
+{
+    static const QHash<QString, Item::Kind> kinds = {
+        {"text", Item::Kind::Text},       {"field", Item::Kind::Field}, {"formula", Item::Kind::Formula},
+        {"sum", Item::Kind::Sum},         {"count", Item::Kind::Count}, {"line", Item::Kind::Line},
+        {"box", Item::Kind::Box},         {"image", Item::Kind::Image}, {"barcode", Item::Kind::Barcode},
+    };
+    const QString type = o.value("type").toString();
+    if (!kinds.contains(type)) return ctx.fail(QStringLiteral("item de tipo desconhecido \"%1\"").arg(type));
+    it.kind = kinds.value(type);
+    it.x = o.value("x").toDouble();
+    it.y = o.value("y").toDouble();
+    it.w = o.value("w").toDouble();
+    it.h = o.value("h").toDouble();
+    it.x2 = o.value("x2").toDouble(it.x + it.w);
+    it.y2 = o.value("y2").toDouble(it.y);
+    it.lineWidth = o.value("width").toDouble(0.3);
+    it.text = o.value("text").toString();
+    it.field = o.value("field").toString();
+    it.format = o.value("format").toString();
+    it.money = o.value("money").toBool();
+    it.name = o.value("name").toString();
+    it.scope = o.value("scope").toString();
+    it.group = o.value("group").toInt(-1);
+    it.prefix = o.value("prefix").toString();
+    it.suffix = o.value("suffix").toString();
+    it.align = readAlign(o.value("align").toString());
+    it.wrap = o.value("wrap").toBool();
+    it.font = readFont(o.value("font"));
+    if (o.contains("color")) it.color = QColor(o.value("color").toString());
+    if (o.contains("fill")) it.fill = QColor(o.value("fill").toString());
+    it.file = o.value("file").toString();
+    it.folder = o.value("folder").toString();
+    it.symbology = o.value("symbology").toString("code39").toLower();
+    it.showText = o.value("showText").toBool(true);
+
+    const bool needsField = it.kind == Item::Kind::Field || it.kind == Item::Kind::Sum
+                            || it.kind == Item::Kind::Barcode;
+    if (needsField && it.field.isEmpty()) return ctx.fail(QStringLiteral("item \"%1\" sem campo").arg(type));
+    if (it.kind == Item::Kind::Formula && it.name.isEmpty())
+        return ctx.fail(QStringLiteral("item \"formula\" sem nome"));
+    if (it.kind == Item::Kind::Image && it.file.isEmpty() && it.field.isEmpty())
+        return ctx.fail(QStringLiteral("item \"image\" sem arquivo nem campo"));
+    if (it.kind == Item::Kind::Barcode && it.symbology != "code39" && it.symbology != "ean13")
+        return ctx.fail(QStringLiteral("código de barras \"%1\" desconhecido").arg(it.symbology));
+    if (!it.scope.isEmpty() && it.scope != "group" && it.scope != "report" && it.scope != "page")
+        return ctx.fail(QStringLiteral("escopo \"%1\" desconhecido").arg(it.scope));
+    // Files of the data folder only: a layout never reaches outside it.
+    for (const QString& p : {it.file, it.folder})
+        if (p.contains("..") || QFileInfo(p).isAbsolute())
+            return ctx.fail(QStringLiteral("caminho \"%1\" fora da pasta do programa").arg(p));
+    return true;
+}
+
+bool readBand(const QJsonValue& v, Band& band, const QString& what, Ctx& ctx)
+{
+    if (v.isUndefined() || v.isNull()) return true;
+    if (!v.isObject()) return ctx.fail(QStringLiteral("seção \"%1\" inválida").arg(what));
+    const QJsonObject o = v.toObject();
+    band.present = true;
+    band.height = o.value("height").toDouble();
+    band.newPageBefore = o.value("newPageBefore").toBool();
+    if (band.height < 0) return ctx.fail(QStringLiteral("altura negativa na seção \"%1\"").arg(what));
+    for (const QJsonValue& iv : o.value("items").toArray()) {
+        Item it;
+        if (!iv.isObject() || !readItem(iv.toObject(), it, ctx)) {
+            ctx.fail(QStringLiteral("item inválido"));
+            ctx.error = QStringLiteral("%1 (seção \"%2\")").arg(ctx.error, what);
+            return false;
+        }
+        band.items << it;
+    }
+    return true;
+}
+
+bool readPage(const QJsonObject& page, Layout& l, Ctx& ctx)
+{
+    const QString size = page.value("size").toString("A4");
+    if (page.contains("width") || page.contains("height")) {
+        const double w = page.value("width").toDouble(), h = page.value("height").toDouble();
+        if (w <= 0 || h <= 0) return ctx.fail(QStringLiteral("tamanho de página inválido"));
+        l.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter, QStringLiteral("Personalizado"),
+                               QPageSize::ExactMatch);
+    } else if (size.compare("A4", Qt::CaseInsensitive) == 0) {
+        l.pageSize = QPageSize(QPageSize::A4);
+    } else if (size.compare("A5", Qt::CaseInsensitive) == 0) {
+        l.pageSize = QPageSize(QPageSize::A5);
+    } else if (size.compare("Letter", Qt::CaseInsensitive) == 0 || size.compare("Carta", Qt::CaseInsensitive) == 0) {
+        l.pageSize = QPageSize(QPageSize::Letter);
+    } else if (size.compare("Legal", Qt::CaseInsensitive) == 0 || size.compare("Oficio", Qt::CaseInsensitive) == 0) {
+        l.pageSize = QPageSize(QPageSize::Legal);
+    } else {
+        return ctx.fail(QStringLiteral("tamanho de página \"%1\" desconhecido").arg(size));
+    }
+    const QString orient = page.value("orientation").toString("portrait");
+    l.orientation = orient == "landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QJsonObject m = page.value("margins").toObject();
+    l.margins = QMarginsF(m.value("left").toDouble(10), m.value("top").toDouble(10), m.value("right").toDouble(10),
+                          m.value("bottom").toDouble(10));
+    return true;
+}
+
+} // namespace
+
+db::Result parseLayout(const QByteArray& json, const QString& name, Layout& l)
+{
+    const auto bad = [&](const QString& why) {
+        return db::Result::failure(
+            QStringLiteral("O relatório %1 está com erro no arquivo de layout: %2.").arg(name, why));
+    };
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (pe.error != QJsonParseError::NoError || !doc.isObject())
+        return bad(QStringLiteral("texto inválido na posição %1 (%2)").arg(pe.offset).arg(pe.errorString()));
+    const QJsonObject o = doc.object();
+    Ctx ctx {name, {}};
+    l = Layout();
+    l.name = name;
+    l.title = o.value("title").toString(name);
+    if (!readPage(o.value("page").toObject(), l, ctx)) return bad(ctx.error);
+    const QJsonObject data = o.value("data").toObject();
+    l.file = data.value("file").toString();
+    l.table = data.value("table").toString();
+    for (const QJsonValue& v : data.value("orderBy").toArray()) l.orderBy << v.toString();
+    l.font = readFont(o.value("font"));
+    if (l.font.family.isEmpty()) l.font.family = QStringLiteral("DejaVu Sans");
+    if (l.font.size <= 0) l.font.size = 9;
+    if (!readBand(o.value("reportHeader"), l.reportHeader, "reportHeader", ctx)
+        || !readBand(o.value("pageHeader"), l.pageHeader, "pageHeader", ctx)
+        || !readBand(o.value("detail"), l.detail, "detail", ctx)
+        || !readBand(o.value("reportFooter"), l.reportFooter, "reportFooter", ctx)
+        || !readBand(o.value("pageFooter"), l.pageFooter, "pageFooter", ctx))
+        return bad(ctx.error);
+    for (const QJsonValue& gv : o.value("groups").toArray()) {
+        const QJsonObject go = gv.toObject();
+        Group g;
+        g.field = go.value("field").toString();
+        g.newPage = go.value("newPage").toBool();
+        if (g.field.isEmpty()) return bad(QStringLiteral("grupo sem campo"));
+        if (!readBand(go.value("header"), g.header, "header", ctx) || !readBand(go.value("footer"), g.footer, "footer", ctx))
+            return bad(ctx.error);
+        l.groups << g;
+    }
+    if (o.contains("labels")) {
+        const QJsonObject lo = o.value("labels").toObject();
+        l.labels.enabled = true;
+        l.labels.across = lo.value("across").toInt(1);
+        l.labels.down = lo.value("down").toInt(1);
+        l.labels.width = lo.value("width").toDouble();
+        l.labels.height = lo.value("height").toDouble();
+        l.labels.gapX = lo.value("gapX").toDouble();
+        l.labels.gapY = lo.value("gapY").toDouble();
+        if (l.labels.across < 1 || l.labels.down < 1 || l.labels.width <= 0 || l.labels.height <= 0)
+            return bad(QStringLiteral("folha de etiquetas inválida"));
+    }
+    if (!l.detail.present && !l.labels.enabled && l.groups.isEmpty() && !l.reportHeader.present)
+        return bad(QStringLiteral("nenhuma seção"));
+    return db::Result::success();
+}
+
+db::Result loadLayout(const QString& path, Layout& out)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return db::Result::failure(QStringLiteral("O arquivo do relatório %1 não foi encontrado.").arg(QFileInfo(path).fileName()));
+    return parseLayout(f.readAll(), name, out);
+}
+
+} // namespace report

@@ -1,0 +1,109 @@
+#include "common/report/report.h"
+
+#include "common/datafolder.h"
+#include "common/report/engine.h"
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+namespace {
+
+DeviceHook& hook()
+{
+    static DeviceHook h;
+    return h;
+}
+
+QString titleOf(const Request& r, const Job& job)
+{
+    return r.title.isEmpty() ? job.layout().title : r.title;
+}
+
+db::Result toPdf(Job& job, const Request& r)
+{
+    if (r.pdfPath.isEmpty()) return db::Result::failure(QStringLiteral("Arquivo PDF não informado."));
+    QPdfWriter writer(r.pdfPath);
+    writer.setResolution(300);
+    writer.setTitle(titleOf(r, job));
+    writer.setCreator(datafolder::appTitle());
+    auto res = job.render(writer);
+    if (!res) return res;
+    if (!QFileInfo(r.pdfPath).exists() || QFileInfo(r.pdfPath).size() == 0)
+        return db::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(r.pdfPath));
+    return res;
+}
+
+} // namespace
+
+DeviceHook setDeviceHook(DeviceHook h)
+{
+    DeviceHook previous = std::move(hook());
+    hook() = std::move(h);
+    return previous;
+}
+
+db::Result run(const Request& request)
+{
+    ui::BusyCursor busy;
+    Job job;
+    if (auto r = job.prepare(request); !r) return r;
+    if (request.output == Output::Pdf) return toPdf(job, request);
+    if (hook()) return hook()(request);
+
+    const QString title = titleOf(request, job);
+    if (request.output == Output::Printer && QPrinterInfo::availablePrinters().isEmpty())
+        return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    printer.setPageLayout(job.pageLayout());
+    switch (request.output) {
+    case Output::ChoosePrinter:
+        if (!ui::prompter().choosePrinter(&printer, title)) return db::Result::success();  // cancelled
+        [[fallthrough]];
+    case Output::Printer:
+        return job.render(printer);
+    case Output::Preview: {
+        db::Result result;
+        QPrintPreviewDialog dialog(&printer);
+        dialog.setWindowTitle(title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
+            const auto r = job.render(*p);
+            if (!r) result = r;
+        });
+        dialog.showMaximized();
+        dialog.exec();
+        return result;
+    }
+    case Output::Pdf:
+        break;
+    }
+    return db::Result::success();
+}
+
+db::Result runReport(Request request, int windowFlag)
+{
+    request.output = windowFlag == 1 ? Output::Preview : Output::Printer;
+    const auto r = run(request);
+    if (!r) ui::prompter().message(r.message, ui::Icon::Critical);
+    return r;
+}
+
+db::Result runAsking(Request request, bool withCancel)
+{
+    const QString question = QStringLiteral("Deseja visualizar a impressão?");
+    const ui::Answer a = withCancel ? ui::prompter().yesNoCancel(question) : ui::prompter().yesNo(question);
+    if (a == ui::Answer::Cancel) return db::Result::success();
+    request.output = a == ui::Answer::Yes ? Output::Preview : Output::Printer;
+    const auto r = run(request);
+    if (!r) ui::prompter().message(r.message, ui::Icon::Critical);
+    return r;
+}
+
+} // namespace report

@@ -1,0 +1,343 @@
+// Report engine: a layout with groups and totals rendered to PDF and its text read back with
+// pdftotext; the selection formulas; the per-instance work rows; the print question.
+#include "common/core/instance.h"
+#include "common/datafolder.h"
+#include "common/money.h"
+#include "common/report/formula.h"
+#include "common/report/report.h"
+#include "common/testing/testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using report::Output;
+using report::Request;
+
+namespace {
+
+// A database file of the data folder made directly for a test.
+void makeDb(const QString& file, const QStringList& statements, const QList<QVariantList>& rows = {},
+            const QString& insert = {})
+{
+    const QString conn = QStringLiteral("maker");
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        d.setDatabaseName(datafolder::dbPath(file));
+        QVERIFY(d.open());
+        db::registerFunctions(d);  // the schema's indexes use the FOLD collation
+        QSqlQuery q(d);
+        for (const QString& s : statements) QVERIFY2(q.exec(s), qPrintable(q.lastError().text()));
+        d.transaction();
+        for (const QVariantList& r : rows) {
+            QVERIFY(q.prepare(insert));
+            for (int i = 0; i < r.size(); ++i) q.bindValue(i, r[i]);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        d.commit();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+}
+
+void writeLayout(const QString& name, const QByteArray& json)
+{
+    QDir().mkpath(datafolder::path() + "/reports");
+    QFile f(datafolder::path() + "/reports/" + name + ".json");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(json);
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Collapses runs of blanks so a check does not depend on column positions.
+QString squeezed(QString t)
+{
+    return t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+}
+
+const QByteArray kSalesLayout = R"({
+  "title": "Vendas por grupo",
+  "page": { "size": "A4", "margins": { "top": 10, "left": 10, "right": 10, "bottom": 10 } },
+  "data": { "file": "teste.Mdb", "table": "VENDAS", "orderBy": ["PRODUTO"] },
+  "reportHeader": { "height": 10, "items": [
+    { "type": "formula", "name": "NOME", "x": 0, "y": 0, "w": 120, "h": 6 },
+    { "type": "text", "text": "Vendas por grupo", "x": 120, "y": 0, "w": 70, "h": 6, "align": "right" } ] },
+  "groups": [ { "field": "GRUPO",
+    "header": { "height": 6, "items": [ { "type": "field", "field": "GRUPO", "prefix": "Grupo ", "x": 0, "y": 0, "w": 100, "h": 6 } ] },
+    "footer": { "height": 6, "items": [
+      { "type": "count", "prefix": "Itens do grupo: ", "x": 0, "y": 0, "w": 60, "h": 6 },
+      { "type": "sum", "field": "QTD", "format": "0.0", "prefix": "Qtd ", "x": 60, "y": 0, "w": 40, "h": 6 },
+      { "type": "sum", "field": "VALOR", "money": true, "prefix": "Soma do grupo ", "x": 100, "y": 0, "w": 90, "h": 6, "align": "right" } ] } } ],
+  "detail": { "height": 5, "items": [
+    { "type": "field", "field": "PRODUTO", "x": 5, "y": 0, "w": 60, "h": 5 },
+    { "type": "field", "field": "DATA", "format": "date", "x": 70, "y": 0, "w": 30, "h": 5 },
+    { "type": "field", "field": "VALOR", "money": true, "x": 150, "y": 0, "w": 40, "h": 5, "align": "right" } ] },
+  "reportFooter": { "height": 6, "items": [
+    { "type": "sum", "field": "VALOR", "money": true, "prefix": "Total geral ", "x": 100, "y": 0, "w": 90, "h": 6, "align": "right" },
+    { "type": "count", "prefix": "Itens: ", "x": 0, "y": 0, "w": 60, "h": 6 } ] },
+  "pageFooter": { "height": 6, "items": [ { "type": "text", "text": "Página {page}", "x": 0, "y": 0, "h": 6, "align": "right" } ] }
+})";
+
+void makeSales(int extraRows = 0)
+{
+    QList<QVariantList> rows = {
+        {"LENTES", "Lente multifocal", 2.0, Money::fromCents(45000).toVariant(), "2021-01-05"},
+        {"ARMAÇÕES", "Armação D'Ávila", 1.0, Money::fromCents(19990).toVariant(), "2021-01-10"},
+        {"LENTES", "Lente simples", 1.5, Money::fromCents(12050).toVariant(), "2021-01-15"},
+        {"ARMAÇÕES", "Armação infantil", 3.0, Money::fromCents(8000).toVariant(), "2021-01-20"},
+    };
+    for (int i = 0; i < extraRows; ++i)
+        rows << QVariantList {QStringLiteral("G%1").arg(i / 40, 3, 10, QChar('0')), QStringLiteral("Produto %1").arg(i, 5, 10, QChar('0')),
+                              1.0, Money::fromCents(100).toVariant(), "2021-02-01"};
+    makeDb("teste.Mdb",
+           {"CREATE TABLE VENDAS (GRUPO TEXT, PRODUTO TEXT, QTD REAL, VALOR INTEGER, DATA TEXT)"}, rows,
+           "INSERT INTO VENDAS VALUES (?, ?, ?, ?, ?)");
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> folder;
+    std::unique_ptr<QTemporaryDir> out;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<testing::ProgramFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+        out = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        report::setDeviceHook({});
+        out.reset();
+        folder.reset();
+    }
+
+    void groupsAndTotalsToPdf()
+    {
+        makeSales();
+        writeLayout("VENDAS", kSalesLayout);
+        Request r;
+        r.layout = "VENDAS";
+        r.formulas["NOME"] = "'Ótica Sol ''Nascente'''";
+        r.output = Output::Pdf;
+        r.pdfPath = out->filePath("v.pdf");
+        const auto res = report::run(r);
+        QVERIFY2(res.ok, qPrintable(res.message));
+        const QString text = squeezed(pdfText(r.pdfPath));
+        QVERIFY2(text.contains("Ótica Sol 'Nascente'"), qPrintable(text));
+        // Groups in folded order: ARMAÇÕES before LENTES, each with its rows, count and sums.
+        const int arm = text.indexOf("Grupo ARMAÇÕES"), len = text.indexOf("Grupo LENTES");
+        QVERIFY(arm >= 0 && len > arm);
+        QVERIFY(text.indexOf("Armação D'Ávila") > arm && text.indexOf("Armação D'Ávila") < len);
+        QVERIFY(text.contains("10/01/2021"));
+        QVERIFY(text.contains("Itens do grupo: 2 Qtd 4,0 Soma do grupo 279,90"));
+        QVERIFY(text.contains("Itens do grupo: 2 Qtd 3,5 Soma do grupo 570,50"));
+        QVERIFY(text.contains("Itens: 4 Total geral 850,40"));
+        QVERIFY(text.contains("Página 1"));
+        QVERIFY(!text.contains("Página 2"));
+    }
+
+    void rowsFlowOverPages()
+    {
+        makeSales(200);
+        writeLayout("VENDAS", kSalesLayout);
+        Request r {.layout = "VENDAS", .output = Output::Pdf, .pdfPath = out->filePath("p.pdf")};
+        QVERIFY(report::run(r).ok);
+        const QString text = squeezed(pdfText(r.pdfPath));
+        QVERIFY(text.contains("Página 2"));
+        QVERIFY(text.contains("Produto 00199"));
+        QVERIFY(text.contains("Itens: 204 Total geral 1.050,40"));
+        // Pages never draw a row below the page footer: every page ends with its number.
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        int numbered = 0;
+        for (const QString& p : pages)
+            if (p.trimmed().isEmpty()) continue;
+            else if (p.trimmed().endsWith(QStringLiteral("Página %1").arg(++numbered))) continue;
+            else QFAIL(qPrintable("page without its number at the end: " + p.right(200)));
+        QVERIFY(numbered >= 3);
+    }
+
+    void formulaShapes_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("expected");  // field op value, one per condition
+        QTest::newRow("empty") << "" << true << QStringList {};
+        QTest::newRow("equality") << "{CADA.CODIGO} = '0001'" << true << QStringList {"CODIGO = 0001"};
+        QTest::newRow("quote doubled") << "{VENDAS.PRODUTO} = 'Armação D''Ávila'" << true
+                                       << QStringList {"PRODUTO = Armação D'Ávila"};
+        QTest::newRow("date range") << "{DP.A5} >= Date ( 2021,1,5) and  {DP.A5} <= Date ( 2021,1,15)" << true
+                                    << QStringList {"A5 >= 2021-01-05", "A5 <= 2021-01-15"};
+        QTest::newRow("AND any case") << "{c50.numero} = '7' AND {c50.tipo}='X'" << true
+                                      << QStringList {"numero = 7", "tipo = X"};
+        QTest::newRow("sql injection") << "{CADA.CODIGO} = '1' or 1=1" << false << QStringList {};
+        QTest::newRow("unclosed quote") << "{CADA.CODIGO} = '1" << false << QStringList {};
+        QTest::newRow("no braces") << "CODIGO = '1'" << false << QStringList {};
+        QTest::newRow("invalid date") << "{DP.A5} >= Date ( 2021,2,30)" << false << QStringList {};
+        QTest::newRow("function") << "UpperCase({CADA.A1}) = 'X'" << false << QStringList {};
+        QTest::newRow("trailing and") << "{CADA.CODIGO} = '1' and" << false << QStringList {};
+        QTest::newRow("semicolon") << "{CADA.CODIGO} = '1'; DROP TABLE CADA" << false << QStringList {};
+    }
+    void formulaShapes()
+    {
+        QFETCH(QString, formula);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, expected);
+        const auto p = report::parseFormula(formula);
+        QCOMPARE(p.ok, accepted);
+        if (!accepted) {
+            QVERIFY(p.error.startsWith("Fórmula de seleção não aceita"));
+            return;
+        }
+        QStringList got;
+        for (const auto& c : p.conditions) got << c.field + ' ' + c.op + ' ' + c.value.toString();
+        QCOMPARE(got, expected);
+    }
+
+    void formulaSelectsRows()
+    {
+        makeSales();
+        writeLayout("VENDAS", kSalesLayout);
+        Request r {.layout = "VENDAS", .formula = "{VENDAS.PRODUTO} = 'Armação D''Ávila'", .output = Output::Pdf,
+                   .pdfPath = out->filePath("q.pdf")};
+        QVERIFY(report::run(r).ok);
+        QString text = squeezed(pdfText(r.pdfPath));
+        QVERIFY(text.contains("Armação D'Ávila"));
+        QVERIFY(text.contains("Itens: 1 Total geral 199,90"));
+
+        r.formula = "{VENDAS.DATA} >= Date ( 2021,1,10) and  {VENDAS.DATA} <= Date ( 2021,1,15)";
+        QVERIFY(report::run(r).ok);
+        text = squeezed(pdfText(r.pdfPath));
+        QVERIFY(text.contains("Armação D'Ávila") && text.contains("Lente simples"));
+        QVERIFY(!text.contains("Lente multifocal") && !text.contains("Armação infantil"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad formula") << "VENDAS" << "{VENDAS.GRUPO} = 'X' or 1=1" << "Fórmula de seleção não aceita";
+        QTest::newRow("other table") << "VENDAS" << "{CADA.CODIGO} = '1'" << "usa a tabela CADA";
+        QTest::newRow("unknown field") << "VENDAS" << "{VENDAS.NADA} = '1'" << "campo NADA";
+        QTest::newRow("missing layout") << "NENHUM" << "" << "não foi encontrado";
+        QTest::newRow("path in name") << "../VENDAS" << "" << "Nome de relatório inválido";
+    }
+    void refusals()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, formula);
+        QFETCH(QString, message);
+        makeSales();
+        writeLayout("VENDAS", kSalesLayout);
+        Request r {.layout = layout, .formula = formula, .output = Output::Pdf, .pdfPath = out->filePath("x.pdf")};
+        const auto res = report::run(r);
+        QVERIFY(!res.ok);
+        QVERIFY2(res.message.contains(message), qPrintable(res.message));
+        QVERIFY(!QFile::exists(r.pdfPath));
+    }
+
+    void workRowsOfThisInstanceOnly()
+    {
+        makeDb("trab.Mdb", {"CREATE TABLE VENDAS (INSTANCE TEXT, GRUPO TEXT, PRODUTO TEXT, QTD REAL, VALOR INTEGER, DATA TEXT)"},
+               {{workrows::instanceId(), "A", "Nosso", 1.0, 10000, "2021-01-01"},
+                {"outra-estacao", "A", "Alheio", 1.0, 20000, "2021-01-01"}},
+               "INSERT INTO VENDAS VALUES (?, ?, ?, ?, ?, ?)");
+        writeLayout("VENDAS", kSalesLayout);
+        Request r {.layout = "VENDAS", .file = "trab.Mdb", .output = Output::Pdf, .pdfPath = out->filePath("w.pdf")};
+        QVERIFY(report::run(r).ok);
+        const QString text = pdfText(r.pdfPath);
+        QVERIFY(text.contains("Nosso"));
+        QVERIFY(!text.contains("Alheio"));
+    }
+
+    void usersLayoutNeverPrintsPasswords()
+    {
+        QVERIFY(QFile::exists(datafolder::file("reports/USUARIOS.json")));
+        makeDb("a5us.Mdb", {"DELETE FROM a1"},
+               {{"MARIA", "hash-secreto-1", "Venda balcão", "Sim"},
+                {"MARIA", "hash-secreto-1", "Atendimento", "Não"},
+                {"JOÃO", "hash-secreto-2", "Manutenção na base", "Sim"}},
+               "INSERT INTO a1 (a1, a2, a4, a5) VALUES (?, ?, ?, ?)");
+        Request r {.layout = "USUARIOS", .output = Output::Pdf, .pdfPath = out->filePath("u.pdf")};
+        const auto res = report::run(r);
+        QVERIFY2(res.ok, qPrintable(res.message));
+        const QString text = squeezed(pdfText(r.pdfPath));
+        QVERIFY(text.indexOf("Usuário: JOÃO") < text.indexOf("Usuário: MARIA"));
+        QVERIFY(text.contains("Venda balcão Sim"));
+        QVERIFY(text.contains("Atendimento Não"));
+        QVERIFY(text.contains("Total de permissões: 3"));
+        QVERIFY(!text.contains("hash-secreto"));
+    }
+
+    void labelSheetWithBarcodes()
+    {
+        QList<QVariantList> rows;
+        for (int i = 0; i < 7; ++i) rows << QVariantList {QStringLiteral("Etiqueta %1").arg(i), QStringLiteral("78912345678%1").arg(i)};
+        makeDb("teste.Mdb", {"CREATE TABLE BARRA (B1 TEXT, B2 TEXT)"}, rows, "INSERT INTO BARRA VALUES (?, ?)");
+        writeLayout("ETQ", R"({
+          "page": { "size": "A4", "margins": { "top": 10, "left": 5, "right": 5, "bottom": 5 } },
+          "data": { "file": "teste.Mdb", "table": "BARRA", "orderBy": ["B1"] },
+          "labels": { "across": 3, "down": 2, "width": 66, "height": 40, "gapX": 2, "gapY": 0 },
+          "detail": { "height": 40, "items": [
+            { "type": "field", "field": "B1", "x": 2, "y": 2, "w": 60, "h": 5 },
+            { "type": "barcode", "field": "B2", "symbology": "ean13", "x": 2, "y": 10, "w": 50, "h": 20 } ] }
+        })");
+        Request r {.layout = "ETQ", .output = Output::Pdf, .pdfPath = out->filePath("e.pdf")};
+        const auto res = report::run(r);
+        QVERIFY2(res.ok, qPrintable(res.message));
+        const QString text = pdfText(r.pdfPath);
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.count(), 2);  // six labels on the first sheet, one on the second
+        QVERIFY(pages[0].contains("Etiqueta 0") && pages[0].contains("Etiqueta 5") && !pages[0].contains("Etiqueta 6"));
+        QVERIFY(pages[1].contains("Etiqueta 6"));
+        // Twelve digits: zint adds the check digit to the human-readable text.
+        QVERIFY2(text.contains("7891234567800") || text.contains("789123456780"), qPrintable(text));
+    }
+
+    void printQuestion()
+    {
+        makeSales();
+        writeLayout("VENDAS", kSalesLayout);
+        QList<Output> seen;
+        report::setDeviceHook([&](const Request& r) { seen << r.output; return db::Result::success(); });
+        testing::PrompterScope prompter;
+        prompter->answer(ui::Answer::Yes);
+        prompter->answer(ui::Answer::No);
+        prompter->answer(ui::Answer::Cancel);
+        const Request r {.layout = "VENDAS"};
+        QVERIFY(report::runAsking(r).ok);
+        QVERIFY(report::runAsking(r).ok);
+        QVERIFY(report::runAsking(r, true).ok);
+        QCOMPARE(seen, (QList<Output> {Output::Preview, Output::Printer}));
+        QCOMPARE(prompter->shown.count(), 3);
+        QCOMPARE(prompter->shown[0].text, QStringLiteral("Deseja visualizar a impressão?"));
+        QCOMPARE(prompter->shown[2].kind, QStringLiteral("yesNoCancel"));
+
+        // A failure is shown to the user, not swallowed.
+        prompter->clear();
+        prompter->answer(ui::Answer::No);
+        const auto bad = report::runAsking(Request {.layout = "VENDAS", .formula = "{VENDAS.GRUPO} = 1"});
+        QVERIFY(!bad.ok);
+        QCOMPARE(prompter->messages().last(), bad.message);
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"
