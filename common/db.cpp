@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 #include <sqlite3.h>
+#include <string>
 
 namespace db {
 
@@ -46,35 +47,42 @@ QString uriFor(const QString& path)
 
 // ---- case folding shared by the collation and LIKE ----
 
-QString foldText(const unsigned char* s, int n)
+// Folds UTF-8 text into buf (UTF-16 code units, case folded), reusing its storage.
+void foldInto(const unsigned char* s, int n, std::u16string& buf)
 {
-    bool ascii = true;
-    for (int i = 0; i < n; ++i)
-        if (s[i] >= 0x80) { ascii = false; break; }
-    if (ascii) {
-        QString out(n, Qt::Uninitialized);
-        QChar* d = out.data();
-        for (int i = 0; i < n; ++i) {
-            unsigned char c = s[i];
-            d[i] = QChar((c >= 'A' && c <= 'Z') ? c + 32 : c);
+    buf.clear();
+    for (int i = 0; i < n;) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            buf.push_back(char16_t((c >= 'A' && c <= 'Z') ? c + 32 : c));
+            ++i;
+            continue;
         }
-        return out;
+        char32_t cp;
+        int len;
+        if ((c & 0xE0) == 0xC0 && i + 1 < n) { cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F); len = 2; }
+        else if ((c & 0xF0) == 0xE0 && i + 2 < n) { cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F); len = 3; }
+        else if ((c & 0xF8) == 0xF0 && i + 3 < n) {
+            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            len = 4;
+        } else { cp = 0xFFFD; len = 1; }
+        i += len;
+        cp = QChar::toCaseFolded(cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            buf.push_back(char16_t(0xD800 + (cp >> 10)));
+            buf.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            buf.push_back(char16_t(cp));
+        }
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(s), n).toCaseFolded();
-}
-
-int foldCollate(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    QString a = foldText(static_cast<const unsigned char*>(p1), n1);
-    QString b = foldText(static_cast<const unsigned char*>(p2), n2);
-    return a.compare(b);
 }
 
 // Matches a folded text against a folded LIKE pattern (% and _, optional escape character).
-bool likeMatch(const QChar* p, const QChar* pe, const QChar* t, const QChar* te, QChar esc, bool hasEsc)
+bool likeMatch(const char16_t* p, const char16_t* pe, const char16_t* t, const char16_t* te, char16_t esc, bool hasEsc)
 {
     while (p < pe) {
-        QChar c = *p;
+        char16_t c = *p;
         if (hasEsc && c == esc) {
             ++p;
             if (p >= pe) return false;
@@ -82,21 +90,78 @@ bool likeMatch(const QChar* p, const QChar* pe, const QChar* t, const QChar* te,
             ++p; ++t;
             continue;
         }
-        if (c == '%') {
-            while (p < pe && *p == '%') ++p;
+        if (c == u'%') {
+            while (p < pe && *p == u'%') ++p;
             if (p == pe) return true;
-            for (const QChar* s = t; s <= te; ++s)
+            for (const char16_t* s = t; s <= te; ++s)
                 if (likeMatch(p, pe, s, te, esc, hasEsc)) return true;
             return false;
         }
         if (t >= te) return false;
-        if (c != '_' && c != *t) return false;
+        if (c != u'_' && c != *t) return false;
         ++p; ++t;
     }
     return t == te;
 }
 
-void freeFolded(void* p) { delete static_cast<QString*>(p); }
+// A pattern folded once per statement; "%literal%" and "literal%" take a plain search.
+struct FoldedPattern {
+    std::u16string pattern;
+    std::u16string literal;  // the unescaped literal for the simple shapes
+    enum Shape { General, Contains, Starts, Exact } shape = General;
+};
+
+FoldedPattern* makePattern(const unsigned char* ps, int n, char16_t esc, bool hasEsc)
+{
+    auto* fp = new FoldedPattern;
+    foldInto(ps, n, fp->pattern);
+    const std::u16string& p = fp->pattern;
+    size_t b = 0, e = p.size();
+    bool leading = false, trailing = false;
+    while (b < e && p[b] == u'%') { leading = true; ++b; }
+    // Trailing % that is not escaped.
+    while (e > b && p[e - 1] == u'%' && !(hasEsc && e - 2 >= b && e >= 2 && p[e - 2] == esc)) { trailing = true; --e; }
+    std::u16string lit;
+    bool simple = true;
+    for (size_t i = b; i < e; ++i) {
+        char16_t c = p[i];
+        if (hasEsc && c == esc) {
+            if (i + 1 >= e) { simple = false; break; }
+            lit.push_back(p[++i]);
+            continue;
+        }
+        if (c == u'%' || c == u'_') { simple = false; break; }
+        lit.push_back(c);
+    }
+    if (simple) {
+        fp->literal = lit;
+        fp->shape = leading ? (trailing ? FoldedPattern::Contains : FoldedPattern::General)
+                            : (trailing ? FoldedPattern::Starts : FoldedPattern::Exact);
+    }
+    return fp;
+}
+
+void freePattern(void* p) { delete static_cast<FoldedPattern*>(p); }
+
+int foldCollate(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    thread_local std::u16string a, b;
+    foldInto(static_cast<const unsigned char*>(p1), n1, a);
+    foldInto(static_cast<const unsigned char*>(p2), n2, b);
+    return a.compare(b);
+}
+
+bool matchFolded(const FoldedPattern& fp, const std::u16string& txt, char16_t esc, bool hasEsc)
+{
+    switch (fp.shape) {
+    case FoldedPattern::Contains: return txt.find(fp.literal) != std::u16string::npos;
+    case FoldedPattern::Starts: return txt.compare(0, fp.literal.size(), fp.literal) == 0;
+    case FoldedPattern::Exact: return txt == fp.literal;
+    default:
+        return likeMatch(fp.pattern.data(), fp.pattern.data() + fp.pattern.size(), txt.data(), txt.data() + txt.size(),
+                         esc, hasEsc);
+    }
+}
 
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -104,37 +169,29 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    QChar esc;
+    char16_t esc = 0;
     bool hasEsc = false;
     if (argc == 3) {
-        const unsigned char* e = sqlite3_value_text(argv[2]);
-        QString es = QString::fromUtf8(reinterpret_cast<const char*>(e));
+        const QString es = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
         if (es.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
-        esc = es[0];
+        esc = es[0].unicode();
         hasEsc = true;
     }
-    auto* pat = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
-    if (!pat) {
-        const unsigned char* ps = sqlite3_value_text(argv[0]);
-        pat = new QString(foldText(ps, sqlite3_value_bytes(argv[0])));
-        sqlite3_set_auxdata(ctx, 0, pat, freeFolded);
-        pat = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0));
-        if (!pat) {  // SQLite may drop the aux data at once; fold again for this call
-            QString tmp = foldText(ps, sqlite3_value_bytes(argv[0]));
-            const unsigned char* ts = sqlite3_value_text(argv[1]);
-            QString txt = foldText(ts, sqlite3_value_bytes(argv[1]));
-            sqlite3_result_int(ctx, likeMatch(tmp.constData(), tmp.constData() + tmp.size(), txt.constData(),
-                                              txt.constData() + txt.size(), esc, hasEsc));
-            return;
-        }
-    }
+    thread_local std::u16string txt;
     const unsigned char* ts = sqlite3_value_text(argv[1]);
-    QString txt = foldText(ts, sqlite3_value_bytes(argv[1]));
-    sqlite3_result_int(ctx, likeMatch(pat->constData(), pat->constData() + pat->size(), txt.constData(),
-                                      txt.constData() + txt.size(), esc, hasEsc));
+    foldInto(ts, sqlite3_value_bytes(argv[1]), txt);
+    auto* fp = static_cast<FoldedPattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (fp) {
+        sqlite3_result_int(ctx, matchFolded(*fp, txt, esc, hasEsc));
+        return;
+    }
+    const unsigned char* ps = sqlite3_value_text(argv[0]);
+    fp = makePattern(ps, sqlite3_value_bytes(argv[0]), esc, hasEsc);
+    sqlite3_result_int(ctx, matchFolded(*fp, txt, esc, hasEsc));
+    sqlite3_set_auxdata(ctx, 0, fp, freePattern);  // SQLite owns it now (it may free it at once)
 }
 
 } // namespace
