@@ -1,0 +1,45 @@
+#pragma once
+// The employee record (table SALA): the shop's employees and salespeople.
+
+#include "common/db.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace registries {
+
+// Field -> text, X1 ... X21. X10 (admission date) travels as screen text "dd/MM/yyyy".
+using EmployeeRecord = QMap<QString, QString>;
+QStringList employeeFields();
+
+struct EmployeeRow {
+    QString code, name, status;
+};
+
+enum class EmployeeOrder { ByName, ByCode };
+QList<EmployeeRow> listEmployees(EmployeeOrder order);
+
+// The code a new employee is offered: the greatest plus one, "0001" for an empty table.
+QString nextEmployeeCode();
+// "12" -> "0012" (the code box on leaving); a text without digits stays as typed.
+QString employeeCodeText(const QString& typed);
+
+std::optional<EmployeeRecord> employeeByCode(const QString& code);
+// The first employee in table order whose name matches, folding case (accented letters too).
+std::optional<EmployeeRecord> employeeByName(const QString& name);
+
+// Saves by the code in X1: edits that employee or adds one. An empty X9 is stored "0"; an empty
+// X10 keeps the stored date. proposedCode says X1 is the code offered for a new employee (not one
+// the user typed or loaded): when another station stored that code meanwhile, the next free code
+// is taken instead of editing their employee.
+struct EmployeeSave {
+    db::Result result;
+    QString code;
+};
+EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode = false);
+db::Result deleteEmployee(const QString& code);
+
+inline const QString kEmployeeNameRequired = QStringLiteral("O campo [Nome], não pode ficar em branco.");
+
+} // namespace registries

@@ -1,0 +1,51 @@
+#include "registries/core/services.h"
+
+#include "common/format.h"
+#include "common/money.h"
+#include "registries/core/people.h"
+#include "registries/core/suppliers.h"
+
+namespace registries {
+
+QList<Service> listServices()
+{
+    QList<Service> out;
+    const auto rows = db::selectRows(kServiceFile, QStringLiteral("SELECT COD, A1, A2 FROM SERVI ORDER BY A1 COLLATE FOLD, COD"));
+    if (!rows) return out;
+    for (const QVariantMap& r : *rows)
+        out << Service{db::text(r, QStringLiteral("COD")), db::text(r, QStringLiteral("A1")), db::text(r, QStringLiteral("A2"))};
+    return out;
+}
+
+QString servicePriceText(const QString& stored)
+{
+    const auto m = Money::parse(stored.trimmed().isEmpty() ? QStringLiteral("0") : stored);
+    return m ? fmt::number(*m, QStringLiteral("###,##0.00")) : stored;
+}
+
+ServiceAdd addService(const QString& description, const QString& price)
+{
+    if (description.isEmpty()) return {db::Result::success(), {}};
+    Service s{{}, description, price.isEmpty() ? QStringLiteral("0,00") : price};
+    db::Transaction tx(kServiceFile);
+    if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
+    s.code = db::nextKey(tx, kServiceFile, QStringLiteral("SERVI"), QStringLiteral("COD"), 6);
+    if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
+    if (s.code.size() > 6) return {db::Result::failure(kCodesExhausted), {}};
+    db::insertRow(tx, kServiceFile, QStringLiteral("SERVI"),
+                  {{QStringLiteral("COD"), s.code}, {QStringLiteral("A1"), s.description}, {QStringLiteral("A2"), s.price}});
+    const db::Result r = tx.commit();
+    if (!r) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + r.message), {}};
+    return {r, s};
+}
+
+db::Result deleteService(const QString& code)
+{
+    db::Transaction tx(kServiceFile);
+    if (!tx.ok()) return db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error());
+    db::deleteRows(tx, kServiceFile, QStringLiteral("SERVI"), QStringLiteral("COD"), code);
+    const db::Result r = tx.commit();
+    return r ? r : db::Result::failure(db::kNotDone + QStringLiteral("\n") + r.message);
+}
+
+} // namespace registries

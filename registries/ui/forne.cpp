@@ -1,0 +1,139 @@
+#include "registries/ui/forne.h"
+
+#include "common/ui/fields.h"
+#include "common/ui/screens.h"
+#include "registries/core/people.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace registries {
+
+FORNE::FORNE(QWidget* parent)
+    : CompanyScreen(supplierTable(), QStringLiteral("Cadastro -> Fornecedores"),
+                    {QStringLiteral("Código"), QStringLiteral("Fornecedor"), QStringLiteral("Telefone"), QStringLiteral("Linha")},
+                    parent)
+{
+    build();
+    ui::comboTypeAhead(m_name);
+}
+
+void FORNE::addExtraCommands(QHBoxLayout* bar, QMenuBar* menu)
+{
+    auto* b = new QPushButton(QStringLiteral("Relatórios"), this);
+    b->setObjectName(QStringLiteral("Command4"));
+    connect(b, &QPushButton::clicked, this, [this] { reports(); });
+    bar->addWidget(b);
+    if (QMenu* m = menu->findChild<QMenu*>())
+        connect(m->addAction(QStringLiteral("Relatórios")), &QAction::triggered, this, [this] { reports(); });
+}
+
+void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
+{
+    if (stage == 1) {
+        auto* line = new QComboBox(this);
+        line->setObjectName(QStringLiteral("A20"));
+        line->setEditable(true);
+        line->setInsertPolicy(QComboBox::NoInsert);
+        addRow(form, row, QStringLiteral("LINHA DE PRODUTOS"), line);
+    } else if (stage == 2) {
+        addRow(form, row, QStringLiteral("SITE"), lineBox(QStringLiteral("A17")));
+        addRow(form, row, QStringLiteral("BANCO"), lineBox(QStringLiteral("A18")));
+        addRow(form, row, QStringLiteral("AGÊNCIA"), lineBox(QStringLiteral("A19")));
+        addRow(form, row, QStringLiteral("CONTA"), lineBox(QStringLiteral("A21")));
+        m_carrier = new QComboBox(this);
+        m_carrier->setObjectName(QStringLiteral("A24"));
+        ui::comboTypeAhead(m_carrier);
+        auto* fill = new QPushButton(QStringLiteral("<<"), this);
+        fill->setObjectName(QStringLiteral("Command8"));
+        connect(fill, &QPushButton::clicked, this, [this] { fillCarriers(); });
+        addRow(form, row, QStringLiteral("TRANSPORTADORA UTILIZADA"), m_carrier, fill);
+    } else if (stage == 3) {
+        m_contactName = lineBox(QStringLiteral("A31"));
+        m_contactMail = lineBox(QStringLiteral("A32"));
+        m_contactBirthday = lineBox(QStringLiteral("A33"));
+        m_contactBirthday->setInputMask(QStringLiteral("99/99"));
+        auto* add = new QPushButton(QStringLiteral("<<"), this);
+        add->setObjectName(QStringLiteral("Command1"));
+        connect(add, &QPushButton::clicked, this, [this] { addContact(); });
+        auto* entry = new QHBoxLayout;
+        entry->addWidget(new QLabel(QStringLiteral("CONTATO"), this));
+        entry->addWidget(m_contactName, 2);
+        entry->addWidget(new QLabel(QStringLiteral("EMAIL"), this));
+        entry->addWidget(m_contactMail, 2);
+        entry->addWidget(new QLabel(QStringLiteral("DT.NASC."), this));
+        entry->addWidget(m_contactBirthday);
+        entry->addWidget(add);
+        form->addLayout(entry, row++, 0, 1, 2);
+        m_contacts = new QTableWidget(0, 3, this);
+        m_contacts->setObjectName(QStringLiteral("Grid1"));
+        m_contacts->setHorizontalHeaderLabels({QStringLiteral("CONTATO"), QStringLiteral("EMAIL"), QStringLiteral("DT.NASC.")});
+        m_contacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_contacts->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_contacts->verticalHeader()->hide();
+        m_contacts->horizontalHeader()->setStretchLastSection(true);
+        connect(m_contacts, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { m_contacts->removeRow(r); });
+        form->addWidget(m_contacts, row++, 0, 1, 2);
+    }
+}
+
+void FORNE::fillCarriers()
+{
+    const QString typed = m_carrier->currentText();
+    m_carrier->clear();
+    m_carrier->addItems(carrierNames());
+    m_carrier->setEditText(typed);
+}
+
+void FORNE::addContact()
+{
+    if (m_contactName->text().isEmpty()) return;
+    const int r = m_contacts->rowCount();
+    m_contacts->insertRow(r);
+    const QStringList cells{m_contactName->text(), m_contactMail->text(), birthdayText(m_contactBirthday->text())};
+    for (int c = 0; c < 3; ++c) m_contacts->setItem(r, c, new QTableWidgetItem(cells[c]));
+    clearContactEntry();
+    m_contactName->setFocus();
+}
+
+void FORNE::clearContactEntry()
+{
+    m_contactName->clear();
+    m_contactMail->clear();
+    m_contactBirthday->clear();
+}
+
+void FORNE::reloadContacts()
+{
+    const QList<Contact> list = contactsOf(m_code->text());
+    m_contacts->setRowCount(0);
+    m_contacts->setRowCount(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        m_contacts->setItem(i, 0, new QTableWidgetItem(list[i].name));
+        m_contacts->setItem(i, 1, new QTableWidgetItem(list[i].email));
+        m_contacts->setItem(i, 2, new QTableWidgetItem(list[i].birthday));
+    }
+}
+
+QList<Contact> FORNE::contacts() const
+{
+    QList<Contact> out;
+    const auto cell = [this](int r, int c) { return m_contacts->item(r, c) ? m_contacts->item(r, c)->text() : QString(); };
+    for (int r = 0; r < m_contacts->rowCount(); ++r) out << Contact{cell(r, 0), cell(r, 1), cell(r, 2)};
+    return out;
+}
+
+void FORNE::reports()
+{
+    // The report screen reads the code, name and product line of this screen.
+    ui::showScreen(ui::createScreen(QStringLiteral("FORIMPE"), this), true);
+}
+
+} // namespace registries

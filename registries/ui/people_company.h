@@ -1,0 +1,80 @@
+#pragma once
+// What the supplier screen (FORNE) and the carrier screen (TRANS) share: the record boxes, the
+// phone, CPF/CNPJ and date boxes, the look-ups, the four moves, save, delete and "Novo". The
+// supplier screen adds its bank and line boxes, the contacts and the reports.
+
+#include "registries/core/suppliers.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QMenuBar;
+
+namespace registries {
+
+// Runs a function when a widget gains or loses the focus.
+void onFocusIn(QWidget* w, std::function<void()> f);
+void onFocusOut(QWidget* w, std::function<void()> f);
+
+class CompanyScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Loads the company whose code is in A1, reloading the contacts either way.
+    void BUSCA();
+
+    void save();
+    void remove();
+    void novo();
+    void move(Move m);
+    void lookUpByName();
+
+protected:
+    CompanyScreen(const CompanyTable& table, const QString& caption, const QStringList& gridHeaders,
+                  QWidget* parent);
+    // Builds the layout; the supplier screen adds its own boxes through addRow before this ends.
+    void build();
+    // Stages of the form where the supplier screen adds its boxes: 1 after A11, 2 after A16,
+    // 3 after the notes box.
+    virtual void addExtraFields(QGridLayout* form, int& row, int stage) { Q_UNUSED(form); Q_UNUSED(row); Q_UNUSED(stage); }
+    void addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra = nullptr);
+    virtual void addExtraCommands(QHBoxLayout* bar, QMenuBar* menu) { Q_UNUSED(bar); Q_UNUSED(menu); }
+    virtual void reloadContacts() {}
+    virtual QList<Contact> contacts() const { return {}; }
+    virtual void clearContactEntry() {}
+
+    QLineEdit* lineBox(const QString& name, int maxLength = 0);
+    QWidget* field(const QString& name) const;
+    QString fieldText(const QString& name) const;
+    void setFieldText(const QString& name, const QString& text);
+    void phoneBox(QLineEdit* box);
+    void documentBox(QLineEdit* box);
+
+    void fillLists();
+    void showCount();
+    void load(const CompanyRecord& r);
+    void clearRecord();
+    CompanyRecord record() const;
+
+    const CompanyTable& m_table;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_name = nullptr;     // a2
+    QLineEdit* m_code = nullptr;     // A1
+    QLineEdit* m_date = nullptr;     // A4
+    QLineEdit* m_document = nullptr; // A8
+    QPlainTextEdit* m_notes = nullptr; // A34
+    QTableWidget* m_list = nullptr;  // Grid2
+    QLabel* m_count = nullptr;       // nr
+    QStringList m_gridHeaders;
+    QString m_documentCaption = QStringLiteral("CNPJ / CPF");
+};
+
+} // namespace registries

@@ -1,0 +1,117 @@
+#include "registries/ui/servi.h"
+
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+#include "registries/core/services.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace registries {
+
+namespace {
+const QString kCaption = QStringLiteral("Cadastro de Serviços");
+}
+
+SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(kCaption);
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("A1"));
+    m_price = new QLineEdit(this);
+    m_price->setObjectName(QStringLiteral("A2"));
+    ui::moneyBox(m_price);
+    auto* save = new QPushButton(QStringLiteral("< GRAVA"), this);
+    save->setObjectName(QStringLiteral("Command1"));
+    connect(save, &QPushButton::clicked, this, [this] { add(); });
+    form->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO DO SERVIÇO:"), this), 0, 0);
+    form->addWidget(m_description, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("VALOR:"), this), 1, 0);
+    form->addWidget(m_price, 1, 1);
+    form->addWidget(save, 1, 2);
+    outer->addLayout(form);
+    // The code travels with the screen but is never shown.
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("COD"));
+    m_code->hide();
+
+    m_grid = new QTableWidget(0, 3, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("DESCRIÇÃO DO SERVIÇO"), QStringLiteral("VALOR"), QStringLiteral("CODIGO")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { removeRow(r); });
+    outer->addWidget(m_grid);
+    outer->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR UM SERVIÇO DE UM DUPLO CLIQUE SOBRE O MESMO."), this));
+    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
+    back->setObjectName(QStringLiteral("SSCommand8"));
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(back);
+    outer->addLayout(bottom);
+
+    ui::installFieldBehaviour(this);
+    m_price->setText(QStringLiteral("0,00"));
+    for (const Service& s : listServices()) appendRow(s.description, s.price, s.code);
+    ui::stripeGrid(m_grid);
+    resize(560, 420);
+    ui::centerForm(this);
+}
+
+void SERVI::appendRow(const QString& description, const QString& price, const QString& code)
+{
+    const int r = m_grid->rowCount();
+    m_grid->insertRow(r);
+    m_grid->setItem(r, 0, new QTableWidgetItem(description));
+    auto* p = new QTableWidgetItem(servicePriceText(price));
+    p->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setItem(r, 1, p);
+    m_grid->setItem(r, 2, new QTableWidgetItem(code));
+}
+
+void SERVI::add()
+{
+    if (m_price->text().isEmpty()) m_price->setText(QStringLiteral("0,00"));
+    if (m_description->text().isEmpty()) return;
+    m_code->clear();
+    const ServiceAdd a = addService(m_description->text(), m_price->text());
+    if (!a.result) {
+        ui::prompter().message(a.result.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    appendRow(a.service.description, a.service.price, a.service.code);
+    m_description->clear();
+    m_code->clear();
+    m_price->setText(QStringLiteral("0,00"));
+    m_description->setFocus();
+}
+
+void SERVI::removeRow(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount()) return;
+    if (ui::prompter().yesNo(QStringLiteral("Deseja apagar este lançamento?"), kCaption) != ui::Answer::Yes) return;
+    const auto cell = [this, row](int c) { return m_grid->item(row, c) ? m_grid->item(row, c)->text() : QString(); };
+    m_description->setText(cell(0));
+    m_price->setText(cell(1));
+    const db::Result r = deleteService(cell(2));
+    if (!r) {
+        ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    ui::prompter().message(QStringLiteral("Lançamento excluido."));
+    m_description->setFocus();
+    m_grid->removeRow(row);
+}
+
+} // namespace registries

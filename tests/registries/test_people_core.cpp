@@ -1,0 +1,253 @@
+// Storage rules of the people registries: name lists, numbering, supplier with contacts in one
+// transaction, moves, employee saves and the services list.
+#include "common/db.h"
+#include "common/testing/testing.h"
+#include "registries/core/employees.h"
+#include "registries/core/people.h"
+#include "registries/core/services.h"
+#include "registries/core/suppliers.h"
+
+#include <QTest>
+
+using namespace registries;
+
+namespace {
+
+CompanyRecord company(const QString& name, const QString& code = {})
+{
+    CompanyRecord r;
+    r["A1"] = code;
+    r["A2"] = name;
+    r["A4"] = "15/03/2024";
+    return r;
+}
+
+int rowsOf(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    return db::selectText(file, sql, params).toInt();
+}
+
+} // namespace
+
+class TestPeopleCore : public QObject {
+    Q_OBJECT
+private slots:
+    void nameListsAreOrderedByName()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        for (const QString& n : {"Zeta Lentes", "ótica Alfa", "Beta Armações"})
+            QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
+        QCOMPARE(supplierNames(), (QStringList{"Beta Armações", "Zeta Lentes", "ótica Alfa"}));
+        QVERIFY(saveCompany(carrierTable(), company("Rápido Sul")).result.ok);
+        QVERIFY(saveCompany(carrierTable(), company("Expresso")).result.ok);
+        QCOMPARE(carrierNames(), (QStringList{"Expresso", "Rápido Sul"}));
+        EmployeeRecord e;
+        e["X2"] = "Maria";
+        QVERIFY(saveEmployee(e).result.ok);
+        e["X1"] = "";
+        e["X2"] = "Ana";
+        e["X4"] = "BLOQUEADO";  // blocked sellers stay in the list
+        QVERIFY(saveEmployee(e).result.ok);
+        QCOMPARE(sellerNames(), (QStringList{"Ana", "Maria"}));
+    }
+
+    void supplierNumberingAndContacts()
+    {
+        testing::ProgramFolder folder;
+        const auto first = saveCompany(supplierTable(), company("Lentes Brasil"),
+                                       {{"João", "joao@x.com", "05/12"}, {"Ana", "", ""}});
+        QVERIFY2(first.result.ok, qPrintable(first.result.message));
+        QCOMPARE(first.code, QString("000001"));
+        // Saving again under the same code edits the row and replaces the contacts.
+        auto again = company("Lentes Brasil Ltda", first.code);
+        const auto second = saveCompany(supplierTable(), again, {{"Ana", "ana@x.com", ""}});
+        QVERIFY(second.result.ok);
+        QCOMPARE(second.code, first.code);
+        QCOMPARE(countCompanies(supplierTable()), 1);
+        QCOMPARE(contactsOf(first.code), (QList<Contact>{{"Ana", "ana@x.com", ""}}));
+        const auto loaded = companyByCode(supplierTable(), "000001");
+        QVERIFY(loaded);
+        QCOMPARE(loaded->value("A2"), QString("Lentes Brasil Ltda"));
+        QCOMPARE(loaded->value("A4"), QString("15/03/2024"));
+        // Stored as ISO text, so periods compare right.
+        QCOMPARE(db::selectText(kSupplierFile, "SELECT A4 FROM CLI"), QString("2024-03-15"));
+
+        QVERIFY(deleteCompany(supplierTable(), first.code).ok);
+        QCOMPARE(countCompanies(supplierTable()), 0);
+        QCOMPARE(rowsOf(kContactFile, "SELECT COUNT(*) FROM CLI"), 0);
+    }
+
+    void nextCodeFollowsTheGreatest()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveCompany(supplierTable(), company("A", "000099")).result.ok);
+        QCOMPARE(saveCompany(supplierTable(), company("B")).code, QString("000100"));
+        QVERIFY(saveCompany(carrierTable(), company("C", "999999")).result.ok);
+        const auto full = saveCompany(carrierTable(), company("D"));
+        QVERIFY(!full.result.ok);  // never a seven-digit code, never an overwrite
+        QCOMPARE(countCompanies(carrierTable()), 1);
+        QCOMPARE(companyByCode(carrierTable(), "999999")->value("A2"), QString("C"));
+    }
+
+    void emptyNameIsRefused()
+    {
+        testing::ProgramFolder folder;
+        const auto r = saveCompany(supplierTable(), company(""));
+        QVERIFY(!r.result.ok);
+        QCOMPARE(r.result.message, kNameRequired);
+        QCOMPARE(countCompanies(supplierTable()), 0);
+    }
+
+    void lookUpByNameFoldsAccentedCase()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveCompany(carrierTable(), company("TRANSPORTES SÃO JOÃO")).result.ok);
+        QVERIFY(saveCompany(carrierTable(), company("transportes são joão")).result.ok);
+        const auto r = companyByName(carrierTable(), "Transportes São João");
+        QVERIFY(r);
+        QCOMPARE(r->value("A1"), QString("000001"));  // the first in the table
+        QVERIFY(!companyByName(carrierTable(), "Transportes Sao Joao"));  // accents still count
+    }
+
+    void moves_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("first") << "000002" << int(Move::First) << int(MoveOutcome::Load) << "000001";
+        QTest::newRow("last") << "" << int(Move::Last) << int(MoveOutcome::Load) << "000003";
+        QTest::newRow("next") << "000001" << int(Move::Next) << int(MoveOutcome::Load) << "000002";
+        QTest::newRow("next on last") << "000003" << int(Move::Next) << int(MoveOutcome::Nothing) << "";
+        QTest::newRow("next unknown") << "000050" << int(Move::Next) << int(MoveOutcome::Load) << "000001";
+        QTest::newRow("next empty") << "" << int(Move::Next) << int(MoveOutcome::Nothing) << "";
+        QTest::newRow("previous") << "000003" << int(Move::Previous) << int(MoveOutcome::Load) << "000002";
+        QTest::newRow("previous on first") << "000001" << int(Move::Previous) << int(MoveOutcome::Nothing) << "";
+        QTest::newRow("previous unknown") << "000050" << int(Move::Previous) << int(MoveOutcome::ReloadContacts) << "";
+    }
+    void moves()
+    {
+        QFETCH(QString, current);
+        QFETCH(int, move);
+        QFETCH(int, action);
+        QFETCH(QString, code);
+        testing::ProgramFolder folder;
+        for (const QString& n : {"C", "A", "B"}) QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
+        const MoveOutcome m = moveFrom(supplierTable(), current, Move(move));
+        QCOMPARE(int(m.action), action);
+        QCOMPARE(m.code, code);
+    }
+
+    void documentBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refocus");
+        QTest::newRow("valid cpf") << "52998224725" << "529982247-25" << false;
+        QTest::newRow("wrong cpf") << "52998224724" << "" << true;
+        QTest::newRow("valid cnpj") << "11222333000181" << "11222333/0001-81" << false;
+        QTest::newRow("masked cnpj") << "11.222.333/0001-81" << "11222333/0001-81" << false;
+        QTest::newRow("alphanumeric cnpj") << "12ABC34501DE35" << "12ABC345/01DE-35" << false;
+        QTest::newRow("wrong cnpj") << "11222333000182" << "" << true;
+        QTest::newRow("twelve") << "123456789012" << "" << false;
+        QTest::newRow("empty") << "" << "" << false;
+    }
+    void documentBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refocus);
+        const DocumentCheck c = checkDocument(typed);
+        QCOMPARE(c.shown, shown);
+        QCOMPARE(c.refocus, refocus);
+    }
+
+    void presentationAndPhones()
+    {
+        QCOMPARE(presentDocument("11222333000181"), QString("11.222.333/0001-81"));
+        QCOMPARE(presentDocument("52998224725"), QString("529.982.247-25"));
+        QCOMPARE(presentDocument("123"), QString("123"));
+        QCOMPARE(formatPhone("119876543"), QString("(11)987-6543"));
+        QCOMPARE(formatPhone("1134567890"), QString("(11)3456-7890"));
+        QCOMPARE(formatPhone("(11)3456-7890"), QString("(11)3456-7890"));
+        QCOMPARE(formatPhone("3456789"), QString("3456789"));
+        QCOMPARE(birthdayText("0512"), QString("05/12"));
+        QCOMPARE(birthdayText(""), QString(""));
+    }
+
+    void employeeSaveKeepsAdmissionDate()
+    {
+        testing::ProgramFolder folder;
+        QCOMPARE(nextEmployeeCode(), QString("0001"));
+        EmployeeRecord e;
+        e["X1"] = "0001";
+        e["X2"] = "Carlos";
+        e["X10"] = "02/01/2020";
+        e["X16"] = "Rua A, 10";
+        QVERIFY(saveEmployee(e, true).result.ok);
+        e["X10"] = "";
+        e["X9"] = "";
+        QVERIFY(saveEmployee(e).result.ok);
+        const auto loaded = employeeByCode("0001");
+        QVERIFY(loaded);
+        QCOMPARE(loaded->value("X10"), QString("02/01/2020"));
+        QCOMPARE(loaded->value("X9"), QString("0"));
+        QCOMPARE(loaded->value("X16"), QString("Rua A, 10"));
+        QCOMPARE(employeeByName("CARLOS")->value("X1"), QString("0001"));
+        QCOMPARE(employeeCodeText("7"), QString("0007"));
+        QCOMPARE(nextEmployeeCode(), QString("0002"));
+    }
+
+    void proposedCodeTakenElsewhereGetsTheNext()
+    {
+        testing::ProgramFolder folder;
+        EmployeeRecord a;
+        a["X1"] = "0001";
+        a["X2"] = "Outra estação";
+        QVERIFY(saveEmployee(a, true).result.ok);
+        EmployeeRecord b;
+        b["X1"] = "0001";  // offered on this screen before the other station saved
+        b["X2"] = "Esta estação";
+        const auto r = saveEmployee(b, true);
+        QVERIFY(r.result.ok);
+        QCOMPARE(r.code, QString("0002"));
+        QCOMPARE(employeeByCode("0001")->value("X2"), QString("Outra estação"));
+    }
+
+    void employeeDeleteAndRequiredName()
+    {
+        testing::ProgramFolder folder;
+        EmployeeRecord e;
+        e["X1"] = "0099";
+        e["X2"] = "Pedro";
+        QVERIFY(saveEmployee(e).result.ok);
+        QCOMPARE(nextEmployeeCode(), QString("0100"));
+        e["X2"] = "";
+        QCOMPARE(saveEmployee(e).result.message, kEmployeeNameRequired);
+        QVERIFY(deleteEmployee("0099").ok);
+        QVERIFY(!employeeByCode("0099"));
+    }
+
+    void services()
+    {
+        testing::ProgramFolder folder;
+        const auto a = addService("Montagem", "45");
+        QVERIFY(a.result.ok);
+        QCOMPARE(a.service.code, QString("000001"));
+        QVERIFY(addService("Ajuste", "").result.ok);
+        QVERIFY(addService("", "10").service.code.isEmpty());
+        const auto list = listServices();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].description, QString("Ajuste"));
+        QCOMPARE(list[0].price, QString("0,00"));
+        QCOMPARE(list[1].price, QString("45"));
+        QCOMPARE(servicePriceText("45"), QString("45,00"));
+        QCOMPARE(servicePriceText("1500"), QString("1.500,00"));
+        QVERIFY(deleteService("000001").ok);
+        QCOMPARE(listServices().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeopleCore)
+#include "test_people_core.moc"
