@@ -1,0 +1,232 @@
+#include "shell/core/users.h"
+#include "shell/core/session.h"
+
+#include <QSet>
+#include <sodium.h>
+
+namespace shell {
+
+namespace {
+const QString kUsersFile = QStringLiteral("a5us.Mdb");
+
+unsigned long long g_opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+size_t g_memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QByteArray folded(const QString& password) { return password.toCaseFolded().toUtf8(); }
+
+QList<PermissionLine> lines(const QStringList& texts, const QString& granted)
+{
+    QList<PermissionLine> out;
+    for (const QString& t : texts) out.append({t, granted});
+    return out;
+}
+
+// The grid lines in screen order; the separators sit where the users screen shows them.
+const QStringList& baseTexts()
+{
+    static const QStringList t{
+        "Cadastro de funcionários", "Cadastro de fornecedores", "Cadastro de clientes",
+        "Cadastro de transportadoras", "Cadastro de produtos", "Cadastro de estoque", kSeparator,
+        "Venda balcão", "Venda balcão-estorno", "Venda balcão-movimento", kSeparator,
+        "Contas a pagar e receber", "Caixa", "Duplicata", "Bancos", "Recibo", "Nota Promisória",
+        "Demonstrativo"};
+    return t;
+}
+const QStringList& tailTexts()
+{
+    static const QStringList t{
+        "Atendimento", kSeparator, "Cadastro da empresa", "Cadastro de permissões", "Cadastro do dólar",
+        "Manutenção na base", "Backup / Cópia de dados", "Cadastro de formas de pgtos.", kSeparator,
+        "Agenda"};
+    return t;
+}
+
+// Distinct stored hashes that verify against the password, with the user names holding them.
+std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& password)
+{
+    QStringList out;
+    if (password.isEmpty()) return out;
+    auto q = tx.select(QStringLiteral("SELECT DISTINCT a2 FROM %1").arg(tx.table("a1")));
+    if (!q) return std::nullopt;
+    while (q->next()) {
+        const QString h = q->str(0);
+        if (!h.isEmpty() && verifyPassword(h, password)) out << h;
+    }
+    return out;
+}
+} // namespace
+
+QList<PermissionLine> openingLines()
+{
+    return lines(baseTexts() + tailTexts(), kDenied);
+}
+
+QList<PermissionLine> clearLines()
+{
+    return lines(baseTexts() + QStringList{kSeparator} + tailTexts() + QStringList{kSeparator}, kDenied);
+}
+
+QList<PermissionLine> allGrantedLines()
+{
+    return lines(baseTexts() + QStringList{kSeparator} + tailTexts(), kGranted);
+}
+
+QStringList permissionVocabulary()
+{
+    QStringList out;
+    for (const QString& t : baseTexts() + tailTexts())
+        if (t != kSeparator) out << t;
+    out << "Cadastro de composição" << "Boleto bancário" << "Recibo de salário" << "Fluxo de caixa"
+        << "Pedido de venda - pesquisa todos";
+    return out;
+}
+
+void setPasswordHashLimits(unsigned long long opsLimit, size_t memLimit)
+{
+    g_opsLimit = opsLimit;
+    g_memLimit = memLimit;
+}
+
+void useMinimalHashCost() { setPasswordHashLimits(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN); }
+
+QString hashPassword(const QString& password)
+{
+    if (!sodiumReady()) return {};
+    const QByteArray pw = folded(password);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), g_opsLimit, g_memLimit) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& hash, const QString& password)
+{
+    if (!sodiumReady()) return false;
+    const QByteArray h = hash.toLatin1();
+    const QByteArray pw = folded(password);
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
+}
+
+LoginOutcome attemptLogin(const QString& password)
+{
+    logout();
+    LoginOutcome out;
+    db::Transaction tx(kUsersFile, false);
+    if (!tx.ok()) {
+        out.error = tx.error();
+        return out;
+    }
+    auto hashes = matchingHashes(tx, password);
+    if (!hashes) {
+        out.error = tx.error();
+        return out;
+    }
+    for (const QString& h : *hashes) {
+        auto q = tx.select(QStringLiteral("SELECT a1, a4, a5 FROM %1 WHERE a2 = ? ORDER BY rowid").arg(tx.table("a1")), {h});
+        if (!q) {
+            out.error = tx.error();
+            return out;
+        }
+        while (q->next()) {
+            out.user = q->str(0);
+            if (q->str(2) == kGranted) out.permissions << q->str(1);
+        }
+    }
+    out.found = !out.user.isEmpty();
+    if (out.found) setSession(out.user, out.permissions);
+    return out;
+}
+
+std::optional<bool> passwordInUse(const QString& password, const QString& user, QString* error)
+{
+    if (password.isEmpty()) return false;
+    db::Transaction tx(kUsersFile, false);
+    auto q = tx.select(QStringLiteral("SELECT DISTINCT a2 FROM %1 WHERE a1 <> ?").arg(tx.table("a1")), {user});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    while (q->next())
+        if (verifyPassword(q->str(0), password)) return true;
+    return false;
+}
+
+StoredUser loadUser(const QString& name, QString* error)
+{
+    StoredUser u;
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a2, a4, a5 FROM a1 WHERE a1 = ? ORDER BY rowid"),
+                               {name}, error);
+    if (!rows) return u;
+    for (const QVariantMap& r : *rows) {
+        u.hash = db::text(r, "a2");
+        u.lines.append({db::text(r, "a4"), db::text(r, "a5")});
+    }
+    return u;
+}
+
+db::Result saveUser(const QString& name, const QString& password, const QString& keptHash,
+                    const QList<PermissionLine>& lines)
+{
+    const QString hash = password.isEmpty() ? keptHash : hashPassword(password);
+    if (hash.isEmpty()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
+    db::Transaction tx(kUsersFile);
+    const QString t = tx.table("a1");
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ?").arg(t), {name});
+    for (const PermissionLine& l : lines) {
+        if (l.text.isEmpty()) continue;
+        tx.exec(QStringLiteral("INSERT INTO %1 (a1, a2, a4, a5) VALUES (?, ?, ?, ?)").arg(t), {name, hash, l.text, l.granted});
+    }
+    return tx.commit();
+}
+
+db::Result deleteUser(const QString& name)
+{
+    db::Transaction tx(kUsersFile);
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ?").arg(tx.table("a1")), {name});
+    return tx.commit();
+}
+
+QStringList storedUserNames(QString* error)
+{
+    QStringList out;
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 GROUP BY a1 ORDER BY a1"), {}, error);
+    if (rows)
+        for (const QVariantMap& r : *rows) out << db::text(r, "a1");
+    return out;
+}
+
+QStringList employeeNames(QString* error)
+{
+    QStringList out;
+    auto rows = db::selectRows(QStringLiteral("SALA.Mdb"), QStringLiteral("SELECT X2 FROM SALA ORDER BY X2"), {}, error);
+    if (rows)
+        for (const QVariantMap& r : *rows) out << db::text(r, "X2");
+    return out;
+}
+
+std::optional<bool> hasAnyUser(QString* error)
+{
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 WHERE a2 <> '' LIMIT 1"), {}, error);
+    if (!rows) return std::nullopt;
+    return !rows->isEmpty();
+}
+
+db::Result createFirstUser(const QString& name, const QString& password)
+{
+    QList<PermissionLine> all = allGrantedLines();
+    const QStringList vocab = permissionVocabulary();
+    for (const QString& t : vocab) {
+        bool listed = false;
+        for (const PermissionLine& l : all) listed = listed || l.text == t;
+        if (!listed) all.append({t, kGranted});
+    }
+    return saveUser(name, password, {}, all);
+}
+
+} // namespace shell

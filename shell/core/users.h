@@ -1,0 +1,71 @@
+#pragma once
+// Users, their passwords and permission lines (table a1 of a5us.Mdb), and the login.
+//
+// A user is identified by the password alone. The file keeps a salted Argon2id hash of the
+// password folded to one case (so the login ignores letter case), never the password itself.
+
+#include "common/db.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace shell {
+
+inline const QString kSeparator = QStringLiteral("  ");
+inline const QString kGranted = QStringLiteral("Sim");
+inline const QString kDenied = QStringLiteral("Não");
+
+struct PermissionLine {
+    QString text;     // permission text or the separator "  "
+    QString granted;  // "Sim" or "Não"
+    bool operator==(const PermissionLine&) const = default;
+};
+
+// The three fixed lists of the users screen.
+QList<PermissionLine> openingLines();   // every line "Não"
+QList<PermissionLine> clearLines();     // every line "Não" (one separator more)
+QList<PermissionLine> allGrantedLines();  // every line "Sim"
+// Every permission text the program tests, granted or not on the users screen.
+QStringList permissionVocabulary();
+
+// Hash cost: the program uses the interactive limits; tests may lower them.
+void setPasswordHashLimits(unsigned long long opsLimit, size_t memLimit);
+void useMinimalHashCost();
+QString hashPassword(const QString& password);
+bool verifyPassword(const QString& hash, const QString& password);
+
+// A login attempt: first logs the current user out, then looks the password up and, when found,
+// sets the session. found=false with an empty error is "no such password".
+struct LoginOutcome {
+    bool found = false;
+    QString error;  // the database could not be read: the message to show
+    QString user;
+    QStringList permissions;
+};
+LoginOutcome attemptLogin(const QString& password);
+
+// Whether another user (a1 different from user) already has this password; nullopt with the
+// message in *error when the file cannot be read.
+std::optional<bool> passwordInUse(const QString& password, const QString& user, QString* error = nullptr);
+
+struct StoredUser {
+    QString hash;  // empty when the user has no rows
+    QList<PermissionLine> lines;
+};
+StoredUser loadUser(const QString& name, QString* error = nullptr);
+
+// Replaces every row of the user by the given lines (lines with an empty text are skipped).
+// password: a new password to hash; when empty, keptHash is stored (the user's own, unchanged).
+db::Result saveUser(const QString& name, const QString& password, const QString& keptHash,
+                    const QList<PermissionLine>& lines);
+db::Result deleteUser(const QString& name);
+QStringList storedUserNames(QString* error = nullptr);
+QStringList employeeNames(QString* error = nullptr);
+
+// Whether the users file holds any user; nullopt when it cannot be read.
+std::optional<bool> hasAnyUser(QString* error = nullptr);
+// The first user gets every permission text of the program.
+db::Result createFirstUser(const QString& name, const QString& password);
+
+} // namespace shell
