@@ -1,0 +1,132 @@
+#include "products/core/pricechain.h"
+#include "common/format.h"
+
+#include <cmath>
+
+namespace products {
+
+namespace {
+const QString kZero = QStringLiteral("0,00");
+
+void emptyToZero(QString& t)
+{
+    if (t.trimmed().isEmpty()) t = kZero;
+}
+
+// Percentages written back by the chain: the double's text with up to 15 significant digits.
+QString doubleText(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains('e') || s.contains('E')) s = QString::number(v, 'f', 4);
+    return s.replace('.', ',');
+}
+} // namespace
+
+QString plainAmount(const Money& m)
+{
+    const qint64 raw = m.raw();
+    const qint64 a = raw < 0 ? -raw : raw;
+    QString s = QString::number(a / Money::kScale);
+    QString frac = QStringLiteral("%1").arg(a % Money::kScale, 4, 10, QChar('0'));
+    while (frac.endsWith('0')) frac.chop(1);
+    if (!frac.isEmpty()) s += ',' + frac;
+    return raw < 0 ? '-' + s : s;
+}
+
+QString displayAmount(const Money& m)
+{
+    if (m.raw() % 100 == 0) return fmt::number(m, QStringLiteral("#,##0.00"));
+    const qint64 raw = m.raw();
+    const qint64 a = raw < 0 ? -raw : raw;
+    QString whole = fmt::number(Money::fromRaw(a / Money::kScale * Money::kScale), QStringLiteral("#,##0.00"));
+    whole.chop(3);
+    QString frac = QStringLiteral("%1").arg(a % Money::kScale, 4, 10, QChar('0'));
+    while (frac.endsWith('0')) frac.chop(1);
+    return (raw < 0 ? QStringLiteral("-") : QString()) + whole + ',' + frac;
+}
+
+std::optional<Money> readAmount(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return Money();
+    return Money::parse(text);
+}
+
+Money percentOf(const Money& amount, const Money& percent)
+{
+    const Money product = amount * percent.toDouble();
+    return Money::fromDouble(product.toDouble() / 100.0);
+}
+
+namespace chain {
+
+void leaveE8(ChainFields& f) { emptyToZero(f.e8); }
+
+void leaveE11(ChainFields& f)
+{
+    emptyToZero(f.e11);
+    const auto cost = readAmount(f.e8), pct = readAmount(f.e11);
+    if (!cost || !pct) return;
+    f.e12 = plainAmount(percentOf(*cost, *pct));
+}
+
+void leaveE13(ChainFields& f)
+{
+    emptyToZero(f.e13);
+    const auto cost = readAmount(f.e8), pct = readAmount(f.e13);
+    if (!cost || !pct || pct->isZero()) return;
+    f.e14 = plainAmount(percentOf(*cost, *pct));
+}
+
+void enterE19(ChainFields& f)
+{
+    const auto cost = readAmount(f.e8), freight = readAmount(f.e12), charges = readAmount(f.e14);
+    if (!cost || !freight || !charges) return;
+    f.e19 = plainAmount(*cost + *freight + *charges);
+}
+
+void leaveE19(ChainFields& f) { emptyToZero(f.e19); }
+
+void leaveE20(ChainFields& f)
+{
+    emptyToZero(f.e20);
+    const auto cost = readAmount(f.e19), pct = readAmount(f.e20);
+    if (!cost || !pct || pct->isZero()) return;
+    f.e21 = plainAmount(percentOf(*cost, *pct));
+}
+
+void enterE22(ChainFields& f)
+{
+    const auto cost = readAmount(f.e19), margin = readAmount(f.e21);
+    if (!cost || !margin) return;
+    f.e22 = plainAmount(*cost + *margin);
+}
+
+void leaveE22(ChainFields& f)
+{
+    emptyToZero(f.e22);
+    // Only a margin still at its untouched "0,00" is derived from the typed price; it is
+    // measured over the initial cost, as the shop has always priced.
+    if (f.e20 != kZero) return;
+    const auto price = readAmount(f.e22), cost = readAmount(f.e8);
+    if (!price || !cost || cost->isZero()) return;
+    const Money profit = *price - *cost;
+    f.e21 = plainAmount(profit);
+    const double ratio = Money::fromDouble(profit.toDouble() / cost->toDouble()).toDouble();
+    f.e20 = doubleText(100.0 * ratio);
+}
+
+namespace {
+void overFinalCost(ChainFields& f, QString& pctText, QString& price)
+{
+    emptyToZero(pctText);
+    const auto cost = readAmount(f.e19), pct = readAmount(pctText);
+    if (!cost || !pct || pct->isZero()) return;
+    price = plainAmount(*cost + percentOf(*cost, *pct));
+}
+} // namespace
+
+void leaveG1(ChainFields& f) { overFinalCost(f, f.g1, f.e18); }
+void leaveG2(ChainFields& f) { overFinalCost(f, f.g2, f.e10); }
+
+} // namespace chain
+} // namespace products

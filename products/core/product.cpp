@@ -1,0 +1,357 @@
+#include "products/core/product.h"
+#include "products/core/pricechain.h"
+
+#include "common/datafolder.h"
+#include "common/dates.h"
+#include "common/format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace products {
+
+namespace {
+
+const QString kEsto = QStringLiteral("ESTO");
+
+QString label(const QString& field)
+{
+    static const QMap<QString, QString> labels{
+        {"E8", "VLR. CUSTO INICIAL"}, {"E10", "VLR. VENDA - 3"}, {"E11", "FRETE"}, {"E12", "VALOR DO FRETE"},
+        {"E13", "ENCARGOS"}, {"E14", "VALOR DOS ENCARGOS"}, {"E15", "IPI / ICMS"}, {"E16", "OUTROS"},
+        {"E17", "COMISSÃO"}, {"E18", "VLR. VENDA - 2"}, {"E19", "VLR. CUSTO FINAL"}, {"E20", "MARGEM DE LUCRO"},
+        {"E21", "VALOR DO LUCRO"}, {"E22", "VLR. VENDA - 1"}, {"E25", "ESTOQUE MÍNIMO"},
+        {"E30", "ESTOQUE ATUAL"}, {"G1", "% VENDA - 2"}, {"G2", "% VENDA - 3"}};
+    return labels.value(field, field);
+}
+
+QString firstText(const QString& sql, const QVariantList& params = {})
+{
+    return db::selectText(kProductFile, sql, params);
+}
+
+QString findBy(const QString& field, const QString& value)
+{
+    if (value.isEmpty()) return {};
+    return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE %1 = ? COLLATE FOLD ORDER BY CODIGO COLLATE FOLD LIMIT 1")
+                         .arg(field),
+                     {value});
+}
+
+bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+const QStringList& productFields()
+{
+    static const QStringList fields = [] {
+        QStringList f{QStringLiteral("CODIGO")};
+        for (int i = 2; i <= 30; ++i) f << QStringLiteral("E%1").arg(i);
+        f << QStringList{"G1", "G2", "K1", "K2", "NOME", "S1", "S2", "S3", "S4", "S5", "S6", "ST"};
+        return f;
+    }();
+    return fields;
+}
+
+FieldKind fieldKind(const QString& field)
+{
+    static const QStringList amounts{"E8", "E10", "E12", "E14", "E16", "E18", "E19", "E21", "E22"};
+    static const QStringList percents{"E11", "E13", "E15", "E17", "E20", "G1", "G2"};
+    if (amounts.contains(field)) return FieldKind::Amount;
+    if (percents.contains(field)) return FieldKind::Percent;
+    if (field == QLatin1String("E25") || field == QLatin1String("E30")) return FieldKind::Quantity;
+    if (field == QLatin1String("E4")) return FieldKind::Date;
+    return FieldKind::Text;
+}
+
+QString storedToText(const QString& field, const QVariant& stored)
+{
+    if (stored.isNull() || !stored.isValid()) return {};
+    switch (fieldKind(field)) {
+    case FieldKind::Amount: return displayAmount(Money::fromVariant(stored));
+    case FieldKind::Percent: return displayAmount(Money::fromDouble(stored.toDouble()));
+    case FieldKind::Quantity: return plainAmount(Money::fromDouble(stored.toDouble()));
+    case FieldKind::Date: return dates::toDisplay(dates::fromVariant(stored));
+    case FieldKind::Text: break;
+    }
+    return stored.toString();
+}
+
+std::optional<QVariant> textToStored(const QString& field, const QString& text)
+{
+    const FieldKind kind = fieldKind(field);
+    if (kind == FieldKind::Text) return QVariant(text);
+    if (kind == FieldKind::Date) return dates::bind(dates::fromDisplay(text.trimmed()));
+    if (text.trimmed().isEmpty()) return QVariant();
+    const auto m = Money::parse(text);
+    if (!m) return std::nullopt;
+    if (kind == FieldKind::Amount) return m->toVariant();
+    return QVariant(m->toDouble());
+}
+
+std::optional<Component> makeComponent(const QString& supplier, const QString& code, const QString& description,
+                                       const QString& quantity, const QString& unit, const QString& value)
+{
+    const auto q = readAmount(quantity.trimmed().isEmpty() ? QStringLiteral("1") : quantity);
+    const auto v = readAmount(value);
+    if (!q || !v) return std::nullopt;
+    Component c;
+    c.supplier = supplier;
+    c.code = code;
+    c.description = description;
+    c.quantity = q->toDouble();
+    c.unit = unit.trimmed().isEmpty() ? QStringLiteral("PÇ") : unit;
+    c.value = v->roundedCents();
+    c.lineValue = (*v * q->toDouble()).roundedCents();
+    return c;
+}
+
+QString findCode(const QString& code) { return findBy(QStringLiteral("CODIGO"), code); }
+QString findBySupplierCode(const QString& c) { return findBy(QStringLiteral("E2"), c); }
+QString findByBarcode(const QString& c) { return findBy(QStringLiteral("E3"), c); }
+QString findByDescription(const QString& d) { return findBy(QStringLiteral("E5"), d); }
+
+std::optional<Product> loadProduct(const QString& code)
+{
+    if (code.isEmpty()) return std::nullopt;
+    const auto rows = db::selectRows(kProductFile,
+                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code});
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    const QVariantMap& row = rows->first();
+    Product p;
+    for (const QString& f : productFields()) p.fields[f] = storedToText(f, row.value(f));
+    p.details = loadDetails(p.code());
+    p.composition = loadComposition(p.code());
+    p.loadedCode = p.code();
+    p.loadedStock = p.value(QStringLiteral("E30"));
+    p.loaded = true;
+    return p;
+}
+
+QStringList loadDetails(const QString& code)
+{
+    QStringList out;
+    const auto rows = db::selectRows(kDetailFile, QStringLiteral("SELECT a1 FROM deta WHERE cd = ? COLLATE FOLD ORDER BY ID"),
+                                     {code});
+    if (rows)
+        for (const auto& r : *rows) out << db::text(r, QStringLiteral("a1"));
+    return out;
+}
+
+QList<Component> loadComposition(const QString& code)
+{
+    QList<Component> out;
+    const auto rows = db::selectRows(
+        kCompositionFile, QStringLiteral("SELECT XF, Q2, Q3, Q1, Q4, VC, VC1 FROM PRIMA WHERE CD = ? COLLATE FOLD ORDER BY ID"),
+        {code});
+    if (!rows) return out;
+    for (const auto& r : *rows) {
+        Component c;
+        c.supplier = db::text(r, "XF");
+        c.code = db::text(r, "Q2");
+        c.description = db::text(r, "Q3");
+        c.quantity = r.value("Q1").toDouble();
+        c.unit = db::text(r, "Q4");
+        c.value = Money::fromVariant(r.value("VC"));
+        c.lineValue = Money::fromVariant(r.value("VC1"));
+        out << c;
+    }
+    return out;
+}
+
+db::Result saveProduct(const Product& p)
+{
+    const QString code = p.code();
+    if (code.trimmed().isEmpty())
+        return db::Result::failure(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
+    if (p.value(QStringLiteral("E5")).trimmed().isEmpty())
+        return db::Result::failure(QStringLiteral("O campo [Descrição do Produto], não pode ficar em branco."));
+
+    QVariantMap row;
+    for (const QString& f : productFields()) {
+        QString text = p.value(f);
+        if ((f == QLatin1String("G1") || f == QLatin1String("G2") || f == QLatin1String("E25") ||
+             f == QLatin1String("E30")) && text.trimmed().isEmpty())
+            text = QStringLiteral("0");
+        if (f == QLatin1String("E23") && text != QLatin1String("DÓLAR")) text = QStringLiteral("REAL");
+        if (f == QLatin1String("E28")) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        const auto stored = textToStored(f, text);
+        if (!stored)
+            return db::Result::failure(
+                QStringLiteral("O campo [%1] não contém um número válido: \"%2\".").arg(label(f), text));
+        row[f] = *stored;
+    }
+
+    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
+    if (!tx.ok()) return tx.status();
+    const QString esto = tx.table(kProductFile, kEsto);
+
+    // The quantity on the screen may be stale: other documents move stock while the product is
+    // open. Unless the user typed a new quantity, the stored one stays.
+    if (p.loaded && sameCode(code, p.loadedCode) && p.value(QStringLiteral("E30")) == p.loadedStock) {
+        auto q = tx.select(QStringLiteral("SELECT E30 FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
+        if (!q) return tx.status();
+        if (q->next()) row[QStringLiteral("E30")] = q->value(0);
+    }
+
+    QList<QVariantMap> parts;
+    for (const Component& c : p.composition)
+        parts << QVariantMap{{"CD", code}, {"XF", c.supplier}, {"Q2", c.code}, {"Q3", c.description},
+                             {"Q1", c.quantity}, {"Q4", c.unit}, {"VC", c.value.toVariant()},
+                             {"VC1", c.lineValue.toVariant()}};
+    QList<QVariantMap> lines;
+    for (const QString& d : p.details) lines << QVariantMap{{"cd", code}, {"a1", d}};
+
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ? COLLATE FOLD").arg(tx.table(kCompositionFile, "PRIMA")), {code});
+    for (const auto& r : parts) db::insertRow(tx, kCompositionFile, QStringLiteral("PRIMA"), r);
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE cd = ? COLLATE FOLD").arg(tx.table(kDetailFile, "deta")), {code});
+    for (const auto& r : lines) db::insertRow(tx, kDetailFile, QStringLiteral("deta"), r);
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
+    db::insertRow(tx, kProductFile, kEsto, row);
+    return tx.commit();
+}
+
+db::Result deleteProduct(const QString& code)
+{
+    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
+    if (!tx.ok()) return tx.status();
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ? COLLATE FOLD").arg(tx.table(kCompositionFile, "PRIMA")), {code});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE cd = ? COLLATE FOLD").arg(tx.table(kDetailFile, "deta")), {code});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(kProductFile, kEsto)), {code});
+    return tx.commit();
+}
+
+QString firstCode() { return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD LIMIT 1")); }
+QString lastCode() { return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD DESC LIMIT 1")); }
+QString codeBefore(const QString& code)
+{
+    return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE CODIGO < ? COLLATE FOLD "
+                                    "ORDER BY CODIGO COLLATE FOLD DESC LIMIT 1"),
+                     {code});
+}
+QString codeAfter(const QString& code)
+{
+    return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE CODIGO > ? COLLATE FOLD "
+                                    "ORDER BY CODIGO COLLATE FOLD LIMIT 1"),
+                     {code});
+}
+
+int productCount() { return firstText(QStringLiteral("SELECT COUNT(*) FROM ESTO")).toInt(); }
+
+CodeAndDescription productLists()
+{
+    CodeAndDescription out;
+    const QSqlDatabase conn = db::connection(kProductFile);
+    if (!conn.isValid()) return out;
+    db::Query q(conn, QStringLiteral("SELECT CODIGO, E5 FROM ESTO ORDER BY E5 COLLATE FOLD, CODIGO"));
+    if (!q.exec()) return out;
+    while (q.next()) {
+        out.codes << q.str(0);
+        out.descriptions << q.str(1);
+    }
+    return out;
+}
+
+QStringList codesInOrder()
+{
+    QStringList out;
+    const QSqlDatabase conn = db::connection(kProductFile);
+    if (!conn.isValid()) return out;
+    db::Query q(conn, QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD"));
+    if (!q.exec()) return out;
+    while (q.next()) out << q.str(0);
+    return out;
+}
+
+QStringList detailNames()
+{
+    QStringList out;
+    const auto rows = db::selectRows(kDetailFile, QStringLiteral("SELECT a1 FROM deta GROUP BY a1 ORDER BY a1"));
+    if (rows)
+        for (const auto& r : *rows) out << db::text(r, "a1");
+    return out;
+}
+
+QString codeAfterGreatest(const QString& greatest)
+{
+    return fmt::pad(greatest.isEmpty() ? 1 : db::leadingNumber(greatest) + 1, 6);
+}
+
+QString nextAutomaticCode() { return codeAfterGreatest(firstText(QStringLiteral("SELECT MAX(CODIGO) FROM ESTO"))); }
+
+QString codeMode()
+{
+    return db::selectText(kCodeModeFile, QStringLiteral("SELECT tr FROM tr ORDER BY tr LIMIT 1"));
+}
+
+db::Result setCodeMode(const QString& mode)
+{
+    db::Transaction tx(kCodeModeFile);
+    if (!tx.ok()) return tx.status();
+    const QString t = tx.table(kCodeModeFile, QStringLiteral("tr"));
+    auto q = tx.select(QStringLiteral("SELECT tr FROM %1 ORDER BY tr LIMIT 1").arg(t));
+    if (!q) return tx.status();
+    if (q->next()) {
+        const QVariant current = q->value(0);
+        if (current.isNull()) tx.exec(QStringLiteral("UPDATE %1 SET tr = ? WHERE tr IS NULL").arg(t), {mode});
+        else tx.exec(QStringLiteral("UPDATE %1 SET tr = ? WHERE tr = ?").arg(t), {mode, current});
+    } else {
+        tx.exec(QStringLiteral("INSERT INTO %1 (tr) VALUES (?)").arg(t), {mode});
+    }
+    return tx.commit();
+}
+
+namespace {
+std::optional<ComponentInfo> componentWhere(const QString& field, const QString& value)
+{
+    if (value.isEmpty()) return std::nullopt;
+    const auto rows = db::selectRows(kProductFile,
+                                     QStringLiteral("SELECT CODIGO, E5, E6, E8 FROM ESTO WHERE %1 = ? COLLATE FOLD "
+                                                    "ORDER BY CODIGO COLLATE FOLD LIMIT 1")
+                                         .arg(field),
+                                     {value});
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    const QVariantMap& r = rows->first();
+    return ComponentInfo{db::text(r, "CODIGO"), db::text(r, "E5"), db::text(r, "E6"), storedToText("E8", r.value("E8"))};
+}
+} // namespace
+
+std::optional<ComponentInfo> componentByCode(const QString& code) { return componentWhere("CODIGO", code); }
+std::optional<ComponentInfo> componentByDescription(const QString& d) { return componentWhere("E5", d); }
+
+QString companyName()
+{
+    if (!QFileInfo::exists(datafolder::dbPath(QStringLiteral("C15.Mdb")))) return {};
+    if (!db::tableExists(QStringLiteral("C15.Mdb"), QStringLiteral("C15"))) return {};
+    return db::selectText(QStringLiteral("C15.Mdb"), QStringLiteral("SELECT NOME FROM C15 ORDER BY NOME LIMIT 1"));
+}
+
+QString photoPath(const QString& name)
+{
+    const QString file = QFileInfo(name.trimmed()).fileName();
+    if (file.isEmpty() || file == QLatin1String(".") || file == QLatin1String("..")) return {};
+    return QDir(datafolder::file(QStringLiteral("fotos"))).filePath(file);
+}
+
+QString importPhoto(const QString& sourcePath)
+{
+    const QString name = QFileInfo(sourcePath).fileName().trimmed();
+    if (name.isEmpty() || !QFileInfo::exists(sourcePath)) return {};
+    const QString folder = datafolder::file(QStringLiteral("fotos"));
+    if (!QDir().mkpath(folder)) return {};
+    const QString target = QDir(folder).filePath(name);
+    if (QFileInfo(target).canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath()) return name;
+    // Copy to a temporary name first, so a failed copy never leaves the old photo destroyed.
+    const QString temp = target + QStringLiteral(".novo");
+    QFile::remove(temp);
+    if (!QFile::copy(sourcePath, temp)) return {};
+    QFile::remove(target);
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        return {};
+    }
+    return name;
+}
+
+} // namespace products

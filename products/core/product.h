@@ -1,0 +1,116 @@
+#pragma once
+// The product record (table ESTO of Esto.Mdb) with its detail lines (deta.MDB) and composition
+// (PRIMA.MDB), as the registry screen reads and writes them, and the product code mode (tr.Mdb).
+
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace products {
+
+inline const QString kProductFile = QStringLiteral("Esto.Mdb");
+inline const QString kCodeModeFile = QStringLiteral("tr.Mdb");
+inline const QString kQuoteFile = QStringLiteral("forne.mdb");
+inline const QString kDetailFile = QStringLiteral("deta.MDB");
+inline const QString kCompositionFile = QStringLiteral("PRIMA.MDB");
+
+inline const QString kAutomaticCode = QStringLiteral("CÓDIGO AUTOMÁTICO");
+inline const QString kNoCode = QStringLiteral("SEM CÓDIGO");
+
+// Every field of ESTO in screen order.
+const QStringList& productFields();
+enum class FieldKind { Text, Amount, Percent, Quantity, Date };
+FieldKind fieldKind(const QString& field);
+
+// One composition line, as the grid shows it.
+struct Component {
+    QString supplier;      // XF
+    QString code;          // Q2
+    QString description;   // Q3
+    double quantity = 0;   // Q1
+    QString unit;          // Q4
+    Money value;           // VC, one unit
+    Money lineValue;       // VC1
+};
+// The grid's line of a component typed on the composition tab: empty quantity is 1, empty unit
+// "PÇ"; value and line value as shown ("###,##0.00"). nullopt when quantity or value is no number.
+std::optional<Component> makeComponent(const QString& supplier, const QString& code, const QString& description,
+                                       const QString& quantity, const QString& unit, const QString& value);
+
+// A product as the screen holds it: every field as the text of its box.
+struct Product {
+    QMap<QString, QString> fields;   // by ESTO field name: "CODIGO", "E2" ... "ST"
+    QStringList details;
+    QList<Component> composition;
+    // The code and stock text that the screen loaded; a save that leaves the stock text as loaded
+    // keeps the quantity stored meanwhile by other documents.
+    QString loadedCode;
+    QString loadedStock;
+    bool loaded = false;
+
+    QString value(const QString& f) const { return fields.value(f); }
+    QString code() const { return fields.value(QStringLiteral("CODIGO")); }
+};
+
+// Screen text of a stored value of a field ("" for null).
+QString storedToText(const QString& field, const QVariant& stored);
+// Stored value of a screen text; nullopt when an amount, percentage or quantity is no number.
+std::optional<QVariant> textToStored(const QString& field, const QString& text);
+
+// Look-ups: the stored code of the first product whose field equals the text (letter case not
+// counted), or "" when none.
+QString findCode(const QString& code);
+QString findBySupplierCode(const QString& supplierCode);
+QString findByBarcode(const QString& barcode);
+QString findByDescription(const QString& description);
+
+// The product of a code with its details and composition; nullopt fields when not found.
+std::optional<Product> loadProduct(const QString& code);
+QStringList loadDetails(const QString& code);
+QList<Component> loadComposition(const QString& code);
+
+// Grava: the record with its composition and details in one transaction. Checks the code and
+// description first (the message names the field).
+db::Result saveProduct(const Product& p);
+// Apaga: the record, its composition and details; the quotations stay.
+db::Result deleteProduct(const QString& code);
+
+// Navigation in code order: "" when there is none.
+QString firstCode();
+QString lastCode();
+QString codeBefore(const QString& code);
+QString codeAfter(const QString& code);
+
+int productCount();
+struct CodeAndDescription { QStringList codes, descriptions; };
+// Every product ordered by description (the code and description combos).
+CodeAndDescription productLists();
+QStringList codesInOrder();
+QStringList detailNames();
+
+// The automatic code after a greatest code ("" when the table is empty): six digits.
+QString codeAfterGreatest(const QString& greatest);
+QString nextAutomaticCode();
+QString codeMode();
+db::Result setCodeMode(const QString& mode);
+
+// A component found by code or description: its code, description, unit and initial cost.
+struct ComponentInfo { QString code, description, unit, cost; };
+std::optional<ComponentInfo> componentByCode(const QString& code);
+std::optional<ComponentInfo> componentByDescription(const QString& description);
+
+// The company name saved with the product.
+QString companyName();
+
+// Photos live in "fotos" of the data folder; only the file name part of a typed name is used,
+// so a name never reaches outside that folder.
+QString photoPath(const QString& name);
+// Copies a chosen picture into the photo folder; returns its file name ("" on failure).
+QString importPhoto(const QString& sourcePath);
+
+} // namespace products

@@ -1,0 +1,90 @@
+#include "products/core/quotations.h"
+#include "products/core/product.h"
+#include "registries/core/people.h"
+
+#include "common/dates.h"
+#include "common/format.h"
+
+namespace products {
+
+QString quotationNumberAfter(const QString& greatest)
+{
+    return fmt::pad(greatest.isEmpty() ? 1 : db::leadingNumber(greatest) + 1, 7);
+}
+
+PostResult postQuotation(Quotation& q)
+{
+    PostResult out;
+    db::Transaction tx(kQuoteFile);
+    if (!tx.ok()) {
+        out.result = tx.status();
+        return out;
+    }
+    const QString t = tx.table(kQuoteFile, QStringLiteral("forne"));
+    auto max = tx.select(QStringLiteral("SELECT MAX(CODIGO) FROM %1").arg(t));
+    if (!max) {
+        out.result = tx.status();
+        return out;
+    }
+    QString greatest;
+    if (max->next()) greatest = max->str(0);
+    q.number = quotationNumberAfter(greatest);
+    q.date = QDate::currentDate();
+    auto taken = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ?").arg(t), {q.number});
+    if (!taken) {
+        out.result = tx.status();
+        return out;
+    }
+    if (taken->next() && taken->value(0).toInt() > 0) {
+        tx.rollback();
+        return out;
+    }
+    db::insertRow(tx, kQuoteFile, QStringLiteral("forne"),
+                  {{"CODIGO", q.number}, {"DATA", dates::bind(q.date)}, {"COD", q.productCode}, {"PRODUTO", q.product},
+                   {"FORNECEDOR", q.supplier}, {"FONE", q.phone}, {"CONTATO", q.contact},
+                   {"VALOR", q.value.toVariant()}, {"PE", q.delivery}, {"CONDICAO", q.condition}});
+    out.result = tx.commit();
+    out.stored = out.result.ok;
+    return out;
+}
+
+QList<Quotation> loadQuotations(const QString& productCode)
+{
+    QList<Quotation> out;
+    const auto rows = db::selectRows(kQuoteFile,
+                                     QStringLiteral("SELECT * FROM forne WHERE COD = ? COLLATE FOLD ORDER BY CODIGO"),
+                                     {productCode});
+    if (!rows) return out;
+    for (const auto& r : *rows) {
+        Quotation q;
+        q.number = db::text(r, "CODIGO");
+        q.date = dates::fromVariant(r.value("DATA"));
+        q.productCode = db::text(r, "COD");
+        q.product = db::text(r, "PRODUTO");
+        q.supplier = db::text(r, "FORNECEDOR");
+        q.phone = db::text(r, "FONE");
+        q.contact = db::text(r, "CONTATO");
+        q.value = Money::fromVariant(r.value("VALOR"));
+        q.delivery = db::text(r, "PE");
+        q.condition = db::text(r, "CONDICAO");
+        out << q;
+    }
+    return out;
+}
+
+db::Result deleteQuotation(const QString& number)
+{
+    db::Transaction tx(kQuoteFile);
+    if (!tx.ok()) return tx.status();
+    db::deleteRows(tx, kQuoteFile, QStringLiteral("forne"), QStringLiteral("CODIGO"), number);
+    return tx.commit();
+}
+
+QString supplierPhone(const QString& name)
+{
+    if (name.isEmpty() || !db::tableExists(registries::kSupplierFile, QStringLiteral("CLI"))) return {};
+    return db::selectText(registries::kSupplierFile,
+                          QStringLiteral("SELECT A5 FROM CLI WHERE A2 = ? COLLATE FOLD LIMIT 1"), {name});
+}
+
+} // namespace products

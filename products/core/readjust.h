@@ -1,0 +1,27 @@
+#pragma once
+// Bulk readjustment of the products of one brand or one group, and the deletion of every product.
+
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QString>
+
+namespace products {
+
+enum class ReadjustBy { Brand, Group };     // E7 or E26, equal to the chosen text exactly
+enum class ReadjustWhat { SalePrice, Cost };
+
+struct ReadjustResult {
+    db::Result result;
+    int passes = 0;     // "Operação realizada." is shown once per pass
+    int changed = 0;    // products edited
+};
+// R readjusts, D discounts (percentages). Sale price: when D is zero E22 rises by R; then, when R
+// is zero, E22 falls by D. Cost: E8 rises by R (when not zero) and then falls by D (when not
+// zero), the chain recomputed after each step. Everything in one transaction.
+ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what, const Money& r, const Money& d);
+
+// "DELETE FROM esto": every product.
+db::Result deleteAllProducts();
+
+} // namespace products
