@@ -62,10 +62,14 @@ db::Result run(const Request& request)
         return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
+    // The printer chosen last (for a report or a printer-port document) stays the current one.
+    if (!printerport::currentQueue().isEmpty()) printer.setPrinterName(printerport::currentQueue());
     printer.setPageLayout(job.pageLayout());
     switch (request.output) {
     case Output::ChoosePrinter:
         if (!ui::prompter().choosePrinter(&printer, title)) return db::Result::success();  // cancelled
+        if (printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
+        printer.setPageLayout(job.pageLayout());
         [[fallthrough]];
     case Output::Printer:
         return job.render(printer);
@@ -85,6 +89,22 @@ db::Result run(const Request& request)
         break;
     }
     return db::Result::success();
+}
+
+bool printDocument(const printerport::Document& doc, const QString& queue, const QString& title, bool silent)
+{
+    const auto r = printerport::send(doc, queue, title);
+    if (!r.printed && !silent) ui::prompter().message(r.message, ui::Icon::Warning);
+    return r.printed;
+}
+
+bool choosePortPrinter()
+{
+    QPrinter printer;
+    if (!printerport::currentQueue().isEmpty()) printer.setPrinterName(printerport::currentQueue());
+    if (!ui::prompter().choosePrinter(&printer)) return false;
+    if (printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
+    return true;
 }
 
 db::Result runReport(Request request, int windowFlag)

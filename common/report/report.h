@@ -4,6 +4,7 @@
 // the two shapes the old formulas use (equality and date range, joined by "and"), which is parsed
 // into bound conditions and never pasted into SQL. The layout format is in reports/README.md.
 
+#include "common/core/printerport.h"
 #include "common/db.h"
 
 #include <QMap>
@@ -46,6 +47,14 @@ db::Result runReport(Request request, int windowFlag);
 // with cancel, Cancel prints nothing. Returns the result of the run (success when cancelled).
 // A failure is also shown in a message box, so a screen's print is one call.
 db::Result runAsking(Request request, bool withCancel = false);
+
+// A printer-port document sent to the current printer's queue (or the one given); when it cannot
+// be printed, the message says where it was kept. silent: nothing is shown (the price labels).
+bool printDocument(const printerport::Document& doc, const QString& queue = {}, const QString& title = {},
+                   bool silent = false);
+// The printer dialog for a printer-port document: the chosen printer's queue becomes the current
+// one. False when cancelled.
+bool choosePortPrinter();
 
 // Tests and batch runs: replaces the preview window and the printers by a function that gets the
 // request with its chosen output (Preview, Printer or ChoosePrinter); PDF output is never

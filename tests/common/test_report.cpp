@@ -337,6 +337,23 @@ private slots:
         QVERIFY(!bad.ok);
         QCOMPARE(prompter->messages().last(), bad.message);
     }
+
+    void portDocumentMessage()
+    {
+        printerport::setSpoolProgram(out->filePath("nao-existe"));
+        printerport::Document d;
+        d.line("Recibo");
+        testing::PrompterScope prompter;
+        QVERIFY(!report::printDocument(d, {}, "Recibo"));
+        QCOMPARE(prompter->messages().size(), 1);
+        QVERIFY(prompter->messages().first().contains("O documento foi guardado em"));
+        // The price labels print silently: kept all the same, nothing shown.
+        prompter->clear();
+        QVERIFY(!report::printDocument(d, {}, "Etiquetas", true));
+        QVERIFY(prompter->shown.isEmpty());
+        QCOMPARE(QDir(datafolder::path() + "/Impressos").entryList(QDir::Files).size(), 2);
+        printerport::setSpoolProgram({});
+    }
 };
 
 QTEST_MAIN(TestReport)

@@ -1,0 +1,126 @@
+// Printer-port documents: the exact bytes, the raw hand-over to the print queue, and the file
+// kept in the data folder when there is no printer.
+#include "common/core/printerport.h"
+#include "common/datafolder.h"
+#include "common/format.h"
+#include "common/testing/testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace printerport;
+
+class TestPrinterPort : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> folder;
+
+    // A stand-in for lp that records its arguments and the bytes it was given.
+    QString fakeLp(const QString& dir, int exitCode = 0)
+    {
+        const QString path = dir + "/lp";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\ncat > '%1/data'\necho recusado >&2\nexit %2\n")
+                    .arg(dir)
+                    .arg(exitCode)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<testing::ProgramFolder>();
+        setCurrentQueue({});
+    }
+    void cleanup()
+    {
+        setSpoolProgram({});
+        setCurrentQueue({});
+        folder.reset();
+    }
+
+    void documentBytes()
+    {
+        Document d;
+        d.line(Line().at(7, "Ótica").at(38, fmt::number(1234.5, "###,##0.00")).at(49, "15/05/2020"));
+        d.line(Line().text("Preço").dc2().at(10, "X"));
+        d.plainLine("€ –");
+        d.line(fmt::removeAccents("Ação"));
+        d.blankLines(2);
+        d.cut();
+        QByteArray want;
+        want += "\x1b\x0f" + QByteArray(6, ' ') + "\xd3tica" + QByteArray(26, ' ') + "1.234,50" + QByteArray(3, ' ')
+                + "15/05/2020\r\n";
+        want += "\x1b\x0fPre\xe7o\x12    X\r\n";  // DC2 takes no column
+        want += "\x80 \x96\r\n";
+        want += "\x1b\x0f" "Acao\r\n";
+        want += " \r\n \r\n";
+        want += "\x1bi\r\n";
+        QCOMPARE(d.bytes(), want);
+    }
+
+    void overlappingColumnKeepsText()
+    {
+        QCOMPARE(Line().at(1, "ABCDEFGH").at(5, "X").str(), QStringLiteral("ABCDEFGH X"));
+        QCOMPARE(toWindows1252(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
+    }
+
+    void sentRawToTheQueue()
+    {
+        QTemporaryDir dir;
+        setSpoolProgram(fakeLp(dir.path()));
+        Document d;
+        d.line("Cupom nº 1");
+        setCurrentQueue("matricial");
+        const auto r = send(d, {}, "Cupom");
+        QVERIFY(r.printed);
+        QVERIFY(r.keptFile.isEmpty());
+        QCOMPARE(readAll(dir.path() + "/data"), d.bytes());
+        const QStringList args = QString::fromUtf8(readAll(dir.path() + "/args")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(args, (QStringList {"-s", "-o", "raw", "-d", "matricial", "-t", "Cupom"}));
+
+        // "LPT1" is the default queue: no -d.
+        QVERIFY(send(d, "LPT1").printed);
+        QVERIFY(!readAll(dir.path() + "/args").contains("-d"));
+    }
+
+    void keptWhenNoPrinter_data()
+    {
+        QTest::addColumn<bool>("queueRefuses");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no lp program") << false << "nenhuma impressora disponível";
+        QTest::newRow("queue refuses") << true << "a impressora não aceitou o documento (recusado)";
+    }
+    void keptWhenNoPrinter()
+    {
+        QFETCH(bool, queueRefuses);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        setSpoolProgram(queueRefuses ? fakeLp(dir.path(), 1) : dir.path() + "/nao-existe");
+        Document d;
+        d.line("Recibo: R$ 10,00");
+        const auto r = send(d, {}, "Recibo");
+        QVERIFY(!r.printed);
+        const QStringList kept = QDir(datafolder::path() + "/Impressos").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString path = datafolder::path() + "/Impressos/" + kept.first();
+        QCOMPARE(r.keptFile, path);
+        QCOMPARE(readAll(path), d.bytes());
+        QVERIFY2(r.message.contains(cause), qPrintable(r.message));
+        QVERIFY(r.message.endsWith(QDir::toNativeSeparators(path)));
+    }
+};
+
+QTEST_MAIN(TestPrinterPort)
+#include "test_printerport.moc"
