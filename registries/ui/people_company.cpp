@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +36,14 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* ev) override
     {
-        if (ev->type() == m_type) m_f();
+        if (ev->type() != m_type) return false;
+        // Switching windows (or closing the screen) and opening a combo's list are not leaving
+        // the field.
+        if (m_type == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+        }
+        m_f();
         return false;
     }
 
