@@ -1,0 +1,50 @@
+#pragma once
+// Customer imports: the table "tabela" of tabela.Mdb (a Jet file prepared outside the program)
+// and the sheet Plan1 of dados1.xls. Each row is stored in its own transaction, so a failure or a
+// stop leaves every row before it in place and the outcome says how many went in.
+
+#include "common/db.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+namespace registries {
+
+// Rows read from an outside table; field names in lower case, every value as text.
+struct SourceTable {
+    bool ok = false;
+    QString error;
+    QList<QVariantMap> rows;
+};
+
+// Reads a table of a Jet (.mdb) file with mdbtools. Field names come back in lower case.
+SourceTable readJetTable(const QString& path, const QString& table);
+// Reads a sheet of an Excel 97-2003 (.xls) file: the first row gives the column names (lower
+// case); numbers come back as their digits.
+SourceTable readXlsSheet(const QString& path, const QString& sheet);
+
+// Progress: rows handled so far, total, and the code last given. Return false to stop.
+using ImportProgress = std::function<bool(int done, int total, const QString& code)>;
+
+struct ImportOutcome {
+    db::Result result;   // failure: why the import stopped or which rows failed
+    int read = 0;        // source rows handled
+    int added = 0;       // customers added
+    int skipped = 0;     // rows skipped (imported before, or without a name)
+    int failed = 0;      // rows whose save failed
+    bool stopped = false;// the user stopped it
+    QString lastCode;
+};
+
+// The import database: rows in order of a1; a row whose a1 is already some customer's nickname
+// was imported before and is skipped, and so is a row without a name.
+ImportOutcome importFromJetRows(const SourceTable& source, const ImportProgress& progress = {});
+// The spreadsheet: every row with a name becomes a new customer (no duplicate check).
+ImportOutcome importFromSheetRows(const SourceTable& source, const ImportProgress& progress = {});
+
+// The closing text of an import: the count of rows that went in (and of those that did not).
+QString importSummary(const ImportOutcome& o);
+
+} // namespace registries

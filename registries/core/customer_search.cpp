@@ -1,0 +1,115 @@
+#include "registries/core/customer_search.h"
+#include "registries/core/customer.h"
+
+#include "common/dates.h"
+#include "common/db.h"
+
+#include <QSqlError>
+#include "shell/core/picklists.h"
+
+#if __has_include("registries/core/people.h")
+#include "registries/core/people.h"
+#define OTICA_HAVE_PEOPLE 1
+#endif
+
+namespace registries {
+
+namespace {
+
+const char* kKindRegion = "POR TIPO/REGIÃO";
+const char* kKindSeller = "POR VENDEDOR/ATENDENTE";
+const char* kKindClass = "POR CLASSIFICAÇÃO";
+const char* kKindProfession = "POR PROFISSÃO/RAMO DE ATIVIDADE";
+const char* kKindAll = "TODOS";
+
+// The field compared for a kind; empty for every customer.
+QString kindField(const QString& kind)
+{
+    if (kind == QString::fromUtf8(kKindRegion)) return QStringLiteral("A22");
+    if (kind == QString::fromUtf8(kKindSeller)) return QStringLiteral("A18");
+    if (kind == QString::fromUtf8(kKindClass)) return QStringLiteral("A26");
+    if (kind == QString::fromUtf8(kKindProfession)) return QStringLiteral("A35");
+    return {};
+}
+
+std::optional<QList<CustomerListRow>> listRows(const QString& sql, const QVariantList& params, QString* error)
+{
+    QSqlDatabase c = db::connection(kCustomerFile, error);
+    if (!c.isOpen()) return std::nullopt;
+    db::Query q(c, sql, params);
+    q.raw().setForwardOnly(true);
+    if (!q.exec()) {
+        if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("consulta"));
+        return std::nullopt;
+    }
+    QList<CustomerListRow> out;
+    while (q.next()) out << CustomerListRow{q.str(0), q.str(1), q.str(2), q.str(3), q.str(4)};
+    return out;
+}
+
+} // namespace
+
+const QStringList& customerQueryKinds()
+{
+    static const QStringList k = {QString::fromUtf8(kKindRegion), QString::fromUtf8(kKindSeller),
+                                  QString::fromUtf8(kKindClass), QString::fromUtf8(kKindProfession),
+                                  QString::fromUtf8(kKindAll)};
+    return k;
+}
+
+QStringList customerQueryValues(const QString& kind)
+{
+    if (kind == QString::fromUtf8(kKindSeller)) {
+#ifdef OTICA_HAVE_PEOPLE
+        return sellerNames();
+#else
+        if (!db::tableExists(QStringLiteral("SALA.Mdb"), QStringLiteral("SALA"))) return {};
+        QStringList out;
+        if (auto rows = db::selectRows(QStringLiteral("SALA.Mdb"), QStringLiteral("SELECT X2 FROM SALA ORDER BY X2")))
+            for (const QVariantMap& r : *rows) out << r.value(r.firstKey()).toString();
+        return out;
+#endif
+    }
+    if (kind == QString::fromUtf8(kKindRegion)) return shell::pickList(QStringLiteral("C2.Mdb"));
+    if (kind == QString::fromUtf8(kKindClass)) return shell::pickList(QStringLiteral("C3.Mdb"));
+    if (kind == QString::fromUtf8(kKindProfession)) return shell::pickList(QStringLiteral("C4.Mdb"));
+    return {};
+}
+
+std::optional<QList<CustomerListRow>> customerQuery(const QString& kind, const QString& value, QString* error)
+{
+    const QString f = kindField(kind);
+    if (f.isEmpty() || value.isEmpty())
+        return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA ORDER BY A1 COLLATE FOLD"), {}, error);
+    // f is one of four fixed names; the value is bound and compared exactly.
+    return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA WHERE %1 = ? ORDER BY A1 COLLATE FOLD").arg(f),
+                    {value}, error);
+}
+
+std::optional<QList<CustomerListRow>> customerQueryByReturnDate(const QDate& day, QString* error)
+{
+    return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA WHERE DR = ? ORDER BY DR, A1 COLLATE FOLD"),
+                    {dates::toIso(day)}, error);
+}
+
+std::optional<NameMatches> customerNameSearch(const QString& typed, QString* error)
+{
+    QSqlDatabase c = db::connection(kCustomerFile, error);
+    if (!c.isOpen()) return std::nullopt;
+    const QString pattern = db::containsPattern(typed.trimmed());
+    NameMatches out;
+    for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+        db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD").arg(f),
+                    {pattern});
+        q.raw().setForwardOnly(true);
+        if (!q.exec()) {
+            if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));
+            return std::nullopt;
+        }
+        QStringList& list = f == QLatin1String("A1") ? out.names : out.nicknames;
+        while (q.next()) list << q.str(0);
+    }
+    return out;
+}
+
+} // namespace registries
