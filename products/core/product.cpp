@@ -1,6 +1,8 @@
 #include "products/core/product.h"
 #include "products/core/pricechain.h"
 
+#include "shell/core/company.h"
+
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -320,12 +322,7 @@ std::optional<ComponentInfo> componentWhere(const QString& field, const QString&
 std::optional<ComponentInfo> componentByCode(const QString& code) { return componentWhere("CODIGO", code); }
 std::optional<ComponentInfo> componentByDescription(const QString& d) { return componentWhere("E5", d); }
 
-QString companyName()
-{
-    if (!QFileInfo::exists(datafolder::dbPath(QStringLiteral("C15.Mdb")))) return {};
-    if (!db::tableExists(QStringLiteral("C15.Mdb"), QStringLiteral("C15"))) return {};
-    return db::selectText(QStringLiteral("C15.Mdb"), QStringLiteral("SELECT NOME FROM C15 ORDER BY NOME LIMIT 1"));
-}
+QString companyName() { return shell::company().nome; }
 
 QString photoPath(const QString& name)
 {

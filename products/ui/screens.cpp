@@ -1,10 +1,15 @@
 #include "products/screens.h"
+#include "products/ui/estoque.h"
+#include "products/ui/reajuste.h"
+
 #include "common/ui/screens.h"
 
 namespace products {
 
 void registerScreens()
 {
+    ui::registerScreen(QStringLiteral("ESTOQUE"), [](QWidget* p) { return new ESTOQUE(p); });
+    ui::registerScreen(QStringLiteral("reajuste"), [](QWidget* p) { return new reajuste(p); });
 }
 
 } // namespace products

@@ -1,0 +1,137 @@
+#include "products/ui/reajuste.h"
+
+#include "products/core/pricechain.h"
+#include "products/core/readjust.h"
+#include "shell/core/picklists.h"
+
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace products {
+
+namespace {
+QLineEdit* percentBox(QWidget* parent, const QString& name)
+{
+    auto* b = new QLineEdit(QStringLiteral("0"), parent);
+    b->setObjectName(name);
+    ui::moneyBox(b, true);
+    return b;
+}
+
+QComboBox* listBox(QWidget* parent, const QString& name, const QString& file)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    ui::comboTypeAhead(c);
+    QStringList entries = shell::pickList(file);
+    entries.sort();
+    c->addItems(entries);
+    c->setEditText(QString());
+    return c;
+}
+} // namespace
+
+reajuste::reajuste(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("reajuste"));
+    setWindowTitle(QStringLiteral("Reajuste / Desconto de Estoque"));
+    auto* g = new QGridLayout(this);
+
+    m_brand = listBox(this, QStringLiteral("E7"), QStringLiteral("C13.Mdb"));
+    m_brandRaise = percentBox(this, QStringLiteral("E15"));
+    m_brandDiscount = percentBox(this, QStringLiteral("E30"));
+    m_group = listBox(this, QStringLiteral("E26"), QStringLiteral("C14.Mdb"));
+    m_groupRaise = percentBox(this, QStringLiteral("e20"));
+    m_groupDiscount = percentBox(this, QStringLiteral("E31"));
+
+    auto addRow = [&](int row, const QString& caption, QComboBox* list, QLineEdit* raise, QLineEdit* discount,
+                      const QString& saleName, const QString& costName, ReadjustBy by) {
+        g->addWidget(new QLabel(caption, this), row, 0);
+        g->addWidget(list, row, 1);
+        g->addWidget(new QLabel(QStringLiteral("REAJUSTE:"), this), row, 2);
+        g->addWidget(raise, row, 3);
+        g->addWidget(new QLabel(QStringLiteral("DESCONTO:"), this), row, 4);
+        g->addWidget(discount, row, 5);
+        auto* sale = new QPushButton(QStringLiteral("< VALOR DE VENDA"), this);
+        sale->setObjectName(saleName);
+        connect(sale, &QPushButton::clicked, this, [this, by] { run(by, ReadjustWhat::SalePrice); });
+        auto* cost = new QPushButton(QStringLiteral("< VALOR DE CUSTO"), this);
+        cost->setObjectName(costName);
+        connect(cost, &QPushButton::clicked, this, [this, by] { run(by, ReadjustWhat::Cost); });
+        g->addWidget(sale, row, 6);
+        g->addWidget(cost, row, 7);
+    };
+    addRow(0, QStringLiteral("POR MARCA:"), m_brand, m_brandRaise, m_brandDiscount, QStringLiteral("Command1"),
+           QStringLiteral("Command4"), ReadjustBy::Brand);
+    addRow(1, QStringLiteral("POR GRUPO:"), m_group, m_groupRaise, m_groupDiscount, QStringLiteral("Command3"),
+           QStringLiteral("Command5"), ReadjustBy::Group);
+
+    auto* wipe = new QPushButton(QStringLiteral("APAGAR TODOS OS ITENS DE ESTOQUE"), this);
+    wipe->setObjectName(QStringLiteral("Command6"));
+    connect(wipe, &QPushButton::clicked, this, [this] { deleteAll(); });
+    g->addWidget(wipe, 2, 0, 1, 4);
+    auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
+    back->setObjectName(QStringLiteral("Command2"));
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    g->addWidget(back, 2, 6, 1, 2);
+
+    ui::installFieldBehaviour(this);
+    m_brandDiscount->installEventFilter(this);
+    m_groupDiscount->installEventFilter(this);
+}
+
+bool reajuste::eventFilter(QObject* obj, QEvent* ev)
+{
+    // Typing a discount resets the readjustment of the same row.
+    if (ev->type() == QEvent::FocusIn) {
+        if (obj == m_brandDiscount) m_brandRaise->setText(QStringLiteral("0"));
+        else if (obj == m_groupDiscount) m_groupRaise->setText(QStringLiteral("0"));
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void reajuste::run(ReadjustBy by, ReadjustWhat what)
+{
+    const bool brand = by == ReadjustBy::Brand;
+    const QString chosen = (brand ? m_brand : m_group)->currentText();
+    if (chosen.isEmpty()) return;
+    const auto r = readAmount((brand ? m_brandRaise : m_groupRaise)->text());
+    const auto d = readAmount((brand ? m_brandDiscount : m_groupDiscount)->text());
+    if (!r || !d) {
+        ui::prompter().message(QStringLiteral("Percentual inválido."), ui::Icon::Warning);
+        return;
+    }
+    ReadjustResult result;
+    {
+        ui::BusyCursor busy;
+        result = readjust(by, chosen, what, *r, *d);
+    }
+    if (!result.result.ok) {
+        ui::prompter().message(result.result.message, ui::Icon::Warning);
+        return;
+    }
+    for (int i = 0; i < result.passes; ++i) ui::prompter().message(QStringLiteral("Operação realizada."));
+}
+
+void reajuste::deleteAll()
+{
+    if (!ui::confirm(QStringLiteral("Confirma a exclusão de TODOS OS ITENS DO ESTOQUE?"))) return;
+    if (!ui::confirm(QStringLiteral("Certeza que deseja apagar TODOS OS ITENS DO ESTOQUE?"))) return;
+    const db::Result r = deleteAllProducts();
+    if (!r.ok) {
+        ui::prompter().message(r.message, ui::Icon::Warning);
+        return;
+    }
+    ui::prompter().message(QStringLiteral("Operação realizada o software será fechado."));
+    QCoreApplication::exit(0);
+}
+
+} // namespace products

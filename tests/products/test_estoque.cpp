@@ -1,0 +1,327 @@
+// The product screen and the readjustment screen, worked from the keyboard and the buttons.
+#include "products/core/listing.h"
+#include "products/core/product.h"
+#include "products/core/quotations.h"
+#include "products/ui/estoque.h"
+#include "products/ui/reajuste.h"
+
+#include "common/db.h"
+#include "common/testing/testing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace products;
+
+namespace {
+struct Screen {
+    ESTOQUE w;
+    Screen()
+    {
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    QWidget* field(const QString& name) { return w.findChild<QWidget*>(name); }
+    QString text(const QString& name)
+    {
+        QWidget* f = field(name);
+        if (auto* le = qobject_cast<QLineEdit*>(f)) return le->text();
+        if (auto* cb = qobject_cast<QComboBox*>(f)) return cb->currentText();
+        if (auto* l = qobject_cast<QLabel*>(f)) return l->text();
+        return {};
+    }
+    // Moves the focus into a field, as a click or Tab would.
+    void focus(const QString& name)
+    {
+        QWidget* f = field(name);
+        QVERIFY2(f, qPrintable(name));
+        f->setFocus(Qt::TabFocusReason);
+        testing::settle();
+    }
+    void type(const QString& name, const QString& value)
+    {
+        focus(name);
+        testing::typeText(field(name), value);
+        testing::settle();
+    }
+    void click(const QString& name)
+    {
+        auto* b = w.findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        b->click();
+        testing::settle();
+    }
+};
+
+Product product(const QString& code, const QString& description, const QMap<QString, QString>& more = {})
+{
+    Product p;
+    p.fields["CODIGO"] = code;
+    p.fields["E5"] = description;
+    for (auto it = more.begin(); it != more.end(); ++it) p.fields[it.key()] = it.value();
+    return p;
+}
+} // namespace
+
+class TestEstoque : public QObject {
+    Q_OBJECT
+private slots:
+    void priceChainOnFieldEvents()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Screen s;
+        s.type("E8", "10,00");
+        s.type("E11", "10");
+        s.type("E13", "5");
+        QCOMPARE(s.text("E12"), QString("1"));
+        s.focus("E19");
+        QCOMPARE(s.text("E14"), QString("0,5"));
+        QCOMPARE(s.text("E19"), QString("11,5"));
+        s.type("e20", "30");
+        s.focus("E22");
+        QCOMPARE(s.text("e21"), QString("3,45"));
+        QCOMPARE(s.text("E22"), QString("14,95"));
+        s.type("G1", "10");
+        s.type("G2", "20");
+        QCOMPARE(s.text("E18"), QString("12,65"));
+        s.focus("E10");
+        QCOMPARE(s.text("E10"), QString("13,8"));
+        // A typed point becomes the decimal comma.
+        s.type("E17", "2.5");
+        QCOMPARE(s.text("E17"), QString("2,5"));
+        QCOMPARE(s.text("BARRA"), QString(" DIGITE A PORCENTAGEM DA COMISSÃO E TECLE [ENTER]."));
+    }
+
+    void saveReloadDeleteWithComposition()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000002", "PARAFUSO", {{"E6", "UN"}, {"E8", "1,50"}})).ok);
+        {
+            Screen s;
+            s.type("E1", "000777");
+            s.type("E5", "ÓCULOS DE SOL");
+            s.type("C3", "000002");
+            s.focus("C1");
+            QCOMPARE(s.text("C4"), QString("PARAFUSO"));
+            QCOMPARE(s.text("C2"), QString("UN"));
+            QCOMPARE(s.text("VC"), QString("1,50"));
+            testing::typeText(s.field("C1"), "2");
+            s.click("Command29");
+            QCOMPARE(s.text("C1"), QString("0"));
+            qobject_cast<QLineEdit*>(s.field("C1"))->clear();
+            s.click("Command29");    // empty quantity and unit: 1 "PÇ"
+            auto* parts = s.w.findChild<QTableWidget*>("Grid3");
+            QCOMPARE(parts->rowCount(), 2);
+            QCOMPARE(parts->item(0, 6)->text(), QString("3,00"));
+            QCOMPARE(parts->item(1, 3)->text(), QString("1,000"));
+            QCOMPARE(parts->item(1, 4)->text(), QString("PÇ"));
+            QCOMPARE(s.text("TG"), QString("3,00"));
+            s.type("Combo1", "HASTE FLEXÍVEL");
+            s.click("Command28");
+            s.click("Command27");
+            QCOMPARE(prompter->last(), QString("Operação realizada com sucesso."));
+        }
+        const auto saved = loadProduct("000777");
+        QVERIFY(saved);
+        QCOMPARE(saved->composition.size(), 2);
+        QCOMPARE(saved->details, QStringList{"HASTE FLEXÍVEL"});
+        QCOMPARE(saved->value("E23"), QString("REAL"));
+        QCOMPARE(saved->value("E28"), QString("N"));
+        QCOMPARE(saved->value("E4"), QDate::currentDate().toString("dd/MM/yyyy"));
+
+        Screen s;
+        s.type("E1", "000777");
+        s.focus("E2");
+        QCOMPARE(s.text("E5"), QString("ÓCULOS DE SOL"));
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 2);
+        QCOMPARE(s.text("TG"), QString("3,00"));
+        QCOMPARE(s.text("P1"), QString("000777"));
+        prompter->answer(ui::Answer::Yes);
+        s.click("Command25");
+        QCOMPARE(prompter->messages().mid(prompter->messages().size() - 2),
+                 QStringList({"Deseja realmente apagar este produto?", "Operação realizada com sucesso."}));
+        QVERIFY(!loadProduct("000777"));
+        QCOMPARE(loadComposition("000777").size(), 0);
+        QCOMPARE(s.text("E1"), QString());
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 0);
+    }
+
+    void saveRefusedWithoutDescription()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Screen s;
+        s.type("E1", "000001");
+        s.click("Command27");
+        QCOMPARE(prompter->last(), QString("O campo [Descrição do Produto], não pode ficar em branco."));
+        QCOMPARE(productCount(), 0);
+        s.click("Command25");
+        QCOMPARE(prompter->last(), QString("Realize a consulta, para depois apagar."));
+    }
+
+    void saveKeepsStockMovedMeanwhile()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E30", "5"}})).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E30"), QString("5"));
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(tx.exec("UPDATE ESTO SET E30 = 3 WHERE CODIGO = '000001'"));
+            QVERIFY(tx.commit().ok);
+        }
+        s.type("E24", "VITRINE");
+        s.click("Command27");
+        QCOMPARE(prompter->last(), QString("Operação realizada com sucesso."));
+        QCOMPARE(loadProduct("000001")->value("E30"), QString("3"));
+        QCOMPARE(loadProduct("000001")->value("E24"), QString("VITRINE"));
+        QCOMPARE(s.text("E30"), QString("3"));
+    }
+
+    void automaticCodeAndNavigation()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(setCodeMode(kAutomaticCode).ok);
+        QVERIFY(saveProduct(product("000123", "B")).ok);
+        QVERIFY(saveProduct(product("000100", "A", {{"E29", "falta.bmp"}})).ok);
+        Screen s;
+        QCOMPARE(s.text("E1"), QString("000124"));
+        QCOMPARE(s.text("tn"), QString("00002"));
+        s.click("Command11");            // a code that does not exist: the first product
+        QCOMPARE(s.text("E1"), QString("000100"));
+        s.click("Command11");
+        QCOMPARE(s.text("E1"), QString("000123"));
+        s.click("Command11");            // at the last: unchanged
+        QCOMPARE(s.text("E1"), QString("000123"));
+        QCOMPARE(s.text("E5"), QString("B"));
+        s.click("Command10");
+        QCOMPARE(s.text("E5"), QString("A"));
+        s.click("Command10");            // at the first: unchanged
+        QCOMPARE(s.text("E1"), QString("000100"));
+        s.click("Command26");
+        QCOMPARE(s.text("E1"), QString("000124"));
+        QCOMPARE(s.text("E8"), QString("0,00"));
+        QCOMPARE(s.text("E30"), QString("0"));
+    }
+
+    void photoIsCopiedAndShown()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "SEM FOTO")).ok);
+        QTemporaryDir dir;
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString source = dir.filePath("armacao.png");
+        QVERIFY(img.save(source));
+        Screen s;
+        prompter->answerText(source);
+        s.click("Command5");
+        QCOMPARE(s.text("E29"), QString("armacao.png"));
+        QVERIFY(QFile::exists(photoPath("armacao.png")));
+        auto* picture = s.w.findChild<QLabel*>("IMG1");
+        QVERIFY(!picture->pixmap().isNull());
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E29"), QString());
+        QVERIFY(picture->pixmap().isNull());
+    }
+
+    void quotationPostedAndRemoved()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE")).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        s.click("Command14");            // no supplier: nothing
+        QCOMPARE(loadQuotations("000001").size(), 0);
+        s.type("P5", "LABORATÓRIO");
+        s.type("P8", "0,5");
+        prompter->answer(ui::Answer::Yes);
+        s.click("Command14");
+        auto* grid = s.w.findChild<QTableWidget*>("Grid1");
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, 4)->text(), QString("0,50"));
+        QCOMPARE(grid->item(0, 7)->text(), QString("0000001"));
+        QCOMPARE(s.text("P8"), QString("0,00"));
+        QCOMPARE(loadQuotations("000001").size(), 1);
+        emit grid->cellDoubleClicked(0, 0);
+        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(loadQuotations("000001").size(), 0);
+    }
+
+    void listingTotals()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("1", "A", {{"E30", "2,5"}, {"E19", "10"}, {"E22", "14,90"}})).ok);
+        QVERIFY(saveProduct(product("2", "B", {{"E30", "0"}, {"E25", "0"}})).ok);
+        Screen s;
+        s.click("Command36");
+        QCOMPARE(s.w.findChild<QTableView*>("Grid13")->model()->rowCount(), 2);
+        QCOMPARE(s.text("tn1"), QString("2,5"));
+        QCOMPARE(s.text("tn2"), QString("25,00"));
+        QCOMPARE(s.text("tn3"), QString("37,25"));
+        s.click("Command32");            // no group chosen: unchanged
+        QCOMPARE(s.text("tn1"), QString("2,5"));
+        s.click("Command35");
+        QCOMPARE(s.w.findChild<QTableView*>("Grid13")->model()->rowCount(), 1);
+        QCOMPARE(s.text("tn1"), QString("0"));
+    }
+
+    void readjustScreen()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("1", "A", {{"E7", "RAY"}, {"E22", "100,00"}})).ok);
+        QVERIFY(saveProduct(product("2", "B", {{"E7", "OAK"}, {"E22", "100,00"}})).ok);
+        reajuste r;
+        r.show();
+        r.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r));
+        auto* brand = r.findChild<QComboBox*>("E7");
+        brand->setEditText("RAY");
+        auto* raise = r.findChild<QLineEdit*>("E15");
+        raise->setText("10");
+        r.findChild<QLineEdit*>("E30")->setFocus();    // entering the discount resets the readjustment
+        testing::settle();
+        QCOMPARE(raise->text(), QString("0"));
+        raise->setText("10");
+        r.findChild<QLineEdit*>("E30")->setText("0");
+        prompter->clear();
+        r.findChild<QPushButton*>("Command1")->click();
+        QCOMPARE(prompter->messages(), QStringList{"Operação realizada."});
+        QCOMPARE(loadProduct("1")->value("E22"), QString("110,00"));
+        QCOMPARE(loadProduct("2")->value("E22"), QString("100,00"));
+
+        prompter->clear();
+        prompter->answer(ui::Answer::Yes);
+        prompter->answer(ui::Answer::No);
+        r.deleteAll();
+        QCOMPARE(productCount(), 2);
+        prompter->answer(ui::Answer::Yes);
+        prompter->answer(ui::Answer::Yes);
+        r.deleteAll();
+        QCOMPARE(productCount(), 0);
+        QCOMPARE(prompter->last(), QString("Operação realizada o software será fechado."));
+    }
+};
+
+QTEST_MAIN(TestEstoque)
+#include "test_estoque.moc"
