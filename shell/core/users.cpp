@@ -157,6 +157,14 @@ std::optional<bool> passwordInUse(const QString& password, const QString& user, 
     return false;
 }
 
+std::optional<bool> hashInUse(const QString& hash, const QString& user, QString* error)
+{
+    if (hash.isEmpty()) return false;
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 WHERE a2 = ? AND a1 <> ?"), {hash, user}, error);
+    if (!rows) return std::nullopt;
+    return !rows->isEmpty();
+}
+
 StoredUser loadUser(const QString& name, QString* error)
 {
     StoredUser u;

@@ -49,6 +49,10 @@ LoginOutcome attemptLogin(const QString& password);
 // message in *error when the file cannot be read.
 std::optional<bool> passwordInUse(const QString& password, const QString& user, QString* error = nullptr);
 
+// Whether a stored hash belongs to a user other than user (a password kept unchanged while the
+// name was changed would otherwise give two users one password).
+std::optional<bool> hashInUse(const QString& hash, const QString& user, QString* error = nullptr);
+
 struct StoredUser {
     QString hash;  // empty when the user has no rows
     QList<PermissionLine> lines;

@@ -1,0 +1,317 @@
+#include "shell/ui/inicio.h"
+#include "shell/ui/program.h"
+#include "shell/core/backup.h"
+#include "shell/core/company.h"
+#include "shell/core/session.h"
+#include "shell/core/users.h"
+#include "common/datafolder.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+QLabel* clickable(QWidget* parent, const QString& name, const QString& text, QObject* filter)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setAttribute(Qt::WA_Hover, true);
+    l->installEventFilter(filter);
+    return l;
+}
+
+QString firstLineOfSite()
+{
+    QFile f(datafolder::file(QStringLiteral("site.txt")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+const int kKeys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5};
+} // namespace
+
+INICIO::INICIO(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("INICIO"));
+    auto* lay = new QVBoxLayout(this);
+
+    m_nome = new QLabel(this);
+    m_nome->setObjectName(QStringLiteral("NOME"));
+    QFont big = m_nome->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_nome->setFont(big);
+    lay->addWidget(m_nome);
+
+    // The five modules: label, then its help lines.
+    struct Module { const char* name; const char* caption; QStringList help; };
+    const QList<Module> modules{
+        {"Cc1", "Cadastros", {"Tecle F1 para acessar o módulo.", "Clientes,  Fornecedores,  Transportadoras,", "Funcionários, Produtos, Composições."}},
+        {"Label3", "Vendas", {"Tecle F2 para acessar o módulo."}},
+        {"Label6", "Atendimento", {"Tecle F3 para acessar o módulo."}},
+        {"Label9", "Financeiro", {"Tecle F4 para acessar o módulo.", "Caixa, Bancos, Contas a Pagar e Receber."}},
+        {"Label12", "Operacional", {"Tecle F5 para acessar o módulo.", "Senhas, Empresa, Backup, Manutenção, Etc."}}};
+    auto* grid = new QGridLayout;
+    int col = 0;
+    for (const Module& m : modules) {
+        QLabel* l = clickable(this, QString::fromLatin1(m.name), QString::fromUtf8(m.caption), this);
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() + 3);
+        f.setBold(true);
+        l->setFont(f);
+        m_modules << l;
+        grid->addWidget(l, 0, col);
+        auto* help = new QLabel(m.help.join('\n'), this);
+        help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        grid->addWidget(help, 1, col);
+        ++col;
+    }
+    lay->addLayout(grid);
+
+    auto* login = new QGroupBox(this);
+    auto* ll = new QHBoxLayout(login);
+    ll->addWidget(new QLabel(QStringLiteral("Digite sua senha:"), login));
+    m_password = new QLineEdit(login);
+    m_password->setObjectName(QStringLiteral("A1"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->installEventFilter(this);
+    ll->addWidget(m_password);
+    m_logar = new QPushButton(QStringLiteral("Logar"), login);
+    m_logar->setObjectName(QStringLiteral("Command7"));
+    ll->addWidget(m_logar);
+    m_user = new QLabel(login);
+    m_user->setObjectName(QStringLiteral("nomeuse"));
+    ll->addWidget(m_user, 1);
+    lay->addWidget(login);
+    connect(m_logar, &QPushButton::clicked, this, &INICIO::login);
+
+    auto* info = new QHBoxLayout;
+    info->addWidget(new QLabel(QStringLiteral("Contas a pagar"), this));
+    m_ttc = new QLabel(QStringLiteral("0"), this);
+    m_ttc->setObjectName(QStringLiteral("TTC"));
+    info->addWidget(m_ttc);
+    m_ver = clickable(this, QStringLiteral("Label4"), QStringLiteral("Ver"), this);
+    info->addWidget(m_ver);
+    info->addSpacing(20);
+    info->addWidget(new QLabel(QStringLiteral("Dólar:"), this));
+    m_rate = new QLabel(this);
+    m_rate->setObjectName(QStringLiteral("dr"));
+    info->addWidget(m_rate);
+    info->addSpacing(20);
+    info->addWidget(new QLabel(QStringLiteral("Data"), this));
+    auto* ddt = new QLabel(dates::today(), this);
+    ddt->setObjectName(QStringLiteral("DDT"));
+    info->addWidget(ddt);
+    info->addWidget(new QLabel(QStringLiteral("Hora"), this));
+    auto* hora = new QLabel(QTime::currentTime().toString(QStringLiteral("HH:mm")), this);
+    hora->setObjectName(QStringLiteral("HORA"));
+    info->addWidget(hora);
+    info->addStretch(1);
+    auto* chat = clickable(this, QStringLiteral("img_menu2"), QStringLiteral("Suporte on-line"), this);
+    auto* whats = clickable(this, QStringLiteral("Image17"), QStringLiteral("WhatsApp"), this);
+    info->addWidget(chat);
+    info->addWidget(whats);
+    lay->addLayout(info);
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, [ddt, hora] {
+        ddt->setText(dates::today());
+        hora->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    });
+    clock->start(20000);
+
+    m_site = new QLineEdit(this);
+    m_site->setObjectName(QStringLiteral("SITE"));
+    m_site->hide();
+    m_grid = new QTableWidget(0, 2, this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->hide();
+
+    // The window sees the keys before its fields (key preview).
+    for (int k : kKeys) {
+        auto* s = new QShortcut(QKeySequence(k), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, k] { moduleKey(k); });
+    }
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &INICIO::fefe);
+
+    ui::installFieldBehaviour(this);
+
+    // Opening: company name, caption, empty permission list, exchange rate.
+    QString error;
+    const Company c = company(&error);
+    if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical);
+    m_nome->setText(c.nome);
+    const QString site = firstLineOfSite();
+    m_site->setText(site);
+    setWindowTitle(site.isEmpty() ? datafolder::appTitle() : QStringLiteral("Ótica - ") + site);
+    logout();
+    fillPermissionGrid();
+    error.clear();
+    const QString rate = exchangeRateText(&error);
+    if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical);
+    if (!rate.isEmpty()) {
+        bool ok = false;
+        const double v = fmt::parseNumber(rate, &ok);
+        m_rate->setText(ok ? fmt::number(v, QStringLiteral("###,##0.00")) : rate);
+    }
+}
+
+void INICIO::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_centred) {
+        ui::centerForm(this);
+        m_centred = true;
+    }
+}
+
+void INICIO::fillPermissionGrid()
+{
+    m_grid->setRowCount(0);
+    m_user->setText(loggedUser());
+    for (const QString& p : permissions()) {
+        const int r = m_grid->rowCount();
+        m_grid->insertRow(r);
+        m_grid->setItem(r, 0, new QTableWidgetItem(p));
+        m_grid->setItem(r, 1, new QTableWidgetItem(kGranted));
+    }
+}
+
+void INICIO::login()
+{
+    ui::BusyCursor busy;
+    const LoginOutcome r = attemptLogin(m_password->text());
+    fillPermissionGrid();
+    if (!r.error.isEmpty()) {
+        ui::prompter().message(r.error, ui::Icon::Critical);
+        return;
+    }
+    if (!r.found) ui::prompter().message(QStringLiteral("Senha não cadastrada."));
+}
+
+void INICIO::moduleKey(int key)
+{
+    if (!isLoggedIn()) return;
+    switch (key) {
+    case Qt::Key_F1: openOnce(QStringLiteral("OPERA8")); break;
+    case Qt::Key_F2:
+        if (hasPermission(QStringLiteral("Venda balcão"))) openOnce(QStringLiteral("VENDAS"));
+        break;
+    case Qt::Key_F3:
+        if (hasPermission(QStringLiteral("Atendimento"))) openOnce(QStringLiteral("Atendimento"));
+        break;
+    case Qt::Key_F4: openOnce(QStringLiteral("OPERA2")); break;
+    case Qt::Key_F5: openOnce(QStringLiteral("OPERA")); break;
+    default: break;
+    }
+}
+
+void INICIO::countPayables()
+{
+    if (!isLoggedIn()) return;
+    ui::BusyCursor busy;
+    m_ttc->setText(QStringLiteral("0"));
+    QString error;
+    const int n = payablesDueToday(QDate::currentDate(), &error);
+    if (n < 0) {
+        ui::prompter().message(error, ui::Icon::Critical);
+        return;
+    }
+    m_ttc->setText(QString::number(n));
+}
+
+void INICIO::fefe()
+{
+    if (m_exiting) return;
+    m_exiting = true;
+    const QDate today = QDate::currentDate();
+    const ExitCount c = countExit(today);
+    if (!c.ok) {
+        ui::prompter().message(c.error, ui::Icon::Critical);
+    } else if (c.due) {
+        if (QWidget* w = ui::createScreen(QStringLiteral("avisabac"), this)) {
+            if (auto* nr = w->findChild<QLabel*>(QStringLiteral("nr"))) nr->setText(QString::number(c.counter));
+            if (auto* dt = w->findChild<QLabel*>(QStringLiteral("dt")))
+                dt->setText(c.reminder.isValid() ? c.reminder.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            ui::showScreen(w, true);
+        }
+    }
+    endProgram();
+}
+
+void INICIO::closeEvent(QCloseEvent* e)
+{
+    // The close box ends the program at once, without counting the exit.
+    e->accept();
+    if (!m_exiting) {
+        m_exiting = true;
+        endProgram();
+    }
+}
+
+bool INICIO::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_password && event->type() == QEvent::FocusOut) {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        // Leaving the box by Tab, Enter or a click logs in; a message box or another window
+        // taking the focus does not. A click on "Logar" logs in once, through the button.
+        const bool moved = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason ||
+                           fe->reason() == Qt::MouseFocusReason || fe->reason() == Qt::OtherFocusReason ||
+                           fe->reason() == Qt::ShortcutFocusReason;
+        const bool toLogar = fe->reason() == Qt::MouseFocusReason && QApplication::focusWidget() == m_logar;
+        if (moved && !toLogar) QTimer::singleShot(0, this, &INICIO::login);
+        return false;
+    }
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label) return false;
+    const int index = m_modules.indexOf(label);
+    if (event->type() == QEvent::Enter && (index >= 0 || label == m_ver)) {
+        if (index >= 0)
+            for (QLabel* m : m_modules) m->setStyleSheet(QString());
+        label->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    } else if (event->type() == QEvent::Leave && index >= 0) {
+        label->setStyleSheet(QString());
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        if (index >= 0) {
+            moduleKey(kKeys[index]);
+        } else if (label == m_ver) {
+            countPayables();
+        } else if (label->objectName() == QLatin1String("img_menu2")) {
+            openAddress(QSettings().value(QStringLiteral("suporte/chat")).toString());
+        } else if (label->objectName() == QLatin1String("Image17")) {
+            const QString phone = QSettings().value(QStringLiteral("suporte/whatsapp")).toString();
+            QString digits;
+            for (QChar ch : phone)
+                if (ch.isDigit()) digits += ch;
+            if (!digits.isEmpty()) openAddress(QStringLiteral("https://wa.me/") + digits);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace shell

@@ -1,0 +1,57 @@
+#include "shell/ui/program.h"
+#include "common/ui/screens.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+std::function<void()>& ender()
+{
+    static std::function<void()> e;
+    return e;
+}
+bool g_ending = false;
+} // namespace
+
+void setProgramEnder(std::function<void()> e) { ender() = std::move(e); }
+
+void endProgram()
+{
+    if (ender()) {
+        ender()();
+        return;
+    }
+    if (g_ending) return;  // closing the main window below comes back here
+    g_ending = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+QWidget* openOnce(const QString& name)
+{
+    static QHash<QString, QPointer<QWidget>> open;
+    QPointer<QWidget>& w = open[name];
+    if (w && w->isVisible()) {
+        w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return w;
+    }
+    if (!ui::hasScreen(name)) return nullptr;
+    w = ui::openScreen(name);
+    return w;
+}
+
+void openAddress(const QString& address)
+{
+    if (address.trimmed().isEmpty()) return;
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+} // namespace shell
