@@ -5,15 +5,44 @@
 #include "common/db.h"
 #include "common/format.h"
 
+#include <cmath>
+
 namespace products {
 
+namespace {
+// A stored quantity in fixed point. Quantities written through Money carry at most four
+// decimals and come back exactly from the scaled double; only others take the slow reading.
+Money quantityOf(double v)
+{
+    const double scaled = v * Money::kScale;
+    const double rounded = std::nearbyint(scaled);
+    if (std::fabs(scaled - rounded) < 1e-6 && std::fabs(rounded) < 9e15) return Money::fromRaw(qint64(rounded));
+    return Money::fromDouble(v);
+}
+} // namespace
+
 QString quantityText(const Money& quantity) { return plainAmount(quantity); }
+
+QString ListingLine::cell(int column) const
+{
+    static const QString pattern = QStringLiteral("###,###.00");
+    switch (column) {
+    case 0: return hasQuantity ? plainAmount(quantity) : QString();
+    case 1: return code;
+    case 2: return description;
+    case 3: return hasFinalCost ? fmt::number(finalCost, pattern) : QString();
+    case 4: return hasPrice ? fmt::number(price, pattern) : QString();
+    case 5: return group;
+    default: return status;
+    }
+}
 
 Listing listProducts(ListFilter filter, const QString& group)
 {
     Listing out;
     QString where;
-    QString order = QStringLiteral("E5 COLLATE FOLD, CODIGO");
+    // The folded description index gives this order without a sort.
+    QString order = QStringLiteral("E5 COLLATE FOLD");
     QVariantList params;
     switch (filter) {
     case ListFilter::All: break;
@@ -40,25 +69,24 @@ Listing listProducts(ListFilter filter, const QString& group)
         out.message = q.error();
         return out;
     }
-    const QString pattern = QStringLiteral("###,###.00");
     while (q.next()) {
         const QVariant e30 = q.value(0), e19 = q.value(3), e22 = q.value(4);
-        const Money quantity = e30.isNull() ? Money() : Money::fromDouble(e30.toDouble());
-        const Money cost = Money::fromVariant(e19);
-        const Money price = Money::fromVariant(e22);
         ListingLine line;
-        line.quantity = e30.isNull() ? QString() : plainAmount(quantity);
+        line.hasQuantity = !e30.isNull();
+        line.hasFinalCost = !e19.isNull();
+        line.hasPrice = !e22.isNull();
+        line.quantity = line.hasQuantity ? quantityOf(e30.toDouble()) : Money();
+        line.finalCost = Money::fromVariant(e19);
+        line.price = Money::fromVariant(e22);
         line.code = q.str(1);
         line.description = q.str(2);
-        line.finalCost = e19.isNull() ? QString() : fmt::number(cost, pattern);
-        line.price = e22.isNull() ? QString() : fmt::number(price, pattern);
         line.group = q.str(5);
         line.status = q.str(6);
+        const double qd = line.quantity.toDouble();
+        out.quantity += line.quantity;
+        out.costValue += line.finalCost * qd;
+        out.saleValue += line.price * qd;
         out.lines.push_back(std::move(line));
-        const double qd = quantity.toDouble();
-        out.quantity += quantity;
-        out.costValue += cost * qd;
-        out.saleValue += price * qd;
     }
     return out;
 }

@@ -11,8 +11,13 @@ namespace products {
 
 enum class ListFilter { All, WithStock, NoStock, BelowMinimum, Group };
 
+// One product of the listing; the grid formats its cells when it shows them.
 struct ListingLine {
-    QString quantity, code, description, finalCost, price, group, status;
+    QString code, description, group, status;
+    Money quantity, finalCost, price;
+    bool hasQuantity = false, hasFinalCost = false, hasPrice = false;
+    // The seven cells: quantity, code, description, final cost and price ("###,###.00"), group, status.
+    QString cell(int column) const;
 };
 struct Listing {
     QVector<ListingLine> lines;

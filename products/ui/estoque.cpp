@@ -137,16 +137,7 @@ public:
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (role != Qt::DisplayRole || !i.isValid()) return {};
-        const ListingLine& l = m_lines[i.row()];
-        switch (i.column()) {
-        case 0: return l.quantity;
-        case 1: return l.code;
-        case 2: return l.description;
-        case 3: return l.finalCost;
-        case 4: return l.price;
-        case 5: return l.group;
-        default: return l.status;
-        }
+        return m_lines[i.row()].cell(i.column());
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
