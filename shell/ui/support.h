@@ -1,0 +1,24 @@
+#pragma once
+// The support page (opened in the desktop's browser) and the connection state.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace shell {
+
+class msn : public QWidget {
+    Q_OBJECT
+public:
+    explicit msn(QWidget* parent = nullptr);
+    void openSupportPage();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLabel* m_connection;
+    bool m_centred = false;
+};
+
+} // namespace shell
