@@ -53,6 +53,7 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
         ui::comboTypeAhead(m_carrier);
         auto* fill = new QPushButton(QStringLiteral("<<"), this);
         fill->setObjectName(QStringLiteral("Command8"));
+        fill->setFocusPolicy(Qt::NoFocus);  // Enter in A24 moves on to the code box
         connect(fill, &QPushButton::clicked, this, [this] { fillCarriers(); });
         addRow(form, row, QStringLiteral("TRANSPORTADORA UTILIZADA"), m_carrier, fill);
     } else if (stage == 3) {
