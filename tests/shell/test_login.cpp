@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -77,7 +78,10 @@ private slots:
     }
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+        QList<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) open << w;
+        for (const QPointer<QWidget>& w : open) delete w.data();
         m_folder.reset();
     }
 

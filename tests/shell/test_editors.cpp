@@ -1,0 +1,360 @@
+// The users screen, pick-list editors, calendar, company and rate screens, backup screen.
+#include "shell/core/company.h"
+#include "shell/core/picklists.h"
+#include "shell/core/session.h"
+#include "shell/core/users.h"
+#include "shell/screens.h"
+#include "shell/ui/backupscreens.h"
+#include "shell/ui/cale.h"
+#include "shell/ui/companyscreens.h"
+#include "shell/ui/picklisteditor.h"
+#include "shell/ui/program.h"
+#include "shell/ui/uso.h"
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "common/testing/testing.h"
+#include "common/ui/screens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+QString granted(QTableWidget* g, const QString& text)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0)->text() == text) return g->item(r, 1)->text();
+    return "?";
+}
+int rowOf(QTableWidget* g, const QString& text)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0)->text() == text) return r;
+    return -1;
+}
+} // namespace
+
+class TestEditors : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> m_folder;
+    int m_ended = 0;
+
+private slots:
+    void initTestCase()
+    {
+        shell::useMinimalHashCost();
+        shell::registerScreens();
+        shell::setProgramEnder([this] { ++m_ended; });
+    }
+    void init()
+    {
+        m_folder = std::make_unique<testing::ProgramFolder>();
+        QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
+        m_ended = 0;
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) open << w;
+        for (const QPointer<QWidget>& w : open) delete w.data();
+        m_folder.reset();
+    }
+
+    void usersScreenSavesConsultsAndKeepsPasswordsUnique()
+    {
+        {
+            db::Transaction tx("SALA.Mdb");
+            tx.exec("INSERT INTO SALA (X1, X2) VALUES ('0001', 'Carla')");
+            QVERIFY(tx.commit().ok);
+        }
+        testing::PrompterScope prompts;
+        shell::uso w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* pass = w.findChild<QLineEdit*>("A2");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        QCOMPARE(name->count(), 1);  // employees on opening
+        QCOMPARE(granted(grid, "Cadastro do dólar"), QString("Não"));
+
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), QString("O campo [Evento], não pode ficar em branco."));
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->last(), QString("Consulte o usuário para depois alterar."));
+        name->setEditText("Carla");
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), QString("O campo [Senha], não pode ficar em branco."));
+
+        pass->setText("Lua");
+        const int row = rowOf(grid, "Caixa");
+        grid->cellDoubleClicked(row, 0);
+        QCOMPARE(granted(grid, "Caixa"), QString("Sim"));
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QVERIFY(!db::selectText("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'Carla'").contains("Lua"));
+
+        // Another user may not take the password, in any letter case.
+        button(&w, "Command8")->click();
+        QCOMPARE(name->count(), 1);  // stored users after clear
+        QCOMPARE(granted(grid, "Caixa"), QString("Não"));
+        name->setEditText("Davi");
+        pass->setFocus();
+        testing::typeText(pass, "LUA");
+        QTest::keyClick(pass, Qt::Key_Tab);
+        QTRY_COMPARE(prompts->last(), QString("A senha digitada já está em uso para outro usuário."));
+        QCOMPARE(pass->text(), QString());
+
+        // "Sim para todos", then a save under Davi.
+        pass->setText("sol");
+        button(&w, "Command5")->click();
+        QCOMPARE(granted(grid, "Cadastro do dólar"), QString("Sim"));
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QVERIFY(shell::attemptLogin("SOL").found);
+        QVERIFY(shell::hasPermission("Cadastro do dólar"));
+
+        // Consult Carla and save without touching the password: it is kept.
+        name->setEditText("Carla");
+        button(&w, "Command6")->click();
+        QCOMPARE(granted(grid, "Caixa"), QString("Sim"));
+        grid->cellDoubleClicked(rowOf(grid, "Bancos"), 0);
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QVERIFY(shell::attemptLogin("lua").found);
+        QCOMPARE(shell::loggedUser(), QString("Carla"));
+        QVERIFY(shell::hasPermission("Bancos"));
+
+        // The kept password may not follow a change of name to another user.
+        name->setEditText("Eva");
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), QString("A senha digitada já está em uso para outro usuário."));
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1 WHERE a1 = 'Eva'"), QString("0"));
+
+        // Delete, then the password no longer logs in.
+        name->setEditText("Carla");
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "Command11")->click();
+        QVERIFY(!shell::attemptLogin("lua").found);
+    }
+
+    void pickListAddAndDeleteRefillAnOpenCombo()
+    {
+        testing::PrompterScope prompts;
+        // An open screen's combo, refilled when its list changes.
+        QComboBox unit;
+        QObject::connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, &unit, [&](const QString& f) {
+            if (f != "C12.Mdb") return;
+            unit.clear();
+            unit.addItems(shell::pickList(f));
+        });
+        QWidget* w = ui::createScreen("CC4");
+        QVERIFY(w);
+        w->findChild<QLabel*>("TT")->setText("CADASTRO DE UNIDADE");
+        w->show();
+        auto* box = w->findChild<QComboBox*>("NOME");
+        box->setEditText("PC");
+        button(w, "Command1")->click();
+        box->setEditText("CX");
+        button(w, "Command1")->click();
+        QCOMPARE(prompts->messages(), (QStringList{"Inclusão realizada com sucesso.", "Inclusão realizada com sucesso."}));
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->currentText(), QString());
+        box->setEditText("pc");  // exists in other case: nothing, silently
+        button(w, "Command1")->click();
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(unit.count(), 2);
+        QCOMPARE(unit.itemText(0), QString("CX"));
+
+        box->setEditText("nada");
+        button(w, "Command2")->click();
+        QCOMPARE(prompts->messages().size(), 2);
+        box->setCurrentIndex(box->findText("CX"));
+        button(w, "Command2")->click();
+        QCOMPARE(prompts->last(), QString("Exclusão realizada com sucesso."));
+        QCOMPARE(unit.count(), 1);
+        QCOMPARE(unit.itemText(0), QString("PC"));
+        QCOMPARE(box->count(), 1);
+
+        // A caption that is not this editor's makes every command do nothing.
+        w->findChild<QLabel*>("TT")->setText("CADASTRO DE TIPO");
+        box->setEditText("UN");
+        button(w, "Command1")->click();
+        QCOMPARE(shell::pickList("C7.Mdb"), QStringList{});
+        QCOMPARE(prompts->messages().size(), 3);
+    }
+
+    void paymentFormListPadsTo16()
+    {
+        testing::PrompterScope prompts;
+        QWidget* w = ui::createScreen("PG");
+        w->show();
+        auto* box = w->findChild<QComboBox*>("C1");
+        box->setEditText("CARTAO DE CREDITO");  // 17
+        button(w, "Command1")->click();
+        QCOMPARE(prompts->last(), QString("Descrição com mais de 16 caracteres."));
+        QCOMPARE(box->currentText(), QString());
+        box->setEditText("PIX");
+        button(w, "Command1")->click();
+        box->setEditText("CARTAO DE CREDIT");  // 16
+        button(w, "Command1")->click();
+        QCOMPARE(shell::pickList("PG.mdb"), (QStringList{"CARTAO DE CREDIT", "PIX             "}));
+        box->setEditText("");
+        button(w, "Command1")->click();
+        QCOMPARE(prompts->messages().size(), 3);
+    }
+
+    void positionListRefusesAnEmptyName()
+    {
+        testing::PrompterScope prompts;
+        QWidget* w = ui::createScreen("C6");
+        w->show();
+        QCOMPARE(w->findChild<QLabel*>("TT")->text(), QString("Cadastro de Posição."));
+        button(w, "Command1")->click();
+        QCOMPARE(prompts->messages(), QStringList{"Atenção digite o nome antes."});
+        w->findChild<QComboBox*>("NOME")->setEditText("Aguardando peça");
+        button(w, "Command1")->click();
+        QCOMPARE(shell::pickList("C18.Mdb"), QStringList{"Aguardando peça"});
+    }
+
+    void calendarKeys_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("PgDn from 31/01") << QDate(2027, 1, 31) << int(Qt::Key_PageDown) << QDate(2027, 2, 28);
+        QTest::newRow("PgDn leap year") << QDate(2028, 1, 31) << int(Qt::Key_PageDown) << QDate(2028, 2, 29);
+        QTest::newRow("PgUp from 31/03") << QDate(2027, 3, 31) << int(Qt::Key_PageUp) << QDate(2027, 2, 28);
+        QTest::newRow("Right off the month") << QDate(2027, 4, 30) << int(Qt::Key_Right) << QDate(2027, 5, 1);
+        QTest::newRow("Left into last year") << QDate(2027, 1, 1) << int(Qt::Key_Left) << QDate(2026, 12, 31);
+        QTest::newRow("Up a week") << QDate(2027, 3, 5) << int(Qt::Key_Up) << QDate(2027, 2, 26);
+        QTest::newRow("Down a week") << QDate(2027, 12, 28) << int(Qt::Key_Down) << QDate(2028, 1, 4);
+        QTest::newRow("other key") << QDate(2027, 3, 5) << int(Qt::Key_A) << QDate(2027, 3, 5);
+    }
+    void calendarKeys()
+    {
+        QFETCH(QDate, start);
+        QFETCH(int, key);
+        QFETCH(QDate, expected);
+        shell::Cale c;
+        c.prepare(start);
+        QWidget* area = c.findChild<QWidget*>("picMonth");
+        QTest::keyClick(area, Qt::Key(key));
+        QCOMPARE(c.currentDate(), expected);
+        QVERIFY(!c.accepted());
+    }
+
+    void calendarAcceptsOrLeaves()
+    {
+        shell::Cale c;
+        c.show();
+        c.prepare(QDate(2027, 2, 10), "Data p/ Agendamento");
+        QCOMPARE(c.windowTitle(), QString("Data p/ Agendamento"));
+        QCOMPARE(c.findChild<QLabel*>("lblMonth")->text(), QString("fevereiro 2027"));
+        auto* area = c.findChild<shell::CaleMonth*>("picMonth");
+        // 01/02/2027 is a Monday: the Sunday cell before it is empty.
+        QCOMPARE(area->dayAt(area->cellOf(1).center() - QPoint(area->cellWidth(), 0)), 0);
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->cellOf(1).center() - QPoint(area->cellWidth(), 0));
+        QCOMPARE(c.currentDate(), QDate(2027, 2, 10));
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->cellOf(14).center());
+        QCOMPARE(c.currentDate(), QDate(2027, 2, 14));
+        QTest::mouseClick(c.findChild<QLabel*>("lblNext"), Qt::LeftButton);
+        QCOMPARE(c.currentDate(), QDate(2027, 3, 14));
+        QTest::keyClick(area, Qt::Key_Return);
+        QVERIFY(c.accepted());
+
+        // Esc after moving returns false and leaves the caller's date alone.
+        shell::Cale d;
+        QDate date(2027, 6, 1);
+        QTimer::singleShot(0, [&] {
+            QWidget* a = d.findChild<QWidget*>("picMonth");
+            QTest::keyClick(a, Qt::Key_PageDown);
+            QTest::keyClick(a, Qt::Key_PageDown);
+            QTest::keyClick(a, Qt::Key_Escape);
+        });
+        QVERIFY(!d.GetDate(date));
+        QCOMPARE(date, QDate(2027, 6, 1));
+    }
+
+    void datePickerServiceUsesTheCalendar()
+    {
+        QTimer::singleShot(0, [] {
+            QWidget* a = QApplication::activeModalWidget()->findChild<QWidget*>("picMonth");
+            QTest::keyClick(a, Qt::Key_Right);
+            QTest::keyClick(a, Qt::Key_Return);
+        });
+        QCOMPARE(ui::pickDate(QDate(2027, 1, 31)), QDate(2027, 2, 1));
+    }
+
+    void rateScreenFiltersKeysAndEndsTheProgram()
+    {
+        testing::PrompterScope prompts;
+        shell::dolar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* box = w.findChild<QLineEdit*>("A1");
+        QCOMPARE(box->text(), QString("1,00"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "5x.2,5");
+        QCOMPARE(box->text(), QString("5,25"));
+        button(&w, "Command1")->click();
+        QCOMPARE(shell::exchangeRateText(), QString("5,25"));
+        QCOMPARE(prompts->messages(), QStringList{"O software será fechado, para confirmar a operação."});
+        QCOMPARE(m_ended, 1);
+    }
+
+    void companyScreenLowersTheEmailAndKeepsFlags()
+    {
+        testing::PrompterScope prompts;
+        shell::CADEMPE w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QLineEdit*>("A1")->setText("Ótica Central");
+        auto* mail = w.findChild<QLineEdit*>("A15");
+        mail->setFocus();
+        QTest::keyClicks(mail, "Loja@");
+        mail->setCursorPosition(1);
+        QTest::keyClicks(mail, "X.COM");
+        QCOMPARE(mail->text(), QString("loja@x.com"));
+        QTest::keyClick(mail, Qt::Key_Backspace);
+        QCOMPARE(mail->text(), QString("loja@x.co"));
+        button(&w, "SSCommand1")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        const shell::Company c = shell::company();
+        QCOMPARE(c.nome, QString("Ótica Central"));
+        QCOMPARE(c.email, QString("loja@x.co"));
+        QCOMPARE(c.cnpj, QString());
+        QCOMPARE(c.x2, QString("SIM"));
+    }
+
+    void backupScreenCountsAndReports()
+    {
+        testing::PrompterScope prompts;
+        shell::AUTO w;
+        const int files = QDir(datafolder::path()).entryList(QDir::Files).size();
+        prompts->answer(ui::Answer::No);
+        button(&w, "Command1")->click();
+        QCOMPARE(w.findChild<QLabel*>("QTDE")->text(), QString::number(files));
+        QVERIFY(w.findChild<QLabel*>("Label4")->text().endsWith("Backup " + QDate::currentDate().toString("dd.MM.yyyy")));
+        QCOMPARE(prompts->messages().size(), 2);
+        QVERIFY(prompts->messages().at(0).startsWith("Operação realizada com sucesso.\n"));
+        QVERIFY(prompts->messages().at(0).endsWith(QString("Arquivos copiados: %1.").arg(files)));
+        QCOMPARE(prompts->messages().at(1), QString("Deseja abrir a pasta de backup de hoje?"));
+        // The counter is not reset by a second run on the same opening.
+        prompts->answer(ui::Answer::No);
+        button(&w, "Command1")->click();
+        QCOMPARE(w.findChild<QLabel*>("QTDE")->text(), QString::number(2 * files));
+    }
+};
+
+QTEST_MAIN(TestEditors)
+#include "test_editors.moc"
