@@ -813,7 +813,7 @@ void ESTOQUE::loadGrids(const QString& code)
                             c.lineValue.toString()});
         m_total += c.lineValue;
     }
-    m_partsTotal->setText(m_total.toString());
+    m_partsTotal->setText(m_components.isEmpty() ? QStringLiteral("0") : m_total.toString());
     m_details->setRowCount(0);
     for (const QString& d : loadDetails(code)) appendRow(m_details, {d});
 }
@@ -1012,6 +1012,11 @@ void ESTOQUE::postQuotation()
     const PostResult r = products::postQuotation(q);
     if (!r.result.ok) {
         ui::prompter().message(r.result.message, ui::Icon::Warning);
+        return;
+    }
+    // A number taken by another station meanwhile stored nothing: no line may pretend otherwise.
+    if (!r.stored) {
+        ui::notDone();
         return;
     }
     setText(QStringLiteral("NN"), q.number);

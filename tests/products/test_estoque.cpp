@@ -156,6 +156,35 @@ private slots:
         QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 0);
     }
 
+    // A new code typed over a loaded product keeps its fields, reloads the grids for the new code,
+    // and Grava stores a copy.
+    void newCodeOverLoadedProductSavesCopy()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Product p = product("000001", "ARMAÇÃO", {{"E22", "99,90"}, {"E30", "4"}});
+        p.composition << *makeComponent("", "000009", "PARAFUSO", "2", "UN", "1");
+        p.details << "DOURADA";
+        QVERIFY(saveProduct(p).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 1);
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid5")->rowCount(), 1);
+        s.type("E1", "000002");
+        s.focus("E2");
+        QCOMPARE(s.text("E5"), QString("ARMAÇÃO"));
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 0);
+        QCOMPARE(s.w.findChild<QTableWidget*>("Grid5")->rowCount(), 0);
+        QCOMPARE(s.text("TG"), QString("0"));
+        s.click("Command27");
+        QCOMPARE(productCount(), 2);
+        QCOMPARE(loadProduct("000002")->value("E22"), QString("99,90"));
+        QCOMPARE(loadProduct("000002")->value("E30"), QString("4"));
+        QCOMPARE(loadComposition("000001").size(), 1);
+        QCOMPARE(loadComposition("000002").size(), 0);
+    }
+
     void saveRefusedWithoutDescription()
     {
         testing::ProgramFolder folder;
