@@ -1,0 +1,253 @@
+// Customer reports: the work rows each option writes, guards, EMAIL.txt, birth-month labels, and
+// the record sheet and sender labels rendered to PDF.
+#include "common/core/instance.h"
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "common/report/report.h"
+#include "common/testing/testing.h"
+#include "registries/core/customer.h"
+#include "registries/core/customer_reports.h"
+#include "registries/ui/cadastro.h"
+#include "registries/ui/impe.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace registries;
+
+namespace {
+
+void addCustomer(const QString& name, const QMap<QString, QString>& fields = {})
+{
+    CustomerForm f = fields;
+    f["A1"] = name;
+    QVERIFY(saveCustomer(f, QStringLiteral("ÓTICA VISÃO")).result.ok);
+}
+
+QList<QVariantMap> workRows()
+{
+    return db::selectRows(kReportFile, QStringLiteral("SELECT * FROM Rela WHERE INSTANCE = ? ORDER BY rowid"),
+                          {workrows::instanceId()})
+        .value_or(QList<QVariantMap>{});
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Catches what the screens send to the preview or the printer.
+struct CapturedRuns {
+    QList<report::Request> runs;
+    report::DeviceHook previous;
+    CapturedRuns()
+    {
+        previous = report::setDeviceHook([this](const report::Request& r) {
+            runs << r;
+            return db::Result::success();
+        });
+    }
+    ~CapturedRuns() { report::setDeviceHook(previous); }
+};
+
+void pressPrint(QWidget* impe, int option, bool second = false)
+{
+    impe->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(option))->setChecked(true);
+    impe->findChild<QAbstractButton*>(second ? "SSCommand2" : "SSCommand7")->click();
+    testing::settle();
+}
+
+} // namespace
+
+class TestCustomerReports : public QObject {
+    Q_OBJECT
+private slots:
+    void listsFilterExactlyAndGuardsLeaveNoRows()
+    {
+        testing::ProgramFolder folder;
+        addCustomer("Ana", {{"A18", "JOSÉ"}, {"A12", "Santos"}, {"A23", "11222333/0001-81"}, {"A8", "Rui"}});
+        addCustomer("Bia", {{"A18", "josé"}, {"A12", "Santos"}});
+        ReportContext ctx;
+        ctx.seller = QStringLiteral("JOSÉ");
+        int rows = 0;
+        QVERIFY(fillReport(3, ctx, true, &rows).ok);
+        QCOMPARE(rows, 1);
+        QVariantMap r = workRows().value(0);
+        QCOMPARE(r.value("NOME").toString(), QString("Ana"));
+        QCOMPARE(r.value("APELIDO").toString(), QString("11222333/0001-81"));
+        QCOMPARE(r.value("T").toString(), QString("VENDEDOR: "));
+        QCOMPARE(r.value("EMPRESA").toString(), QStringLiteral("ÓTICA VISÃO"));
+
+        // Seller labels: "A/C.: " only from the first print button.
+        QVERIFY(fillReport(14, ctx, true).ok);
+        QCOMPARE(workRows().value(0).value("APELIDO").toString(), QString("A/C.: Rui"));
+        QVERIFY(fillReport(14, ctx, false).ok);
+        QVERIFY(workRows().value(0).value("APELIDO").isNull());
+
+        QCOMPARE(reportGuard(4, ReportContext{}),
+                 QString("Para imprimir por Cidade, digite a cidade no cadastro, antes da impressão."));
+        QVERIFY(reportGuard(4, ctx).startsWith("Para imprimir por Cidade"));
+        ctx.city = "Santos";
+        QVERIFY(reportGuard(4, ctx).isEmpty());
+        QVERIFY(clearReport().ok);
+        QVERIFY(workRows().isEmpty());
+    }
+
+    void returnDateListUsesTheDateOfOpening()
+    {
+        testing::ProgramFolder folder;
+        addCustomer("Ana", {{"DR", "10/05/2026"}});
+        addCustomer("Bia", {{"DR", "11/05/2026"}});
+        addCustomer("Caio");
+        ReportContext ctx;
+        ctx.screenReturn = "12/05/2026";
+        ctx.openedReturn = "10/05/2026";
+        int rows = 0;
+        QVERIFY(fillReport(6, ctx, true, &rows).ok);
+        QCOMPARE(rows, 1);
+        QCOMPARE(workRows().value(0).value("DR").toString(), QString("2026-05-10"));
+        QCOMPARE(workRows().value(0).value("TIPO").toString(), QString("POR DATA DE RETORNO"));
+        ctx.openedReturn = "";
+        QVERIFY(fillReport(6, ctx, true, &rows).ok);
+        QCOMPARE(rows, 0);
+    }
+
+    void addressLinesLeaveOutOnlyAbsentParts_data()
+    {
+        QTest::addColumn<QVariant>("complement");
+        QTest::addColumn<QVariant>("district");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all parts") << QVariant("Ap 3") << QVariant("Centro") << "  " << "Rua A, 10  Ap 3  Centro";
+        QTest::newRow("individual") << QVariant("Ap 3") << QVariant("Centro") << " " << "Rua A, 10 Ap 3  Centro";
+        QTest::newRow("absent parts") << QVariant() << QVariant() << "  " << "Rua A, 10";
+        QTest::newRow("empty parts") << QVariant("") << QVariant("") << "  " << "Rua A, 10    ";
+    }
+    void addressLinesLeaveOutOnlyAbsentParts()
+    {
+        QFETCH(QVariant, complement);
+        QFETCH(QVariant, district);
+        QFETCH(QString, separator);
+        QFETCH(QString, expected);
+        QCOMPARE(labelStreet(QVariant("Rua A, 10"), complement, district, separator), expected);
+        QCOMPARE(labelCity(QVariant("Santos"), QVariant()), QString("Santos"));
+        QCOMPARE(labelCity(QVariant("Santos"), QVariant("SP")), QString("Santos  SP"));
+    }
+
+    void birthMonthMatchesTwoDigits()
+    {
+        testing::ProgramFolder folder;
+        addCustomer("Ana", {{"A34", "05/03/1980"}, {"A9", "Rua B"}});
+        addCustomer("Bia", {{"A34", "30/03/2001"}});
+        addCustomer("Caio", {{"A34", "03/04/1990"}});
+        addCustomer("Davi");
+        int rows = 0;
+        QVERIFY(fillBirthMonth("03", &rows).ok);
+        QCOMPARE(rows, 2);
+        QCOMPARE(workRows().value(0).value("NOME").toString(), QString("Ana"));
+        QVERIFY(workRows().value(0).value("RUA").toString().startsWith("Rua B"));
+        QVERIFY(fillBirthMonth("3", &rows).ok);
+        QCOMPARE(rows, 0);
+    }
+
+    void emailListFile()
+    {
+        testing::ProgramFolder folder;
+        const QString path = folder.path() + "/EMAIL.txt";
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("velho@x.com\r\n");
+        old.close();
+        addCustomer("Sem e-mail");
+        int lines = -1;
+        QVERIFY(writeEmailList(&lines).ok);
+        QCOMPARE(lines, 0);
+        QVERIFY(!QFile::exists(path));  // no address: the old file is gone, no new one
+
+        addCustomer("Ana", {{"A15", "b@x.com"}});
+        addCustomer("Bia", {{"A15", "a@x.com"}});
+        addCustomer("Caio", {{"A15", "b@x.com"}});
+        QVERIFY(writeEmailList(&lines).ok);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("a@x.com\r\nb@x.com\r\nb@x.com\r\n"));
+    }
+
+    void recordSheetRenderedToPdf()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        CapturedRuns captured;
+        addCustomer("Ana Conceição", {{"A24", "12345678909"}, {"A12", "Santos"}, {"A31", "2.500,00"}});
+        addCustomer("Bruno Outro");
+        Cadastro screen;
+        screen.findChild<QLineEdit*>("NN")->setText("0001");
+        Impe impe(&screen);
+        pressPrint(&impe, 11);
+        QCOMPARE(captured.runs.size(), 1);
+        report::Request r = captured.runs.first();
+        QCOMPARE(r.layout, QString("INDI"));
+        QCOMPARE(r.formula, QString("{CADA.CODIGO} = '0001'"));
+        QTemporaryDir out;
+        r.output = report::Output::Pdf;
+        r.pdfPath = out.filePath("indi.pdf");
+        const db::Result res = report::run(r);
+        QVERIFY2(res.ok, qPrintable(res.message));
+        const QString text = pdfText(r.pdfPath);
+        QVERIFY2(text.contains(QStringLiteral("Ana Conceição")), qPrintable(text));
+        QVERIFY(text.contains("123.456.789-09"));
+        QVERIFY(text.contains("2.500,00"));
+        QVERIFY(!text.contains("Bruno Outro"));
+    }
+
+    void senderLabelsFillOneSheet()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        CapturedRuns captured;
+        QVERIFY(db::selectRows("C15.Mdb", QStringLiteral("UPDATE C15 SET NOME = 'ÓTICA VISÃO', \"END\" = 'Rua das Flores, 5', "
+                                                       "COMP = 'Loja 2', CIDADE = 'Santos', UF = 'SP', CEP = '11000-000'")).has_value());
+        Impe impe;
+        prompter->answer(ui::Answer::Yes);  // preview
+        pressPrint(&impe, 16);
+        QVERIFY(prompter->messages().first().endsWith("para alterar o endereço do Remetente mude no cadastro da empresa."));
+        const QList<QVariantMap> rows = workRows();
+        QCOMPARE(rows.size(), 30);
+        QCOMPARE(rows.last().value("RUA").toString(), QString("Rua das Flores, 5  Loja 2"));
+        QCOMPARE(rows.last().value("CIDADE").toString(), QString("Santos  SP"));
+        QCOMPARE(captured.runs.size(), 1);
+        report::Request r = captured.runs.first();
+        QCOMPARE(r.layout, QString("R4"));
+        QCOMPARE(r.output, report::Output::Preview);
+        QTemporaryDir out;
+        r.output = report::Output::Pdf;
+        r.pdfPath = out.filePath("r4.pdf");
+        QVERIFY(report::run(r).ok);
+        const QString text = pdfText(r.pdfPath);
+        QCOMPARE(text.count(QStringLiteral("ÓTICA VISÃO")), 30);
+        QCOMPARE(text.count(QChar('\f')), 1);  // one sheet
+    }
+
+    void printButtonsWithoutAnOption()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Impe impe;
+        impe.findChild<QAbstractButton*>("SSCommand7")->click();
+        QVERIFY(prompter->shown.isEmpty());
+        impe.findChild<QAbstractButton*>("SSCommand2")->click();
+        QCOMPARE(prompter->last(), QString("Selecione a opção, antes de imprimir."));
+    }
+};
+
+QTEST_MAIN(TestCustomerReports)
+#include "test_customer_reports.moc"
