@@ -3,6 +3,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 #include "registries/core/services.h"
+#include "registries/ui/people_company.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,12 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_description->setObjectName(QStringLiteral("A1"));
     m_price = new QLineEdit(this);
     m_price->setObjectName(QStringLiteral("A2"));
-    ui::moneyBox(m_price);
+    // The price is kept as typed (45 stays 45); only an empty box becomes 0,00. This hook runs
+    // before the shared money filter, which then leaves the text alone.
+    ui::moneyBox(m_price, true);
+    onFocusOut(m_price, [this] {
+        if (m_price->text().trimmed().isEmpty()) m_price->setText(QStringLiteral("0,00"));
+    });
     auto* save = new QPushButton(QStringLiteral("< GRAVA"), this);
     save->setObjectName(QStringLiteral("Command1"));
     connect(save, &QPushButton::clicked, this, [this] { add(); });

@@ -78,6 +78,11 @@ private slots:
         const QString address = pdfText(dialog.choice()->request);
         QVERIFY2(address.contains("Armações Sul") && address.contains("Rua Dois, 2"), qPrintable(address));
         QVERIFY2(!address.contains("Lentes Norte"), qPrintable(address));
+        // A supplier typed but never saved has no code: the address selects nothing.
+        click(forne.get(), "Command3");
+        fill(forne.get(), "a2", "Nunca Gravado");
+        const QString none = pdfText(dialog.choice()->request);
+        QVERIFY2(!none.contains("Armações Sul") && !none.contains("FALHOU"), qPrintable(none));
         child<QRadioButton>(&dialog, "Option5")->setChecked(true);
         const QString labels = pdfText(dialog.choice()->request);
         QVERIFY2(labels.contains("Rua Um, 1") && labels.contains("Rua Três, 3"), qPrintable(labels));

@@ -100,6 +100,7 @@ private slots:
         fill(s.get(), "A20", "Lentes");
         addContact(s.get(), "João", "joao@visao.com", "0512");
         addContact(s.get(), "Ana", "", "");
+        addContact(s.get(), "", "sem.nome@visao.com", "");  // no name: not added
         QCOMPARE(gridColumn(s.get(), "Grid1", 2), (QStringList{"05/12", ""}));
         click(s.get(), "Command16");
         QCOMPARE(prompts->last(), QString(" Operação realizada com  sucesso."));
