@@ -20,6 +20,7 @@ namespace shell {
 
 AUTO::AUTO(QWidget* parent) : QWidget(parent)
 {
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Backup"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -33,6 +33,7 @@ QString maskedText(const QLineEdit* box)
 
 CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
 {
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Cadastro da Empresa"));
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
@@ -168,6 +169,7 @@ bool CADEMPE::eventFilter(QObject* watched, QEvent* event)
 
 dolar::dolar(QWidget* parent) : QWidget(parent)
 {
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Cotação"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;

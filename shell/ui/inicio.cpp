@@ -55,6 +55,7 @@ const int kKeys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5}
 INICIO::INICIO(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("INICIO"));
+    setWindowFlag(Qt::Window);
     auto* lay = new QVBoxLayout(this);
 
     m_nome = new QLabel(this);

@@ -15,6 +15,7 @@ namespace shell {
 
 MenuScreen::MenuScreen(const QString& caption, const QList<MenuItem>& items, QWidget* parent) : QWidget(parent)
 {
+    setWindowFlag(Qt::Window);
     setWindowTitle(caption);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Clique na opção desejada:"), this));

@@ -51,6 +51,7 @@ bool singleList(const QString& editor)
 PickListEditor::PickListEditor(const QString& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
 {
     setObjectName(editor);
+    setWindowFlags(Qt::Dialog);  // a window even when its caller is its parent
     setWindowTitle(QStringLiteral("Cadastro"));
     auto* lay = new QVBoxLayout(this);
     m_caption = new QLabel(this);

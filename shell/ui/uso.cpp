@@ -37,6 +37,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, QStyle::Standar
 
 uso::uso(QWidget* parent) : QWidget(parent)
 {
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Cadastro de Permissões"));
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);

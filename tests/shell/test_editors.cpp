@@ -192,6 +192,28 @@ private slots:
         QCOMPARE(prompts->messages().size(), 3);
     }
 
+    void editorOpenedModallyByACallerScreen()
+    {
+        testing::PrompterScope prompts;
+        QWidget caller;
+        caller.show();
+        QWidget* e = ui::createScreen("C1", &caller);
+        QVERIFY(e->isWindow());
+        e->findChild<QLabel*>("TT")->setText("CADASTRO DE PROFISSÃO/ATIVIDADE");
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            QVERIFY(m);
+            m->findChild<QComboBox*>("NOME")->setEditText("Óptico d'água");
+            button(m, "Command1")->click();
+            button(m, "Command3")->click();
+            driven = true;
+        });
+        ui::showScreen(e, true);
+        QVERIFY(driven);
+        QCOMPARE(shell::pickList("C4.Mdb"), QStringList{"Óptico d'água"});
+    }
+
     void paymentFormListPadsTo16()
     {
         testing::PrompterScope prompts;
