@@ -1,0 +1,185 @@
+// Customer imports: the spreadsheet (committed fixture dados1.xls, sheet Plan1) and the import
+// database's rows (a fake table: no Jet file can be made here), counts, progress and stops.
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "common/testing/testing.h"
+#include "registries/core/customer.h"
+#include "registries/core/customer_import.h"
+#include "registries/ui/importa2.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace registries;
+
+namespace {
+
+const QString kSheet = QStringLiteral(OTICA_FIXTURES "/dados1.xls");
+
+QVariantMap customerRow(const QString& code)
+{
+    return customerByCode(code).value_or(QVariantMap{});
+}
+
+SourceTable fakeTable(const QList<QVariantMap>& rows)
+{
+    SourceTable t;
+    t.ok = true;
+    t.rows = rows;
+    return t;
+}
+
+QVariantMap source(const QString& key, const QVariant& name, const QString& state = {}, const QString& city = {})
+{
+    QVariantMap r;
+    r["a1"] = key;
+    r["a3"] = name;
+    if (!state.isEmpty()) r["a6"] = state;
+    if (!city.isEmpty()) r["a5"] = city;
+    r["a2"] = "15/03/2020";
+    r["a22"] = "1500,00";
+    return r;
+}
+
+} // namespace
+
+class TestCustomerImport : public QObject {
+    Q_OBJECT
+private slots:
+    void sheetIsReadByColumnNames()
+    {
+        const SourceTable t = readXlsSheet(kSheet, "Plan1");
+        QVERIFY2(t.ok, qPrintable(t.error));
+        QCOMPARE(t.rows.size(), 6);
+        const QVariantMap ana = t.rows[1];
+        QCOMPARE(ana.value("nomerazao").toString(), QStringLiteral("Ana d'Ávila"));
+        QCOMPARE(ana.value("telefone1").toString(), QString("1132221111"));  // a number as its digits
+        QCOMPARE(ana.value("cep").toString(), QString("1010000"));
+        QCOMPARE(t.rows[5].value("telefone1").toString(), QString("12,5"));
+
+        QVERIFY(!readXlsSheet(kSheet, "Plan9").ok);
+        const SourceTable missing = readXlsSheet("/nao/existe/dados1.xls", "Plan1");
+        QVERIFY(!missing.ok);
+        QVERIFY(missing.error.contains("dados1.xls"));
+    }
+
+    void sheetImportAddsNamedRowsWithConsecutiveCodes()
+    {
+        testing::ProgramFolder folder;
+        CustomerForm f;
+        f["A1"] = "Já cadastrado";
+        f["CODIGO"] = "0041";
+        QVERIFY(saveCustomer(f, {}).result.ok);
+
+        QList<int> seen;
+        const ImportOutcome o = importFromSheetRows(readXlsSheet(kSheet, "Plan1"), [&](int done, int, const QString&) {
+            seen << done;
+            return true;
+        });
+        QVERIFY(o.result.ok);
+        QCOMPARE(o.read, 6);
+        QCOMPARE(o.added, 2);
+        QCOMPARE(o.skipped, 4);
+        QCOMPARE(o.lastCode, QString("0043"));
+        QCOMPARE(seen.last(), 6);
+        const QVariantMap ana = customerRow("0042");
+        QCOMPARE(ana.value("A1").toString(), QStringLiteral("Ana d'Ávila"));
+        QCOMPARE(ana.value("A2").toString(), QString("Aninha"));
+        QCOMPARE(ana.value("A4").toString(), QString("1132221111"));
+        QCOMPARE(ana.value("A5").toString(), QString("(11) 9999-0000"));
+        QCOMPARE(ana.value("A10").toString(), QString("10"));
+        QCOMPARE(ana.value("A15").toString(), QString("ana@x.com"));
+        QCOMPARE(ana.value("A36").toString(), QString("Cliente antiga"));
+        QCOMPARE(ana.value("A26").toString(), QString("CLIENTE"));
+        QCOMPARE(ana.value("A3").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(customerRow("0043").value("A1").toString(), QString("Bruno 50%"));
+        QCOMPARE(customerRow("0043").value("A13").toString(), QString("sp"));  // as typed
+
+        // No duplicate check: a second run adds them again.
+        QCOMPARE(importFromSheetRows(readXlsSheet(kSheet, "Plan1")).added, 2);
+        QCOMPARE(customerCount(), 5);
+    }
+
+    void importScreenShowsTheSheetAndImports()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(QFile::copy(kSheet, folder.path() + "/dados1.xls"));
+        importa2 screen;
+        auto* grid = screen.findChild<QTableWidget*>("DBGrid1");
+        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Nome - Razão Social"));
+        screen.findChild<QAbstractButton*>("Command1")->click();
+        QVERIFY(prompter->last().startsWith("Importação realizada."));
+        QVERIFY(prompter->last().contains(QStringLiteral("2 cliente(s) incluído(s) de 6 linha(s) lida(s).")));
+        QCOMPARE(screen.findChild<QLabel*>("CD")->text(), QString("3"));
+        QCOMPARE(customerCount(), 2);
+    }
+
+    void importDatabaseSkipsRowsImportedBefore()
+    {
+        testing::ProgramFolder folder;
+        CustomerForm typed;
+        typed["A1"] = "Digitado à mão";
+        typed["A2"] = "K9";
+        QVERIFY(saveCustomer(typed, {}).result.ok);
+
+        const SourceTable t = fakeTable({source("K3", "Carla", "sp", "santos"), source("K1", "Ana"), source("K2", "Bia"),
+                                         source("K9", "Repetido"), source("K5", QVariant())});
+        ImportOutcome o = importFromJetRows(t);
+        QVERIFY(o.result.ok);
+        QCOMPARE(o.added, 3);
+        QCOMPARE(o.skipped, 2);  // the hand-typed nickname and the row without a name
+        // In order of the source key.
+        QCOMPARE(customerRow("0002").value("A1").toString(), QString("Ana"));
+        QCOMPARE(customerRow("0003").value("A1").toString(), QString("Bia"));
+        const QVariantMap carla = customerRow("0004");
+        QCOMPARE(carla.value("A2").toString(), QString("K3"));
+        QCOMPARE(carla.value("A13").toString(), QString("SP"));
+        QCOMPARE(carla.value("A12").toString(), QString("santos"));
+        QCOMPARE(carla.value("A26").toString(), QString("CLIENTE"));
+        QCOMPARE(carla.value("A3").toString(), QString("2020-03-15"));
+        QCOMPARE(customerFormFromRow(carla).value("A31"), QString("0,00"));
+        QCOMPARE(customerFormFromRow(carla).value("A32"), QString("1.500,00"));
+        QVERIFY(carla.value("A4").isNull());
+
+        o = importFromJetRows(t);
+        QCOMPARE(o.added, 0);
+        QCOMPARE(customerCount(), 4);
+    }
+
+    void stoppedImportSaysHowManyWentIn()
+    {
+        testing::ProgramFolder folder;
+        const SourceTable t = fakeTable({source("1", "Ana"), source("2", "Bia"), source("3", "Caio")});
+        const ImportOutcome o = importFromJetRows(t, [](int done, int, const QString&) { return done < 2; });
+        QVERIFY(o.stopped);
+        QCOMPARE(o.added, 2);
+        QCOMPARE(customerCount(), 2);
+        QVERIFY(importSummary(o).startsWith(QStringLiteral("2 cliente(s) incluído(s) de 2 linha(s) lida(s).")));
+        QVERIFY(importSummary(o).contains("interrompida"));
+
+        const ImportOutcome failed = importFromJetRows(SourceTable{false, "Arquivo tabela.Mdb não encontrado.", {}});
+        QVERIFY(!failed.result.ok);
+        QCOMPARE(failed.added, 0);
+    }
+
+    void jetReaderRefusesWhatItCannotRead()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(!readJetTable(folder.path() + "/tabela.Mdb", "tabela").ok);
+        QFile junk(folder.path() + "/tabela.Mdb");
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(8192, 'x'));
+        junk.close();
+        const SourceTable t = readJetTable(junk.fileName(), "tabela");
+        QVERIFY(!t.ok);
+        QVERIFY(!t.error.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCustomerImport)
+#include "test_customer_import.moc"
