@@ -1,0 +1,71 @@
+#pragma once
+// Widget routines that new screens may use: keys and focus, clearing and required fields, form
+// sizing, grid editing and sorting on a QTableWidget (its rows are the data rows; the header is
+// its own), column sums, e-mail and date checks, the CPF/CNPJ field check and the mail link.
+
+#include "common/money.h"
+
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+namespace ui {
+
+// Back colour of a highlighted field (the focus colour of the screens unless set).
+QColor highlightColor();
+void setHighlightColor(const QColor& c);
+
+// Upper-cases the key; Enter (13) posts a Tab to the field, sets the key to 0 and returns true.
+bool upperCaseEnterTab(QWidget* field, int& keyAscii);
+// When Shift is held, moves the focus to the control and returns true.
+bool focusIfShift(QWidget* control);
+// Type-ahead that keeps the letters as typed: the text becomes the typed prefix plus the rest of
+// the first item that begins with it (any case), the rest selected, and the key set to 0.
+// Not for non-editable (drop-down list) combos.
+void comboAutoComplete(QComboBox* combo, int& keyAscii);
+
+void highlightControl(QWidget* control);
+// The active control of the form, when the form is active and it is a text box or editable
+// combo: whole text selected, highlight colour, focus.
+void selectActiveControl(QWidget* form);
+void resetBackColors(QWidget* form);
+// Empties every text box and editable combo (white again), leaves list combos with no item
+// chosen and their lists as they are, unticks every check box.
+void clearForm(QWidget* form);
+// A blank control: "Preencha os campo(s) necessário(s)." titled with the form's caption, focus to
+// it, true. Otherwise false.
+bool requireField(QWidget* form, QWidget* control);
+
+void centerForm2(QWidget* form);
+// Maximised, or 808 x 654 pixels (the old 12120 x 9810 twips); centred when asked.
+void sizeForm(QWidget* form, bool centre, bool maximise);
+
+// Grids.
+QString gridCellText(QTableWidget* grid, int column);  // makes the column current
+void removeGridRow(QTableWidget* grid);
+void stripeRows(QTableWidget* grid);                   // light blue and white
+void stripeRow(QTableWidget* grid, int row);
+Money sumGridColumn(QTableWidget* grid, int column);   // rounded to centavos
+void countAndSumColumn(QTableWidget* grid, int column, QLineEdit* countField, QLineEdit* sumField);
+void moveGridRow(const QString& direction, QTableWidget* grid);  // "cima" up, anything else down
+// The grid and column the grid commands act on.
+void setActionGrid(QTableWidget* grid, int actionColumn);
+// 1/2 sort ascending/descending, 3 remove the current row (asked), 5/6 sort by date
+// ascending/descending, 7 clear (asked), 8 add an empty row.
+void gridAction(int code);
+int compareGridDates(QTableWidget* grid, int row1, int row2);
+
+// Blank: a warning and false; with "@" and ".com": true; otherwise asks whether to go on.
+bool checkEmail(const QString& email);
+bool normalizeMaskedDate(QLineEdit* box);
+void expandShortYear(QLineEdit* box);
+// The CPF/CNPJ check of a field of kind 'C' or 'J'; shows its notice. True when nothing was said.
+bool validateCpfCnpjControl(QLineEdit* control, QChar kind);
+// Opens the mail client with a new message.
+void openMailTo(const QString& address, const QString& subject = {}, const QString& body = {});
+
+} // namespace ui
