@@ -6,6 +6,7 @@
 #include "shell/core/picklists.h"
 
 #include "common/dates.h"
+#include "common/core/keyfilters.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -506,7 +508,10 @@ void ESTOQUE::buildCompositionTab(QWidget* tab)
     g->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO:"), tab), 1, 2);
     g->addWidget(combo("C4", true), 1, 3);
     g->addWidget(new QLabel(QStringLiteral("QUANT."), tab), 2, 0);
-    g->addWidget(amountBox("C1"), 2, 1);
+    // Digits and one comma, but left empty when left empty: Lança reads an empty quantity as 1.
+    QLineEdit* quantity = box("C1");
+    quantity->setAlignment(Qt::AlignRight);
+    g->addWidget(quantity, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("UNIDADE:"), tab), 2, 2);
     g->addWidget(combo("C2", true), 2, 3);
     g->addWidget(new QLabel(QStringLiteral("VALOR:"), tab), 3, 0);
@@ -663,6 +668,18 @@ bool ESTOQUE::eventFilter(QObject* obj, QEvent* ev)
     if (obj->objectName() == QLatin1String("Label4") && ev->type() == QEvent::MouseButtonRelease) {
         viewPhoto();
         return true;
+    }
+    if (ev->type() == QEvent::KeyPress && obj->objectName() == QLatin1String("C1")) {
+        auto* le = static_cast<QLineEdit*>(obj);
+        const QString typed = static_cast<QKeyEvent*>(ev)->text();
+        if (!typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0].unicode() == keys::kBackspace)) {
+            const int k = keys::decimalKeyFilter(le->text(), typed[0].unicode() < 128 ? typed[0].unicode() : 0);
+            if (k == keys::kNone) return true;
+            if (k == keys::kComma && typed[0] != ',') {
+                le->insert(QStringLiteral(","));
+                return true;
+            }
+        }
     }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
         if (ev->type() == QEvent::FocusIn) enteredField(w);

@@ -118,7 +118,14 @@ private slots:
             testing::typeText(s.field("C1"), "2");
             s.click("Command29");
             QCOMPARE(s.text("C1"), QString("0"));
-            qobject_cast<QLineEdit*>(s.field("C1"))->clear();
+            s.focus("C1");
+            QTest::keyClick(s.field("C1"), Qt::Key_Backspace);
+            s.type("C2", "");
+            s.type("C1", "x.");      // only digits and a comma pass
+            QCOMPARE(s.text("C1"), QString(","));
+            QTest::keyClick(s.field("C1"), Qt::Key_Backspace);
+            s.focus("VC");
+            QCOMPARE(s.text("C1"), QString());
             s.click("Command29");    // empty quantity and unit: 1 "PÇ"
             auto* parts = s.w.findChild<QTableWidget*>("Grid3");
             QCOMPARE(parts->rowCount(), 2);
