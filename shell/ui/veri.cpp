@@ -5,6 +5,7 @@
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,17 @@
 namespace shell {
 
 VERI::VERI(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("VERI")); }
+
+void VERI::setVisible(bool visible)
+{
+    if (!visible) {
+        QWidget::setVisible(false);
+        return;
+    }
+    const bool goesOn = start();
+    deleteLater();
+    if (!goesOn) QCoreApplication::quit();
+}
 
 bool VERI::start()
 {

@@ -14,6 +14,8 @@ public:
     explicit VERI(QWidget* parent = nullptr);
     // Runs the start-up; true when the main window is shown and the program goes on.
     bool start();
+    // Opened through the screen registry, it runs the start-up instead of showing itself.
+    void setVisible(bool visible) override;
 };
 
 // Asked when the users file holds no user: the first user's name and password (twice); that

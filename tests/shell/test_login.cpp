@@ -19,6 +19,8 @@
 #include <QLockFile>
 #include <QPushButton>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -212,6 +214,38 @@ private slots:
         QVERIFY(!shell::isLoggedIn());
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY(prompts->last().contains("a5us.db"));
+    }
+
+    void verCountsOnlyOpenPayablesDueToday()
+    {
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "contas");
+            d.setDatabaseName(datafolder::dbPath("Contas.Mdb"));
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec("CREATE TABLE CADA (CODIGO TEXT, D1 TEXT, D3 TEXT, BX TEXT)"));
+            const QString today = QDate::currentDate().toString(Qt::ISODate);
+            const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+            const QList<QStringList> rows{{"Pagar", today, "A"}, {"Pagar", today, "F"}, {"Receber", today, "A"},
+                                          {"Pagar", yesterday, "A"}, {"Pagar", "", "A"}, {"Pagar", today, "A"}};
+            for (const QStringList& r : rows) {
+                q.prepare("INSERT INTO CADA (D1, D3, BX) VALUES (?, ?, ?)");
+                for (const QString& v : r) q.addBindValue(v);
+                QVERIFY(q.exec());
+            }
+            d.close();
+        }
+        QSqlDatabase::removeDatabase("contas");
+        testing::PrompterScope prompts;
+        shell::INICIO w;
+        auto* ver = w.findChild<QLabel*>("Label4");
+        QTest::mouseClick(ver, Qt::LeftButton);  // nobody logged in: nothing
+        QCOMPARE(w.findChild<QLabel*>("TTC")->text(), QString("0"));
+        w.findChild<QLineEdit*>("A1")->setText("Azul");
+        w.findChild<QPushButton*>("Command7")->click();
+        QTest::mouseClick(ver, Qt::LeftButton);
+        QCOMPARE(w.findChild<QLabel*>("TTC")->text(), QString("2"));
+        QVERIFY(prompts->messages().isEmpty());
     }
 
     void escCountsTheExitAndCloseDoesNot()
