@@ -69,6 +69,10 @@ Listing listProducts(ListFilter filter, const QString& group)
         out.message = q.error();
         return out;
     }
+    {
+        db::Query count(conn, QStringLiteral("SELECT COUNT(*) FROM ESTO %1").arg(where), params);
+        if (count.exec() && count.next()) out.lines.reserve(count.value(0).toInt());
+    }
     while (q.next()) {
         const QVariant e30 = q.value(0), e19 = q.value(3), e22 = q.value(4);
         ListingLine line;
