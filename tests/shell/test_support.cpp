@@ -1,0 +1,81 @@
+// The support screen: its texts, the page opened in the desktop's browser, and an address that
+// is missing or not a web page.
+#include "common/testing/testing.h"
+#include "common/ui/screens.h"
+#include "shell/screens.h"
+#include "shell/ui/support.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class TestSupport : public QObject {
+    Q_OBJECT
+    QTemporaryDir settingsDir;
+    UrlCatcher catcher;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+        shell::registerMaintenanceScreens();
+    }
+    void init() { catcher.opened.clear(); }
+
+    void opensThePage()
+    {
+        testing::ProgramFolder folder;
+        QSettings().setValue("suporte/pagina", "https://suporte.exemplo.com.br/chat");
+        testing::PrompterScope prompter;
+        QWidget* w = ui::createScreen("SUPORTE");
+        QVERIFY(qobject_cast<shell::msn*>(w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Suporte On-Line"));
+        QCOMPARE(w->findChild<QLabel*>("Label1")->text(),
+                 QStringLiteral("Você precisa estar conectado a internet para usar este serviço."));
+        QCOMPARE(w->findChild<QLabel*>("Label2")->text(),
+                 QStringLiteral("Atendimento das 09:00 às 12:00 e das 14:00 às 17:00 horas."));
+        QVERIFY(!w->findChild<QLabel*>("Conexao")->text().isEmpty());
+        w->findChild<QPushButton*>("Command1")->click();
+        QCOMPARE(catcher.opened, (QList<QUrl> {QUrl("https://suporte.exemplo.com.br/chat")}));
+        QCOMPARE(prompter->last(), QStringLiteral("Aguarde alguns segundos para conectar."));
+        delete w;
+        QVERIFY(ui::hasScreen("msn") && ui::hasScreen("REPARA"));
+    }
+
+    void refusesAnythingButAWebPage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("missing") << "";
+        QTest::newRow("local file") << "file:///etc/passwd";
+        QTest::newRow("program") << "/usr/bin/xterm";
+    }
+    void refusesAnythingButAWebPage()
+    {
+        QFETCH(QString, address);
+        testing::ProgramFolder folder;
+        QSettings().setValue("suporte/pagina", address);
+        testing::PrompterScope prompter;
+        shell::msn screen;
+        screen.openSupportPage();
+        QVERIFY(catcher.opened.isEmpty());
+        QCOMPARE(prompter->last(), QStringLiteral("O endereço da página de suporte não está configurado."));
+    }
+};
+
+QTEST_MAIN(TestSupport)
+#include "test_support.moc"
