@@ -258,6 +258,11 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
 
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString&) { fillPickLists(); });
 
+    // Enter walks from field to field; the small buttons beside the fields are for the mouse.
+    for (const char* n : {"Command30", "Command4", "Command31", "Command6", "Command2", "Command8", "Command13",
+                          "Command24", "Command7", "Command5", "Command9", "Command10", "Command11", "Command12"})
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(n))) b->setFocusPolicy(Qt::NoFocus);
+
     ui::installFieldBehaviour(this);
     // Our handlers run before the shared ones (the last filter installed sees events first).
     for (QWidget* w : m_fields) w->installEventFilter(this);

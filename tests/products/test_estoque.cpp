@@ -212,7 +212,9 @@ private slots:
         QVERIFY(saveProduct(product("000001", "LENTE", {{"E30", "5"}})).ok);
         Screen s;
         s.type("E1", "000001");
-        s.focus("E2");
+        testing::pressEnter(s.field("E1"));       // Enter moves on and loads the product
+        QCOMPARE(QApplication::focusWidget(), s.field("E2"));
+        QCOMPARE(s.text("E5"), QString("LENTE"));
         QCOMPARE(s.text("E30"), QString("5"));
         {
             db::Transaction tx(kProductFile);
