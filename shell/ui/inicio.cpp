@@ -114,6 +114,9 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     m_ttc->setObjectName(QStringLiteral("TTC"));
     info->addWidget(m_ttc);
     m_ver = clickable(this, QStringLiteral("Label4"), QStringLiteral("Ver"), this);
+    QFont link = m_ver->font();
+    link.setUnderline(true);
+    m_ver->setFont(link);
     info->addWidget(m_ver);
     info->addSpacing(20);
     info->addWidget(new QLabel(QStringLiteral("Dólar:"), this));

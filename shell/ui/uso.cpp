@@ -71,6 +71,7 @@ uso::uso(QWidget* parent) : QWidget(parent)
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Módulo"), QStringLiteral("Acesso")});
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setMinimumHeight(360);
