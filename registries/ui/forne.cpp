@@ -1,4 +1,5 @@
 #include "registries/ui/forne.h"
+#include "registries/ui/forimpe.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
@@ -134,7 +135,7 @@ QList<Contact> FORNE::contacts() const
 void FORNE::reports()
 {
     // The report screen reads the code, name and product line of this screen.
-    ui::showScreen(ui::createScreen(QStringLiteral("FORIMPE"), this), true);
+    ui::showScreen(new FORIMPE(this), true);
 }
 
 } // namespace registries

@@ -1,5 +1,6 @@
 // Storage rules of the people registries: name lists, numbering, supplier with contacts in one
 // transaction, moves, employee saves and the services list.
+#include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/testing.h"
 #include "registries/core/employees.h"
@@ -7,6 +8,8 @@
 #include "registries/core/services.h"
 #include "registries/core/suppliers.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace registries;
@@ -227,6 +230,43 @@ private slots:
         QCOMPARE(saveEmployee(e).result.message, kEmployeeNameRequired);
         QVERIFY(deleteEmployee("0099").ok);
         QVERIFY(!employeeByCode("0099"));
+    }
+
+    void writesUnderAnotherStationsLockFail()
+    {
+        testing::ProgramFolder folder;
+        db::setBusyTimeout(100);  // before any connection of this folder is opened
+        QVERIFY(saveCompany(supplierTable(), company("Alfa"), {{"Ana", "", ""}}).result.ok);
+        QVERIFY(addService("Montagem", "45").result.ok);
+        QList<QSqlDatabase> locks;
+        for (const QString& file : {kSupplierFile, kEmployeeFile, kServiceFile}) {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-" + file);
+            other.setDatabaseName(datafolder::dbPath(file));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+            locks << other;
+        }
+        const db::Result del = deleteCompany(supplierTable(), "000001");
+        EmployeeRecord e;
+        e["X2"] = "Carlos";
+        const auto emp = saveEmployee(e);
+        const auto svc = addService("Ajuste", "10");
+        const db::Result svcDel = deleteService("000001");
+        for (QSqlDatabase& l : locks) {
+            QSqlQuery(l).exec("ROLLBACK");
+            const QString name = l.connectionName();
+            l.close();
+            l = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+        db::setBusyTimeout(5000);
+        for (const db::Result& r : {del, emp.result, svc.result, svcDel}) {
+            QVERIFY(!r.ok);
+            QVERIFY(r.message.startsWith("Operação não realizada."));
+        }
+        QCOMPARE(countCompanies(supplierTable()), 1);
+        QCOMPARE(contactsOf("000001").size(), 1);
+        QCOMPARE(listServices().size(), 1);
     }
 
     void services()

@@ -248,13 +248,13 @@ private slots:
     void emptyNameAndFailedSaveSaySo()
     {
         testing::ProgramFolder folder;
+        db::setBusyTimeout(100);  // before the screen opens its connections
         testing::PrompterScope prompts;
         auto s = openScreen();
         click(s.get(), "Command16");
         QCOMPARE(prompts->last(), QString("O campo Razão Social, não pode ficar em branco."));
 
         // Another station holds the write lock: nothing stored, and no success message.
-        db::setBusyTimeout(100);
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
             other.setDatabaseName(datafolder::dbPath(kSupplierFile));
