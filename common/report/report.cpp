@@ -6,6 +6,9 @@
 #include "common/ui/prompter.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <memory>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -105,6 +108,48 @@ bool choosePortPrinter()
     if (!ui::prompter().choosePrinter(&printer)) return false;
     if (printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
     return true;
+}
+
+db::Result printLines(const QStringList& lines, const QString& title, const QString& pdfPath)
+{
+    std::unique_ptr<QPagedPaintDevice> device;
+    if (!pdfPath.isEmpty()) {
+        auto pdf = std::make_unique<QPdfWriter>(pdfPath);
+        pdf->setResolution(300);
+        pdf->setTitle(title);
+        device = std::move(pdf);
+    } else {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!printerport::currentQueue().isEmpty()) printer->setPrinterName(printerport::currentQueue());
+        printer->setDocName(title);
+        device = std::move(printer);
+    }
+    QPainter p;
+    if (!p.begin(device.get())) return db::Result::failure(QStringLiteral("Não foi possível iniciar a impressão."));
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    const QFontMetricsF m(font, device.get());
+    const double lineHeight = m.lineSpacing();
+    const double pageHeight = device->height();
+    double y = m.ascent();
+    for (const QString& raw : lines) {
+        QString text;
+        for (QChar c : raw)
+            if (c.unicode() >= 32) text += c;
+        if (y > pageHeight) {
+            device->newPage();
+            y = m.ascent();
+        }
+        p.drawText(QPointF(0, y), text);
+        y += lineHeight;
+    }
+    if (!p.end()) return db::Result::failure(QStringLiteral("Falha ao concluir a impressão."));
+    return db::Result::success();
 }
 
 db::Result runReport(Request request, int windowFlag)

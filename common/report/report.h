@@ -56,6 +56,11 @@ bool printDocument(const printerport::Document& doc, const QString& queue = {}, 
 // one. False when cancelled.
 bool choosePortPrinter();
 
+// A line document drawn on the current printer in a bold fixed-pitch font of 9 points (the
+// coupon printed on a page printer): each line as built with printerport::Line, control codes
+// left out (a page printer has no paper cut to give). pdfPath: drawn into that PDF file instead.
+db::Result printLines(const QStringList& lines, const QString& title = {}, const QString& pdfPath = {});
+
 // Tests and batch runs: replaces the preview window and the printers by a function that gets the
 // request with its chosen output (Preview, Printer or ChoosePrinter); PDF output is never
 // diverted. Returns the previous one; an empty function restores the real devices.

@@ -338,6 +338,20 @@ private slots:
         QCOMPARE(prompter->messages().last(), bad.message);
     }
 
+    void lineDocumentOnAPagePrinter()
+    {
+        const QStringList lines {printerport::Line().at(1, "CUPOM").at(30, "Nº 000123").str(),
+                                 printerport::Line().at(1, "Armação").dc2().at(30, "199,90").str()};
+        const QString pdf = out->filePath("cupom.pdf");
+        QVERIFY(report::printLines(lines, "Cupom", pdf).ok);
+        const QString text = pdfText(pdf);
+        // Fixed pitch: the columns survive into the text layout.
+        const QStringList got = text.split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(got.size() >= 2, qPrintable(text));
+        QCOMPARE(got[0].indexOf("Nº"), got[1].indexOf("199,90"));
+        QVERIFY(got[1].startsWith("Armação"));
+    }
+
     void portDocumentMessage()
     {
         printerport::setSpoolProgram(out->filePath("nao-existe"));
