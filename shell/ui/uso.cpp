@@ -100,7 +100,11 @@ uso::uso(QWidget* parent) : QWidget(parent)
     connect(clearButton, &QPushButton::clicked, this, &uso::clear);
     connect(deleteButton, &QPushButton::clicked, this, &uso::remove);
     connect(backButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_password, &QLineEdit::textEdited, this, [this] { m_keptHash.clear(); });
+    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // Typing replaces the kept password; what was typed around the mark is the new one.
+        m_keptHash.clear();
+        if (t.contains(kKeptMark)) m_password->setText(QString(t).remove(kKeptMark));
+    });
 
     QString error;
     m_name->addItems(employeeNames(&error));
