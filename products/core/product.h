@@ -107,7 +107,7 @@ std::optional<ComponentInfo> componentByDescription(const QString& description);
 // The company name saved with the product.
 QString companyName();
 
-// Photos live in "fotos" of the data folder; only the file name part of a typed name is used,
+// Photos live in "fotos" of the data folder; only the file name of a typed name is used,
 // so a name never reaches outside that folder.
 QString photoPath(const QString& name);
 // Copies a chosen picture into the photo folder; returns its file name ("" on failure).

@@ -40,8 +40,8 @@ ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what,
                 // A product without a price keeps it empty.
                 if (row.e22.isNull()) continue;
                 const Money price = Money::fromVariant(row.e22);
-                const Money part = percentOf(price, percent);
-                const Money next = sign > 0 ? price + part : price - part;
+                const Money share = percentOf(price, percent);
+                const Money next = sign > 0 ? price + share : price - share;
                 row.e22 = next.toVariant();
                 tx.exec(setPrice, {row.e22, row.code});
                 ++out.changed;
@@ -58,8 +58,8 @@ ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what,
                 // Without an initial cost there is nothing to readjust.
                 if (row.e8.isNull()) continue;
                 const Money cost = Money::fromVariant(row.e8);
-                const Money part = percentOf(cost, percent);
-                const Money e8 = sign > 0 ? cost + part : cost - part;
+                const Money share = percentOf(cost, percent);
+                const Money e8 = sign > 0 ? cost + share : cost - share;
                 const Money e12 = percentOf(e8, pct(row.e11));
                 const Money e14 = percentOf(e8, pct(row.e13));
                 const Money e19 = e8 + e12 + e14;
