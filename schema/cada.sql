@@ -1,6 +1,8 @@
 -- Customers, doctors, suppliers and carriers (by class A26). Dates are ISO text; the money
--- fields A31, A32, D4 and D12 are INTEGER ten-thousandths of a real.
+-- fields A31, A32, D4 and D12 are INTEGER ten-thousandths of a real. ID is a storage key only
+-- (the name search index refers to it; unlike a bare rowid it survives a compaction).
 CREATE TABLE CADA (
+  ID INTEGER PRIMARY KEY,
   CODIGO TEXT,
   A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A5 TEXT, A6 TEXT, A7 TEXT, A8 TEXT, A9 TEXT, A10 TEXT,
   A11 TEXT, A12 TEXT, A13 TEXT, A14 TEXT, A15 TEXT, A16 TEXT, A17 TEXT, A18 TEXT, A19 TEXT,
@@ -12,7 +14,7 @@ CREATE TABLE CADA (
   D10 TEXT, D11 TEXT, D12 INTEGER, D13 TEXT, D14 TEXT, D15 TEXT, D16 TEXT, D17 TEXT, D18 TEXT
 );
 CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
-CREATE INDEX CADA_A1 ON CADA (A1 COLLATE FOLD);
+CREATE INDEX CADA_A1 ON CADA (A1 COLLATE FOLD, A2);
 CREATE INDEX CADA_A2 ON CADA (A2 COLLATE FOLD);
 CREATE INDEX CADA_A4 ON CADA (A4 COLLATE FOLD);
 CREATE INDEX CADA_A5 ON CADA (A5 COLLATE FOLD);
@@ -26,3 +28,9 @@ CREATE INDEX CADA_A22 ON CADA (A22);
 CREATE INDEX CADA_A26 ON CADA (A26);
 CREATE INDEX CADA_A35 ON CADA (A35);
 CREATE INDEX CADA_DR ON CADA (DR);
+-- Substring search on names and nicknames (the name picker): a trigram index kept in step by
+-- triggers, so every writer of CADA keeps it current.
+CREATE VIRTUAL TABLE CADA_NOMES USING fts5(A1, A2, content='CADA', content_rowid='ID', tokenize='trigram');
+CREATE TRIGGER CADA_NOMES_AI AFTER INSERT ON CADA BEGIN INSERT INTO CADA_NOMES(rowid, A1, A2) VALUES (new.ID, new.A1, new.A2); END;
+CREATE TRIGGER CADA_NOMES_AD AFTER DELETE ON CADA BEGIN INSERT INTO CADA_NOMES(CADA_NOMES, rowid, A1, A2) VALUES ('delete', old.ID, old.A1, old.A2); END;
+CREATE TRIGGER CADA_NOMES_AU AFTER UPDATE ON CADA BEGIN INSERT INTO CADA_NOMES(CADA_NOMES, rowid, A1, A2) VALUES ('delete', old.ID, old.A1, old.A2); INSERT INTO CADA_NOMES(rowid, A1, A2) VALUES (new.ID, new.A1, new.A2); END;

@@ -96,11 +96,23 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
 {
     QSqlDatabase c = db::connection(kCustomerFile, error);
     if (!c.isOpen()) return std::nullopt;
-    const QString pattern = db::containsPattern(typed.trimmed());
+    const QString text = typed.trimmed();
+    const QString pattern = db::containsPattern(text);
+    // Three characters or more narrow the rows through the trigram index first; our LIKE then
+    // decides, so the index never changes what matches, only how fast.
+    const bool indexed = text.size() >= 3;
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
     NameMatches out;
     for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
-        db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD").arg(f),
-                    {pattern});
+        const QString narrow = indexed
+            ? QStringLiteral(" AND ID IN (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ?)") : QString();
+        QVariantList params;
+        if (indexed) params << QStringLiteral("%1 : \"%2\"").arg(f, phrase);
+        params << pattern;
+        db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> ''%2 AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD")
+                           .arg(f, narrow),
+                    params);
         q.raw().setForwardOnly(true);
         if (!q.exec()) {
             if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));

@@ -269,6 +269,17 @@ private slots:
         QCOMPARE(customerNameSearch("0%")->names, (QStringList{"Pedro 100%"}));
         QCOMPARE(customerNameSearch("_")->names, QStringList{});
         QCOMPARE(customerNameSearch("")->names.size(), 3);
+
+        // The search index follows saves by replace, deletions and accented capitals.
+        CustomerForm renamed = customer(QStringLiteral("JOANA DA CONCEIÇÃO"), "0002");
+        saved(renamed);
+        QCOMPARE(customerNameSearch("marinho")->names, QStringList{});
+        QCOMPARE(customerNameSearch(QStringLiteral("conceição"))->names, (QStringList{QStringLiteral("JOANA DA CONCEIÇÃO")}));
+        QCOMPARE(customerNameSearch(QStringLiteral("conceicao"))->names, QStringList{});
+        bool deleted = false;
+        QVERIFY(deleteCustomer("0002", &deleted).ok && deleted);
+        QCOMPARE(customerNameSearch(QStringLiteral("conceição"))->names, QStringList{});
+        QCOMPARE(customerNameSearch(QStringLiteral("\"silva\""))->names, QStringList{});
     }
 };
 
