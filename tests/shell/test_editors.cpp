@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(granted(grid, "Caixa"), QString("Sim"));
         button(&w, "Command16")->click();
         QCOMPARE(prompts->last(), QString("Operação realizada."));
-        QVERIFY(!db::selectText("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'Carla'").contains("Lua"));
+        QVERIFY(db::selectText("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'Carla'").startsWith("$argon2id$"));
 
         // Another user may not take the password, in any letter case.
         button(&w, "Command8")->click();
@@ -349,12 +349,17 @@ private slots:
         QCOMPARE(mail->text(), QString("loja@x.com"));
         QTest::keyClick(mail, Qt::Key_Backspace);
         QCOMPARE(mail->text(), QString("loja@x.co"));
+        auto* cnpj = w.findChild<QLineEdit*>("A23");
+        cnpj->setFocus();
+        cnpj->home(false);
+        QTest::keyClicks(cnpj, "12345678000190");
         button(&w, "SSCommand1")->click();
         QCOMPARE(prompts->last(), QString("Operação realizada."));
         const shell::Company c = shell::company();
+        QCOMPARE(c.cnpj, QString("12.345.678/0001-90"));
         QCOMPARE(c.nome, QString("Ótica Central"));
         QCOMPARE(c.email, QString("loja@x.co"));
-        QCOMPARE(c.cnpj, QString());
+        QCOMPARE(c.cep, QString());  // an untouched masked box stores nothing
         QCOMPARE(c.x2, QString("SIM"));
     }
 

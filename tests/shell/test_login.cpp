@@ -327,7 +327,7 @@ private slots:
         });
         shell::VERI v;
         QVERIFY(v.start());
-        QVERIFY(!db::selectText("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'Gerente'").contains("Segredo"));
+        QVERIFY(db::selectText("a5us.Mdb", "SELECT a2 FROM a1 WHERE a1 = 'Gerente'").startsWith("$argon2id$"));
         QVERIFY(shell::attemptLogin("segredo1").found);
         QCOMPARE(shell::loggedUser(), QString("Gerente"));
         for (const QString& t : shell::permissionVocabulary()) QVERIFY2(shell::hasPermission(t), qPrintable(t));
