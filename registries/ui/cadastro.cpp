@@ -134,6 +134,22 @@ void fillGrid(QTableWidget* g, const QList<HistoryRow>& rows)
     ui::stripeGrid(g);
 }
 
+// The credit limit keeps an empty content on leaving, where the other money boxes show "0,00":
+// installed after the shared behaviour, so it sees the box before that fills it in.
+class KeepEmptyOnLeave : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::FocusOut)
+            if (auto* le = qobject_cast<QLineEdit*>(obj); le && le->text().trimmed().isEmpty())
+                QTimer::singleShot(0, le, [le] { le->clear(); });
+        return false;
+    }
+};
+
 } // namespace
 
 Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -214,6 +230,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_nn->installEventFilter(this);
     for (QWidget* w : std::as_const(m_fields)) w->installEventFilter(this);
     ui::installFieldBehaviour(this);
+    m_fields.value("A32")->installEventFilter(new KeepEmptyOnLeave(this));
     for (const QString& f : {QStringLiteral("A36"), QStringLiteral("MEMO")})
         m_fields.value(f)->setProperty("oticaEnterKeepsLine", true);
 

@@ -111,6 +111,13 @@ private slots:
         fill(s.get(), "D1", "Empresa X");
         fill(s.get(), "D12", "");
         QCOMPARE(textOf(s.get(), "D12"), QString("0,00"));
+        auto* credit = child<QLineEdit>(s.get(), "A32");
+        credit->setFocus();
+        testing::settle();
+        credit->selectAll();
+        testing::pressKey(credit, Qt::Key_Backspace);
+        testing::pressEnter(credit);
+        QCOMPARE(textOf(s.get(), "A32"), QString());  // the credit limit may stay empty
         fill(s.get(), "DR", "10052026");
         child<QPlainTextEdit>(s.get(), "MEMO")->setPlainText("Ligar em maio");
         QCOMPARE(textOf(s.get(), "Cc1"), QStringLiteral("Ana Conceição"));
@@ -126,6 +133,7 @@ private slots:
         QCOMPARE(stored("0001", "MEMO"), QString("Ligar em maio"));
         QCOMPARE(stored("0001", "D1"), QString("Empresa X"));
         QCOMPARE(stored("0001", "A3"), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(db::selectRows(kCustomerFile, "SELECT A32 FROM CADA WHERE A32 IS NULL")->size() == 1);
         // Saving again replaces the row.
         click(s.get(), "Command16");
         QCOMPARE(customerCount(), 1);
@@ -173,8 +181,18 @@ private slots:
         QCOMPARE(prompter->last(), QString("Realize a consulta, para depois excluir."));
         QCOMPARE(customerCount(), 0);
 
+        auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+        tabs->setCurrentIndex(2);
+        click(s.get(), "Command21");
+        QCOMPARE(prompter->last(), QString("Primeiro busque o cliente."));
+        QCOMPARE(tabs->currentIndex(), 0);
+
         addCustomer("Carla");
         fill(s.get(), "NN", "1");
+        prompter->clear();
+        click(s.get(), "Command21");  // no sales, orders or accounts yet: empty grids, no message
+        QVERIFY(prompter->shown.isEmpty());
+        QCOMPARE(child<QTableWidget>(s.get(), "Grid12")->rowCount(), 0);
         click(s.get(), "Command11");  // unanswered: No
         QCOMPARE(prompter->last(), QString("Deseja realmente excluir este cadastro?"));
         QCOMPARE(customerCount(), 1);
