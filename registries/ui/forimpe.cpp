@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -102,16 +101,15 @@ void FORIMPE::print()
     const ui::Answer a = ui::prompter().yesNoCancel(QStringLiteral("Deseja visualizar a impressão?"));
     if (a == ui::Answer::Cancel) return;
     if (a == ui::Answer::Yes) request.output = report::Output::Preview;
-    // The engine prints on the default printer; a printer chosen here is asked for at printing.
-    else request.output = m_printerChosen ? report::Output::ChoosePrinter : report::Output::Printer;
+    else request.output = report::Output::Printer;
     const db::Result r = report::run(request);
     if (!r) ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
 }
 
 void FORIMPE::choosePrinter()
 {
-    QPrinter printer;
-    if (ui::prompter().choosePrinter(&printer, windowTitle())) m_printerChosen = true;
+    // The chosen printer becomes the current one, used by the print and by the preview's print.
+    report::choosePortPrinter();
 }
 
 } // namespace registries

@@ -33,7 +33,6 @@ private:
     QRadioButton* m_line = nullptr;     // Option3
     QRadioButton* m_address = nullptr;  // Option2
     QRadioButton* m_labels = nullptr;   // Option5
-    bool m_printerChosen = false;
 };
 
 } // namespace registries

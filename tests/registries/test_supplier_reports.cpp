@@ -118,6 +118,25 @@ private slots:
             QCOMPARE(prompts->messages(), QStringList{"Deseja visualizar a impressão?"});
             QVERIFY(dialog.isVisible());
         }
+        {
+            // No prints the line report on the printer, narrowed to the screen's line.
+            forne->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(forne.get()));
+            fill(forne.get(), "a2", "Lentes Norte");
+            FORIMPE dialog(forne.get());
+            dialog.show();
+            QList<report::Request> sent;
+            report::setDeviceHook([&sent](const report::Request& r) { sent << r; return db::Result::success(); });
+            child<QRadioButton>(&dialog, "Option3")->setChecked(true);
+            prompts->answer(ui::Answer::No);
+            click(&dialog, "SSCommand7");
+            report::setDeviceHook({});
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent[0].layout, QString("FORNE2"));
+            QVERIFY(sent[0].output == report::Output::Printer);
+            QCOMPARE(sent[0].formula, QString("{CLI.A20} = 'LENTES'"));
+            QVERIFY(dialog.isVisible());
+        }
     }
 };
 
