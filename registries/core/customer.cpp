@@ -173,6 +173,14 @@ QString nextCustomerCode(db::Transaction& tx)
     return fmt::pad(greatest + 1, 4);
 }
 
+QString insertCustomer(db::Transaction& tx, QVariantMap fields)
+{
+    const QString code = nextCustomerCode(tx);
+    if (code.isEmpty()) return {};
+    fields[QStringLiteral("CODIGO")] = code;
+    return db::insertRow(tx, kCustomerFile, kCustomerTable, fields) ? code : QString();
+}
+
 std::optional<QVariantMap> customerByCode(const QString& code, QString* error)
 {
     auto rows = db::selectRows(kCustomerFile, QStringLiteral("SELECT * FROM CADA WHERE CODIGO = ?"), {code}, error);

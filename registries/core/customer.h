@@ -47,6 +47,11 @@ QString customerCodePicture(const QString& typed);
 // least (so numbering goes on past "9999").
 QString nextCustomerCode(db::Transaction& tx);
 
+// Adds one row for another writer (an order, a budget, a stock entry adding its party) inside
+// the caller's write transaction, which must include Cada.Mdb: CODIGO is numbered as above.
+// Returns the code given, or an empty text when the insert failed (the transaction is failed).
+QString insertCustomer(db::Transaction& tx, QVariantMap fields);
+
 // The row of a code, nullopt when none (or on failure, with *error set).
 std::optional<QVariantMap> customerByCode(const QString& code, QString* error = nullptr);
 // The first row whose field equals value without regard to case (the old engine's comparison);

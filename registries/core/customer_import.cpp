@@ -238,9 +238,7 @@ bool addOne(QVariantMap row, const QString& skipIfNickname, bool* skipped, QStri
             return true;
         }
     }
-    *code = nextCustomerCode(tx);
-    row["CODIGO"] = *code;
-    db::insertRow(tx, kCustomerFile, kCustomerTable, row);
+    *code = insertCustomer(tx, row);
     db::Result r = tx.commit();
     if (!r.ok) *error = r.message;
     return r.ok;
