@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -102,5 +103,20 @@ int main(int argc, char** argv)
         delete s;
         return rows;
     }, 5);
+    {
+        // One typed letter in the name box: the type-ahead runs over the 100,000 names.
+        registries::Cadastro s;
+        s.show();
+        QApplication::processEvents();
+        auto* a1 = s.findChild<QComboBox*>("A1");
+        a1->setFocus();
+        QApplication::processEvents();
+        time("one key typed in the name box (type-ahead)", [&] {
+            a1->setEditText(QString());
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+            QApplication::sendEvent(a1, &press);
+            return a1->currentText().size();
+        }, 5);
+    }
     return 0;
 }

@@ -181,6 +181,10 @@ private slots:
         QCOMPARE(prompter->last(), QString("Realize a consulta, para depois excluir."));
         QCOMPARE(customerCount(), 0);
 
+        s->importDatabase();  // no tabela.Mdb in the folder: said, nothing added
+        QVERIFY(prompter->last().contains("tabela.Mdb"));
+        QCOMPARE(customerCount(), 0);
+
         auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
         tabs->setCurrentIndex(2);
         click(s.get(), "Command21");
