@@ -16,6 +16,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 
 using report::Output;
 using report::Request;
@@ -336,6 +340,29 @@ private slots:
         const auto bad = report::runAsking(Request {.layout = "VENDAS", .formula = "{VENDAS.GRUPO} = 1"});
         QVERIFY(!bad.ok);
         QCOMPARE(prompter->messages().last(), bad.message);
+    }
+
+    void previewWindowDrawsThePages()
+    {
+        makeSales();
+        writeLayout("VENDAS", kSalesLayout);
+        bool seen = false;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
+                    auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+                    seen = pages && pages->pageCount() == 1;
+                    closer.stop();
+                    dialog->reject();
+                }
+        });
+        closer.start();
+        const auto r = report::run(Request {.layout = "VENDAS", .output = Output::Preview});
+        closer.stop();
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY(seen);
     }
 
     void lineDocumentOnAPagePrinter()
