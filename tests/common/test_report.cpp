@@ -4,6 +4,9 @@
 #include "common/datafolder.h"
 #include "common/money.h"
 #include "common/report/formula.h"
+#include "common/report/layout.h"
+#include "common/report/engine.h"
+#include <QFileInfo>
 #include "common/report/report.h"
 #include "common/testing/testing.h"
 
@@ -363,6 +366,24 @@ private slots:
         closer.stop();
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY(seen);
+    }
+
+    void everyShippedLayoutReads()
+    {
+        // The installation's layouts, as laid out into the data folder.
+        const QDir dir(datafolder::path() + "/reports");
+        const QStringList files = dir.entryList({"*.json"}, QDir::Files);
+        QVERIFY(files.contains("USUARIOS.json"));
+        for (const QString& f : files) {
+            report::Layout l;
+            const auto r = report::loadLayout(dir.filePath(f), l);
+            QVERIFY2(r.ok, qPrintable(f + ": " + r.message));
+            // Its fields exist in its table, when it names its own data.
+            if (l.file.isEmpty() || l.table.isEmpty() || !QFile::exists(datafolder::dbPath(l.file))) continue;
+            report::Job job;
+            const auto p = job.prepare(Request {.layout = QFileInfo(f).completeBaseName()});
+            QVERIFY2(p.ok, qPrintable(f + ": " + p.message));
+        }
     }
 
     void lineDocumentOnAPagePrinter()
