@@ -166,7 +166,8 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     auto button = [&](const QString& name, const QString& caption, void (Cadastro::*slot)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
-        b->setFocusPolicy(Qt::NoFocus);
+        // A click takes the focus, so the field being left runs its check before the command.
+        b->setFocusPolicy(Qt::ClickFocus);
         connect(b, &QPushButton::clicked, this, slot);
         bar->addWidget(b);
         QAction* a = menu->addAction(caption);
@@ -179,7 +180,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     button(QStringLiteral("Command1"), QStringLiteral("Relatórios"), &Cadastro::openReports);
     auto* back = new QPushButton(QStringLiteral("Volta"));
     back->setObjectName(QStringLiteral("Command7"));
-    back->setFocusPolicy(Qt::NoFocus);
+    back->setFocusPolicy(Qt::ClickFocus);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(back);
     connect(menu->addAction(QStringLiteral("Volta")), &QAction::triggered, this, &QWidget::close);
@@ -294,7 +295,7 @@ QPushButton* Cadastro::small(const QString& name, const QString& tip)
     auto* b = new QPushButton(QStringLiteral("..."));
     b->setObjectName(name);
     b->setToolTip(tip);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::ClickFocus);
     b->setMaximumWidth(28);
     return b;
 }

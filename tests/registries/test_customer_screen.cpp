@@ -263,6 +263,23 @@ private slots:
         QVERIFY(prompter->shown.isEmpty());
     }
 
+    void clickingSaveChecksTheFieldBeingLeft()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        auto s = openScreen();
+        fill(s.get(), "A1", "Fulano");
+        auto* cpf = child<QLineEdit>(s.get(), "A24");
+        cpf->setFocus();
+        testing::settle();
+        testing::typeText(cpf, "12345678900");
+        QTest::mouseClick(child<QAbstractButton>(s.get(), "Command16"), Qt::LeftButton);
+        testing::settle();
+        QCOMPARE(prompter->last(), QString("Operação realizada com sucesso."));
+        QCOMPARE(stored("0001", "A24"), QString(""));
+        QVERIFY(cpf->hasFocus());
+    }
+
     void queryIsExactAndPickerFoldsCase()
     {
         testing::ProgramFolder folder;
