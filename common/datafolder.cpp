@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -169,6 +170,18 @@ db::Result layOut()
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return db::Result::success();
+}
+
+QString setting(const QString& key)
+{
+    QSettings ini(file(QStringLiteral("otica.ini")), QSettings::IniFormat);
+    return ini.value(key).toString();
+}
+
+void setSetting(const QString& key, const QString& value)
+{
+    QSettings ini(file(QStringLiteral("otica.ini")), QSettings::IniFormat);
+    ini.setValue(key, value);
 }
 
 QString appTitle() { return QStringLiteral("Ótica"); }

@@ -26,6 +26,11 @@ db::Result layOut();
 // The database files the installation brings ("caixa.db" ...), from the schema.
 QStringList installedDatabases();
 
+// Settings kept in the data folder's "otica.ini" (like everything else of the shop), read
+// fresh at every call; an absent key reads as an empty text.
+QString setting(const QString& key);
+void setSetting(const QString& key, const QString& value);
+
 // The application title used by every message box.
 QString appTitle();
 

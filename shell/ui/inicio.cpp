@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTime>
@@ -305,9 +304,9 @@ bool INICIO::eventFilter(QObject* watched, QEvent* event)
         } else if (label == m_ver) {
             countPayables();
         } else if (label->objectName() == QLatin1String("img_menu2")) {
-            openAddress(QSettings().value(QStringLiteral("suporte/chat")).toString());
+            openAddress(datafolder::setting(QStringLiteral("suporte/chat")));
         } else if (label->objectName() == QLatin1String("Image17")) {
-            const QString phone = QSettings().value(QStringLiteral("suporte/whatsapp")).toString();
+            const QString phone = datafolder::setting(QStringLiteral("suporte/whatsapp"));
             QString digits;
             for (QChar ch : phone)
                 if (ch.isDigit()) digits += ch;

@@ -1,3 +1,4 @@
+#include "common/datafolder.h"
 #include "shell/ui/support.h"
 
 #include "common/report/connection.h"
@@ -7,7 +8,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,7 +57,7 @@ void msn::showEvent(QShowEvent* e)
 
 void msn::openSupportPage()
 {
-    const QString address = QSettings().value(QStringLiteral("suporte/pagina")).toString().trimmed();
+    const QString address = datafolder::setting(QStringLiteral("suporte/pagina")).trimmed();
     const QUrl url = QUrl::fromUserInput(address);
     // Only a web address: the setting never starts a program.
     if (address.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {

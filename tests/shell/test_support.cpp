@@ -1,5 +1,6 @@
 // The support screen: its texts, the page opened in the desktop's browser, and an address that
 // is missing or not a web page.
+#include "common/datafolder.h"
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
 #include "shell/screens.h"
@@ -8,7 +9,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -23,14 +23,11 @@ public slots:
 
 class TestSupport : public QObject {
     Q_OBJECT
-    QTemporaryDir settingsDir;
     UrlCatcher catcher;
 
 private slots:
     void initTestCase()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         for (const char* scheme : {"http", "https", "file"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
         shell::registerMaintenanceScreens();
@@ -40,7 +37,7 @@ private slots:
     void opensThePage()
     {
         testing::ProgramFolder folder;
-        QSettings().setValue("suporte/pagina", "https://suporte.exemplo.com.br/chat");
+        datafolder::setSetting("suporte/pagina", "https://suporte.exemplo.com.br/chat");
         testing::PrompterScope prompter;
         QWidget* w = ui::createScreen("SUPORTE");
         QVERIFY(qobject_cast<shell::msn*>(w));
@@ -68,7 +65,7 @@ private slots:
     {
         QFETCH(QString, address);
         testing::ProgramFolder folder;
-        QSettings().setValue("suporte/pagina", address);
+        datafolder::setSetting("suporte/pagina", address);
         testing::PrompterScope prompter;
         shell::msn screen;
         screen.openSupportPage();
