@@ -3,6 +3,7 @@
 // Run headless: QT_QPA_PLATFORM=offscreen bench_customers
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
+#include "registries/ui/buscada.h"
 #include "registries/ui/cadastro.h"
 
 #include "common/datafolder.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTableWidget>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -117,6 +119,15 @@ int main(int argc, char** argv)
             QApplication::sendEvent(a1, &press);
             return a1->currentText().size();
         }, 5);
+    }
+    {
+        registries::BUSCADA query;
+        auto* kind = query.findChild<QComboBox*>("A26");
+        kind->setCurrentIndex(kind->findText("TODOS"));
+        time("BUSCADA \"TODOS\" filling its grid", [&] {
+            query.kindLeft();
+            return query.findChild<QTableWidget*>("Grid1")->rowCount();
+        }, 3);
     }
     return 0;
 }
