@@ -237,6 +237,38 @@ private slots:
         QCOMPARE(text.count(QChar('\f')), 1);  // one sheet
     }
 
+    void screenShowsNoticeThenGuardAndWritesTheEmailFile()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        CapturedRuns captured;
+        addCustomer("Ana", {{"A15", "ana@x.com"}, {"A26", "CLIENTE"}});
+        QVERIFY(fillBirthMonth("01").ok);  // rows of an earlier print
+        Cadastro screen;
+        Impe impe(&screen);
+        pressPrint(&impe, 13);
+        QCOMPARE(prompter->messages(),
+                 (QStringList{"A impressão de etiquetas é para impressora Laser ou Jato de Tinta. Recomenda-se Etiquetas "
+                              "Pimaco - Cód.6280 - 30(Etiquetas p/ folha).",
+                              "Para imprimir Endereço(s) por Classificação, selecione a Classificação no cadastro, antes "
+                              "da impressão."}));
+        QVERIFY(workRows().isEmpty());
+        QVERIFY(captured.runs.isEmpty());
+
+        screen.findChild<QComboBox*>("A26")->setEditText("CLIENTE");
+        prompter->clear();
+        prompter->answer(ui::Answer::No);  // straight to the printer
+        pressPrint(&impe, 13);
+        QCOMPARE(workRows().size(), 1);
+        QCOMPARE(captured.runs.size(), 1);
+        QCOMPARE(captured.runs.first().output, report::Output::Printer);
+
+        prompter->clear();
+        pressPrint(&impe, 10);
+        QCOMPARE(prompter->last(), QString("Arquivo EMAIL.TXT gerado dentro da pasta do software com sucesso."));
+        QVERIFY(QFile::exists(folder.path() + "/EMAIL.txt"));
+    }
+
     void printButtonsWithoutAnOption()
     {
         testing::ProgramFolder folder;
