@@ -65,7 +65,8 @@ private:
 // installation lay-out creates database files.
 QSqlDatabase connection(const QString& file, QString* error = nullptr);
 
-// How long a statement waits for another station's lock before giving up (default 5 s).
+// How long a statement waits for another station's lock before giving up (default 5 s);
+// applies to connections opened after the call (call db::closeAll() to reopen them).
 void setBusyTimeout(int ms);
 
 // Closes every cached connection of this thread (needed before a file is replaced or removed).

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
@@ -106,7 +107,11 @@ protected:
             auto* ke = static_cast<QKeyEvent*>(ev);
             const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
             if (enter && ke->modifiers() == Qt::NoModifier) {
-                if (qobject_cast<QAbstractButton*>(w)) return false;  // Enter clicks a button
+                // Enter on a command button clicks it, as on the old forms (Qt only does so in dialogs).
+                if (auto* pb = qobject_cast<QPushButton*>(w)) {
+                    if (pb->isEnabled()) pb->click();
+                    return true;
+                }
                 if (w->property("oticaEnterKeepsLine").toBool()) return false;
                 postTab(w);
                 return true;

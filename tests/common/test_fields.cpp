@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -48,6 +49,16 @@ private slots:
         QCOMPARE(s.name->text(), QString::fromUtf8("Conceição"));
         QVERIFY(s.price->hasFocus());
         QCOMPARE(s.name->palette().color(QPalette::Base), QColor(Qt::white));
+
+        // Enter on a command button clicks it, and only once.
+        int clicks = 0;
+        auto* grava = new QPushButton("Grava", &s);
+        QObject::connect(grava, &QPushButton::clicked, [&clicks] { ++clicks; });
+        ui::installFieldBehaviour(&s);
+        grava->show();
+        grava->setFocus();
+        testing::pressEnter(grava);
+        QCOMPARE(clicks, 1);
     }
 
     void moneyBox()
