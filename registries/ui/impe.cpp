@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,14 +33,14 @@ QString textOf(QWidget* source, const char* name)
 
 } // namespace
 
-void printCustomerLabels(const QString& layout, bool choosePrinter)
+void printCustomerLabels(const QString& layout)
 {
     report::Request r;
     r.layout = layout;
     r.file = QString::fromLatin1(kReportFile);
     r.table = QString::fromLatin1(kReportTable);
     const bool preview = ui::prompter().yesNo(QStringLiteral("Deseja visualizar a impressão?")) == ui::Answer::Yes;
-    r.output = preview ? report::Output::Preview : choosePrinter ? report::Output::ChoosePrinter : report::Output::Printer;
+    r.output = preview ? report::Output::Preview : report::Output::Printer;
     db::Result res = report::run(r);
     if (!res.ok) failed(res.message);
 }
@@ -110,8 +109,8 @@ ReportContext Impe::context() const
 
 void Impe::selectPrinter()
 {
-    QPrinter printer;
-    if (ui::prompter().choosePrinter(&printer, QStringLiteral("Selecionar impressora"))) m_choosePrinter = true;
+    // The chosen printer becomes the current one for the prints that follow.
+    report::choosePortPrinter();
 }
 
 void Impe::print(bool second)
@@ -168,7 +167,7 @@ void Impe::print(bool second)
         failed(filled.message);
         return;
     }
-    printCustomerLabels(reportLayout(option), m_choosePrinter);
+    printCustomerLabels(reportLayout(option));
 }
 
 NAS::NAS(QWidget* parent) : QDialog(parent)
@@ -193,10 +192,7 @@ NAS::NAS(QWidget* parent) : QDialog(parent)
     g->addWidget(select, 1, 1);
     g->addWidget(back, 1, 2);
     connect(print, &QPushButton::clicked, this, &NAS::print);
-    connect(select, &QPushButton::clicked, this, [this] {
-        QPrinter printer;
-        if (ui::prompter().choosePrinter(&printer, QStringLiteral("Selecionar impressora"))) m_choosePrinter = true;
-    });
+    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     ui::installFieldBehaviour(this);
 }
@@ -213,7 +209,7 @@ void NAS::print()
         failed(filled.message);
         return;
     }
-    printCustomerLabels(QStringLiteral("R4"), m_choosePrinter);
+    printCustomerLabels(QStringLiteral("R4"));
 }
 
 } // namespace registries

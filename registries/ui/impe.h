@@ -34,7 +34,6 @@ private:
     QList<QRadioButton*> m_options;
     QLineEdit* m_hidden[5];
     QLineEdit* m_dr;
-    bool m_choosePrinter = false;
 };
 
 // Birth-month labels.
@@ -46,10 +45,9 @@ public:
 
 private:
     QLineEdit* m_month;
-    bool m_choosePrinter = false;
 };
 
 // Asks the preview question and runs a layout on this station's rows of Rela; a failure says so.
-void printCustomerLabels(const QString& layout, bool choosePrinter);
+void printCustomerLabels(const QString& layout);
 
 } // namespace registries
