@@ -89,6 +89,8 @@ BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
     connect(c2, &QPushButton::clicked, this, &BUSCADA::queryByDate);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+    // The header row holds no customer: a double-click there just closes.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int) { chooseRow(-1); });
 
     m_kind->installEventFilter(this);
     m_value->installEventFilter(this);

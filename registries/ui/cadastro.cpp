@@ -186,6 +186,10 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(menu->addAction(QStringLiteral("Volta")), &QAction::triggered, this, &QWidget::close);
     // The import of tabela.Mdb has no visible button of its own: the menu is its route.
     connect(menu->addAction(QStringLiteral("Importar tabela.Mdb")), &QAction::triggered, this, &Cadastro::importDatabase);
+    auto* hiddenImport = new QPushButton(QStringLiteral("Command6"), this);
+    hiddenImport->setObjectName(QStringLiteral("Command6"));
+    hiddenImport->hide();
+    connect(hiddenImport, &QPushButton::clicked, this, &Cadastro::importDatabase);
     bar->addStretch();
     root->addLayout(bar);
 
