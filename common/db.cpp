@@ -483,12 +483,14 @@ QString keyAfter(const QString& greatest, int width)
 
 QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width)
 {
-    auto q = tx.select(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoteIdent(field), tx.table(file, table)), {},
-                       QStringLiteral("numeração"), file);
+    // The greatest number, not the greatest text: once a key outgrows the width ("10000" after
+    // "9999") the text order no longer follows the numbers.
+    auto q = tx.select(QStringLiteral("SELECT MAX(%1), MAX(CAST(%1 AS INTEGER)) FROM %2").arg(quoteIdent(field), tx.table(file, table)),
+                       {}, QStringLiteral("numeração"), file);
     if (!q) return {};
-    QString greatest;
-    if (q->next()) greatest = q->str(0);
-    return keyAfter(greatest, width);
+    if (!q->next() || q->value(0).isNull()) return keyAfter(QString(), width);
+    const qint64 n = std::max(leadingNumber(q->str(0)), q->value(1).toLongLong());
+    return keyAfter(QString::number(n), width);
 }
 
 // ---------------------------------------------------------------- saves

@@ -83,6 +83,10 @@ private slots:
         }
         db::Transaction tx("TESTE.MDB");  // names fold case
         QCOMPARE(db::nextKey(tx, "Teste.Mdb", "CADA", "CODIGO", 4), QString("0100"));
+        // Past the width the numbers, not the texts, decide.
+        QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "9999"}}));
+        QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "10000"}}));
+        QCOMPARE(db::nextKey(tx, "Teste.Mdb", "CADA", "CODIGO", 4), QString("10001"));
     }
 
     void apostropheAndNulls()
