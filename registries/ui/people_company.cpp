@@ -1,4 +1,5 @@
 #include "registries/ui/people_company.h"
+#include "common/ui/commands.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -130,12 +131,7 @@ void CompanyScreen::build()
 
     auto* bar = new QHBoxLayout;
     const auto command = [&](const QString& name, const QString& text, std::function<void()> f) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, f);
-        bar->addWidget(b);
-        connect(actions->addAction(text), &QAction::triggered, this, f);
-        return b;
+        return ui::addCommand(this, bar, actions, name, text, std::move(f));
     };
     command(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
     command(QStringLiteral("Command3"), QStringLiteral("Novo"), [this] { novo(); });

@@ -1,4 +1,5 @@
 #include "registries/ui/salacad.h"
+#include "common/ui/commands.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -30,11 +31,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
     const auto command = [&](const QString& name, const QString& caption, std::function<void()> f) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, f);
-        bar->addWidget(b);
-        connect(actions->addAction(caption), &QAction::triggered, this, f);
+        ui::addCommand(this, bar, actions, name, caption, std::move(f));
     };
     command(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
     command(QStringLiteral("Command8"), QStringLiteral("Novo"), [this] { limpa(); });

@@ -1,7 +1,7 @@
 // The customer screens as a user works them: typing, Enter, the buttons; then the rows stored and
 // the questions and messages shown.
 #include "common/db.h"
-#include "common/testing/testing.h"
+#include "common/testing/screens.h"
 #include "registries/core/customer.h"
 #include "registries/ui/buscada.h"
 #include "registries/ui/cadastro.h"
@@ -22,13 +22,9 @@ using namespace registries;
 
 namespace {
 
-template <class T = QWidget>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no field %s", name);
-    return w;
-}
+using testing::child;
+using testing::click;
+using testing::textOf;
 
 // Focus, type over the content, Enter (which leaves the field).
 void fill(QWidget* screen, const char* name, const QString& text)
@@ -51,30 +47,7 @@ void fill(QWidget* screen, const char* name, const QString& text)
     testing::pressEnter(w);
 }
 
-void click(QWidget* screen, const char* name)
-{
-    child<QAbstractButton>(screen, name)->click();
-    testing::settle();
-}
-
-QString textOf(QWidget* screen, const char* name)
-{
-    QWidget* w = child(screen, name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
-    return {};
-}
-
-std::unique_ptr<Cadastro> openScreen()
-{
-    auto s = std::make_unique<Cadastro>();
-    s->show();
-    s->activateWindow();
-    if (!QTest::qWaitForWindowActive(s.get())) qWarning("window not active");
-    return s;
-}
+std::unique_ptr<Cadastro> openScreen() { return testing::open<Cadastro>(); }
 
 QString stored(const QString& code, const QString& field)
 {

@@ -2,7 +2,7 @@
 // deleted; the CPF/CNPJ box; phones; a save that cannot be stored.
 #include "common/datafolder.h"
 #include "common/db.h"
-#include "common/testing/testing.h"
+#include "common/testing/screens.h"
 #include "registries/core/people.h"
 #include "registries/core/suppliers.h"
 #include "registries/ui/forne.h"
@@ -21,58 +21,13 @@ using namespace registries;
 
 namespace {
 
-template <class T = QWidget>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no field %s", name);
-    return w;
-}
+using testing::child;
+using testing::fill;
+using testing::click;
+using testing::textOf;
+using testing::gridColumn;
 
-// Focus the field, replace its text by typing, and leave it with Enter.
-void fill(QWidget* screen, const char* name, const QString& text)
-{
-    QWidget* w = child(screen, name);
-    w->setFocus();
-    testing::settle();
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) cb->lineEdit()->selectAll();
-    testing::typeText(w, text);
-    testing::pressEnter(w);
-}
-
-void click(QWidget* screen, const char* name)
-{
-    QAbstractButton* b = child<QAbstractButton>(screen, name);
-    b->click();
-    testing::settle();
-}
-
-QString textOf(QWidget* screen, const char* name)
-{
-    QWidget* w = child(screen, name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    return {};
-}
-
-QStringList gridColumn(QWidget* screen, const char* grid, int column)
-{
-    auto* g = child<QTableWidget>(screen, grid);
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) out << (g->item(r, column) ? g->item(r, column)->text() : QString());
-    return out;
-}
-
-std::unique_ptr<FORNE> openScreen()
-{
-    auto s = std::make_unique<FORNE>();
-    s->show();
-    s->activateWindow();
-    if (!QTest::qWaitForWindowActive(s.get())) qWarning("window not active");
-    return s;
-}
+std::unique_ptr<FORNE> openScreen() { return testing::open<FORNE>(); }
 
 void addContact(QWidget* s, const QString& name, const QString& mail, const QString& birthday)
 {

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers for screen tests that act like a user: find a field by its name, type into it and
+// leave it with Enter, click a command, read a field or a grid column, open a screen.
+
+#include "common/testing/testing.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+namespace testing {
+
+template <class T = QWidget>
+T* child(QWidget* screen, const char* name)
+{
+    T* w = screen->findChild<T*>(QString::fromLatin1(name));
+    if (!w) qFatal("no field %s", name);
+    return w;
+}
+
+// Focus the field, replace its text by typing, and leave it with Enter.
+inline void fill(QWidget* screen, const char* name, const QString& text)
+{
+    QWidget* w = child(screen, name);
+    w->setFocus(Qt::TabFocusReason);
+    settle();
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) cb->lineEdit()->selectAll();
+    typeText(w, text);
+    pressEnter(w);
+}
+
+inline void click(QWidget* screen, const char* name)
+{
+    child<QAbstractButton>(screen, name)->click();
+    settle();
+}
+
+inline QString textOf(QWidget* screen, const char* name)
+{
+    QWidget* w = child(screen, name);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    return {};
+}
+
+inline QStringList gridColumn(QWidget* screen, const char* grid, int column)
+{
+    auto* g = child<QTableWidget>(screen, grid);
+    QStringList out;
+    for (int r = 0; r < g->rowCount(); ++r) out << (g->item(r, column) ? g->item(r, column)->text() : QString());
+    return out;
+}
+
+// Shows a screen and waits until it is the active window.
+template <class S>
+std::unique_ptr<S> open()
+{
+    auto s = std::make_unique<S>();
+    s->show();
+    s->activateWindow();
+    if (!QTest::qWaitForWindowActive(s.get())) qWarning("window not active");
+    return s;
+}
+
+} // namespace testing
