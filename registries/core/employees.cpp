@@ -1,10 +1,17 @@
 #include "registries/core/employees.h"
 
 #include "common/dates.h"
+#include "common/format.h"
+#include "common/money.h"
 #include "registries/core/people.h"
 #include "registries/core/suppliers.h"
 
 namespace registries {
+
+QString salaryText(const Money& salary)
+{
+    return fmt::number(salary, QStringLiteral("#,##0.00"));
+}
 
 namespace {
 
@@ -18,6 +25,7 @@ std::optional<EmployeeRecord> firstEmployee(const QString& where, const QString&
     EmployeeRecord r;
     for (const QString& f : employeeFields()) r[f] = db::text(rows->first(), f);
     r[QStringLiteral("X10")] = dates::isoToDisplay(r.value(QStringLiteral("X10")));
+    r[QStringLiteral("X11")] = salaryText(Money::fromVariant(rows->first().value(QStringLiteral("X11"))));
     return r;
 }
 
@@ -75,10 +83,14 @@ EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode)
 {
     if (record.value(QStringLiteral("X9")).isEmpty()) record[QStringLiteral("X9")] = QStringLiteral("0");
     if (record.value(QStringLiteral("X2")).isEmpty()) return {db::Result::failure(kEmployeeNameRequired), {}};
+    // The salary is an amount (kept exact, as an integer); an empty box means none.
+    const auto salary = Money::parse(record.value(QStringLiteral("X11")).trimmed());
+    if (!salary) return {db::Result::failure(kSalaryInvalid), {}};
 
     db::Transaction tx(kEmployeeFile);
     if (!tx.ok()) return {notDone(tx.error()), {}};
-    QString code = record.value(QStringLiteral("X1")).trimmed();
+    // A code typed and saved without leaving its box is padded as leaving would.
+    QString code = employeeCodeText(record.value(QStringLiteral("X1"))).trimmed();
     if (code.isEmpty() || proposedCode) {
         bool taken = false;
         if (!code.isEmpty()) {
@@ -93,6 +105,7 @@ EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode)
     QVariantMap fields;
     for (const QString& f : employeeFields()) fields[f] = record.value(f);
     fields[QStringLiteral("X1")] = code;
+    fields[QStringLiteral("X11")] = salary->toVariant();
     const QString admission = dates::displayToIso(record.value(QStringLiteral("X10")));
     if (admission.isEmpty()) fields.remove(QStringLiteral("X10"));
     else fields[QStringLiteral("X10")] = admission;

@@ -2,6 +2,7 @@
 // The employee record (table SALA): the shop's employees and salespeople.
 
 #include "common/db.h"
+#include "common/money.h"
 
 #include <QList>
 #include <QMap>
@@ -9,7 +10,8 @@
 
 namespace registries {
 
-// Field -> text, X1 ... X21. X10 (admission date) travels as screen text "dd/MM/yyyy".
+// Field -> text, X1 ... X21. X10 (admission date) travels as screen text "dd/MM/yyyy"; X11
+// (salary) as money text "#,##0.00", stored as an exact amount.
 using EmployeeRecord = QMap<QString, QString>;
 QStringList employeeFields();
 
@@ -40,6 +42,10 @@ struct EmployeeSave {
 EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode = false);
 db::Result deleteEmployee(const QString& code);
 
+// The salary as the screen shows it: "1.500,00".
+QString salaryText(const Money& salary);
+
+inline const QString kSalaryInvalid = QStringLiteral("O campo [Salário] não contém um valor válido.");
 inline const QString kEmployeeNameRequired = QStringLiteral("O campo [Nome], não pode ficar em branco.");
 
 } // namespace registries

@@ -13,27 +13,29 @@ QList<Service> listServices()
     const auto rows = db::selectRows(kServiceFile, QStringLiteral("SELECT COD, A1, A2 FROM SERVI ORDER BY A1 COLLATE FOLD, COD"));
     if (!rows) return out;
     for (const QVariantMap& r : *rows)
-        out << Service{db::text(r, QStringLiteral("COD")), db::text(r, QStringLiteral("A1")), db::text(r, QStringLiteral("A2"))};
+        out << Service{db::text(r, QStringLiteral("COD")), db::text(r, QStringLiteral("A1")),
+                       Money::fromVariant(r.value(QStringLiteral("A2")))};
     return out;
 }
 
-QString servicePriceText(const QString& stored)
+QString servicePriceText(const Money& price)
 {
-    const auto m = Money::parse(stored.trimmed().isEmpty() ? QStringLiteral("0") : stored);
-    return m ? fmt::number(*m, QStringLiteral("###,##0.00")) : stored;
+    return fmt::number(price, QStringLiteral("###,##0.00"));
 }
 
 ServiceAdd addService(const QString& description, const QString& price)
 {
     if (description.isEmpty()) return {db::Result::success(), {}};
-    Service s{{}, description, price.isEmpty() ? QStringLiteral("0,00") : price};
+    const auto amount = Money::parse(price.trimmed());
+    if (!amount) return {db::Result::failure(kServicePriceInvalid), {}};
+    Service s{{}, description, *amount};
     db::Transaction tx(kServiceFile);
     if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
     s.code = db::nextKey(tx, kServiceFile, QStringLiteral("SERVI"), QStringLiteral("COD"), 6);
     if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
     if (s.code.size() > 6) return {db::Result::failure(kCodesExhausted), {}};
     db::insertRow(tx, kServiceFile, QStringLiteral("SERVI"),
-                  {{QStringLiteral("COD"), s.code}, {QStringLiteral("A1"), s.description}, {QStringLiteral("A2"), s.price}});
+                  {{QStringLiteral("COD"), s.code}, {QStringLiteral("A1"), s.description}, {QStringLiteral("A2"), s.price.toVariant()}});
     const db::Result r = tx.commit();
     if (!r) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + r.message), {}};
     return {r, s};

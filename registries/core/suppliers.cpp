@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace registries {
 
 namespace {
@@ -134,6 +136,9 @@ SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, cons
     if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
 
     QString code = record.value(QStringLiteral("A1")).trimmed();
+    // A code typed and saved without leaving its box is padded as leaving would ("15" -> "000015").
+    const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); });
+    if (digits && !code.isEmpty()) code = code.rightJustified(6, QLatin1Char('0'));
     if (code.isEmpty()) {
         code = db::nextKey(tx, t.file, kTable, QStringLiteral("A1"), 6);
         if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};

@@ -46,6 +46,7 @@ FORIMPE::FORIMPE(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("SSCommand1"), QStringLiteral("&Seleciona"), [this] { choosePrinter(); });
     button(QStringLiteral("SSCommand5"), QStringLiteral("&Volta"), [this] { close(); });
     outer->addLayout(bar);
+    ui::installFieldBehaviour(this);
     // Focus on the first option selects it.
     m_all->setChecked(true);
     m_all->setFocus();

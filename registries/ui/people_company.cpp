@@ -101,11 +101,15 @@ void CompanyScreen::documentBox(QLineEdit* box)
 {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z./-]{0,18}")), box));
     onFocusIn(box, [box] { box->setText(documentChars(box->text())); });
-    onFocusOut(box, [this, box] {
-        const DocumentCheck c = checkDocument(box->text());
-        box->setText(c.shown);
-        if (c.refocus) QTimer::singleShot(0, box, [box] { box->setFocus(); });
-    });
+    onFocusOut(box, [this] { checkDocumentBox(); });
+}
+
+bool CompanyScreen::checkDocumentBox()
+{
+    const DocumentCheck c = checkDocument(m_document->text());
+    m_document->setText(c.shown);
+    if (c.refocus) QTimer::singleShot(0, m_document, [box = m_document] { box->setFocus(); });
+    return !c.refocus;
 }
 
 void CompanyScreen::addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra)
@@ -313,6 +317,9 @@ void CompanyScreen::save()
         m_name->setFocus();
         return;
     }
+    // A save from a function key or the menu leaves the document box without its leaving check:
+    // run it here, so wrong check digits are never stored.
+    if (m_document->hasFocus() && !checkDocumentBox()) return;
     SaveOutcome o;
     {
         ui::BusyCursor busy;

@@ -57,6 +57,8 @@ protected:
     void setFieldText(const QString& name, const QString& text);
     void phoneBox(QLineEdit* box);
     void documentBox(QLineEdit* box);
+    // The document box's leaving rule; false when its check digits failed (focus goes back).
+    bool checkDocumentBox();
 
     void fillLists();
     void showCount();

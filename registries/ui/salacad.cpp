@@ -91,6 +91,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::moneyBox(commission, true);
     add(QStringLiteral("COMISSÃO:"), commission, new QLabel(QStringLiteral("(%)"), this));
     m_code = box(QStringLiteral("X1"));
+    m_code->setMaxLength(4);
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_code));
     onFocusIn(m_code, [] { ui::defaultCursor(); });
     onFocusOut(m_code, [this] { lookUpByCode(); });
@@ -234,6 +235,7 @@ void SALACAD::save()
     const EmployeeSave s = saveEmployee(r, !m_offeredCode.isEmpty() && m_code->text() == m_offeredCode);
     if (!s.result) {
         ui::prompter().message(s.result.message, ui::Icon::Critical, windowTitle());
+        if (s.result.message == kSalaryInvalid) findChild<QWidget*>(QStringLiteral("X11"))->setFocus();
         return;
     }
     m_code->setText(s.code);

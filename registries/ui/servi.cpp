@@ -29,7 +29,7 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_description->setObjectName(QStringLiteral("A1"));
     m_price = new QLineEdit(this);
     m_price->setObjectName(QStringLiteral("A2"));
-    // The price is kept as typed (45 stays 45); only an empty box becomes 0,00. This hook runs
+    // The box keeps what was typed (45 stays 45); only an empty box becomes 0,00. This hook runs
     // before the shared money filter, which then leaves the text alone.
     ui::moneyBox(m_price, true);
     onFocusOut(m_price, [this] {
@@ -69,18 +69,18 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     m_price->setText(QStringLiteral("0,00"));
-    for (const Service& s : listServices()) appendRow(s.description, s.price, s.code);
+    for (const Service& s : listServices()) appendRow(s.description, servicePriceText(s.price), s.code);
     ui::stripeGrid(m_grid);
     resize(560, 420);
     ui::centerForm(this);
 }
 
-void SERVI::appendRow(const QString& description, const QString& price, const QString& code)
+void SERVI::appendRow(const QString& description, const QString& priceText, const QString& code)
 {
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
     m_grid->setItem(r, 0, new QTableWidgetItem(description));
-    auto* p = new QTableWidgetItem(servicePriceText(price));
+    auto* p = new QTableWidgetItem(priceText);
     p->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setItem(r, 1, p);
     m_grid->setItem(r, 2, new QTableWidgetItem(code));
@@ -94,9 +94,10 @@ void SERVI::add()
     const ServiceAdd a = addService(m_description->text(), m_price->text());
     if (!a.result) {
         ui::prompter().message(a.result.message, ui::Icon::Critical, kCaption);
+        if (a.result.message == kServicePriceInvalid) m_price->setFocus();
         return;
     }
-    appendRow(a.service.description, a.service.price, a.service.code);
+    appendRow(a.service.description, servicePriceText(a.service.price), a.service.code);
     m_description->clear();
     m_code->clear();
     m_price->setText(QStringLiteral("0,00"));

@@ -17,7 +17,7 @@ public:
     void removeRow(int row); // double click on a row
 
 private:
-    void appendRow(const QString& description, const QString& price, const QString& code);
+    void appendRow(const QString& description, const QString& priceText, const QString& code);
 
     QLineEdit* m_description = nullptr;  // A1
     QLineEdit* m_price = nullptr;        // A2

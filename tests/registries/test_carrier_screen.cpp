@@ -34,6 +34,28 @@ private slots:
         QCOMPARE(textOf(s.get(), "A8"), QString("11.222.333/0001-81"));
     }
 
+    void f1FromTheDocumentBoxChecksItFirst()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        auto s = open<TRANS>();
+        fill(s.get(), "a2", "Rápido Sul");
+        QLineEdit* doc = child<QLineEdit>(s.get(), "A8");
+        doc->setFocus();
+        settle();
+        typeText(doc, "11222333000182");  // wrong check digits, box not left
+        testing::pressKey(doc, Qt::Key_F1);
+        settle();
+        QCOMPARE(countCompanies(carrierTable()), 0);
+        QVERIFY(doc->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), doc);
+
+        typeText(doc, "11222333000181");
+        testing::pressKey(doc, Qt::Key_F1);
+        QCOMPARE(prompts->last(), QString(" Operação realizada com  sucesso."));
+        QCOMPARE(db::selectText(kCarrierFile, "SELECT A8 FROM CLI"), QString("11222333000181"));
+    }
+
     void deleteLeavesSuppliersThatNameIt()
     {
         testing::ProgramFolder folder;

@@ -94,6 +94,8 @@ private slots:
         fill(s.get(), "X2", "Beatriz");
         fill(s.get(), "X9", "5,5");
         child<QLineEdit>(s.get(), "X9")->clear();
+        fill(s.get(), "X11", "1500");
+        QCOMPARE(textOf(s.get(), "X11"), QString("1.500,00"));
         click(s.get(), "Command16");
         const auto e = employeeByCode("0001");
         QVERIFY(e);
@@ -101,6 +103,12 @@ private slots:
         QCOMPARE(e->value("X4"), QString("ATIVO"));
         QCOMPARE(e->value("X9"), QString("0"));
         QCOMPARE(sellerNames(), QStringList{"Beatriz"});
+        // The salary is stored as an amount, whatever the box showed.
+        QCOMPARE(db::selectText(kEmployeeFile, "SELECT typeof(X11) || ':' || X11 FROM SALA"), QString("integer:15000000"));
+        click(s.get(), "Command8");
+        QCOMPARE(textOf(s.get(), "X11"), QString("0,00"));
+        fill(s.get(), "X1", "1");
+        QCOMPARE(textOf(s.get(), "X11"), QString("1.500,00"));
     }
 
     void deleteConfirmedClearsTheScreen()

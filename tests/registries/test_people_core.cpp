@@ -86,6 +86,9 @@ private slots:
         testing::ProgramFolder folder;
         QVERIFY(saveCompany(supplierTable(), company("A", "000099")).result.ok);
         QCOMPARE(saveCompany(supplierTable(), company("B")).code, QString("000100"));
+        // A code saved without leaving its box is padded as leaving would.
+        QCOMPARE(saveCompany(supplierTable(), company("E", "15")).code, QString("000015"));
+        QVERIFY(companyByCode(supplierTable(), "000015"));
         QVERIFY(saveCompany(carrierTable(), company("C", "999999")).result.ok);
         const auto full = saveCompany(carrierTable(), company("D"));
         QVERIFY(!full.result.ok);  // never a seven-digit code, never an overwrite
@@ -202,6 +205,46 @@ private slots:
         QCOMPARE(nextEmployeeCode(), QString("0002"));
     }
 
+    void employeeSalary_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qlonglong>("stored");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("formatted") << "1.500,00" << 15000000LL << "1.500,00";
+        QTest::newRow("as typed") << "1500" << 15000000LL << "1.500,00";
+        QTest::newRow("cents") << "1234,5" << 12345000LL << "1.234,50";
+        QTest::newRow("empty") << "" << 0LL << "0,00";
+    }
+    void employeeSalary()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qlonglong, stored);
+        QFETCH(QString, loaded);
+        testing::ProgramFolder folder;
+        EmployeeRecord e;
+        e["X1"] = "7";  // saved without leaving the code box: padded all the same
+        e["X2"] = "Carla";
+        e["X11"] = typed;
+        const auto r = saveEmployee(e);
+        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        QCOMPARE(r.code, QString("0007"));
+        QCOMPARE(db::selectText(kEmployeeFile, "SELECT typeof(X11) FROM SALA"), QString("integer"));
+        QCOMPARE(db::selectText(kEmployeeFile, "SELECT X11 FROM SALA").toLongLong(), stored);
+        QCOMPARE(employeeByCode("0007")->value("X11"), loaded);
+    }
+
+    void employeeSalaryThatIsNoNumberIsRefused()
+    {
+        testing::ProgramFolder folder;
+        EmployeeRecord e;
+        e["X2"] = "Carla";
+        e["X11"] = "mil reais";
+        const auto r = saveEmployee(e);
+        QVERIFY(!r.result.ok);
+        QCOMPARE(r.result.message, kSalaryInvalid);
+        QCOMPARE(db::selectText(kEmployeeFile, "SELECT COUNT(*) FROM SALA").toInt(), 0);
+    }
+
     void proposedCodeTakenElsewhereGetsTheNext()
     {
         testing::ProgramFolder folder;
@@ -280,10 +323,17 @@ private slots:
         const auto list = listServices();
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].description, QString("Ajuste"));
-        QCOMPARE(list[0].price, QString("0,00"));
-        QCOMPARE(list[1].price, QString("45"));
-        QCOMPARE(servicePriceText("45"), QString("45,00"));
-        QCOMPARE(servicePriceText("1500"), QString("1.500,00"));
+        QCOMPARE(list[0].price, Money());
+        QCOMPARE(list[1].price, Money::fromReais(45));
+        // Stored as an exact amount, not as the typed text.
+        QCOMPARE(db::selectText(kServiceFile, "SELECT typeof(A2) || ':' || A2 FROM SERVI WHERE COD = '000001'"),
+                 QString("integer:450000"));
+        QCOMPARE(servicePriceText(Money::fromReais(45)), QString("45,00"));
+        QCOMPARE(servicePriceText(Money::fromReais(1500)), QString("1.500,00"));
+        const auto bad = addService("Polimento", "12a");
+        QVERIFY(!bad.result.ok);
+        QCOMPARE(bad.result.message, kServicePriceInvalid);
+        QCOMPARE(listServices().size(), 2);
         QVERIFY(deleteService("000001").ok);
         QCOMPARE(listServices().size(), 1);
     }

@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(gridColumn(s.get(), "Grid1", 2), (QStringList{"000001", "000002"}));
         QVERIFY(textOf(s.get(), "A1").isEmpty());
         QCOMPARE(textOf(s.get(), "A2"), QString("0,00"));
-        QCOMPARE(db::selectText(kServiceFile, "SELECT A2 FROM SERVI WHERE COD = '000002'"), QString("45"));
+        QCOMPARE(listServices().at(0).price, Money::fromReais(45));
 
         fill(s.get(), "A2", "");  // left empty: 0,00
         QCOMPARE(textOf(s.get(), "A2"), QString("0,00"));
