@@ -52,7 +52,16 @@ QPageLayout Job::pageLayout() const
 db::Result Job::prepare(const Request& request)
 {
     m_request = request;
-    const QString& name = request.layout;
+    // Screens may name the old files as they were written: "\INDI.rpt" over "\Cada.mdb".
+    const auto plain = [](QString n) {
+        n = n.trimmed();
+        if (n.startsWith('\\') || n.startsWith('/')) n.remove(0, 1);
+        return n;
+    };
+    QString name = plain(request.layout);
+    if (name.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive)) name.chop(4);
+    m_request.layout = name;
+    m_request.file = plain(request.file);
     if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.contains(QLatin1String("..")))
         return db::Result::failure(QStringLiteral("Nome de relatório inválido: %1").arg(name));
     if (auto r = loadLayout(layoutPath(name), m_layout); !r) return r;
@@ -61,7 +70,7 @@ db::Result Job::prepare(const Request& request)
     if (request.marginLeft >= 0) m_layout.margins.setLeft(request.marginLeft);
     if (request.marginRight >= 0) m_layout.margins.setRight(request.marginRight);
 
-    m_file = request.file.isEmpty() ? m_layout.file : request.file;
+    m_file = m_request.file.isEmpty() ? m_layout.file : m_request.file;
     m_table = request.table.isEmpty() ? m_layout.table : request.table;
     if (m_file.isEmpty() || m_table.isEmpty())
         return db::Result::failure(QStringLiteral("O relatório %1 não indica o banco de dados e a tabela.").arg(name));
@@ -214,11 +223,10 @@ public:
                     if (m_l.groups[k].header.present) drawFlow(m_l.groups[k].header, k + 1, row);
                 }
             }
+            // The page break comes first, so the row counts on the page it is printed on.
+            if (m_l.detail.present) ensure(m_l.detail.height, prev, row);
             accumulate(row);
-            if (m_l.detail.present) {
-                ensure(m_l.detail.height, prev, row);
-                drawFlow(m_l.detail, 0, row);
-            }
+            if (m_l.detail.present) drawFlow(m_l.detail, 0, row);
             prev.swap(row);
             first = false;
             more = fetch(q, row);

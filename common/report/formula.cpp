@@ -1,4 +1,5 @@
 #include "common/report/formula.h"
+#include "common/report/report.h"
 
 #include <QDate>
 
@@ -125,6 +126,19 @@ private:
 ParsedFormula parseFormula(const QString& text)
 {
     return Parser(text).parse();
+}
+
+QString equalityFormula(const QString& table, const QString& field, const QString& value)
+{
+    QString literal = value;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("{%1.%2} = '%3'").arg(table, field, literal);
+}
+
+QString dateRangeFormula(const QString& table, const QString& field, const QDate& from, const QDate& to)
+{
+    const auto date = [](const QDate& d) { return QStringLiteral("Date ( %1,%2,%3)").arg(d.year()).arg(d.month()).arg(d.day()); };
+    return QStringLiteral("{%1.%2} >= %3 and  {%1.%2} <= %4").arg(table, field, date(from), date(to));
 }
 
 QString formulaValue(const QString& text)

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <memory>
+#include <optional>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,6 +22,12 @@ namespace {
 DeviceHook& hook()
 {
     static DeviceHook h;
+    return h;
+}
+
+PreviewHook& previewHook()
+{
+    static PreviewHook h;
     return h;
 }
 
@@ -52,9 +59,16 @@ DeviceHook setDeviceHook(DeviceHook h)
     return previous;
 }
 
+PreviewHook setPreviewHook(PreviewHook h)
+{
+    PreviewHook previous = std::move(previewHook());
+    previewHook() = std::move(h);
+    return previous;
+}
+
 db::Result run(const Request& request)
 {
-    ui::BusyCursor busy;
+    std::optional<ui::BusyCursor> busy(std::in_place);
     Job job;
     if (auto r = job.prepare(request); !r) return r;
     if (request.output == Output::Pdf) return toPdf(job, request);
@@ -70,7 +84,9 @@ db::Result run(const Request& request)
     printer.setPageLayout(job.pageLayout());
     switch (request.output) {
     case Output::ChoosePrinter:
+        busy.reset();  // the user works in the dialog
         if (!ui::prompter().choosePrinter(&printer, title)) return db::Result::success();  // cancelled
+        busy.emplace();
         if (printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
         printer.setPageLayout(job.pageLayout());
         [[fallthrough]];
@@ -84,6 +100,11 @@ db::Result run(const Request& request)
             const auto r = job.render(*p);
             if (!r) result = r;
         });
+        busy.reset();  // no hourglass over the preview window
+        if (previewHook()) {
+            previewHook()(dialog);
+            return result;
+        }
         dialog.showMaximized();
         dialog.exec();
         return result;

@@ -7,9 +7,12 @@
 #include "common/core/printerport.h"
 #include "common/db.h"
 
+#include <QDate>
 #include <QMap>
 #include <functional>
 #include <QString>
+
+class QPrintPreviewDialog;
 
 namespace report {
 
@@ -35,6 +38,12 @@ struct Request {
     double marginLeft = -1;
     double marginRight = -1;
 };
+
+// The selection formulas as the screens write them, with the value made a literal that cannot
+// end early (a quote doubled): "{CADA.CODIGO} = 'D''Ávila'" and
+// "{DP.A5} >= Date ( 2021,1,5) and  {DP.A5} <= Date ( 2021,1,15)".
+QString equalityFormula(const QString& table, const QString& field, const QString& value);
+QString dateRangeFormula(const QString& table, const QString& field, const QDate& from, const QDate& to);
 
 // Runs the report. Errors (missing layout, refused formula, no printer) come back as messages.
 db::Result run(const Request& request);
@@ -66,5 +75,10 @@ db::Result printLines(const QStringList& lines, const QString& title = {}, const
 // diverted. Returns the previous one; an empty function restores the real devices.
 using DeviceHook = std::function<db::Result(const Request&)>;
 DeviceHook setDeviceHook(DeviceHook hook);
+
+// Tests: gets the preview window, built and wired to draw the report, in place of showing it
+// and waiting for the user, so no test ever waits on a window. Returns the previous one.
+using PreviewHook = std::function<void(QPrintPreviewDialog&)>;
+PreviewHook setPreviewHook(PreviewHook hook);
 
 } // namespace report

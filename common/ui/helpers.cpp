@@ -114,6 +114,13 @@ bool focusIfShift(QWidget* control)
     return true;
 }
 
+bool focusIfTab(QWidget* control, Qt::FocusReason reason)
+{
+    if (reason != Qt::TabFocusReason) return false;
+    control->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void comboAutoComplete(QComboBox* combo, int& keyAscii)
 {
     if (!combo || !combo->isEditable() || !combo->lineEdit() || keyAscii < 32) return;
@@ -204,6 +211,13 @@ void sizeForm(QWidget* form, bool centre, bool maximise)
     }
     form->resize(808, 654);
     if (centre) centerForm(form);
+}
+
+void addWindowStyle(QWidget* window, Qt::WindowFlags bits)
+{
+    const bool shown = window->isVisible();
+    window->setWindowFlags(window->windowFlags() | bits);
+    if (shown) window->show();  // changing the flags hides a window
 }
 
 QString gridCellText(QTableWidget* grid, int column)

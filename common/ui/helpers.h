@@ -23,6 +23,9 @@ void setHighlightColor(const QColor& c);
 bool upperCaseEnterTab(QWidget* field, int& keyAscii);
 // When Shift is held, moves the focus to the control and returns true.
 bool focusIfShift(QWidget* control);
+// When the focus left a field by Tab (not Shift+Tab): moves it to the control and returns true.
+// reason is the leaving field's focus-out reason (Qt has no key state for Tab).
+bool focusIfTab(QWidget* control, Qt::FocusReason reason);
 // Type-ahead that keeps the letters as typed: the text becomes the typed prefix plus the rest of
 // the first item that begins with it (any case), the rest selected, and the key set to 0.
 // Not for non-editable (drop-down list) combos.
@@ -43,6 +46,8 @@ bool requireField(QWidget* form, QWidget* control);
 void centerForm2(QWidget* form);
 // Maximised, or 808 x 654 pixels (the old 12120 x 9810 twips); centred when asked.
 void sizeForm(QWidget* form, bool centre, bool maximise);
+// Adds window flags to the window's own (a shown window stays shown).
+void addWindowStyle(QWidget* window, Qt::WindowFlags bits);
 
 // Grids.
 QString gridCellText(QTableWidget* grid, int column);  // makes the column current

@@ -5,6 +5,7 @@
 #include "shell/core/repair.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -94,7 +95,9 @@ void REPARA::repairAll()
         m_progress->setVisible(false);
     }
     showProcessed(run.processed);
-    ui::prompter().message(run.message, ui::Icon::Information);
+    const bool allDone = std::all_of(run.outcomes.cbegin(), run.outcomes.cend(),
+                                     [](const repair::Outcome& o) { return o.status == repair::Status::Compacted; });
+    ui::prompter().message(run.message, allDone ? ui::Icon::Information : ui::Icon::Warning);
 }
 
 void REPARA::repairSelected()

@@ -129,6 +129,14 @@ private slots:
         QCOMPARE(prompter->shown.last().title, QStringLiteral("Cadastro"));
         name->setText("x");
         QVERIFY(!ui::requireField(&form, name));
+
+        // Only a Tab forward moves on.
+        QVERIFY(!ui::focusIfTab(flag, Qt::BacktabFocusReason));
+        QVERIFY(!ui::focusIfTab(flag, Qt::MouseFocusReason));
+        QVERIFY(ui::focusIfTab(flag, Qt::TabFocusReason));
+        ui::addWindowStyle(&form, Qt::WindowStaysOnTopHint);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(form.windowFlags() & Qt::Window);
     }
 
     void emailCheck()

@@ -19,10 +19,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QTimer>
 
 using report::Output;
 using report::Request;
@@ -131,6 +130,7 @@ private slots:
     void cleanup()
     {
         report::setDeviceHook({});
+        report::setPreviewHook({});
         out.reset();
         folder.reset();
     }
@@ -221,14 +221,19 @@ private slots:
     {
         makeSales();
         writeLayout("VENDAS", kSalesLayout);
-        Request r {.layout = "VENDAS", .formula = "{VENDAS.PRODUTO} = 'Armação D''Ávila'", .output = Output::Pdf,
+        // The report and data files as the screens name them.
+        Request r {.layout = "\\VENDAS.rpt", .file = "\\teste.Mdb",
+                   .formula = report::equalityFormula("VENDAS", "PRODUTO", "Armação D'Ávila"), .output = Output::Pdf,
                    .pdfPath = out->filePath("q.pdf")};
+        QCOMPARE(r.formula, QStringLiteral("{VENDAS.PRODUTO} = 'Armação D''Ávila'"));
         QVERIFY(report::run(r).ok);
         QString text = squeezed(pdfText(r.pdfPath));
         QVERIFY(text.contains("Armação D'Ávila"));
         QVERIFY(text.contains("Itens: 1 Total geral 199,90"));
 
-        r.formula = "{VENDAS.DATA} >= Date ( 2021,1,10) and  {VENDAS.DATA} <= Date ( 2021,1,15)";
+        QCOMPARE(report::dateRangeFormula("DP", "A5", QDate(2021, 1, 5), QDate(2021, 1, 15)),
+                 QStringLiteral("{DP.A5} >= Date ( 2021,1,5) and  {DP.A5} <= Date ( 2021,1,15)"));
+        r.formula = report::dateRangeFormula("VENDAS", "DATA", QDate(2021, 1, 10), QDate(2021, 1, 15));
         QVERIFY(report::run(r).ok);
         text = squeezed(pdfText(r.pdfPath));
         QVERIFY(text.contains("Armação D'Ávila") && text.contains("Lente simples"));
@@ -347,25 +352,49 @@ private slots:
 
     void previewWindowDrawsThePages()
     {
-        makeSales();
+        makeSales(200);
         writeLayout("VENDAS", kSalesLayout);
-        bool seen = false;
-        QTimer closer;
-        closer.setInterval(50);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(w); dialog && dialog->isVisible()) {
-                    auto* pages = dialog->findChild<QPrintPreviewWidget*>();
-                    seen = pages && pages->pageCount() == 1;
-                    closer.stop();
-                    dialog->reject();
-                }
+        // The preview window is handed over instead of shown: nothing here waits on a window.
+        int pages = -1;
+        bool shown = true;
+        report::setPreviewHook([&](QPrintPreviewDialog& dialog) {
+            shown = dialog.isVisible();
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            pages = preview->pageCount();
         });
-        closer.start();
         const auto r = report::run(Request {.layout = "VENDAS", .output = Output::Preview});
-        closer.stop();
         QVERIFY2(r.ok, qPrintable(r.message));
-        QVERIFY(seen);
+        QVERIFY(!shown);
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        // No hourglass left over the preview.
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void pageTotalsCountThePageRows()
+    {
+        makeSales(150);
+        writeLayout("PAGINAS", R"({
+          "page": { "size": "A5" },
+          "data": { "file": "teste.Mdb", "table": "VENDAS", "orderBy": ["PRODUTO"] },
+          "detail": { "height": 5, "items": [ { "type": "field", "field": "PRODUTO", "prefix": "Linha ", "x": 0, "y": 0, "w": 100, "h": 5 } ] },
+          "pageFooter": { "height": 6, "items": [ { "type": "count", "prefix": "Linhas da página: ", "x": 0, "y": 0, "h": 6 } ] }
+        })");
+        Request r {.layout = "PAGINAS", .output = Output::Pdf, .pdfPath = out->filePath("pg.pdf")};
+        QVERIFY(report::run(r).ok);
+        const QStringList pages = pdfText(r.pdfPath).split('\f', Qt::SkipEmptyParts);
+        int total = 0, counted = 0;
+        for (const QString& p : pages) {
+            const QRegularExpressionMatch m = QRegularExpression("Linhas da página: (\\d+)").match(p);
+            if (!m.hasMatch()) continue;
+            const int drawn = int(p.count(QStringLiteral("Linha ")));
+            QCOMPARE(m.captured(1).toInt(), drawn);
+            total += drawn;
+            ++counted;
+        }
+        QVERIFY(counted >= 2);
+        QCOMPARE(total, 154);
     }
 
     void everyShippedLayoutReads()
