@@ -62,6 +62,9 @@ std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& pa
 }
 } // namespace
 
+// User names are compared without regard to letter case (COLLATE FOLD), as the old file did:
+// "joão" consults, replaces and deletes the rows of "João".
+
 QList<PermissionLine> openingLines()
 {
     return lines(baseTexts() + tailTexts(), kDenied);
@@ -147,7 +150,7 @@ std::optional<bool> passwordInUse(const QString& password, const QString& user, 
 {
     if (password.isEmpty()) return false;
     db::Transaction tx(kUsersFile, false);
-    auto q = tx.select(QStringLiteral("SELECT DISTINCT a2 FROM %1 WHERE a1 <> ?").arg(tx.table("a1")), {user});
+    auto q = tx.select(QStringLiteral("SELECT DISTINCT a2 FROM %1 WHERE a1 <> ? COLLATE FOLD").arg(tx.table("a1")), {user});
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;
@@ -160,7 +163,7 @@ std::optional<bool> passwordInUse(const QString& password, const QString& user, 
 std::optional<bool> hashInUse(const QString& hash, const QString& user, QString* error)
 {
     if (hash.isEmpty()) return false;
-    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 WHERE a2 = ? AND a1 <> ?"), {hash, user}, error);
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 WHERE a2 = ? AND a1 <> ? COLLATE FOLD"), {hash, user}, error);
     if (!rows) return std::nullopt;
     return !rows->isEmpty();
 }
@@ -168,7 +171,7 @@ std::optional<bool> hashInUse(const QString& hash, const QString& user, QString*
 StoredUser loadUser(const QString& name, QString* error)
 {
     StoredUser u;
-    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a2, a4, a5 FROM a1 WHERE a1 = ? ORDER BY rowid"),
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a2, a4, a5 FROM a1 WHERE a1 = ? COLLATE FOLD ORDER BY rowid"),
                                {name}, error);
     if (!rows) return u;
     for (const QVariantMap& r : *rows) {
@@ -185,7 +188,7 @@ db::Result saveUser(const QString& name, const QString& password, const QString&
     if (hash.isEmpty()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
     db::Transaction tx(kUsersFile);
     const QString t = tx.table("a1");
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ?").arg(t), {name});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ? COLLATE FOLD").arg(t), {name});
     for (const PermissionLine& l : lines) {
         if (l.text.isEmpty()) continue;
         tx.exec(QStringLiteral("INSERT INTO %1 (a1, a2, a4, a5) VALUES (?, ?, ?, ?)").arg(t), {name, hash, l.text, l.granted});
@@ -196,14 +199,14 @@ db::Result saveUser(const QString& name, const QString& password, const QString&
 db::Result deleteUser(const QString& name)
 {
     db::Transaction tx(kUsersFile);
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ?").arg(tx.table("a1")), {name});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ? COLLATE FOLD").arg(tx.table("a1")), {name});
     return tx.commit();
 }
 
 QStringList storedUserNames(QString* error)
 {
     QStringList out;
-    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 GROUP BY a1 ORDER BY a1"), {}, error);
+    auto rows = db::selectRows(kUsersFile, QStringLiteral("SELECT a1 FROM a1 GROUP BY a1 COLLATE FOLD ORDER BY a1 COLLATE FOLD"), {}, error);
     if (rows)
         for (const QVariantMap& r : *rows) out << db::text(r, "a1");
     return out;
@@ -212,7 +215,7 @@ QStringList storedUserNames(QString* error)
 QStringList employeeNames(QString* error)
 {
     QStringList out;
-    auto rows = db::selectRows(QStringLiteral("SALA.Mdb"), QStringLiteral("SELECT X2 FROM SALA ORDER BY X2"), {}, error);
+    auto rows = db::selectRows(QStringLiteral("SALA.Mdb"), QStringLiteral("SELECT X2 FROM SALA ORDER BY X2 COLLATE FOLD"), {}, error);
     if (rows)
         for (const QVariantMap& r : *rows) out << db::text(r, "X2");
     return out;

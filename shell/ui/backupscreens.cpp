@@ -89,8 +89,15 @@ void AUTO::runBackup()
 
 avisabac::avisabac(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Agendamento de Lembrete"));
+    setObjectName(QStringLiteral("avisabac"));
+    setWindowTitle(QStringLiteral("Lembrete de backup"));
     auto* lay = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Agendamento de Lembrete"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    heading->setFont(bold);
+    lay->addWidget(heading);
     auto* form = new QFormLayout;
     auto* nr = new QLabel(this);
     nr->setObjectName(QStringLiteral("nr"));

@@ -113,6 +113,8 @@ void PickListEditor::load()
     if (!file.isEmpty()) m_box->addItems(pickList(file));
     m_box->setCurrentIndex(-1);
     m_box->setEditText(typed);
+    // The opening screen set the hourglass before showing the editor; the list is in now.
+    ui::defaultCursor();
 }
 
 void PickListEditor::add()

@@ -1,6 +1,7 @@
 // The users screen, pick-list editors, calendar, company and rate screens, backup screen.
 #include "shell/core/company.h"
 #include "shell/core/picklists.h"
+#include "shell/core/picklists_edit.h"
 #include "shell/core/session.h"
 #include "shell/core/users.h"
 #include "shell/screens.h"
@@ -13,6 +14,7 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/testing.h"
+#include "common/ui/fields.h"
 #include "common/ui/screens.h"
 
 #include <QApplication>
@@ -146,6 +148,32 @@ private slots:
         QVERIFY(!shell::attemptLogin("lua").found);
     }
 
+    void userNamesIgnoreLetterCase()
+    {
+        testing::PrompterScope prompts;
+        QVERIFY(shell::saveUser("João", "Mar", {}, {{"Caixa", "Sim"}}).ok);
+        shell::uso w;
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        name->setEditText("joão");
+        button(&w, "Command6")->click();
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(granted(grid, "Caixa"), QString("Sim"));
+        // Saved under another spelling, the kept password is the user's own, and the rows are replaced.
+        name->setEditText("JOÃO");
+        grid->cellDoubleClicked(0, 0);
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1"), QString("1"));
+        QVERIFY(shell::attemptLogin("mar").found);
+        QVERIFY(!shell::hasPermission("Caixa"));
+        // Another user may not take the password under any spelling of a different name.
+        QCOMPARE(shell::passwordInUse("MAR", "joÃo"), std::optional<bool>(false));
+        QCOMPARE(shell::passwordInUse("MAR", "Maria"), std::optional<bool>(true));
+        QVERIFY(shell::deleteUser("João").ok);
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1"), QString("0"));
+    }
+
     void pickListAddAndDeleteRefillAnOpenCombo()
     {
         testing::PrompterScope prompts;
@@ -212,6 +240,30 @@ private slots:
         ui::showScreen(e, true);
         QVERIFY(driven);
         QCOMPARE(shell::pickList("C4.Mdb"), QStringList{"Óptico d'água"});
+    }
+
+    void editorGivesBackTheCallersHourglass()
+    {
+        testing::PrompterScope prompts;
+        QVERIFY(shell::addPickEntry("C14.Mdb", "ARMAÇÃO").change == shell::ListChange::Done);
+        QWidget caller;
+        caller.show();
+        ui::hourglassCursor();  // as the product screen does before showing the editor
+        QWidget* e = ui::createScreen("CC4", &caller);
+        e->findChild<QLabel*>("TT")->setText("CADASTRO DE GRUPO");
+        bool busy = true;
+        int listed = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            QVERIFY(m);
+            busy = QApplication::overrideCursor() != nullptr;
+            listed = m->findChild<QComboBox*>("NOME")->count();
+            button(m, "Command3")->click();
+        });
+        ui::showScreen(e, true);
+        ui::defaultCursor();
+        QVERIFY(!busy);
+        QCOMPARE(listed, 1);
     }
 
     void paymentFormListPadsTo16()

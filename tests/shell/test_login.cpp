@@ -282,6 +282,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             QWidget* dlg = QApplication::activeModalWidget();
             QVERIFY(dlg);
+            QCOMPARE(dlg->windowTitle(), QString("Lembrete de backup"));
             shownCounter = dlg->findChild<QLabel*>("nr")->text();
             auto* days = dlg->findChild<QComboBox*>("a1");
             days->setCurrentText("10");
