@@ -91,6 +91,9 @@ db::Result run(const Request& request)
         printer.setPageLayout(job.pageLayout());
         [[fallthrough]];
     case Output::Printer:
+        // Without a real queue Qt would write a PDF nowhere and report success.
+        if (printer.outputFormat() != QPrinter::NativeFormat && printer.outputFileName().isEmpty())
+            return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
         return job.render(printer);
     case Output::Preview: {
         db::Result result;
@@ -145,6 +148,8 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!printerport::currentQueue().isEmpty()) printer->setPrinterName(printerport::currentQueue());
         printer->setDocName(title);
+        if (printer->outputFormat() != QPrinter::NativeFormat && printer->outputFileName().isEmpty())
+            return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
         device = std::move(printer);
     }
     QPainter p;

@@ -119,6 +119,7 @@ class TestReport : public QObject {
     Q_OBJECT
     std::unique_ptr<testing::ProgramFolder> folder;
     std::unique_ptr<QTemporaryDir> out;
+    bool unexpectedPreview = false;
 
 private slots:
     void init()
@@ -126,6 +127,9 @@ private slots:
         folder = std::make_unique<testing::ProgramFolder>();
         QVERIFY2(folder->ok(), qPrintable(folder->error()));
         out = std::make_unique<QTemporaryDir>();
+        // A preview reached by mistake is caught here instead of waiting on a window.
+        unexpectedPreview = false;
+        report::setPreviewHook([this](QPrintPreviewDialog&) { unexpectedPreview = true; });
     }
     void cleanup()
     {
@@ -133,6 +137,7 @@ private slots:
         report::setPreviewHook({});
         out.reset();
         folder.reset();
+        QVERIFY2(!unexpectedPreview, "a preview window was opened");
     }
 
     void groupsAndTotalsToPdf()
