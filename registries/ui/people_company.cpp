@@ -6,6 +6,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -58,6 +59,14 @@ private:
 void onFocusIn(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusIn, std::move(f)); }
 void onFocusOut(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusOut, std::move(f)); }
 
+void leaveFocusedField(QWidget* screen)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !screen->isAncestorOf(f)) return;
+    f->clearFocus();
+    f->setFocus(Qt::OtherFocusReason);
+}
+
 CompanyScreen::CompanyScreen(const CompanyTable& table, const QString& caption, const QStringList& gridHeaders,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), m_table(table), m_gridHeaders(gridHeaders)
@@ -104,12 +113,19 @@ void CompanyScreen::documentBox(QLineEdit* box)
     onFocusOut(box, [this] { checkDocumentBox(); });
 }
 
-bool CompanyScreen::checkDocumentBox()
+void CompanyScreen::checkDocumentBox()
 {
     const DocumentCheck c = checkDocument(m_document->text());
     m_document->setText(c.shown);
+    m_documentRejected = c.refocus;
     if (c.refocus) QTimer::singleShot(0, m_document, [box = m_document] { box->setFocus(); });
-    return !c.refocus;
+}
+
+bool CompanyScreen::leaveField()
+{
+    m_documentRejected = false;
+    leaveFocusedField(this);
+    return !m_documentRejected;
 }
 
 void CompanyScreen::addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra)
@@ -312,14 +328,13 @@ void CompanyScreen::move(Move m)
 
 void CompanyScreen::save()
 {
+    // Wrong check digits in the document box stop the save, as leaving the box refuses them.
+    if (!leaveField()) return;
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kNameRequired);
         m_name->setFocus();
         return;
     }
-    // A save from a function key or the menu leaves the document box without its leaving check:
-    // run it here, so wrong check digits are never stored.
-    if (m_document->hasFocus() && !checkDocumentBox()) return;
     SaveOutcome o;
     {
         ui::BusyCursor busy;
@@ -336,6 +351,7 @@ void CompanyScreen::save()
 
 void CompanyScreen::remove()
 {
+    leaveField();
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kSearchFirst);
         m_name->setFocus();

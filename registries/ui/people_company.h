@@ -24,6 +24,9 @@ namespace registries {
 // Runs a function when a widget gains or loses the focus.
 void onFocusIn(QWidget* w, std::function<void()> f);
 void onFocusOut(QWidget* w, std::function<void()> f);
+// A command run from a function key or the menu leaves the field that has the focus first, as a
+// click on its button does: the field's leaving rules (look-ups, formats, checks) run before it.
+void leaveFocusedField(QWidget* screen);
 
 class CompanyScreen : public QWidget {
     Q_OBJECT
@@ -57,8 +60,10 @@ protected:
     void setFieldText(const QString& name, const QString& text);
     void phoneBox(QLineEdit* box);
     void documentBox(QLineEdit* box);
-    // The document box's leaving rule; false when its check digits failed (focus goes back).
-    bool checkDocumentBox();
+    // The document box's leaving rule; wrong check digits empty it and send the focus back.
+    void checkDocumentBox();
+    // leaveFocusedField for this screen; false when the document box refused its check digits.
+    bool leaveField();
 
     void fillLists();
     void showCount();
@@ -77,6 +82,7 @@ protected:
     QLabel* m_count = nullptr;       // nr
     QStringList m_gridHeaders;
     QString m_documentCaption = QStringLiteral("CNPJ / CPF");
+    bool m_documentRejected = false;
 };
 
 } // namespace registries

@@ -222,6 +222,7 @@ void SALACAD::limpa()
 
 void SALACAD::save()
 {
+    leaveFocusedField(this);
     QLineEdit* commission = findChild<QLineEdit*>(QStringLiteral("X9"));
     if (commission->text().isEmpty()) commission->setText(QStringLiteral("0"));
     if (m_name->currentText().isEmpty()) {
@@ -245,6 +246,7 @@ void SALACAD::save()
 
 void SALACAD::remove()
 {
+    leaveFocusedField(this);
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kSearchFirst);
         m_name->setFocus();

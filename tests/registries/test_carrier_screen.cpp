@@ -56,6 +56,36 @@ private slots:
         QCOMPARE(db::selectText(kCarrierFile, "SELECT A8 FROM CLI"), QString("11222333000181"));
     }
 
+    void functionKeysLeaveTheFieldFirst()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveCompany(carrierTable(), {{"A2", "Alfa"}}).result.ok);
+        QVERIFY(saveCompany(carrierTable(), {{"A2", "Beta"}}).result.ok);
+        testing::PrompterScope prompts;
+        auto s = open<TRANS>();
+        fill(s.get(), "a2", "Alfa");
+        QCOMPARE(textOf(s.get(), "A1"), QString("000001"));
+        // A name typed and F3 pressed at once: the carrier of that name is the one deleted.
+        QWidget* name = child(s.get(), "a2");
+        name->setFocus();
+        settle();
+        child<QComboBox>(s.get(), "a2")->lineEdit()->selectAll();
+        typeText(name, "Beta");
+        prompts->answer(ui::Answer::Yes);
+        testing::pressKey(name, Qt::Key_F3);
+        QCOMPARE(carrierNames(), QStringList{"Alfa"});
+
+        // A code typed and F1 pressed at once is padded and loaded before the save.
+        QWidget* code = child(s.get(), "A1");
+        code->setFocus();
+        settle();
+        typeText(code, "1");
+        testing::pressKey(code, Qt::Key_F1);
+        QCOMPARE(textOf(s.get(), "A1"), QString("000001"));
+        QCOMPARE(countCompanies(carrierTable()), 1);
+        QCOMPARE(companyByCode(carrierTable(), "000001")->value("A2"), QString("Alfa"));
+    }
+
     void deleteLeavesSuppliersThatNameIt()
     {
         testing::ProgramFolder folder;
