@@ -284,6 +284,14 @@ private slots:
         box->setEditText("");
         button(w, "Command1")->click();
         QCOMPARE(prompts->messages().size(), 3);
+        // Deleting looks the text up as the box holds it: typed without its blanks it finds nothing.
+        box->setEditText("PIX");
+        button(w, "Command2")->click();
+        QCOMPARE(prompts->messages().size(), 3);
+        box->setCurrentIndex(box->findText("PIX             "));
+        button(w, "Command2")->click();
+        QCOMPARE(prompts->last(), QString("Exclusão realizada com sucesso."));
+        QCOMPARE(shell::pickList("PG.mdb"), QStringList{"CARTAO DE CREDIT"});
     }
 
     void positionListRefusesAnEmptyName()
