@@ -91,8 +91,9 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::moneyBox(commission, true);
     add(QStringLiteral("COMISSÃO:"), commission, new QLabel(QStringLiteral("(%)"), this));
     m_code = box(QStringLiteral("X1"));
-    m_code->setMaxLength(4);
-    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_code));
+    // Typing stops at four digits; no length cap, which would cut an offered code past 9999
+    // into the code of a stored employee.
+    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_code));
     onFocusIn(m_code, [] { ui::defaultCursor(); });
     onFocusOut(m_code, [this] { lookUpByCode(); });
     add(QStringLiteral("CÓDIGO:"), m_code);

@@ -3,6 +3,7 @@
 #include "people_screen_helpers.h"
 #include "registries/core/employees.h"
 #include "registries/core/people.h"
+#include "registries/core/suppliers.h"
 #include "registries/ui/salacad.h"
 
 using namespace registries;
@@ -109,6 +110,21 @@ private slots:
         QCOMPARE(textOf(s.get(), "X11"), QString("0,00"));
         fill(s.get(), "X1", "1");
         QCOMPARE(textOf(s.get(), "X11"), QString("1.500,00"));
+    }
+
+    void noCodeLeftOverwritesNobody()
+    {
+        testing::ProgramFolder folder;
+        storeEmployee("1000", "Mil");
+        storeEmployee("9999", "Último");
+        testing::PrompterScope prompts;
+        auto s = open<SALACAD>();
+        fill(s.get(), "X2", "Novo Funcionário");
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->last(), kCodesExhausted);
+        QCOMPARE(employeeByCode("1000")->value("X2"), QString("Mil"));
+        QCOMPARE(employeeByCode("9999")->value("X2"), QString("Último"));
+        QCOMPARE(db::selectText(kEmployeeFile, "SELECT COUNT(*) FROM SALA").toInt(), 2);
     }
 
     void deleteConfirmedClearsTheScreen()
