@@ -62,9 +62,6 @@ std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& pa
 }
 } // namespace
 
-// User names are compared without regard to letter case (COLLATE FOLD), as the old file did:
-// "joão" consults, replaces and deletes the rows of "João".
-
 QList<PermissionLine> openingLines()
 {
     return lines(baseTexts() + tailTexts(), kDenied);
@@ -168,6 +165,8 @@ std::optional<bool> hashInUse(const QString& hash, const QString& user, QString*
     return !rows->isEmpty();
 }
 
+// User names match without regard to letter case (COLLATE FOLD here and below): "joão"
+// consults, replaces and deletes the rows of "João".
 StoredUser loadUser(const QString& name, QString* error)
 {
     StoredUser u;
