@@ -24,8 +24,8 @@ enum class Output {
 };
 
 struct Request {
-    QString layout;                   // "INDI": reports/INDI.<ext> in the data folder
-    QString file;                     // database file, "Rela.Mdb" (empty: the layout's own)
+    QString layout;                   // "INDI" (or "\\INDI.rpt"): reports/INDI.json in the data folder
+    QString file;                     // database file, "Rela.Mdb" or "\\Rela.Mdb" (empty: the layout's own)
     QString table;                    // table to read (empty: the layout's own)
     QString formula;                  // selection formula, e.g. "{CADA.CODIGO} = '0001'"
     QMap<QString, QString> formulas;  // named formula values shown by the layout ("NOME", "ENDE")
