@@ -25,6 +25,13 @@ DeviceHook& hook()
     return h;
 }
 
+// The printer chosen last, while it is still installed; otherwise the system's default.
+void useCurrentQueue(QPrinter& printer)
+{
+    const QString queue = printerport::currentQueue();
+    if (!queue.isEmpty() && QPrinterInfo::availablePrinterNames().contains(queue)) printer.setPrinterName(queue);
+}
+
 PreviewHook& previewHook()
 {
     static PreviewHook h;
@@ -80,7 +87,7 @@ db::Result run(const Request& request)
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     // The printer chosen last (for a report or a printer-port document) stays the current one.
-    if (!printerport::currentQueue().isEmpty()) printer.setPrinterName(printerport::currentQueue());
+    useCurrentQueue(printer);
     printer.setPageLayout(job.pageLayout());
     switch (request.output) {
     case Output::ChoosePrinter:
@@ -128,7 +135,7 @@ bool printDocument(const printerport::Document& doc, const QString& queue, const
 bool choosePortPrinter()
 {
     QPrinter printer;
-    if (!printerport::currentQueue().isEmpty()) printer.setPrinterName(printerport::currentQueue());
+    useCurrentQueue(printer);
     if (!ui::prompter().choosePrinter(&printer)) return false;
     if (printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
     return true;
@@ -146,7 +153,7 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
         if (QPrinterInfo::availablePrinters().isEmpty())
             return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!printerport::currentQueue().isEmpty()) printer->setPrinterName(printerport::currentQueue());
+        useCurrentQueue(*printer);
         printer->setDocName(title);
         if (printer->outputFormat() != QPrinter::NativeFormat && printer->outputFileName().isEmpty())
             return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
