@@ -340,7 +340,8 @@ bool checkEmail(const QString& email)
         return false;
     }
     if (email.contains('@') && email.contains(QLatin1String(".com"), Qt::CaseInsensitive)) return true;
-    return prompter().yesNo(QStringLiteral("Este parece ser um Email inválido. Deseja prosseguir?"), QStringLiteral("Aviso"))
+    return prompter().yesNoDefaultNo(QStringLiteral("Este parece ser um Email inválido. Deseja prosseguir?"),
+                                     QStringLiteral("Aviso"))
            != Answer::No;
 }
 

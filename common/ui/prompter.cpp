@@ -64,6 +64,15 @@ Answer DialogPrompter::yesNo(const QString& text, const QString& title)
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Answer DialogPrompter::yesNoDefaultNo(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parentWidget());
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 Answer DialogPrompter::yesNoCancel(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text,

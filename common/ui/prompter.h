@@ -24,6 +24,8 @@ public:
     virtual void message(const QString& text, Icon icon = Icon::None, const QString& title = {}) = 0;
     // Yes/No with a question icon: Yes or No.
     virtual Answer yesNo(const QString& text, const QString& title = {}) = 0;
+    // Yes/No with No as the button Enter takes (a question whose safe answer is No).
+    virtual Answer yesNoDefaultNo(const QString& text, const QString& title = {}) { return yesNo(text, title); }
     // Yes/No/Cancel.
     virtual Answer yesNoCancel(const QString& text, const QString& title = {}) = 0;
     // Input box: the typed text, or nullopt when cancelled.
@@ -55,6 +57,7 @@ class DialogPrompter : public Prompter {
 public:
     void message(const QString& text, Icon icon, const QString& title) override;
     Answer yesNo(const QString& text, const QString& title) override;
+    Answer yesNoDefaultNo(const QString& text, const QString& title) override;
     Answer yesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& defaultText, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& dir) override;
