@@ -13,6 +13,8 @@ CREATE TABLE ESTO (
 CREATE UNIQUE INDEX esto_codigo ON ESTO (CODIGO COLLATE FOLD);
 CREATE INDEX esto_e2 ON ESTO (E2 COLLATE FOLD);
 CREATE INDEX esto_e3 ON ESTO (E3 COLLATE FOLD);
-CREATE INDEX esto_e5 ON ESTO (E5 COLLATE FOLD);
-CREATE INDEX esto_e26 ON ESTO (E26);
+-- The description and group indexes also carry the columns of the stock listing, so a listing
+-- over the whole registry reads one index in order instead of visiting every row.
+CREATE INDEX esto_e5 ON ESTO (E5 COLLATE FOLD, CODIGO, E30, E25, E19, E22, E26, ST);
+CREATE INDEX esto_e26 ON ESTO (E26, CODIGO COLLATE FOLD, E30, E5, E19, E22, ST);
 CREATE INDEX esto_e7 ON ESTO (E7);

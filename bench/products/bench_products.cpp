@@ -51,8 +51,10 @@ int main(int argc, char** argv)
             result = f();
             ms << t.nsecsElapsed() / 1e6;
         }
+        const double first = ms.first();
         std::sort(ms.begin(), ms.end());
-        std::printf("%-44s median %8.3f ms  worst %8.3f ms  (%d)\n", what, ms[ms.size() / 2], ms.last(), result);
+        std::printf("%-36s first %8.3f ms  median %8.3f ms  worst %8.3f ms  (%d)\n", what, first, ms[ms.size() / 2],
+                    ms.last(), result);
     };
     std::printf("%d products\n", n);
     int k = 0;
@@ -65,9 +67,9 @@ int main(int argc, char** argv)
         return products::findByDescription(QString::fromUtf8("produto ótico %1").arg(++k * 977 % n + 1)).size();
     });
     time("load whole product", [&] { return products::loadProduct(QString("%1").arg(++k * 971 % n + 1, 6, 10, QChar('0'))) ? 1 : 0; });
-    time("listing totals, all products", [] { return int(products::listProducts(products::ListFilter::All).lines.size()); }, 5);
-    time("listing below minimum", [] { return int(products::listProducts(products::ListFilter::BelowMinimum).lines.size()); }, 5);
-    time("listing by group", [] { return int(products::listProducts(products::ListFilter::Group, "LENTES").lines.size()); }, 5);
+    time("listing totals, all products", [] { return int(products::listProducts(products::ListFilter::All).size()); }, 5);
+    time("listing below minimum", [] { return int(products::listProducts(products::ListFilter::BelowMinimum).size()); }, 5);
+    time("listing by group", [] { return int(products::listProducts(products::ListFilter::Group, "LENTES").size()); }, 5);
     time("code and description lists", [] { return int(products::productLists().codes.size()); }, 5);
     time("next automatic code", [] { return products::nextAutomaticCode().size(); }, 5);
     return 0;

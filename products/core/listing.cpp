@@ -5,6 +5,7 @@
 #include "common/db.h"
 #include "common/format.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace products {
@@ -23,17 +24,24 @@ Money quantityOf(double v)
 
 QString quantityText(const Money& quantity) { return plainAmount(quantity); }
 
-QString ListingLine::cell(int column) const
+QString Listing::code(int row) const
+{
+    const Line& l = m_lines[row];
+    return m_text.mid(l.codeStart, l.codeLength);
+}
+
+QString Listing::cell(int row, int column) const
 {
     static const QString pattern = QStringLiteral("###,###.00");
+    const Line& l = m_lines[row];
     switch (column) {
-    case 0: return hasQuantity ? plainAmount(quantity) : QString();
-    case 1: return code;
-    case 2: return description;
-    case 3: return hasFinalCost ? fmt::number(finalCost, pattern) : QString();
-    case 4: return hasPrice ? fmt::number(price, pattern) : QString();
-    case 5: return group;
-    default: return status;
+    case 0: return l.flags & HasQuantity ? plainAmount(l.quantity) : QString();
+    case 1: return code(row);
+    case 2: return m_text.mid(l.codeStart + l.codeLength, l.descriptionLength);
+    case 3: return l.flags & HasFinalCost ? fmt::number(l.finalCost, pattern) : QString();
+    case 4: return l.flags & HasPrice ? fmt::number(l.price, pattern) : QString();
+    case 5: return m_words[l.group];
+    default: return m_words[l.status];
     }
 }
 
@@ -42,7 +50,7 @@ Listing listProducts(ListFilter filter, const QString& group)
     Listing out;
     QString where;
     // The folded description index gives this order without a sort.
-    QString order = QStringLiteral("E5 COLLATE FOLD");
+    QString order = QStringLiteral("E5 COLLATE FOLD, CODIGO");
     QVariantList params;
     switch (filter) {
     case ListFilter::All: break;
@@ -70,27 +78,50 @@ Listing listProducts(ListFilter filter, const QString& group)
         return out;
     }
     {
-        db::Query count(conn, QStringLiteral("SELECT COUNT(*) FROM ESTO %1").arg(where), params);
-        if (count.exec() && count.next()) out.lines.reserve(count.value(0).toInt());
+        // Sized once, up front: a buffer grown step by step would take fresh memory at every listing.
+        db::Query count(conn,
+                        QStringLiteral("SELECT COUNT(*), SUM(LENGTH(COALESCE(CODIGO, '')) + LENGTH(COALESCE(E5, ''))) "
+                                       "FROM ESTO %1")
+                            .arg(where),
+                        params);
+        if (count.exec() && count.next()) {
+            out.m_lines.reserve(count.value(0).toLongLong());
+            out.m_text.reserve(count.value(1).toLongLong());
+        }
     }
+    QHash<QString, quint32> wordAt;
+    auto word = [&](const QString& w) {
+        auto it = wordAt.constFind(w);
+        if (it == wordAt.constEnd()) {
+            it = wordAt.insert(w, quint32(out.m_words.size()));
+            out.m_words << w;
+        }
+        return *it;
+    };
     while (q.next()) {
         const QVariant e30 = q.value(0), e19 = q.value(3), e22 = q.value(4);
-        ListingLine line;
-        line.hasQuantity = !e30.isNull();
-        line.hasFinalCost = !e19.isNull();
-        line.hasPrice = !e22.isNull();
-        line.quantity = line.hasQuantity ? quantityOf(e30.toDouble()) : Money();
+        Listing::Line line;
+        if (!e30.isNull()) {
+            line.flags |= Listing::HasQuantity;
+            line.quantity = quantityOf(e30.toDouble());
+        }
+        if (!e19.isNull()) line.flags |= Listing::HasFinalCost;
+        if (!e22.isNull()) line.flags |= Listing::HasPrice;
         line.finalCost = Money::fromVariant(e19);
         line.price = Money::fromVariant(e22);
-        line.code = q.str(1);
-        line.description = q.str(2);
-        line.group = q.str(5);
-        line.status = q.str(6);
+        const QString code = q.str(1), description = q.str(2);
+        line.codeStart = quint32(out.m_text.size());
+        line.codeLength = quint32(code.size());
+        line.descriptionLength = quint32(description.size());
+        out.m_text += code;
+        out.m_text += description;
+        line.group = word(q.str(5));
+        line.status = word(q.str(6));
         const double qd = line.quantity.toDouble();
         out.quantity += line.quantity;
         out.costValue += line.finalCost * qd;
         out.saleValue += line.price * qd;
-        out.lines.push_back(std::move(line));
+        out.m_lines.push_back(line);
     }
     return out;
 }

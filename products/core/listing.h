@@ -3,30 +3,47 @@
 
 #include "common/money.h"
 
-#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace products {
 
 enum class ListFilter { All, WithStock, NoStock, BelowMinimum, Group };
 
-// One product of the listing; the grid formats its cells when it shows them.
-struct ListingLine {
-    QString code, description, group, status;
-    Money quantity, finalCost, price;
-    bool hasQuantity = false, hasFinalCost = false, hasPrice = false;
-    // The seven cells: quantity, code, description, final cost and price ("###,###.00"), group, status.
-    QString cell(int column) const;
-};
-struct Listing {
-    QVector<ListingLine> lines;
+// The products listed, in their order, with the totals. A listing over the whole registry holds
+// tens of thousands of lines, so a line keeps its numbers and the places of its texts in one
+// buffer shared by the listing (a handful of allocations, not four strings per product); the
+// grid formats a cell only when it shows it.
+class Listing {
+public:
+    int size() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // The seven cells: quantity, code, description, final cost and price ("###,###.00"), group,
+    // status. An empty stored value gives an empty cell.
+    QString cell(int row, int column) const;
+    QString code(int row) const;
+
     Money quantity;     // tn1, the quantities in fixed point
     Money costValue;    // tn2, final cost x quantity
     Money saleValue;    // tn3, sale price 1 x quantity
     bool ok = true;
     QString message;
+
+private:
+    friend Listing listProducts(ListFilter filter, const QString& group);
+    enum : quint8 { HasQuantity = 1, HasFinalCost = 2, HasPrice = 4 };
+    struct Line {
+        Money quantity, finalCost, price;
+        quint32 codeStart = 0, codeLength = 0, descriptionLength = 0;   // the description follows the code
+        quint32 group = 0, status = 0;                                  // places in m_words
+        quint8 flags = 0;
+    };
+    QVector<Line> m_lines;
+    QString m_text;
+    QStringList m_words;   // groups and statuses, each once
 };
+
 // The group filter takes the group text; the others ignore it. Empty quantities, costs and
 // prices count as zero.
 Listing listProducts(ListFilter filter, const QString& group = {});

@@ -128,18 +128,18 @@ QString quantity3(double q) { return fmt::number(q, QStringLiteral("#,##0.000"))
 class ListingModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void setLines(QVector<ListingLine> lines)
+    void setListing(Listing listing)
     {
         beginResetModel();
-        m_lines = std::move(lines);
+        m_listing = std::move(listing);
         endResetModel();
     }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_lines.size(); }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_listing.size(); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 7; }
     QVariant data(const QModelIndex& i, int role) const override
     {
         if (role != Qt::DisplayRole || !i.isValid()) return {};
-        return m_lines[i.row()].cell(i.column());
+        return m_listing.cell(i.row(), i.column());
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
@@ -149,7 +149,7 @@ public:
     }
 
 private:
-    QVector<ListingLine> m_lines;
+    Listing m_listing;
 };
 
 ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -1125,7 +1125,7 @@ void ESTOQUE::runListing(ListFilter filter)
     m_tn1->setText(QStringLiteral("0"));
     m_tn2->setText(QStringLiteral("0"));
     m_tn3->setText(QStringLiteral("0"));
-    m_listingModel->setLines({});
+    m_listingModel->setListing({});
     ui::BusyCursor busy;
     Listing l = listProducts(filter, m_listGroup->currentText());
     if (!l.ok) {
@@ -1136,7 +1136,7 @@ void ESTOQUE::runListing(ListFilter filter)
     m_tn1->setText(quantityText(l.quantity));
     m_tn2->setText(l.costValue.toString());
     m_tn3->setText(l.saleValue.toString());
-    m_listingModel->setLines(std::move(l.lines));
+    m_listingModel->setListing(std::move(l));
 }
 
 FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::Window)

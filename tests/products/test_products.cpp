@@ -307,8 +307,18 @@ private slots:
         const Listing l = listProducts(ListFilter(filter), group);
         QVERIFY(l.ok);
         QStringList got;
-        for (const auto& line : l.lines) got << line.code;
+        for (int i = 0; i < l.size(); ++i) got << l.code(i);
         QCOMPARE(got, codes);
+        if (ListFilter(filter) == ListFilter::All) {
+            // The cells as the grid shows them; a value never stored shows empty.
+            QStringList full, sparse;
+            for (int c = 0; c < 7; ++c) {
+                full << l.cell(1, c);
+                sparse << l.cell(2, c);
+            }
+            QCOMPARE(full, (QStringList{"2,5", "1", "B", "10,00", "14,90", "SOL", ""}));
+            QCOMPARE(sparse, (QStringList{"", "4", "C", "", "5,00", "", ""}));
+        }
         QFETCH(QString, tn1);
         QFETCH(QString, tn2);
         QFETCH(QString, tn3);
@@ -321,7 +331,7 @@ private slots:
     {
         testing::ProgramFolder folder;
         const Listing l = listProducts(ListFilter::All);
-        QVERIFY(l.lines.isEmpty());
+        QVERIFY(l.isEmpty());
         QCOMPARE(quantityText(l.quantity), QString("0"));
     }
 
