@@ -29,6 +29,12 @@ QString startPath()
     return QFileInfo(s.fileName).isAbsolute() ? s.fileName : QDir(dir).filePath(s.fileName);
 }
 
+// The entry of the filter that filterIndex (1 = the first) names.
+QString selectedFilter(const QString& filter)
+{
+    return filter.split(QStringLiteral(";;")).value(qMax(1, settings().filterIndex) - 1);
+}
+
 Outcome takeFile(QString chosen, bool save)
 {
     if (chosen.isEmpty()) return cancelled();
@@ -68,13 +74,15 @@ QString qtFilter(const QString& pairs)
 Outcome dlgShowOpen()
 {
     g_lastError = 0;
-    return takeFile(prompter().openFile(settings().title, qtFilter(settings().filter), startPath()), false);
+    const QString filter = qtFilter(settings().filter);
+    return takeFile(prompter().openFileSelecting(settings().title, filter, startPath(), selectedFilter(filter)), false);
 }
 
 Outcome dlgShowSave()
 {
     g_lastError = 0;
-    return takeFile(prompter().saveFile(settings().title, qtFilter(settings().filter), startPath()), true);
+    const QString filter = qtFilter(settings().filter);
+    return takeFile(prompter().saveFileSelecting(settings().title, filter, startPath(), selectedFilter(filter)), true);
 }
 
 Outcome dlgShowColor()

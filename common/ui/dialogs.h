@@ -18,7 +18,7 @@ struct Settings {
     QString fileName;        // chosen file (full path); preselected when set
     QString fileTitle;       // name part of the chosen file
     QString filter;          // "Description|pattern|Description|pattern", patterns split by ';'
-    int filterIndex = 1;
+    int filterIndex = 1;     // the filter shown first (1 = the first pair)
     QString defaultExt;      // added to a saved name without extension
     QString initDir;         // empty: the data folder; the folder browser stores its result here
     QString title;

@@ -102,6 +102,20 @@ QString DialogPrompter::saveFile(const QString& title, const QString& filter, co
     return QFileDialog::getSaveFileName(parentWidget(), titleOr(title), dir, filter);
 }
 
+QString DialogPrompter::openFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                                         const QString& selected)
+{
+    QString chosen = selected;
+    return QFileDialog::getOpenFileName(parentWidget(), titleOr(title), dir, filter, &chosen);
+}
+
+QString DialogPrompter::saveFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                                         const QString& selected)
+{
+    QString chosen = selected;
+    return QFileDialog::getSaveFileName(parentWidget(), titleOr(title), dir, filter, &chosen);
+}
+
 QString DialogPrompter::chooseFolder(const QString& title, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(parentWidget(), titleOr(title), dir);

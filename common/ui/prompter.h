@@ -34,6 +34,19 @@ public:
     // File dialogs: the chosen path, or empty when cancelled. filter as Qt ("Imagens (*.jpg *.bmp)").
     virtual QString openFile(const QString& title, const QString& filter = {}, const QString& dir = {}) = 0;
     virtual QString saveFile(const QString& title, const QString& filter = {}, const QString& dir = {}) = 0;
+    // The same with one entry of the filter shown first (selected: as written in filter).
+    virtual QString openFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                                      const QString& selected)
+    {
+        Q_UNUSED(selected);
+        return openFile(title, filter, dir);
+    }
+    virtual QString saveFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                                      const QString& selected)
+    {
+        Q_UNUSED(selected);
+        return saveFile(title, filter, dir);
+    }
     virtual QString chooseFolder(const QString& title, const QString& dir = {}) = 0;
     // Printer dialog on the given printer: true when the user confirmed.
     virtual bool choosePrinter(QPrinter* printer, const QString& title = {}) = 0;
@@ -62,6 +75,10 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& defaultText, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& dir) override;
     QString saveFile(const QString& title, const QString& filter, const QString& dir) override;
+    QString openFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                              const QString& selected) override;
+    QString saveFileSelecting(const QString& title, const QString& filter, const QString& dir,
+                              const QString& selected) override;
     QString chooseFolder(const QString& title, const QString& dir) override;
     bool choosePrinter(QPrinter* printer, const QString& title) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;

@@ -13,7 +13,12 @@ namespace {
 // Records the arguments the dialogs get (the scripted prompter keeps only titles).
 class Recorder : public testing::ScriptedPrompter {
 public:
-    QString filter, dir;
+    QString filter, dir, selected;
+    QString openFileSelecting(const QString& title, const QString& f, const QString& d, const QString& s) override
+    {
+        selected = s;
+        return ScriptedPrompter::openFileSelecting(title, f, d, s);
+    }
     QString openFile(const QString& title, const QString& f, const QString& d) override
     {
         filter = f;
@@ -60,6 +65,11 @@ private slots:
         QCOMPARE(rec->dir, datafolder::path());  // empty initial folder: the data folder
         QCOMPARE(settings().fileName, QStringLiteral("/tmp/fotos/a.jpg"));
         QCOMPARE(settings().fileTitle, QStringLiteral("a.jpg"));
+        QCOMPARE(rec->selected, QStringLiteral("Imagens (*.jpg *.bmp)"));
+        settings().filterIndex = 2;
+        rec->answerText("/tmp/fotos/b.txt");
+        QCOMPARE(dlgShow(1), Outcome::Done);
+        QCOMPARE(rec->selected, QStringLiteral("Todos (*.*)"));
 
         settings().defaultExt = "txt";
         settings().initDir = "/tmp/saida";
