@@ -80,11 +80,13 @@ db::Result deleteQuotation(const QString& number)
     return tx.commit();
 }
 
-QString supplierPhone(const QString& name)
+std::optional<QString> supplierPhone(const QString& name)
 {
-    if (name.isEmpty() || !db::tableExists(registries::kSupplierFile, QStringLiteral("CLI"))) return {};
-    return db::selectText(registries::kSupplierFile,
-                          QStringLiteral("SELECT A5 FROM CLI WHERE A2 = ? COLLATE FOLD LIMIT 1"), {name});
+    if (name.isEmpty() || !db::tableExists(registries::kSupplierFile, QStringLiteral("CLI"))) return std::nullopt;
+    const auto rows = db::selectRows(registries::kSupplierFile,
+                                     QStringLiteral("SELECT A5 FROM CLI WHERE A2 = ? COLLATE FOLD LIMIT 1"), {name});
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    return db::text(rows->first(), QStringLiteral("A5"));
 }
 
 } // namespace products

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace products {
 
@@ -35,7 +36,7 @@ PostResult postQuotation(Quotation& q);
 // The quotations of a product in number order.
 QList<Quotation> loadQuotations(const QString& productCode);
 db::Result deleteQuotation(const QString& number);
-// Phone (A5) of the supplier registry's supplier of that name; "" when none.
-QString supplierPhone(const QString& name);
+// Phone (A5) of the supplier registry's supplier of that name; nullopt when there is none.
+std::optional<QString> supplierPhone(const QString& name);
 
 } // namespace products

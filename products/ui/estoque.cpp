@@ -737,7 +737,8 @@ void ESTOQUE::leftField(QWidget* w)
     } else if (name == QLatin1String("E5")) {
         descriptionLeft();
     } else if (name == QLatin1String("P5")) {
-        if (!text(name).isEmpty()) setText(QStringLiteral("P6"), supplierPhone(text(name)));
+        // A name not in the registry leaves a phone typed by hand.
+        if (const auto phone = supplierPhone(text(name))) setText(QStringLiteral("P6"), *phone);
     } else if (name == QLatin1String("C3")) {
         componentCodeLeft();
     } else if (name == QLatin1String("C4")) {
@@ -1155,6 +1156,7 @@ FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::
     back->setObjectName(QStringLiteral("Command1"));
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     v->addWidget(back);
+    ui::installFieldBehaviour(this);
 }
 
 } // namespace products

@@ -4,6 +4,7 @@
 #include "products/core/quotations.h"
 #include "products/ui/estoque.h"
 #include "products/ui/reajuste.h"
+#include "registries/core/people.h"
 
 #include "common/db.h"
 #include "common/testing/testing.h"
@@ -289,7 +290,18 @@ private slots:
         s.focus("E2");
         s.click("Command14");            // no supplier: nothing
         QCOMPARE(loadQuotations("000001").size(), 0);
-        s.type("P5", "LABORATÓRIO");
+        {
+            db::Transaction tx(registries::kSupplierFile);
+            QVERIFY(tx.exec("INSERT INTO CLI (A1, A2, A5) VALUES ('000001', 'LENTES SUL', '3333-4444')"));
+            QVERIFY(tx.commit().ok);
+        }
+        s.type("P5", "Lentes Sul");      // a registered supplier brings its phone
+        s.focus("P7");
+        QCOMPARE(s.text("P6"), QString("3333-4444"));
+        s.type("P6", "9999-0000");
+        s.type("P5", "LABORATÓRIO");     // one not registered leaves the phone typed
+        s.focus("P7");
+        QCOMPARE(s.text("P6"), QString("9999-0000"));
         s.type("P8", "0,5");
         prompter->answer(ui::Answer::Yes);
         s.click("Command14");
