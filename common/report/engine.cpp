@@ -435,7 +435,7 @@ private:
             if (it.fieldIndex < 0 || it.fieldIndex >= int(row.size())) return {};
             return formatValue(row[it.fieldIndex], it);
         case Item::Kind::Formula:
-            return formulaValue(m_req.formulas.value(it.name));
+            return formulaValue(m_req.formulas.value(it.name), it.name);
         case Item::Kind::Sum: {
             const Acc& a = m_acc[scopeLevel(it, bandLevel)];
             if (it.money)

@@ -141,9 +141,14 @@ QString dateRangeFormula(const QString& table, const QString& field, const QDate
     return QStringLiteral("{%1.%2} >= %3 and  {%1.%2} <= %4").arg(table, field, date(from), date(to));
 }
 
-QString formulaValue(const QString& text)
+QString formulaValue(const QString& text, const QString& name)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
+    if (!name.isEmpty() && t.startsWith(name, Qt::CaseInsensitive)) {
+        const QString rest = t.mid(name.size()).trimmed();
+        if (rest.startsWith('=') && rest.size() > 1 && (rest.mid(1).trimmed().startsWith('\'') || rest.mid(1).trimmed().startsWith('"')))
+            t = rest.mid(1).trimmed();
+    }
     if (t.size() >= 2 && ((t.front() == '\'' && t.back() == '\'') || (t.front() == '"' && t.back() == '"'))) {
         const QChar q = t.front();
         QString inner = t.mid(1, t.size() - 2);

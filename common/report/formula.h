@@ -27,7 +27,8 @@ struct ParsedFormula {
 
 ParsedFormula parseFormula(const QString& text);
 
-// A named formula value as screens hand it: "'Ótica Sol'" or plain text -> the text itself.
-QString formulaValue(const QString& text);
+// A named formula value as screens hand it: "'Ótica Sol'", "NOME = 'Ótica Sol'" (the whole
+// formula text, when name is "NOME") or plain text -> the text itself.
+QString formulaValue(const QString& text, const QString& name = {});
 
 } // namespace report

@@ -163,6 +163,12 @@ private slots:
         QVERIFY(text.contains("Itens: 4 Total geral 850,40"));
         QVERIFY(text.contains("Página 1"));
         QVERIFY(!text.contains("Página 2"));
+
+        // The whole formula text, as the old screens set it.
+        r.formulas["NOME"] = "NOME = 'Ótica D'Ávila'";
+        QVERIFY(report::run(r).ok);
+        const QString again = squeezed(pdfText(r.pdfPath));
+        QVERIFY2(again.contains("Ótica D'Ávila") && !again.contains("NOME ="), qPrintable(again));
     }
 
     void rowsFlowOverPages()
