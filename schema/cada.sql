@@ -28,6 +28,9 @@ CREATE INDEX CADA_A22 ON CADA (A22);
 CREATE INDEX CADA_A26 ON CADA (A26);
 CREATE INDEX CADA_A35 ON CADA (A35);
 CREATE INDEX CADA_DR ON CADA (DR);
+-- Names and nicknames by storage key: the name picker reads its trigram hits from here rather
+-- than from the wide rows.
+CREATE INDEX CADA_NOMES_ID ON CADA (ID, A1, A2);
 -- Substring search on names and nicknames (the name picker): a trigram index kept in step by
 -- triggers, so every writer of CADA keeps it current.
 CREATE VIRTUAL TABLE CADA_NOMES USING fts5(A1, A2, content='CADA', content_rowid='ID', tokenize='trigram');

@@ -5,6 +5,7 @@
 #include "registries/core/customer_search.h"
 #include "registries/ui/buscada.h"
 #include "registries/ui/cadastro.h"
+#include "registries/ui/pescada.h"
 
 #include "common/datafolder.h"
 #include "common/db.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -33,7 +36,8 @@ void time(const char* what, const std::function<int()>& f, int runs)
         ms << t.nsecsElapsed() / 1e6;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-52s median %8.2f ms  worst %8.2f ms  (%d rows)\n", what, ms[ms.size() / 2], ms.last(), result);
+    std::printf("%-52s median %8.2f ms  best %8.2f ms  worst %8.2f ms  (%d rows)\n", what, ms[ms.size() / 2], ms.first(),
+                ms.last(), result);
 }
 
 } // namespace
@@ -88,7 +92,16 @@ int main(int argc, char** argv)
     time("PESCADA substring search \"conceição\" (12,500 hits)", [] {
         auto m = registries::customerNameSearch(QString::fromUtf8("conceição"));
         return m ? int(m->names.size() + m->nicknames.size()) : -1;
-    }, 10);
+    }, 15);
+    {
+        // The same search as the user meets it: the query and filling both lists of the picker.
+        registries::PESCADA picker;
+        picker.findChild<QLineEdit*>("NOME")->setText(QString::fromUtf8("conceição"));
+        time("PESCADA screen: search and fill its lists (12,500)", [&] {
+            picker.search();
+            return picker.findChild<QListWidget*>("RESU")->count() + picker.findChild<QListWidget*>("RESU2")->count();
+        }, 15);
+    }
     time("BUSCADA by type/region (5,000 hits)", [] {
         auto m = registries::customerQuery(QString::fromUtf8("POR TIPO/REGIÃO"), "REGIAO 7");
         return m ? int(m->size()) : -1;

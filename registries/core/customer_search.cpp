@@ -5,6 +5,8 @@
 #include "common/db.h"
 
 #include <QSqlError>
+#include <algorithm>
+#include <vector>
 #include "shell/core/picklists.h"
 
 #if __has_include("registries/core/people.h")
@@ -97,29 +99,64 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
     QSqlDatabase c = db::connection(kCustomerFile, error);
     if (!c.isOpen()) return std::nullopt;
     const QString text = typed.trimmed();
-    const QString pattern = db::containsPattern(text);
-    // Three characters or more narrow the rows through the trigram index first; our LIKE then
-    // decides, so the index never changes what matches, only how fast.
-    const bool indexed = text.size() >= 3;
+    NameMatches out;
+    // The trigram index needs three characters; shorter texts match most rows anyway.
+    if (text.toUcs4().size() < 3) {
+        const QString pattern = db::containsPattern(text);
+        for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
+            db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD").arg(f),
+                        {pattern});
+            q.raw().setForwardOnly(true);
+            if (!q.exec()) {
+                if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));
+                return std::nullopt;
+            }
+            QStringList& list = f == QLatin1String("A1") ? out.names : out.nicknames;
+            while (q.next()) list << q.str(0);
+        }
+        return out;
+    }
+
+    // The trigram index narrows the rows (name or nickname); the folded containment test below
+    // decides, so the index changes only the speed. Names come from the narrow (ID, A1, A2) index
+    // rather than the wide rows, and are sorted here on a key folded once per row, in the order
+    // of the FOLD collation (folded UTF-16 compared unit by unit).
     QString phrase = text;
     phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    NameMatches out;
-    for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
-        const QString narrow = indexed
-            ? QStringLiteral(" AND ID IN (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ?)") : QString();
-        QVariantList params;
-        if (indexed) params << QStringLiteral("%1 : \"%2\"").arg(f, phrase);
-        params << pattern;
-        db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> ''%2 AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD")
-                           .arg(f, narrow),
-                    params);
-        q.raw().setForwardOnly(true);
-        if (!q.exec()) {
-            if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));
-            return std::nullopt;
-        }
-        QStringList& list = f == QLatin1String("A1") ? out.names : out.nicknames;
-        while (q.next()) list << q.str(0);
+    const QVariantList params{QStringLiteral("\"%1\"").arg(phrase)};
+    const QString select = QStringLiteral("SELECT A1, A2 FROM CADA%1 WHERE ID IN (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ?)");
+    db::Query q(c, select.arg(QStringLiteral(" INDEXED BY CADA_NOMES_ID")), params);
+    q.raw().setForwardOnly(true);
+    bool ran = q.exec();
+    std::optional<db::Query> plain;
+    if (!ran) {
+        // A data folder laid out before the narrow index existed: the rows themselves serve.
+        plain.emplace(c, select.arg(QString()), params);
+        plain->raw().setForwardOnly(true);
+        ran = plain->exec();
+    }
+    db::Query& rows = plain ? *plain : q;
+    if (!ran) {
+        if (error) *error = db::describeError(rows.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));
+        return std::nullopt;
+    }
+    const QString needle = text.toCaseFolded();
+    struct Hit {
+        QString key, name, nickname;
+        bool byName, byNickname;
+    };
+    std::vector<Hit> hits;
+    while (rows.next()) {
+        Hit h{QString(), rows.str(0), rows.str(1), false, false};
+        h.key = h.name.toCaseFolded();
+        h.byName = !h.name.isEmpty() && h.key.contains(needle);
+        h.byNickname = !h.nickname.isEmpty() && h.nickname.toCaseFolded().contains(needle);
+        if (h.byName || h.byNickname) hits.push_back(std::move(h));
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.key < b.key; });
+    for (const Hit& h : hits) {
+        if (h.byName) out.names << h.name;
+        if (h.byNickname) out.nicknames << h.nickname;
     }
     return out;
 }

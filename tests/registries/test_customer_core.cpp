@@ -280,6 +280,19 @@ private slots:
         QVERIFY(deleteCustomer("0002", &deleted).ok && deleted);
         QCOMPARE(customerNameSearch(QStringLiteral("conceição"))->names, QStringList{});
         QCOMPARE(customerNameSearch(QStringLiteral("\"silva\""))->names, QStringList{});
+
+        // Both lists in the folded order of the name, whatever the capitals; nicknames by their name.
+        CustomerForm beto = customer("Beto D'Silva");
+        beto["A2"] = "SILVINHA";
+        saved(beto);
+        saved(customer(QStringLiteral("ÂNGELA SILVA")));
+        CustomerForm ana = customer("ana silva");
+        ana["A2"] = "Silvana";
+        saved(ana);
+        auto ordered = customerNameSearch(QStringLiteral("SILV"));
+        QCOMPARE(ordered->names, (QStringList{"ana silva", "Beto D'Silva", "MARIA SILVA", QStringLiteral("ÂNGELA SILVA")}));
+        QCOMPARE(ordered->nicknames, (QStringList{"Silvana", "SILVINHA"}));
+        QCOMPARE(customerNameSearch("d'silva")->names, (QStringList{"Beto D'Silva"}));
     }
 };
 
