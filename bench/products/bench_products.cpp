@@ -67,9 +67,16 @@ int main(int argc, char** argv)
         return products::findByDescription(QString::fromUtf8("produto ótico %1").arg(++k * 977 % n + 1)).size();
     });
     time("load whole product", [&] { return products::loadProduct(QString("%1").arg(++k * 971 % n + 1, 6, 10, QChar('0'))) ? 1 : 0; });
-    time("listing totals, all products", [] { return int(products::listProducts(products::ListFilter::All).size()); }, 5);
-    time("listing below minimum", [] { return int(products::listProducts(products::ListFilter::BelowMinimum).size()); }, 5);
-    time("listing by group", [] { return int(products::listProducts(products::ListFilter::Group, "LENTES").size()); }, 5);
+    // As the product screen lists: again and again into the listing it shows.
+    products::Listing shown;
+    auto list = [&shown](products::ListFilter f, const QString& group = {}) {
+        products::listProducts(f, group, shown);
+        return shown.size();
+    };
+    time("listing totals, all products", [&] { return list(products::ListFilter::All); }, 5);
+    time("listing below minimum", [&] { return list(products::ListFilter::BelowMinimum); }, 5);
+    time("listing by group", [&] { return list(products::ListFilter::Group, "LENTES"); }, 5);
+    time("listing totals, all, fresh listing", [] { return products::listProducts(products::ListFilter::All).size(); }, 5);
     time("code and description lists", [] { return int(products::productLists().codes.size()); }, 5);
     time("next automatic code", [] { return products::nextAutomaticCode().size(); }, 5);
     return 0;

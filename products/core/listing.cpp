@@ -48,6 +48,19 @@ QString Listing::cell(int row, int column) const
 Listing listProducts(ListFilter filter, const QString& group)
 {
     Listing out;
+    listProducts(filter, group, out);
+    return out;
+}
+
+void listProducts(ListFilter filter, const QString& group, Listing& out)
+{
+    // Emptied, not released: the lines and the text buffer keep their room.
+    out.m_lines.clear();
+    out.m_text.resize(0);
+    out.m_words.clear();
+    out.quantity = out.costValue = out.saleValue = Money();
+    out.ok = true;
+    out.message.clear();
     QString where;
     // The folded description index gives this order without a sort.
     QString order = QStringLiteral("E5 COLLATE FOLD, CODIGO");
@@ -67,7 +80,7 @@ Listing listProducts(ListFilter filter, const QString& group)
     if (!conn.isValid()) {
         out.ok = false;
         out.message = QString::fromUtf8(db::kNotDone);
-        return out;
+        return;
     }
     db::Query q(conn,
                 QStringLiteral("SELECT E30, CODIGO, E5, E19, E22, E26, ST FROM ESTO %1 ORDER BY %2").arg(where, order),
@@ -75,7 +88,7 @@ Listing listProducts(ListFilter filter, const QString& group)
     if (!q.exec()) {
         out.ok = false;
         out.message = q.error();
-        return out;
+        return;
     }
     {
         // Sized once, up front: a buffer grown step by step would take fresh memory at every listing.
@@ -123,7 +136,6 @@ Listing listProducts(ListFilter filter, const QString& group)
         out.saleValue += line.price * qd;
         out.m_lines.push_back(line);
     }
-    return out;
 }
 
 } // namespace products

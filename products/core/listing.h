@@ -31,7 +31,7 @@ public:
     QString message;
 
 private:
-    friend Listing listProducts(ListFilter filter, const QString& group);
+    friend void listProducts(ListFilter filter, const QString& group, Listing& into);
     enum : quint8 { HasQuantity = 1, HasFinalCost = 2, HasPrice = 4 };
     struct Line {
         Money quantity, finalCost, price;
@@ -47,6 +47,9 @@ private:
 // The group filter takes the group text; the others ignore it. Empty quantities, costs and
 // prices count as zero.
 Listing listProducts(ListFilter filter, const QString& group = {});
+// The same into a listing shown before, whose buffers are kept: a screen listing again and
+// again takes no fresh memory for it.
+void listProducts(ListFilter filter, const QString& group, Listing& into);
 // tn1 as shown: the plain text of the sum.
 QString quantityText(const Money& quantity);
 

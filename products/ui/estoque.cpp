@@ -128,11 +128,13 @@ QString quantity3(double q) { return fmt::number(q, QStringLiteral("#,##0.000"))
 class ListingModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    void setListing(Listing listing)
+    // Lists again into the listing shown, so its buffers serve the next listing too.
+    const Listing& refill(ListFilter filter, const QString& group)
     {
         beginResetModel();
-        m_listing = std::move(listing);
+        listProducts(filter, group, m_listing);
         endResetModel();
+        return m_listing;
     }
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_listing.size(); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 7; }
@@ -1126,9 +1128,9 @@ void ESTOQUE::runListing(ListFilter filter)
     m_tn1->setText(QStringLiteral("0"));
     m_tn2->setText(QStringLiteral("0"));
     m_tn3->setText(QStringLiteral("0"));
-    m_listingModel->setListing({});
     ui::BusyCursor busy;
-    Listing l = listProducts(filter, m_listGroup->currentText());
+    // A failed listing leaves the grid empty (header only) and the totals at "0".
+    const Listing& l = m_listingModel->refill(filter, m_listGroup->currentText());
     if (!l.ok) {
         ui::defaultCursor();
         ui::prompter().message(l.message, ui::Icon::Warning);
@@ -1137,7 +1139,6 @@ void ESTOQUE::runListing(ListFilter filter)
     m_tn1->setText(quantityText(l.quantity));
     m_tn2->setText(l.costValue.toString());
     m_tn3->setText(l.saleValue.toString());
-    m_listingModel->setListing(std::move(l));
 }
 
 FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::Window)
