@@ -43,6 +43,14 @@ QString findBy(const QString& field, const QString& value)
 
 bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The quantity as a number: an empty box left as "0", or "5" shown again as "5,00", is the
+// quantity loaded, not one the user typed.
+bool sameQuantity(const QString& a, const QString& b)
+{
+    const auto x = readAmount(a), y = readAmount(b);
+    return x && y ? *x == *y : a == b;
+}
+
 } // namespace
 
 const QStringList& productFields()
@@ -191,7 +199,7 @@ db::Result saveProduct(const Product& p)
 
     // The quantity on the screen may be stale: other documents move stock while the product is
     // open. Unless the user typed a new quantity, the stored one stays.
-    if (p.loaded && sameCode(code, p.loadedCode) && p.value(QStringLiteral("E30")) == p.loadedStock) {
+    if (p.loaded && sameCode(code, p.loadedCode) && sameQuantity(p.value(QStringLiteral("E30")), p.loadedStock)) {
         auto q = tx.select(QStringLiteral("SELECT E30 FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
         if (!q) return tx.status();
         if (q->next()) row[QStringLiteral("E30")] = q->value(0);

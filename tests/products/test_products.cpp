@@ -161,6 +161,24 @@ private slots:
         copy.fields["CODIGO"] = "000002";
         QVERIFY(saveProduct(copy).ok);
         QCOMPARE(stored("000002", "E30").toDouble(), 7.0);
+
+        // A row added elsewhere without a quantity: its empty box turns "0" on leaving, which is
+        // the same quantity, not a typed one.
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(tx.exec("INSERT INTO ESTO (CODIGO, E5) VALUES ('000003', 'PLAQUETA')"));
+            QVERIFY(tx.commit().ok);
+        }
+        Product bare = *loadProduct("000003");
+        QCOMPARE(bare.value("E30"), QString());
+        bare.fields["E30"] = "0";
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(tx.exec("UPDATE ESTO SET E30 = 4 WHERE CODIGO = '000003'"));
+            QVERIFY(tx.commit().ok);
+        }
+        QVERIFY(saveProduct(bare).ok);
+        QCOMPARE(stored("000003", "E30").toDouble(), 4.0);
     }
 
     void navigationAndCodes()
