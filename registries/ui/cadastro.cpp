@@ -641,7 +641,8 @@ void Cadastro::save()
 void Cadastro::remove()
 {
     m_tabs->setCurrentIndex(0);
-    const QString code = m_nn->text();
+    // The menu entry leaves the code box without its leaving step: "7" still means "0007".
+    const QString code = customerCodePicture(m_nn->text());
     if (code.isEmpty()) {
         ui::prompter().message(QStringLiteral("Realize a consulta, para depois excluir."));
         return;

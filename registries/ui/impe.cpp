@@ -123,6 +123,12 @@ void Impe::print(bool second)
         if (second) ui::prompter().message(QStringLiteral("Selecione a opção, antes de imprimir."));
         return;
     }
+    if (option == 15) {
+        // The birth-month screen shows the label notice itself when it prints.
+        auto* nas = new NAS(this);
+        ui::showScreen(nas, true);
+        return;
+    }
     const QString notice = reportNotice(option);
     if (!notice.isEmpty()) ui::prompter().message(notice);
 
@@ -145,11 +151,6 @@ void Impe::print(bool second)
         r.output = report::Output::Preview;
         db::Result res = report::run(r);
         if (!res.ok) failed(res.message);
-        return;
-    }
-    if (option == 15) {
-        auto* nas = new NAS(this);
-        ui::showScreen(nas, true);
         return;
     }
     const QString guard = reportGuard(option, ctx);

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 using namespace registries;
 
@@ -262,6 +264,19 @@ private slots:
         QCOMPARE(workRows().size(), 1);
         QCOMPARE(captured.runs.size(), 1);
         QCOMPARE(captured.runs.first().output, report::Output::Printer);
+
+        // The birth-month option opens its own screen, which gives the notice only when it prints.
+        prompter->clear();
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        pressPrint(&impe, 15);
+        QCOMPARE(opened, QString("NAS"));
+        QVERIFY(prompter->shown.isEmpty());
 
         prompter->clear();
         pressPrint(&impe, 10);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace registries;
@@ -179,6 +180,15 @@ private slots:
         QCOMPARE(customerCount(), 0);
         QCOMPARE(textOf(s.get(), "NN"), QString());
         QCOMPARE(textOf(s.get(), "A1"), QString());
+
+        // The menu entry deletes the code typed without leaving its box: "1" is customer "0001".
+        addCustomer("Dora");
+        child<QLineEdit>(s.get(), "NN")->setText("1");
+        prompter->answer(ui::Answer::Yes);
+        for (QAction* a : s->findChild<QMenuBar*>()->actions())
+            if (a->text() == "Apaga ") a->trigger();
+        QCOMPARE(prompter->last(), QString("Exclusão realizada com sucesso."));
+        QCOMPARE(customerCount(), 0);
     }
 
     void existingCpfAsksAndLoadsThatCustomer()
