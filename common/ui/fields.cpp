@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -236,6 +238,19 @@ void stripeGrid(QAbstractItemView* grid, const QColor& colour)
     QPalette p = grid->palette();
     p.setColor(QPalette::AlternateBase, colour);
     grid->setPalette(p);
+}
+
+QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers)
+{
+    auto* g = new QTableWidget(0, int(headers.size()), parent);
+    g->setObjectName(name);
+    g->setHorizontalHeaderLabels(headers);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    stripeGrid(g);
+    return g;
 }
 
 void centerForm(QWidget* form)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class QLineEdit;
@@ -44,6 +45,8 @@ void comboTypeAhead(QComboBox* combo);
 // Grid rows in alternating colours (the stripe on the second, fourth ... data row).
 void stripeGrid(QAbstractItemView* grid, const QColor& colour = kStripeColour);
 void centerForm(QWidget* form);
+// A read-only grid of whole-row selection, striped, with its field name and column headings.
+QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers);
 
 // Hourglass pointer for long work; RAII form restores it.
 void hourglassCursor();

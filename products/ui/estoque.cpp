@@ -93,13 +93,8 @@ const QStringList kAmountFields{"E8",  "E9",  "E10", "E11", "E12", "E13", "E14",
 
 QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers)
 {
-    auto* g = new QTableWidget(0, headers.size(), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(headers);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    ui::stripeGrid(g);
+    QTableWidget* g = ui::listGrid(parent, name, headers);
+    g->horizontalHeader()->setStretchLastSection(false);
     return g;
 }
 

@@ -74,13 +74,8 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
         entry->addWidget(m_contactBirthday);
         entry->addWidget(add);
         form->addLayout(entry, row++, 0, 1, 2);
-        m_contacts = new QTableWidget(0, 3, this);
-        m_contacts->setObjectName(QStringLiteral("Grid1"));
-        m_contacts->setHorizontalHeaderLabels({QStringLiteral("CONTATO"), QStringLiteral("EMAIL"), QStringLiteral("DT.NASC.")});
-        m_contacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_contacts->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_contacts->verticalHeader()->hide();
-        m_contacts->horizontalHeader()->setStretchLastSection(true);
+        m_contacts = ui::listGrid(this, QStringLiteral("Grid1"),
+                                  {QStringLiteral("CONTATO"), QStringLiteral("EMAIL"), QStringLiteral("DT.NASC.")});
         connect(m_contacts, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { m_contacts->removeRow(r); });
         form->addWidget(m_contacts, row++, 0, 1, 2);
     }

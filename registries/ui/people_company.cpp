@@ -233,13 +233,7 @@ void CompanyScreen::build()
     addRow(form, row, QStringLiteral("OBSERVAÇÕES"), m_notes);
     addExtraFields(form, row, 3);
 
-    m_list = new QTableWidget(0, m_gridHeaders.size(), this);
-    m_list->setObjectName(QStringLiteral("Grid2"));
-    m_list->setHorizontalHeaderLabels(m_gridHeaders);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = ui::listGrid(this, QStringLiteral("Grid2"), m_gridHeaders);
     m_tabs->addTab(m_list, QStringLiteral("Pesquisa"));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         QTableWidgetItem* it = m_list->item(r, 1);

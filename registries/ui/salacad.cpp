@@ -121,13 +121,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     add(QStringLiteral("FONE 1:"), box(QStringLiteral("X20")));
     add(QStringLiteral("FONE 2:"), box(QStringLiteral("X21")));
 
-    m_list = new QTableWidget(0, 3, this);
-    m_list->setObjectName(QStringLiteral("Grid1"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Status")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list = ui::listGrid(this, QStringLiteral("Grid1"), {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Status")});
     m_tabs->addTab(m_list, QStringLiteral("Pesquisa"));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         QTableWidgetItem* it = m_list->item(r, 1);

@@ -49,12 +49,9 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_code->setObjectName(QStringLiteral("COD"));
     m_code->hide();
 
-    m_grid = new QTableWidget(0, 3, this);
-    m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("DESCRIÇÃO DO SERVIÇO"), QStringLiteral("VALOR"), QStringLiteral("CODIGO")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->verticalHeader()->hide();
+    m_grid = ui::listGrid(this, QStringLiteral("Grid1"),
+                          {QStringLiteral("DESCRIÇÃO DO SERVIÇO"), QStringLiteral("VALOR"), QStringLiteral("CODIGO")});
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { removeRow(r); });
     outer->addWidget(m_grid);
