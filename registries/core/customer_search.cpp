@@ -150,7 +150,7 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
         Hit h{QString(), rows.str(0), rows.str(1), false, false};
         h.key = h.name.toCaseFolded();
         h.byName = !h.name.isEmpty() && h.key.contains(needle);
-        h.byNickname = !h.nickname.isEmpty() && h.nickname.toCaseFolded().contains(needle);
+        h.byNickname = !h.nickname.isEmpty() && h.nickname.contains(needle, Qt::CaseInsensitive);
         if (h.byName || h.byNickname) hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.key < b.key; });
