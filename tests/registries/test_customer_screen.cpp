@@ -80,6 +80,8 @@ private slots:
         QCOMPARE(textOf(s.get(), "A31"), QString("1.500,50"));
         fill(s.get(), "A34", "31022000");
         QCOMPARE(textOf(s.get(), "A34"), QString("//"));  // no such day: emptied
+        fill(s.get(), "A3", "");
+        QCOMPARE(textOf(s.get(), "A3"), QDate::currentDate().toString("dd/MM/yyyy"));  // blank: today
         child<QCheckBox>(s.get(), "A39")->setChecked(true);
         child<QCheckBox>(s.get(), "A42")->setChecked(true);
         fill(s.get(), "D1", "Empresa X");
@@ -214,6 +216,44 @@ private slots:
         fill(s.get(), "A1", "dora");  // the look-up folds case; No keeps the typed screen
         QCOMPARE(prompter->last(), QString("Nome encontrado, deseja consultar os dados do mesmo?"));
         QCOMPARE(textOf(s.get(), "NN"), QString());
+    }
+
+    void lookUpQuestions_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("question");
+        const QString name = "Nome encontrado, deseja consultar os dados do mesmo?";
+        const QString phone = "Telefone encontrado, deseja consultar os dados do mesmo?";
+        QTest::newRow("nickname") << "A2" << "Zeca" << name;
+        QTest::newRow("first phone") << "A4" << "3222-1111" << phone;
+        QTest::newRow("second phone") << "A5" << "3222-2222" << phone;
+        QTest::newRow("cnpj") << "A23" << "11222333000181" << "CGC encontrado, deseja consultar os dados do mesmo?";
+        QTest::newRow("registration") << "A25" << "RG 123" << "Insc.Estadual/RG. encontrado, deseja consultar os dados do mesmo?";
+        QTest::newRow("exempt never looked up") << "A25" << "isento" << QString();
+        QTest::newRow("reference") << "A27" << "Tio Juca" << QStringLiteral("Nº de Série encontrado, deseja consultar os dados do mesmo?");
+    }
+    void lookUpQuestions()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, question);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        addCustomer("Zeca Silva", {{"A2", "Zeca"}, {"A4", "3222-1111"}, {"A5", "3222-2222"}, {"A23", "11222333/0001-81"},
+                                   {"A25", "RG 123"}, {"A27", "Tio Juca"}});
+        addCustomer("Isa", {{"A25", "ISENTO"}});
+        auto s = openScreen();
+        prompter->answer(ui::Answer::Yes);
+        fill(s.get(), qPrintable(field), value);
+        if (question.isEmpty()) {
+            QVERIFY(prompter->shown.isEmpty());
+            QCOMPARE(textOf(s.get(), "NN"), QString());
+        } else {
+            QCOMPARE(prompter->messages(), QStringList{question});
+            QCOMPARE(textOf(s.get(), "A1"), QString("Zeca Silva"));
+            QCOMPARE(textOf(s.get(), "NN"), QString("0001"));
+        }
     }
 
     void documentRefusals_data()
