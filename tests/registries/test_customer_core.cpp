@@ -293,6 +293,14 @@ private slots:
         QCOMPARE(ordered->names, (QStringList{"ana silva", "Beto D'Silva", "MARIA SILVA", QStringLiteral("ÂNGELA SILVA")}));
         QCOMPARE(ordered->nicknames, (QStringList{"Silvana", "SILVINHA"}));
         QCOMPARE(customerNameSearch("d'silva")->names, (QStringList{"Beto D'Silva"}));
+
+        // A data folder laid out before the narrow name index finds the same.
+        {
+            db::Transaction tx(kCustomerFile);
+            tx.exec(QStringLiteral("DROP INDEX CADA_NOMES_ID"));
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(customerNameSearch(QStringLiteral("SILV"))->names, ordered->names);
     }
 };
 
