@@ -284,6 +284,9 @@ QSqlDatabase connection(const QString& file, QString* error)
     QSqlQuery q(d);
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // Searches over a large registry read thousands of rows: a 16 MB page cache (grown only as
+    // needed) keeps them from re-reading the same pages.
+    q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
     return d;
 }
 
