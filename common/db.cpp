@@ -319,6 +319,21 @@ QString likeEscape(const QString& typed)
 QString containsPattern(const QString& typed) { return '%' + likeEscape(typed) + '%'; }
 QString startsPattern(const QString& typed) { return likeEscape(typed) + '%'; }
 
+SubstringFilter substringFilter(const QString& indexTable, const QString& rowIdField, const QString& typed)
+{
+    SubstringFilter f;
+    const QString text = typed.trimmed();
+    if (text.toUcs4().size() < 3) return f;
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    f.usable = true;
+    f.condition = QStringLiteral("%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?)").arg(quoteIdent(rowIdField), quoteIdent(indexTable));
+    f.value = QStringLiteral("\"%1\"").arg(phrase);
+    return f;
+}
+
+QString indexedBy(const QString& index) { return QStringLiteral(" INDEXED BY ") + quoteIdent(index); }
+
 bool isBusyError(const QSqlError& e)
 {
     const QString code = e.nativeErrorCode();

@@ -81,6 +81,20 @@ QString likeEscape(const QString& typed);
 QString containsPattern(const QString& typed);
 QString startsPattern(const QString& typed);
 
+// Substring search through a table's substring index (a trigram index table declared in the
+// schema beside the table, keyed by the table's row id): the condition narrowing the rows to those
+// whose indexed columns may contain the typed text, with its bound value. Callers still test each
+// row, so the index only changes the speed. Not usable for texts shorter than three characters.
+struct SubstringFilter {
+    bool usable = false;
+    QString condition;  // e.g. "ID IN (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ?)"
+    QVariant value;
+};
+SubstringFilter substringFilter(const QString& indexTable, const QString& rowIdField, const QString& typed);
+// The engine's hint to read a table through a named index (" INDEXED BY name"), for a query whose
+// columns that index covers.
+QString indexedBy(const QString& index);
+
 // Turns a driver error into the message shown to the user, naming the file and operation.
 QString describeError(const QSqlError& e, const QString& file, const QString& operation);
 bool isBusyError(const QSqlError& e);

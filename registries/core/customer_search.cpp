@@ -100,8 +100,9 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
     if (!c.isOpen()) return std::nullopt;
     const QString text = typed.trimmed();
     NameMatches out;
-    // The trigram index needs three characters; shorter texts match most rows anyway.
-    if (text.toUcs4().size() < 3) {
+    const db::SubstringFilter filter = db::substringFilter(QStringLiteral("CADA_NOMES"), QStringLiteral("ID"), text);
+    // The substring index needs three characters; shorter texts match most rows anyway.
+    if (!filter.usable) {
         const QString pattern = db::containsPattern(text);
         for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
             db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD").arg(f),
@@ -117,15 +118,13 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
         return out;
     }
 
-    // The trigram index narrows the rows (name or nickname); the folded containment test below
+    // The substring index narrows the rows (name or nickname); the folded containment test below
     // decides, so the index changes only the speed. Names come from the narrow (ID, A1, A2) index
     // rather than the wide rows, and are sorted here on a key folded once per row, in the order
     // of the FOLD collation (folded UTF-16 compared unit by unit).
-    QString phrase = text;
-    phrase.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    const QVariantList params{QStringLiteral("\"%1\"").arg(phrase)};
-    const QString select = QStringLiteral("SELECT A1, A2 FROM CADA%1 WHERE ID IN (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ?)");
-    db::Query q(c, select.arg(QStringLiteral(" INDEXED BY CADA_NOMES_ID")), params);
+    const QVariantList params{filter.value};
+    const QString select = QStringLiteral("SELECT A1, A2 FROM CADA%1 WHERE ") + filter.condition;
+    db::Query q(c, select.arg(db::indexedBy(QStringLiteral("CADA_NOMES_ID"))), params);
     q.raw().setForwardOnly(true);
     bool ran = q.exec();
     std::optional<db::Query> plain;
