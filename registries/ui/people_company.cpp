@@ -1,5 +1,6 @@
 #include "registries/ui/people_company.h"
 #include "common/ui/commands.h"
+#include "common/ui/forms.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -130,16 +131,7 @@ bool CompanyScreen::leaveField()
 
 void CompanyScreen::addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra)
 {
-    form->addWidget(new QLabel(caption, this), row, 0);
-    if (extra) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(w, 1);
-        h->addWidget(extra);
-        form->addLayout(h, row, 1);
-    } else {
-        form->addWidget(w, row, 1);
-    }
-    ++row;
+    ui::addFormRow(form, row, this, caption, w, extra);
 }
 
 void CompanyScreen::build()

@@ -1,5 +1,6 @@
 #include "registries/ui/salacad.h"
 #include "common/ui/commands.h"
+#include "common/ui/forms.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -57,16 +58,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(page, QStringLiteral("Cadastro"));
     int row = 0;
     const auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        form->addWidget(new QLabel(caption, this), row, 0);
-        if (extra) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(w, 1);
-            h->addWidget(extra);
-            form->addLayout(h, row, 1);
-        } else {
-            form->addWidget(w, row, 1);
-        }
-        ++row;
+        ui::addFormRow(form, row, this, caption, w, extra);
     };
     const auto box = [&](const QString& name) {
         auto* b = new QLineEdit(this);

@@ -146,14 +146,7 @@ void PickListEditor::add()
         ui::BusyCursor busy;
         r = addPickEntry(file, text);
     }
-    if (r.change == ListChange::Failed) {
-        ui::prompter().message(r.message);
-        return;
-    }
-    if (r.change == ListChange::Unchanged) return;
-    load();
-    m_box->setEditText(QString());
-    ui::prompter().message(QStringLiteral("Inclusão realizada com sucesso."));
+    showOutcome(r, QStringLiteral("Inclusão realizada com sucesso."));
 }
 
 void PickListEditor::remove()
@@ -166,6 +159,13 @@ void PickListEditor::remove()
         ui::BusyCursor busy;
         r = removePickEntry(file, text);
     }
+    showOutcome(r, QStringLiteral("Exclusão realizada com sucesso."));
+}
+
+// After an add or delete: the failure's message, or the list reloaded, the box emptied and the
+// success message.
+void PickListEditor::showOutcome(const ListOutcome& r, const QString& success)
+{
     if (r.change == ListChange::Failed) {
         ui::prompter().message(r.message);
         return;
@@ -173,7 +173,7 @@ void PickListEditor::remove()
     if (r.change == ListChange::Unchanged) return;
     load();
     m_box->setEditText(QString());
-    ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."));
+    ui::prompter().message(success);
 }
 
 } // namespace shell

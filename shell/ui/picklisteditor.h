@@ -16,6 +16,7 @@ class QLabel;
 namespace shell {
 
 struct PickListKind;
+struct ListOutcome;
 
 class PickListEditor : public QWidget {
     Q_OBJECT
@@ -32,6 +33,7 @@ protected:
 
 private:
     void load();
+    void showOutcome(const ListOutcome& r, const QString& success);
 
     QString m_editor;
     QLabel* m_caption;
