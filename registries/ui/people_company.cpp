@@ -68,6 +68,22 @@ void leaveFocusedField(QWidget* screen)
     f->setFocus(Qt::OtherFocusReason);
 }
 
+NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> lookUp)
+{
+    auto* box = new QComboBox(owner);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    auto* search = new QToolButton(owner);
+    search->setObjectName(QStringLiteral("Command17"));
+    search->setText(QStringLiteral("..."));
+    search->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(search, &QToolButton::clicked, owner, lookUp);
+    onFocusIn(box, [] { ui::defaultCursor(); });
+    onFocusOut(box, lookUp);
+    return {box, search};
+}
+
 CompanyScreen::CompanyScreen(const CompanyTable& table, const QString& caption, const QStringList& gridHeaders,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), m_table(table), m_gridHeaders(gridHeaders)
@@ -175,18 +191,9 @@ void CompanyScreen::build()
     m_tabs->addTab(page, QStringLiteral("Cadastro"));
     int row = 0;
 
-    m_name = new QComboBox(this);
-    m_name->setObjectName(QStringLiteral("a2"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    auto* search = new QToolButton(this);
-    search->setObjectName(QStringLiteral("Command17"));
-    search->setText(QStringLiteral("..."));
-    search->setFocusPolicy(Qt::NoFocus);
-    connect(search, &QToolButton::clicked, this, [this] { lookUpByName(); });
-    addRow(form, row, QStringLiteral("RAZÃO SOCIAL"), m_name, search);
-    onFocusIn(m_name, [] { ui::defaultCursor(); });
-    onFocusOut(m_name, [this] { lookUpByName(); });
+    const NameBox name = makeNameBox(this, QStringLiteral("a2"), [this] { lookUpByName(); });
+    m_name = name.box;
+    addRow(form, row, QStringLiteral("RAZÃO SOCIAL"), m_name, name.search);
 
     addRow(form, row, QStringLiteral("NOME FANTASIA"), lineBox(QStringLiteral("A3")));
     m_date = lineBox(QStringLiteral("A4"));

@@ -18,6 +18,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
 class QMenuBar;
+class QToolButton;
 
 namespace registries {
 
@@ -27,6 +28,14 @@ void onFocusOut(QWidget* w, std::function<void()> f);
 // A command run from a function key or the menu leaves the field that has the focus first, as a
 // click on its button does: the field's leaving rules (look-ups, formats, checks) run before it.
 void leaveFocusedField(QWidget* screen);
+
+// The name box of a people registry: an editable list beside a "..." search button; the button
+// and leaving the box both look the typed name up.
+struct NameBox {
+    QComboBox* box;
+    QToolButton* search;
+};
+NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> lookUp);
 
 class CompanyScreen : public QWidget {
     Q_OBJECT

@@ -66,18 +66,9 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
         return b;
     };
 
-    m_name = new QComboBox(this);
-    m_name->setObjectName(QStringLiteral("X2"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    auto* search = new QToolButton(this);
-    search->setObjectName(QStringLiteral("Command17"));
-    search->setText(QStringLiteral("..."));
-    search->setFocusPolicy(Qt::NoFocus);
-    connect(search, &QToolButton::clicked, this, [this] { lookUpByName(); });
-    add(QStringLiteral("NOME DO FUNCIONÁRIO:"), m_name, search);
-    onFocusIn(m_name, [] { ui::defaultCursor(); });
-    onFocusOut(m_name, [this] { lookUpByName(); });
+    const NameBox name = makeNameBox(this, QStringLiteral("X2"), [this] { lookUpByName(); });
+    m_name = name.box;
+    add(QStringLiteral("NOME DO FUNCIONÁRIO:"), m_name, name.search);
 
     QLineEdit* commission = box(QStringLiteral("X9"));
     ui::moneyBox(commission, true);
