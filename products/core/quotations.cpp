@@ -1,5 +1,6 @@
 #include "products/core/quotations.h"
 #include "products/core/product.h"
+#include "products/core/stock.h"
 #include "registries/core/people.h"
 
 #include "common/dates.h"
@@ -16,33 +17,7 @@ PostResult postQuotation(Quotation& q)
 {
     PostResult out;
     db::Transaction tx(kQuoteFile);
-    if (!tx.ok()) {
-        out.result = tx.status();
-        return out;
-    }
-    const QString t = tx.table(kQuoteFile, QStringLiteral("forne"));
-    auto max = tx.select(QStringLiteral("SELECT MAX(CODIGO) FROM %1").arg(t));
-    if (!max) {
-        out.result = tx.status();
-        return out;
-    }
-    QString greatest;
-    if (max->next()) greatest = max->str(0);
-    q.number = quotationNumberAfter(greatest);
-    q.date = QDate::currentDate();
-    auto taken = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ?").arg(t), {q.number});
-    if (!taken) {
-        out.result = tx.status();
-        return out;
-    }
-    if (taken->next() && taken->value(0).toInt() > 0) {
-        tx.rollback();
-        return out;
-    }
-    db::insertRow(tx, kQuoteFile, QStringLiteral("forne"),
-                  {{"CODIGO", q.number}, {"DATA", dates::bind(q.date)}, {"COD", q.productCode}, {"PRODUTO", q.product},
-                   {"FORNECEDOR", q.supplier}, {"FONE", q.phone}, {"CONTATO", q.contact},
-                   {"VALOR", q.value.toVariant()}, {"PE", q.delivery}, {"CONDICAO", q.condition}});
+    addQuotation(tx, q);
     out.result = tx.commit();
     out.stored = out.result.ok;
     return out;

@@ -1,0 +1,8 @@
+-- A second copy of the numbered labels (BARRA2X.Mdb), written with every barra2.mdb row; VALOR
+-- holds the product description.
+CREATE TABLE BARRA (
+  CODIGO TEXT, VALOR TEXT, CONTA TEXT, NOME TEXT, DOCUMENTO TEXT
+);
+CREATE INDEX BARRA_NOME ON BARRA (NOME);
+CREATE INDEX BARRA_CONTA ON BARRA (CONTA);
+CREATE INDEX BARRA_DOCUMENTO ON BARRA (DOCUMENTO);

@@ -1,0 +1,3 @@
+-- Movement codes of the stock movement: a pick list, one entry per row.
+CREATE TABLE A1 (A1 TEXT);
+CREATE INDEX A1_A1 ON A1 (A1 COLLATE FOLD);
