@@ -1,0 +1,140 @@
+#include "cash/core/entries.h"
+
+#include "common/dates.h"
+
+#include <QSqlError>
+
+namespace cash {
+
+namespace {
+
+const QString kEntryColumns = QStringLiteral("codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME");
+
+Entry entryOf(const db::Query& q)
+{
+    Entry e;
+    e.codigo = q.str(0);
+    e.date = dates::fromVariant(q.value(1));
+    e.operation = q.str(2);
+    e.document = q.str(3);
+    e.type = q.str(4);
+    e.amount = Money::fromVariant(q.value(5));
+    e.history = q.str(6);
+    e.plano = q.str(7);
+    e.nome = q.str(8);
+    return e;
+}
+
+// Runs a read on the cash file; nullopt with the message in *error when it fails.
+std::optional<db::Query> read(const QString& sql, const QVariantList& params, QString* error)
+{
+    QString err;
+    QSqlDatabase c = db::connection(kCashFile, &err);
+    if (!c.isOpen()) {
+        if (error) *error = err;
+        return std::nullopt;
+    }
+    db::Query q(c, sql, params);
+    if (!q.exec()) {
+        if (error) *error = db::describeError(q.raw().lastError(), kCashFile, QStringLiteral("leitura"));
+        return std::nullopt;
+    }
+    return q;
+}
+
+// Folds "A2, SUM(A5)" rows into credits and debits.
+std::optional<Sums> sums(const QString& where, QVariantList params, QString* error)
+{
+    params.prepend(kDebit);
+    params.prepend(kCredit);
+    auto q = read(QStringLiteral("SELECT A2, SUM(A5) FROM Cada WHERE A2 IN (?, ?)%1 GROUP BY A2")
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+                  params, error);
+    if (!q) return std::nullopt;
+    Sums s;
+    while (q->next()) {
+        const Money m = Money::fromVariant(q->value(1));
+        if (q->str(0) == kCredit) s.credits += m;
+        else if (q->str(0) == kDebit) s.debits += m;
+    }
+    return s;
+}
+
+} // namespace
+
+QString appendEntry(db::Transaction& tx, const Entry& entry)
+{
+    const QString codigo = db::nextKey(tx, kCashFile, kCashTable, QStringLiteral("codigo"), kEntryNumberWidth);
+    if (codigo.isEmpty()) return {};
+    const bool ok = tx.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(tx.table(kCashFile, kCashTable), kEntryColumns),
+                            {codigo, dates::bind(entry.date), entry.operation, entry.document, entry.type,
+                             entry.amount.toVariant(), entry.history, entry.plano, entry.nome},
+                            QStringLiteral("lançamento no caixa"), kCashFile);
+    return ok ? codigo : QString();
+}
+
+db::Result postEntry(Entry& entry)
+{
+    db::Transaction tx(kCashFile);
+    if (!tx.ok()) return tx.status();
+    const QString codigo = appendEntry(tx, entry);
+    if (codigo.isEmpty()) return tx.status();
+    const db::Result r = tx.commit();
+    if (r) entry.codigo = codigo;
+    return r;
+}
+
+std::optional<Sums> daySums(const QDate& day, QString* error)
+{
+    return sums(QStringLiteral("A1 = ?"), {dates::bind(day)}, error);
+}
+
+std::optional<Sums> generalSums(QString* error)
+{
+    return sums({}, {}, error);
+}
+
+std::optional<Sums> periodSums(const QDate& from, const QDate& to, const QString& plano, QString* error)
+{
+    if (plano.isEmpty())
+        return sums(QStringLiteral("A1 BETWEEN ? AND ?"), {dates::bind(from), dates::bind(to)}, error);
+    return sums(QStringLiteral("A1 BETWEEN ? AND ? AND PLANO = ? COLLATE FOLD"),
+                {dates::bind(from), dates::bind(to), plano}, error);
+}
+
+std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QString* error)
+{
+    const auto s = periodSums(lowerBound, day, {}, error);
+    if (!s) return std::nullopt;
+    return s->balance();
+}
+
+std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error)
+{
+    auto q = read(QStringLiteral("SELECT %1 FROM Cada WHERE A1 = ? ORDER BY codigo").arg(kEntryColumns),
+                  {dates::bind(day)}, error);
+    if (!q) return std::nullopt;
+    QList<Entry> out;
+    while (q->next()) out << entryOf(*q);
+    return out;
+}
+
+db::Result deleteEntry(const QString& codigo, bool* found)
+{
+    if (found) *found = false;
+    db::Transaction tx(kCashFile);
+    if (!tx.ok()) return tx.status();
+    auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE codigo = ?").arg(tx.table(kCashTable)), {codigo},
+                       QStringLiteral("leitura do caixa"), kCashFile);
+    if (!q) return tx.status();
+    const bool deleted = q->next() && q->value(0).toLongLong() > 0;
+    if (deleted && !tx.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(tx.table(kCashTable)), {codigo},
+                            QStringLiteral("exclusão de lançamento"), kCashFile))
+        return tx.status();
+    const db::Result r = tx.commit();
+    if (r && found) *found = deleted;
+    return r;
+}
+
+} // namespace cash

@@ -1,0 +1,13 @@
+-- Cash book: one row per credit or debit. A1 is an ISO date; A5 INTEGER ten-thousandths of a
+-- real. Balances are summed from the rows, never stored.
+CREATE TABLE Cada (
+  codigo TEXT NOT NULL,
+  A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A5 INTEGER NOT NULL DEFAULT 0, A6 TEXT, PLANO TEXT, NOME TEXT
+);
+CREATE UNIQUE INDEX Cada_codigo ON Cada (codigo);
+-- Day and period sums and the date-ordered listing read this index alone.
+CREATE INDEX Cada_A1 ON Cada (A1, A2, A5);
+-- The general balance reads only the amounts of each operation.
+CREATE INDEX Cada_A2 ON Cada (A2, A5);
+-- Sums and listings of one sub-account.
+CREATE INDEX Cada_PLANO ON Cada (PLANO COLLATE FOLD, A1);
