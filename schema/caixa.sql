@@ -5,8 +5,10 @@ CREATE TABLE Cada (
   A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A5 INTEGER NOT NULL DEFAULT 0, A6 TEXT, PLANO TEXT, NOME TEXT
 );
 CREATE UNIQUE INDEX Cada_codigo ON Cada (codigo);
--- Day and period sums and the date-ordered listing read this index alone.
-CREATE INDEX Cada_A1 ON Cada (A1, A2, A5);
+-- The numbering reads the greatest number from here.
+CREATE INDEX Cada_codigo_num ON Cada (CAST(codigo AS INTEGER));
+-- Day and period sums read this index alone; the day and the whole book are listed in its order.
+CREATE INDEX Cada_A1 ON Cada (A1, codigo, A2, A5);
 -- The general balance reads only the amounts of each operation.
 CREATE INDEX Cada_A2 ON Cada (A2, A5);
 -- Sums and listings of one sub-account.

@@ -8,23 +8,6 @@ namespace cash {
 
 namespace {
 
-const QString kEntryColumns = QStringLiteral("codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME");
-
-Entry entryOf(const db::Query& q)
-{
-    Entry e;
-    e.codigo = q.str(0);
-    e.date = dates::fromVariant(q.value(1));
-    e.operation = q.str(2);
-    e.document = q.str(3);
-    e.type = q.str(4);
-    e.amount = Money::fromVariant(q.value(5));
-    e.history = q.str(6);
-    e.plano = q.str(7);
-    e.nome = q.str(8);
-    return e;
-}
-
 // Runs a read on the cash file; nullopt with the message in *error when it fails.
 std::optional<db::Query> read(const QString& sql, const QVariantList& params, QString* error)
 {
@@ -42,13 +25,12 @@ std::optional<db::Query> read(const QString& sql, const QVariantList& params, QS
     return q;
 }
 
-// Folds "A2, SUM(A5)" rows into credits and debits.
-std::optional<Sums> sums(const QString& where, QVariantList params, QString* error)
+// Sums A5 by A2 and keeps the two words (any other operation counts in neither). The operation
+// is grouped rather than filtered so that the date index, not the operation one, serves a day.
+std::optional<Sums> sums(const QString& where, const QVariantList& params, QString* error)
 {
-    params.prepend(kDebit);
-    params.prepend(kCredit);
-    auto q = read(QStringLiteral("SELECT A2, SUM(A5) FROM Cada WHERE A2 IN (?, ?)%1 GROUP BY A2")
-                      .arg(where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
+    auto q = read(QStringLiteral("SELECT A2, SUM(A5) FROM Cada%1 GROUP BY A2")
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                   params, error);
     if (!q) return std::nullopt;
     Sums s;
@@ -61,6 +43,23 @@ std::optional<Sums> sums(const QString& where, QVariantList params, QString* err
 }
 
 } // namespace
+
+const QString kEntryColumns = QStringLiteral("codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME");
+
+Entry entryOf(const db::Query& q)
+{
+    Entry e;
+    e.codigo = q.str(0);
+    e.date = dates::fromVariant(q.value(1));
+    e.operation = q.str(2);
+    e.document = q.str(3);
+    e.type = q.str(4);
+    e.amount = Money::fromVariant(q.value(5));
+    e.history = q.str(6);
+    e.plano = q.str(7);
+    e.nome = q.str(8);
+    return e;
+}
 
 QString appendEntry(db::Transaction& tx, const Entry& entry)
 {

@@ -59,6 +59,11 @@ std::optional<Sums> periodSums(const QDate& from, const QDate& to, const QString
 // Balance of the rows from a lower bound up to and including a date.
 std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QString* error = nullptr);
 
+// The columns of an entry in the order entryOf reads them.
+extern const QString kEntryColumns;
+// The entry of a query's current row selecting kEntryColumns.
+Entry entryOf(const db::Query& q);
+
 // Every row of one date, in number order.
 std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error = nullptr);
 // Deletes one entry by number in its own transaction; `found` tells whether it existed.

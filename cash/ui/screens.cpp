@@ -1,4 +1,6 @@
 #include "cash/screens.h"
+#include "cash/ui/caixa.h"
+#include "cash/ui/plano.h"
 
 #include "common/ui/screens.h"
 
@@ -6,6 +8,8 @@ namespace cash {
 
 void registerScreens()
 {
+    ui::registerScreen(QString::fromLatin1(kCaixa), [](QWidget* p) { return new CAIXA(p); });
+    ui::registerScreen(QString::fromLatin1(kPlano), [](QWidget* p) { return new PLANO(p); });
 }
 
 } // namespace cash

@@ -1,0 +1,466 @@
+#include "cash/ui/caixa.h"
+
+#include "cash/core/cashbook.h"
+#include "cash/core/plan.h"
+#include "cash/screens.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/ui/commands.h"
+#include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+#include "shell/core/company.h"
+#include "shell/core/picklists.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace cash {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Caixa");
+const QString kCounterSales = QStringLiteral("Vendas-Balcão.");
+const QString kZero = QStringLiteral("0,00");
+// Screen names of the print of the day (built with the cash reports).
+constexpr char kDayPrint[] = "cximpe";
+
+QLabel* totalLabel(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(kZero, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QComboBox* typeAheadCombo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    ui::comboTypeAhead(c);
+    c->setMinimumWidth(260);
+    return c;
+}
+
+} // namespace
+
+CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QString::fromLatin1(kCaixa));
+    setWindowTitle(kCaption);
+    auto* root = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    root->setMenuBar(menu);
+
+    auto* commands = new QHBoxLayout;
+    ui::addCommand(this, commands, nullptr, QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { grava(); });
+    ui::addCommand(this, commands, nullptr, QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { apaga(); });
+    ui::addCommand(this, commands, nullptr, QStringLiteral("Command3"), QStringLiteral("Pesquisa"),
+                   [this] { openByName(kBusCaixa); });
+    ui::addCommand(this, commands, nullptr, QStringLiteral("Command4"), QStringLiteral("Relatórios"),
+                   [this] { openByName(kImpeCx); });
+    ui::addCommand(this, commands, nullptr, QStringLiteral("Command5"), QStringLiteral("Volta"), [this] { close(); });
+    for (const auto& [text, run] : QList<std::pair<QString, std::function<void()>>>{
+             {QStringLiteral("Grava"), [this] { grava(); }},
+             {QStringLiteral("Apaga"), [this] { apaga(); }},
+             {QStringLiteral("Pesquisa"), [this] { openByName(kBusCaixa); }},
+             {QStringLiteral("Relatórios"), [this] { openByName(kImpeCx); }},
+             {QStringLiteral("Volta"), [this] { close(); }}})
+        connect(menu->addAction(text), &QAction::triggered, this, run);
+    commands->addStretch(1);
+    m_nome = new QLabel(this);
+    m_nome->setObjectName(QStringLiteral("NOME"));
+    QFont bold = m_nome->font();
+    bold.setBold(true);
+    m_nome->setFont(bold);
+    commands->addWidget(m_nome);
+    root->addLayout(commands);
+
+    // The entry: two columns of captioned fields, the cash buttons on the right.
+    auto* top = new QHBoxLayout;
+    auto* form = new QGridLayout;
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("A1"));
+    ui::periodBox(m_date);
+    m_date->setMaximumWidth(110);
+    m_operation = new QComboBox(this);
+    m_operation->setObjectName(QStringLiteral("A2"));
+    m_document = new QLineEdit(this);
+    m_document->setObjectName(QStringLiteral("A3"));
+    m_type = typeAheadCombo(this, "A4");
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("A5"));
+    m_amount->setAlignment(Qt::AlignRight);
+    m_amount->setMaximumWidth(140);
+    ui::moneyBox(m_amount);
+    m_history = typeAheadCombo(this, "A6");
+    m_history->setMinimumWidth(380);
+    m_plano = typeAheadCombo(this, "Combo1");
+    m_plano->setMinimumWidth(380);
+    const auto caption = [this](const QString& t) { return new QLabel(t, this); };
+    form->addWidget(caption(QStringLiteral("DATA:")), 0, 0);
+    form->addWidget(m_date, 0, 1);
+    form->addWidget(caption(QStringLiteral("OPERAÇÃO:")), 1, 0);
+    form->addWidget(m_operation, 1, 1);
+    form->addWidget(caption(QStringLiteral("Nº DOC.:")), 2, 0);
+    form->addWidget(m_document, 2, 1);
+    form->addWidget(caption(QStringLiteral("TIPO:")), 3, 0);
+    form->addWidget(m_type, 3, 1);
+    form->addWidget(caption(QStringLiteral("VALOR:")), 0, 2);
+    form->addWidget(m_amount, 0, 3, Qt::AlignLeft);
+    form->addWidget(caption(QStringLiteral("DESCRITIVO:")), 1, 2);
+    form->addWidget(m_history, 1, 3);
+    form->addWidget(caption(QStringLiteral("CENTRO DE CUSTOS:")), 2, 2);
+    form->addWidget(m_plano, 2, 3);
+    form->setColumnMinimumWidth(2, 130);
+    top->addLayout(form, 1);
+    auto* cashButtons = new QVBoxLayout;
+    const QList<std::tuple<QString, QString, std::function<void()>>> buttons{
+        {QStringLiteral("Command6"), QStringLiteral("01- ABRE CAIXA"), [this] { abreCaixa(); }},
+        {QStringLiteral("Command7"), QStringLiteral("02- FECHA CAIXA"), [this] { fechaCaixa(); }},
+        {QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA"), [this] { openByName(kDayPrint); }},
+        {QStringLiteral("Command9"), QStringLiteral("> POR DATA"), [this] { porData(); }},
+        {QStringLiteral("Command10"), QStringLiteral("> VER TODOS"), [this] { verTodos(); }}};
+    for (const auto& [name, text, run] : buttons) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setMinimumWidth(160);
+        connect(b, &QPushButton::clicked, this, run);
+        cashButtons->addWidget(b);
+    }
+    top->addLayout(cashButtons);
+    root->addLayout(top);
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("NN"));
+    m_number->hide();
+
+    auto* gridHead = new QHBoxLayout;
+    auto* gridTitle = new QLabel(QStringLiteral("MOVIMENTAÇÃO DO DIA"), this);
+    gridTitle->setFont(bold);
+    gridHead->addWidget(gridTitle);
+    gridHead->addStretch(1);
+    gridHead->addWidget(new QLabel(QStringLiteral("PARA SELECIONAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O MESMO."), this));
+    root->addLayout(gridHead);
+    m_model = new ui::PagedModel(gridHeaders(), this);
+    m_model->setRightAligned({4});
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(33);  // 500 twips
+    m_grid->setMouseTracking(true);
+    m_grid->viewport()->installEventFilter(this);
+    const int twips[kGridColumns] = {1000, 1000, 1000, 1100, 1000, 3800, 1100, 4100};
+    for (int c = 0; c < kGridColumns; ++c) m_grid->setColumnWidth(c, twips[c] / 15);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    ui::stripeGrid(m_grid);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { selectRow(i.row()); });
+    root->addWidget(m_grid, 1);
+
+    auto* totals = new QHBoxLayout;
+    m_debits = totalLabel(this, "A7");
+    m_credits = totalLabel(this, "A8");
+    m_dayBalance = totalLabel(this, "A9");
+    m_general = totalLabel(this, "AX");
+    for (const auto& [text, label] : QList<std::pair<QString, QLabel*>>{{QStringLiteral("DÉBITOS:"), m_debits},
+                                                                     {QStringLiteral("CRÉDITOS:"), m_credits},
+                                                                     {QStringLiteral("SALDO DO CAIXA:"), m_dayBalance},
+                                                                     {QStringLiteral("SALDO GERAL:"), m_general}}) {
+        totals->addWidget(caption(text));
+        totals->addWidget(label);
+        totals->addSpacing(16);
+    }
+    totals->addStretch(1);
+    root->addLayout(totals);
+    m_hintLine = new QLabel(this);
+    m_hintLine->setObjectName(QStringLiteral("BARRA"));
+    m_hintLine->setFrameShape(QFrame::Panel);
+    m_hintLine->setFrameShadow(QFrame::Sunken);
+    root->addWidget(m_hintLine);
+
+    hint(m_date, QStringLiteral(" INICIE DIGITANDO A DATA DO LANÇAMENTO E TECLE [TAB]."));
+    hint(m_operation, QStringLiteral(" SELECIONE A OPÇÃO [DÉBITO] OU [CRÉDITO] E TECLE [ENTER]."));
+    hint(m_document, QStringLiteral(" DIGITE O Nº DO DOCUMENTO E TECLE [ENTER]."));
+    hint(m_type, QStringLiteral(" SELECIONE O TIPO DA OPERAÇÃO E TECLE [ENTER]."));
+    hint(m_amount, QStringLiteral(" DIGITE O VALOR DA OPERAÇÃO E TECLE [ENTER]."));
+    hint(m_history, QStringLiteral(" DIGITE O HISTÓRICO DO LANÇAMENTO E TECLE [ENTER]."));
+    hint(m_plano, QStringLiteral(" SELECIONE O PLANO DE CONTAS E TECLE [ENTER]."));
+
+    ui::installFieldBehaviour(this);
+    resize(1040, 640);
+    ui::centerForm(this);
+    fillLists();
+    resetFields();
+    loadDay(QDate::currentDate(), true);
+}
+
+void CAIXA::hint(QWidget* field, const QString& text)
+{
+    field->setProperty("cashHint", text);
+    field->installEventFilter(this);
+}
+
+bool CAIXA::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == m_grid->viewport()) {
+        if (ev->type() == QEvent::MouseMove || ev->type() == QEvent::Enter)
+            m_hintLine->setText(
+                QStringLiteral(" PARA ALTERAR OU APAGAR UM LANÇAMENTO, DE UM DUPLO CLIQUE SOBRE O LANÇAMENTO."));
+    } else if (ev->type() == QEvent::FocusIn) {
+        const QVariant h = obj->property("cashHint");
+        if (h.isValid()) m_hintLine->setText(h.toString());
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void CAIXA::openByName(const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (ui::hasScreen(n)) ui::openScreen(n, false, this);
+}
+
+void CAIXA::fillLists()
+{
+    m_history->clear();
+    m_history->addItems(shell::pickList(QStringLiteral("C8.Mdb")));
+    m_plano->clear();
+    m_plano->addItems(subAccounts());
+    m_plano->addItem(kCounterSales);
+    m_operation->clear();
+    m_operation->addItems({kDebit, kCredit});
+    m_type->clear();
+    m_type->addItems(shell::pickList(QStringLiteral("C7.Mdb")));
+    // The editable lists open empty, not on their first item.
+    for (QComboBox* c : {m_history, m_plano, m_type}) c->setCurrentIndex(-1);
+}
+
+void CAIXA::resetFields()
+{
+    for (QLabel* l : {m_debits, m_credits, m_dayBalance}) l->setText(kZero);
+    m_amount->setText(kZero);
+    m_date->setText(dates::today());
+    m_operation->setCurrentIndex(0);
+    m_nome->setText(shell::company().nome);
+}
+
+void CAIXA::loadDay(const QDate& day, bool generalBalance)
+{
+    ui::BusyCursor busy;
+    QString error;
+    const auto d = cash::loadDay(day, &error);
+    if (!d) {
+        m_model->clear();
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_model->setRows(d->rows);
+    m_debits->setText(fmt::money(d->sums.debits));
+    m_credits->setText(fmt::money(d->sums.credits));
+    m_dayBalance->setText(fmt::money(d->sums.balance()));
+    if (generalBalance) showGeneralBalance();
+}
+
+void CAIXA::showGeneralBalance()
+{
+    QString error;
+    const auto all = generalSums(&error);
+    if (!all) {
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_general->setText(fmt::money(all->balance()));
+}
+
+void CAIXA::carrega()
+{
+    loadDay(QDate::currentDate(), true);
+}
+
+void CAIXA::grava()
+{
+    TypedEntry t;
+    t.date = ui::dateText(m_date);
+    t.operation = m_operation->currentText();
+    t.document = m_document->text();
+    t.type = m_type->currentText();
+    t.amount = m_amount->text();
+    t.history = m_history->currentText();
+    t.plano = m_plano->currentText();
+    t.nome = m_nome->text();
+    const SaveOutcome out = saveTypedEntry(t);
+    if (!out.result) {
+        // Nothing was stored: the typed entry stays for another try.
+        ui::prompter().message(out.result.message, ui::Icon::Critical, kCaption);
+        if (out.field == QLatin1String("A2")) m_operation->setFocus();
+        else if (out.field == QLatin1String("A5")) m_amount->setFocus();
+        return;
+    }
+    m_number->setText(out.codigo);
+    m_plano->setCurrentIndex(-1);
+    m_plano->setEditText({});
+    m_document->clear();
+    m_type->setCurrentIndex(-1);
+    m_type->setEditText({});
+    m_history->setCurrentIndex(-1);
+    m_history->setEditText({});
+    m_amount->setText(kZero);
+    m_operation->setFocus();
+    m_dayBalance->setText(kZero);
+    m_date->setText(dates::today());
+    loadDay(QDate::currentDate(), true);
+}
+
+void CAIXA::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const auto cell = [this, row](int c) { return m_model->cell(row, c); };
+    m_date->setText(cell(0));
+    m_operation->setCurrentIndex(m_operation->findText(cell(1)));
+    m_document->setText(cell(2));
+    m_type->setEditText(cell(3));
+    m_amount->setText(cell(4));
+    m_history->setEditText(cell(5));
+    m_number->setText(cell(6));
+    m_plano->setEditText(cell(7));
+    ui::prompter().message(QStringLiteral("Conta selecionada."), ui::Icon::None, kCaption);
+    m_model->removeRows(row, 1);
+}
+
+void CAIXA::apaga()
+{
+    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"), kCaption) != ui::Answer::Yes)
+        return;
+    bool found = false;
+    {
+        ui::BusyCursor busy;
+        const db::Result r = deleteEntry(m_number->text(), &found);
+        if (!r) {
+            ui::defaultCursor();
+            ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+            return;
+        }
+    }
+    if (found) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::None, kCaption);
+    // The lists are read again; the typed document, type, history, sub-account and number stay.
+    const QString document = m_document->text(), type = m_type->currentText(), history = m_history->currentText(),
+                  plano = m_plano->currentText();
+    fillLists();
+    m_type->setEditText(type);
+    m_history->setEditText(history);
+    m_plano->setEditText(plano);
+    m_document->setText(document);
+    resetFields();
+    loadDay(QDate::currentDate(), true);
+}
+
+void CAIXA::porData()
+{
+    m_amount->setText(kZero);
+    QDate day = dates::fromDisplay(m_date->text());
+    if (!day.isValid()) {
+        day = QDate::currentDate();
+        m_date->setText(dates::toDisplay(day));
+    }
+    loadDay(day, false);
+}
+
+void CAIXA::verTodos()
+{
+    ui::BusyCursor busy;
+    for (QLabel* l : {m_debits, m_credits, m_dayBalance}) l->setText(kZero);
+    m_amount->setText(kZero);
+    QString error;
+    const auto all = generalSums(&error);
+    if (!all) {
+        ui::defaultCursor();
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_model->reset([](const ui::PagedModel::Row* last, int count) { return allEntriesPage(last, count); });
+    m_debits->setText(fmt::money(all->debits));
+    m_credits->setText(fmt::money(all->credits));
+    m_dayBalance->setText(fmt::money(all->balance()));
+}
+
+void CAIXA::abreCaixa()
+{
+    auto* dlg = new CashMovementDialog(CashMovementDialog::Opening, this);
+    connect(dlg, &CashMovementDialog::posted, this, &CAIXA::carrega);
+    ui::showScreen(dlg, true);
+}
+
+void CAIXA::fechaCaixa()
+{
+    auto* dlg = new CashMovementDialog(CashMovementDialog::Closing, this);
+    dlg->setAmount(m_dayBalance->text());
+    connect(dlg, &CashMovementDialog::posted, this, &CAIXA::carrega);
+    ui::showScreen(dlg, true);
+}
+
+CashMovementDialog::CashMovementDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+{
+    const bool opening = kind == Opening;
+    setObjectName(QString::fromLatin1(opening ? kAbreCx : kFechaCx));
+    setWindowTitle(opening ? QStringLiteral("Abre Caixa") : QStringLiteral("Fecha Caixa"));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new QLabel(opening ? QStringLiteral("DIGITE O VALOR DE ABERTURA DO CAIXA  E CONFIRME")
+                                       : QStringLiteral("DIGITE O VALOR DE RETIRADA DO CAIXA  E CONFIRME"),
+                               this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(opening ? QStringLiteral("VALOR DE ABERTURA:") : QStringLiteral("VALOR DE RETIRADA:"), this));
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("A1"));
+    m_amount->setAlignment(Qt::AlignRight);
+    ui::moneyBox(m_amount);
+    m_amount->setText(kZero);
+    row->addWidget(m_amount);
+    root->addLayout(row);
+    auto* confirmButton = new QPushButton(QStringLiteral("01- CONFIRMA"), this);
+    confirmButton->setObjectName(QStringLiteral("Command1"));
+    confirmButton->setAutoDefault(false);
+    connect(confirmButton, &QPushButton::clicked, this, &CashMovementDialog::confirm);
+    root->addWidget(confirmButton);
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("NN"));
+    m_number->hide();
+    ui::installFieldBehaviour(this);
+    ui::centerForm(this);
+}
+
+void CashMovementDialog::setAmount(const QString& text)
+{
+    m_amount->setText(text);
+}
+
+void CashMovementDialog::confirm()
+{
+    const SaveOutcome out = m_kind == Opening ? postOpening(m_amount->text()) : postClosing(m_amount->text());
+    if (!out.result) {
+        // Nothing was posted: the amount stays typed.
+        ui::prompter().message(out.result.message, ui::Icon::Critical, windowTitle());
+        m_amount->setFocus();
+        return;
+    }
+    m_number->setText(out.codigo);
+    emit posted();
+    accept();
+}
+
+} // namespace cash

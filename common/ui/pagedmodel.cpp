@@ -1,0 +1,79 @@
+#include "common/ui/pagedmodel.h"
+
+namespace ui {
+
+PagedModel::PagedModel(const QStringList& headers, QObject* parent) : QAbstractTableModel(parent), m_headers(headers) {}
+
+void PagedModel::reset(Fetch fetch, int pageSize)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_hasLast = false;
+    m_fetch = std::move(fetch);
+    m_pageSize = pageSize > 0 ? pageSize : 200;
+    endResetModel();
+    fetchMore({});
+}
+
+void PagedModel::setRows(const QList<Row>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_hasLast = false;
+    m_fetch = nullptr;
+    endResetModel();
+}
+
+int PagedModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PagedModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QVariant PagedModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (role == Qt::DisplayRole) return m_rows.at(index.row()).value(index.column());
+    if (role == Qt::TextAlignmentRole && m_right.contains(index.column()))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return {};
+}
+
+QVariant PagedModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return m_headers.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool PagedModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && bool(m_fetch);
+}
+
+void PagedModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_fetch) return;
+    const auto page = m_fetch(m_hasLast ? &m_last : nullptr, m_pageSize);
+    if (!page || page->size() < m_pageSize) m_fetch = nullptr;
+    if (!page || page->isEmpty()) return;
+    m_last = page->last();
+    m_hasLast = true;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page->size() - 1));
+    m_rows += *page;
+    endInsertRows();
+}
+
+bool PagedModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size()) return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+} // namespace ui
