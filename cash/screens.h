@@ -9,6 +9,8 @@ inline constexpr char kPlano[] = "PLANO";        // account plan ("Centro de Cus
 // Built elsewhere, opened by name from CAIXA.
 inline constexpr char kBusCaixa[] = "BUSCAIXA";  // cash search
 inline constexpr char kImpeCx[] = "Impecx";      // cash reports
+inline constexpr char kBancos[] = "BANCOS";      // bank accounts
+inline constexpr char kExtrato[] = "EXTRATO";    // bank statement (modal, from BANCOS)
 
 // Registers the screens of this subsystem.
 void registerScreens();

@@ -1,5 +1,7 @@
 #include "cash/screens.h"
+#include "cash/ui/bancos.h"
 #include "cash/ui/caixa.h"
+#include "cash/ui/extrato.h"
 #include "cash/ui/plano.h"
 
 #include "common/ui/screens.h"
@@ -10,6 +12,8 @@ void registerScreens()
 {
     ui::registerScreen(QString::fromLatin1(kCaixa), [](QWidget* p) { return new CAIXA(p); });
     ui::registerScreen(QString::fromLatin1(kPlano), [](QWidget* p) { return new PLANO(p); });
+    ui::registerScreen(QString::fromLatin1(kBancos), [](QWidget* p) { return new BANCOS(p); });
+    ui::registerScreen(QString::fromLatin1(kExtrato), [](QWidget* p) { return new EXTRATO(p); });
 }
 
 } // namespace cash

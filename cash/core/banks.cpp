@@ -1,0 +1,466 @@
+#include "cash/core/banks.h"
+
+#include "common/core/instance.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "shell/core/users.h"
+
+namespace cash {
+
+namespace {
+
+const QString kBancos = QStringLiteral("BANCOS");
+const QString kBan = QStringLiteral("BAN");
+const QDate kBookStart(1900, 1, 1);
+
+// Access texts are compared upper-cased, as the accounts always stored them.
+QString accessKey(const QString& typed) { return typed.toUpper(); }
+
+BankAccount accountOf(const QVariantMap& r)
+{
+    BankAccount a;
+    a.code = db::text(r, QStringLiteral("CODIGO"));
+    for (const QString& f : accountTextFields()) a.texts[f] = db::text(r, f);
+    a.limit = Money::fromVariant(r.value(QStringLiteral("B7")));
+    a.taxRate = Money::fromVariant(r.value(QStringLiteral("B21")));
+    a.opened = dates::fromVariant(r.value(QStringLiteral("B20")));
+    return a;
+}
+
+BankMovement movementOf(const QSqlQuery& q)
+{
+    BankMovement m;
+    m.code = q.value(0).toString();
+    m.account = q.value(1).toString();
+    m.number = q.value(2).toString();
+    m.bank = q.value(3).toString();
+    m.holder = q.value(4).toString();
+    m.operation = dates::fromVariant(q.value(5));
+    m.kind = q.value(6).toString();
+    m.history = q.value(7).toString();
+    m.due = dates::fromVariant(q.value(8));
+    m.amount = Money::fromVariant(q.value(9));
+    m.mark = q.value(10).toString();
+    if (!q.value(11).isNull()) m.tax = Money::fromVariant(q.value(11));
+    m.document = q.value(12).toString();
+    return m;
+}
+
+const char* kMovementColumns = "Codigo, E1, E2, E3, E4, D1, D2, D3, D4, D5, D6, D7, D20";
+
+QVariantMap movementRow(const BankMovement& m)
+{
+    return {{"Codigo", m.code},
+            {"E1", m.account},
+            {"E2", m.number},
+            {"E3", m.bank},
+            {"E4", m.holder},
+            {"D1", dates::bind(m.operation)},
+            {"D2", m.kind},
+            {"D3", m.history},
+            {"D4", dates::bind(m.due)},
+            {"D5", m.amount.toVariant()},
+            {"D6", m.mark},
+            {"D7", m.tax ? m.tax->toVariant() : QVariant()},
+            {"D20", m.document}};
+}
+
+// The hashes of every account but `except`, with their codes; nullopt on a read failure.
+std::optional<QList<QPair<QString, QString>>> storedHashes(db::Transaction& tx, const QString& except = {})
+{
+    auto q = tx.select(QStringLiteral("SELECT CODIGO, B2 FROM %1 WHERE CODIGO <> ? ORDER BY CODIGO").arg(tx.table(kBancos)),
+                       {except});
+    if (!q) return std::nullopt;
+    QList<QPair<QString, QString>> out;
+    while (q->next()) out.append({q->str(0), q->str(1)});
+    return out;
+}
+
+bool accessTextMatches(const QString& hash, const QString& typed)
+{
+    return !hash.isEmpty() && shell::verifyPassword(hash, accessKey(typed));
+}
+
+QString orderColumn(StatementOrder o)
+{
+    switch (o) {
+    case StatementOrder::Due: return QStringLiteral("D4");
+    case StatementOrder::Operation: return QStringLiteral("D1");
+    case StatementOrder::Kind: return QStringLiteral("D2");
+    case StatementOrder::History: return QStringLiteral("D3 COLLATE FOLD");
+    case StatementOrder::Document: return QStringLiteral("D20 COLLATE FOLD");
+    case StatementOrder::Amount: return QStringLiteral("D5");
+    }
+    return QStringLiteral("D4");
+}
+
+MovementSave failed(const QString& message) { return {db::Result::failure(message), {}, true}; }
+
+// The movement a screen input describes, for the account.
+BankMovement movementFrom(const BankAccount& account, const MovementInput& input)
+{
+    BankMovement m;
+    m.account = account.code;
+    m.number = account.number();
+    m.bank = account.bank();
+    m.holder = account.holder();
+    m.operation = dates::fromDisplay(input.operation);
+    if (!m.operation.isValid()) m.operation = QDate::currentDate();
+    m.kind = input.kind;
+    m.history = input.history;
+    m.due = dates::fromDisplay(input.due);
+    m.amount = Money::parse(input.amount).value_or(Money());
+    m.document = input.document;
+    return m;
+}
+
+} // namespace
+
+const QStringList& accountTextFields()
+{
+    static const QStringList f{"B3",  "B4",  "B5",  "B6",  "B8",  "B9",  "B10", "B11", "B12",
+                               "B13", "B14", "B15", "B16", "B17", "B18", "B19"};
+    return f;
+}
+
+// ---------------------------------------------------------------- services
+
+std::optional<QStringList> bankAccountNumbers(QString* error)
+{
+    auto rows = db::selectRows(kBanksFile,
+                               QStringLiteral("SELECT DISTINCT B4 FROM BANCOS WHERE B4 IS NOT NULL AND B4 <> '' "
+                                              "ORDER BY B4 COLLATE FOLD"),
+                               {}, error);
+    if (!rows) return std::nullopt;
+    QStringList out;
+    for (const auto& r : *rows) out << db::text(r, QStringLiteral("B4"));
+    return out;
+}
+
+std::optional<BankAccount> bankAccountByNumber(const QString& number, QString* error)
+{
+    if (error) error->clear();
+    if (number.trimmed().isEmpty()) return std::nullopt;
+    auto rows = db::selectRows(kBanksFile,
+                               QStringLiteral("SELECT * FROM BANCOS WHERE B4 = ? COLLATE FOLD ORDER BY CODIGO LIMIT 1"),
+                               {number}, error);
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    return accountOf(rows->first());
+}
+
+QString appendBankMovement(db::Transaction& tx, BankMovement& movement)
+{
+    const QString code = db::nextKey(tx, kMovementsFile, kBan, QStringLiteral("Codigo"), 7);
+    if (code.isEmpty() || !tx.ok()) return {};
+    movement.code = code;
+    if (!db::insertRow(tx, kMovementsFile, kBan, movementRow(movement))) return {};
+    return code;
+}
+
+// ---------------------------------------------------------------- accounts
+
+std::optional<QString> nextAccountCode(QString* error)
+{
+    db::Transaction tx(kBanksFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    const QString code = db::nextKey(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), 4);
+    if (code.isEmpty()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    return code;
+}
+
+AccountLookup findAccountByAccessText(const QString& accessText)
+{
+    AccountLookup out;
+    if (accessText.isEmpty()) return out;
+    db::Transaction tx(kBanksFile, false);
+    if (!tx.ok()) {
+        out.error = tx.error();
+        return out;
+    }
+    auto q = tx.select(QStringLiteral("SELECT * FROM %1 ORDER BY CODIGO").arg(tx.table(kBancos)));
+    if (!q) {
+        out.error = tx.error();
+        return out;
+    }
+    while (q->next()) {
+        if (accessTextMatches(q->str(QStringLiteral("B2")), accessText)) {
+            out.found = true;
+            out.account = accountOf(q->row());
+            return out;
+        }
+    }
+    return out;
+}
+
+std::optional<BankAccount> bankAccountByCode(const QString& code, QString* error)
+{
+    if (error) error->clear();
+    auto rows = db::selectRows(kBanksFile, QStringLiteral("SELECT * FROM BANCOS WHERE CODIGO = ?"), {code}, error);
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    return accountOf(rows->first());
+}
+
+AccountSave saveBankAccount(const BankAccount& account, const QString& accessText)
+{
+    const auto refuse = [](const QString& message, const QString& field) {
+        return AccountSave{db::Result::failure(message), field};
+    };
+    if (accessText.isEmpty()) return refuse(QStringLiteral("O campo [Senha], não pode ficar em branco."), "B2");
+    if (account.holder().isEmpty())
+        return refuse(QStringLiteral("O campo [Nome do Titular], não pode ficar em branco."), "B3");
+    if (account.bank().isEmpty())
+        return refuse(QStringLiteral("O campo [Nome do Banco], não pode ficar em branco."), "B6");
+    if (account.number().isEmpty())
+        return refuse(QStringLiteral("O campo [Número da Conta], não pode ficar em branco."), "B4");
+    const QString code = fmt::pad(db::leadingNumber(account.code), 4);
+    if (db::leadingNumber(account.code) <= 0) return refuse(QString::fromUtf8(db::kNotDone), "B1");
+
+    db::Transaction tx(kBanksFile);
+    if (!tx.ok()) return {tx.status(), {}};
+    const QString t = tx.table(kBancos);
+
+    // The checks run under the write lock, so two stations cannot both take one text or number.
+    auto others = storedHashes(tx, code);
+    if (!others) return {tx.status(), {}};
+    for (const auto& [otherCode, hash] : *others)
+        if (accessTextMatches(hash, accessText))
+            return refuse(QStringLiteral("Senha já cadastrada em outra conta, [Verifique]."), "B2");
+    auto dup = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE B4 = ? COLLATE FOLD AND CODIGO <> ? LIMIT 1").arg(t),
+                         {account.number(), code});
+    if (!dup) return {tx.status(), {}};
+    if (dup->next()) return refuse(QStringLiteral("Número de conta já cadastrado, [Verifique]."), "B4");
+
+    // An unchanged text keeps its hash: hashing is slow and a new salt changes nothing.
+    QString hash;
+    auto mine = tx.select(QStringLiteral("SELECT B2 FROM %1 WHERE CODIGO = ?").arg(t), {code});
+    if (!mine) return {tx.status(), {}};
+    if (mine->next() && accessTextMatches(mine->str(0), accessText)) hash = mine->str(0);
+    if (hash.isEmpty()) hash = shell::hashPassword(accessKey(accessText));
+    if (hash.isEmpty()) return {db::Result::failure(QString::fromUtf8(db::kNotDone)), {}};
+
+    QVariantMap row{{"CODIGO", code},
+                    {"B2", hash},
+                    {"B7", account.limit.toVariant()},
+                    {"B20", dates::bind(account.opened.isValid() ? account.opened : QDate::currentDate())},
+                    {"B21", account.taxRate.toVariant()}};
+    for (const QString& f : accountTextFields()) row[f] = account.text(f);
+    db::saveByKey(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code, row);
+    return {tx.commit(), {}};
+}
+
+AccountDelete deleteBankAccount(const QString& code)
+{
+    AccountDelete out;
+    db::Transaction tx({kBanksFile, kMovementsFile});
+    if (!tx.ok()) {
+        out.result = tx.status();
+        return out;
+    }
+    auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ?").arg(tx.table(kBanksFile, kBancos)), {code});
+    if (!q) {
+        out.result = tx.status();
+        return out;
+    }
+    if (!q->next()) return out;
+    out.found = true;
+    db::deleteRows(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code);
+    db::deleteRows(tx, kMovementsFile, kBan, QStringLiteral("E1"), code);
+    out.result = tx.commit();
+    return out;
+}
+
+// ---------------------------------------------------------------- movements
+
+Money debitTax(Money amount, Money ratePercent)
+{
+    // Both are in ten-thousandths, so amount.raw x rate.raw / 1e8 is the tax in centavos.
+    const __int128 product = static_cast<__int128>(amount.raw()) * ratePercent.raw();
+    const __int128 denominator = static_cast<__int128>(100'000'000);  // raw*raw / 1e8 = cents
+    __int128 cents = product / denominator;
+    const __int128 rest = product % denominator;
+    if (rest * 2 >= denominator) ++cents;
+    else if (rest * 2 <= -denominator) --cents;
+    return Money::fromCents(static_cast<int64_t>(cents));
+}
+
+InputCheck checkMovementInput(const MovementInput& input)
+{
+    if (input.kind.trimmed().isEmpty()) return {QStringLiteral("O campo [Operação], não pode ficar em branco."), "D2"};
+    if (input.history.trimmed().isEmpty())
+        return {QStringLiteral("O campo [Histórico], não pode ficar em branco."), "D3"};
+    if (input.amount.trimmed().isEmpty() || !Money::parse(input.amount))
+        return {QStringLiteral("Valor inválido, [Verifique]."), "D5"};
+    return {};
+}
+
+MovementSave postMovement(const BankAccount& account, const MovementInput& input)
+{
+    if (const InputCheck c = checkMovementInput(input); !c.message.isEmpty()) return failed(c.message);
+    BankMovement m = movementFrom(account, input);
+    if (m.kind == kCredit) m.mark = kCleared;
+    if (m.kind == kDebit) m.tax = debitTax(m.amount, account.taxRate);
+    db::Transaction tx(kMovementsFile);
+    if (!tx.ok()) return failed(tx.error());
+    appendBankMovement(tx, m);
+    const db::Result r = tx.commit();
+    if (!r) return {r, {}, true};
+    return {r, m, true};
+}
+
+MovementSave alterMovement(const QString& code, const BankAccount& account, const MovementInput& input)
+{
+    if (const InputCheck c = checkMovementInput(input); !c.message.isEmpty()) return failed(c.message);
+    db::Transaction tx(kMovementsFile);
+    if (!tx.ok()) return failed(tx.error());
+    const QString t = tx.table(kBan);
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE Codigo = ?").arg(QLatin1String(kMovementColumns), t), {code});
+    if (!q) return failed(tx.error());
+    if (!q->next()) return {db::Result::success(), {}, false};
+    const BankMovement stored = movementOf(q->raw());
+    BankMovement m = movementFrom(account, input);
+    m.code = stored.code;
+    m.mark = stored.mark;
+    m.tax = stored.tax;
+    if (m.kind == kCredit) m.mark = kCleared;
+    if (m.kind == kDebit) m.tax = debitTax(m.amount, account.taxRate);
+    QVariantMap row = movementRow(m);
+    db::saveByKey(tx, kMovementsFile, kBan, QStringLiteral("Codigo"), code, row);
+    const db::Result r = tx.commit();
+    return {r, r ? m : BankMovement{}, true};
+}
+
+db::Result deleteMovement(const QString& code)
+{
+    db::Transaction tx(kMovementsFile);
+    if (!tx.ok()) return tx.status();
+    db::deleteRows(tx, kMovementsFile, kBan, QStringLiteral("Codigo"), code);
+    return tx.commit();
+}
+
+db::Result setMovementMark(const QString& code, const QString& mark)
+{
+    db::Transaction tx(kMovementsFile);
+    if (!tx.ok()) return tx.status();
+    tx.exec(QStringLiteral("UPDATE %1 SET D6 = ? WHERE Codigo = ?").arg(tx.table(kBan)), {mark, code});
+    return tx.commit();
+}
+
+std::optional<QList<BankMovement>> listMovements(const QString& account, PeriodBasis basis, const QDate& from,
+                                                 const QDate& to, StatementOrder order, QString* error)
+{
+    const QString date = basis == PeriodBasis::Due ? QStringLiteral("D4") : QStringLiteral("D1");
+    QList<BankMovement> out;
+    db::Transaction tx(kMovementsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE E1 = ? AND %3 >= ? AND %3 <= ? ORDER BY %4, Codigo")
+                           .arg(QLatin1String(kMovementColumns), tx.table(kBan), date, orderColumn(order)),
+                       {account, dates::bind(from), dates::bind(to)});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    while (q->next()) out.append(movementOf(q->raw()));
+    return out;
+}
+
+std::optional<MovementSums> sumMovements(const QString& account, PeriodBasis basis, const QDate& to, QString* error)
+{
+    const QString date = basis == PeriodBasis::Due ? QStringLiteral("D4") : QStringLiteral("D1");
+    db::Transaction tx(kMovementsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT D2, D6 = ?, SUM(D5), SUM(D7) FROM %1 WHERE E1 = ? AND %2 >= ? AND %2 <= ? "
+                                      "AND D2 IN (?, ?) GROUP BY D2, D6 = ?")
+                           .arg(tx.table(kBan), date),
+                       {kCleared, account, dates::bind(kBookStart), dates::bind(to), kDebit, kCredit, kCleared});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    MovementSums s;
+    while (q->next()) {
+        const Money amount = Money::fromRaw(q->value(2).toLongLong());
+        if (q->str(0) == kCredit) {
+            s.credits += amount;
+        } else {
+            s.debits += amount;
+            s.debitTaxes += Money::fromRaw(q->value(3).toLongLong());
+            if (q->value(1).toInt() == 1) s.clearedDebits += amount;
+        }
+    }
+    return s;
+}
+
+StatementTotals statementTotals(const MovementSums& sums, Money listed, Money limit)
+{
+    // The taxes that reduce the balances are those of the debits summed, so the balances do not
+    // move with the initial date; D12 still shows the listed movements' taxes.
+    StatementTotals t;
+    t.taxes = listed;
+    t.credits = sums.credits;
+    t.debits = sums.debits + sums.debitTaxes;
+    t.realBalance = t.credits - t.debits;
+    t.bankBalance = sums.credits - (sums.clearedDebits + sums.debitTaxes);
+    t.withLimit = t.realBalance + limit;
+    return t;
+}
+
+Money listedTaxes(const QList<BankMovement>& rows)
+{
+    Money sum;
+    for (const BankMovement& m : rows)
+        if (m.tax) sum += *m.tax;
+    return sum;
+}
+
+db::Result fillStatementPrint(const BankAccount& account, const StatementPrintHeader& h)
+{
+    db::Transaction tx({kStatementPrintFile, kMovementsFile});
+    if (!tx.ok()) return tx.status();
+    workrows::empty(tx, kStatementPrintFile, kStatementPrintTable);
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE E1 = ? AND D4 >= ? AND D4 <= ?")
+                           .arg(QLatin1String(kMovementColumns), tx.table(kMovementsFile, kBan)),
+                       {account.code, dates::bind(h.from), dates::bind(h.to)});
+    if (!q) return tx.status();
+    QList<BankMovement> rows;
+    while (q->next()) rows.append(movementOf(q->raw()));
+    for (const BankMovement& m : rows) {
+        workrows::add(tx, kStatementPrintFile, kStatementPrintTable,
+                      {{"CODIGO", m.code},
+                       {"E2", account.number()},
+                       {"E3", account.bank()},
+                       {"E4", account.holder()},
+                       {"D1", dates::bind(m.operation)},
+                       {"D2", m.kind},
+                       {"D3", m.history},
+                       {"D4", dates::bind(m.due)},
+                       {"DOC", m.document},
+                       {"NOME", h.company},
+                       {"D6", m.mark},
+                       {"D12", h.taxes.toVariant()},
+                       {"CC", m.kind == kCredit ? m.amount.toVariant() : QVariant()},
+                       {"DD", m.kind == kDebit ? m.amount.toVariant() : QVariant()},
+                       {"LIMI", h.limit.toVariant()},
+                       {"SL", h.withLimit.toVariant()},
+                       {"D10", h.bankBalance.toVariant()},
+                       {"D11", h.realBalance.toVariant()},
+                       {"DI", dates::bind(h.from)},
+                       {"DF", dates::bind(h.to)}});
+    }
+    return tx.commit();
+}
+
+QString gridAmount(Money m) { return m.format(QStringLiteral("###,###.00")); }
+
+} // namespace cash

@@ -1,0 +1,631 @@
+#include "cash/ui/extrato.h"
+
+#include "cash/screens.h"
+
+#include "common/dates.h"
+#include "common/report/report.h"
+#include "common/ui/commands.h"
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+#include "shell/core/company.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace cash {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Extrato Bancos");
+const QString kNotFound = QStringLiteral("Conta não encontrada.");
+const QString kByOperation = QStringLiteral("POR OPERAÇÃO");
+const QString kByDue = QStringLiteral("POR VENCIMENTO");
+const QStringList kTotals{"D12", "D8", "D9", "D10", "D11", "SL"};
+
+// The six entries of the order list and their sort.
+const QList<QPair<QString, StatementOrder>>& orders()
+{
+    static const QList<QPair<QString, StatementOrder>> o{{"DT.VENC.", StatementOrder::Due},
+                                                          {"DT.EMISSÃO", StatementOrder::Operation},
+                                                          {"OPERAÇÃO", StatementOrder::Kind},
+                                                          {"HISTÓRICO", StatementOrder::History},
+                                                          {"NR.DOC.", StatementOrder::Document},
+                                                          {"VALOR", StatementOrder::Amount}};
+    return o;
+}
+
+// A window losing or regaining activation (a message box, another window) is no entry or exit.
+bool activationOnly(QEvent* ev)
+{
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+} // namespace
+
+// The statement's rows: one list of movements, cells formatted as shown.
+class StatementModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    enum Column { Due, Operation, Kind, History, Document, Debit, Credit, Tax, Mark, Number, Columns };
+
+    void reset(QList<BankMovement> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    void append(const BankMovement& m)
+    {
+        beginInsertRows({}, m_rows.size(), m_rows.size());
+        m_rows.append(m);
+        endInsertRows();
+    }
+    const BankMovement& at(int row) const { return m_rows.at(row); }
+    void setMark(int row, const QString& mark)
+    {
+        m_rows[row].mark = mark;
+        emit dataChanged(index(row, Mark), index(row, Mark));
+    }
+    QString cell(int row, int column) const
+    {
+        const BankMovement& m = m_rows.at(row);
+        switch (column) {
+        case Due: return dates::toDisplay(m.due);
+        case Operation: return dates::toDisplay(m.operation);
+        case Kind: return m.kind;
+        case History: return m.history;
+        case Document: return m.document;
+        case Debit: return m.kind == kDebit ? gridAmount(m.amount) : QString();
+        case Credit: return m.kind == kCredit ? gridAmount(m.amount) : QString();
+        case Tax: return m.tax ? gridAmount(*m.tax) : QString();
+        case Mark: return m.mark;
+        case Number: return m.code;
+        }
+        return {};
+    }
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_rows.size(); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columns; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid()) return {};
+        if (role == Qt::DisplayRole) return cell(i.row(), i.column());
+        if (role == Qt::TextAlignmentRole && i.column() >= Debit && i.column() <= Tax)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const QStringList h{"Venc.", "Emissão", "Operação", "Histórico", "Nr.Doc.",
+                                   "Débito", "Crédito", "Impostos", "OK", "Nr."};
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && s < h.size()) return h[s];
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+private:
+    QList<BankMovement> m_rows;
+};
+
+EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QString::fromLatin1(kExtrato));
+    setWindowTitle(kCaption);
+    auto* root = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    root->setMenuBar(menu);
+
+    // Top row: the account and the order list.
+    auto* top = new QHBoxLayout;
+    const auto labelled = [this](QHBoxLayout* row, const QString& caption, QWidget* w, int stretch = 1) {
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(w);
+        row->addWidget(l);
+        row->addWidget(w, stretch);
+    };
+    auto* access = box("E1");
+    access->setEchoMode(QLineEdit::Password);
+    labelled(top, QStringLiteral("SENHA:"), access);
+    labelled(top, QStringLiteral("NÚMERO DA CONTA:"), box("E2", true));
+    labelled(top, QStringLiteral("NOME DO BANCO:"), box("E3", true), 2);
+    labelled(top, QStringLiteral("NOME DO TITULAR:"), box("E4", true), 2);
+    m_order = new QComboBox(this);
+    m_order->setObjectName(QStringLiteral("Combo1"));
+    for (const auto& [caption, order] : orders()) m_order->addItem(caption);
+    m_order->setCurrentIndex(-1);
+    labelled(top, QStringLiteral("ORDENAR TABELA POR:"), m_order, 0);
+    root->addLayout(top);
+
+    // Entry row, created in the order Enter moves through it.
+    auto* entry = new QHBoxLayout;
+    QLineEdit* operation = box("D1");
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("D2"));
+    m_kind->addItems({kDebit, kCredit});
+    m_kind->installEventFilter(this);
+    m_fields["D2"] = m_kind;
+    QLineEdit* history = box("D3");
+    QLineEdit* document = box("D20");
+    QLineEdit* due = box("D4");
+    QLineEdit* amount = box("D5");
+    amount->setAlignment(Qt::AlignRight);
+    auto* post = new QPushButton(QStringLiteral("< Lança"), this);
+    post->setObjectName(QStringLiteral("Command1"));
+    connect(post, &QPushButton::clicked, this, [this] { lanca(); });
+    ui::periodBox(operation);
+    ui::periodBox(due);
+    for (QLineEdit* d : {operation, due}) d->setMaximumWidth(95);
+    document->setMaximumWidth(90);
+    amount->setMaximumWidth(110);
+    labelled(entry, QStringLiteral("DATA OPERAÇÃO:"), operation, 0);
+    labelled(entry, QStringLiteral("OPERAÇÃO:"), m_kind, 0);
+    labelled(entry, QStringLiteral("HISTÓRICO:"), history, 3);
+    labelled(entry, QStringLiteral("NR.DOC.:"), document, 0);
+    labelled(entry, QStringLiteral("DATA VENC.:"), due, 0);
+    labelled(entry, QStringLiteral("VALOR:"), amount, 0);
+    entry->addWidget(post);
+    root->addLayout(entry);
+
+    m_model = new StatementModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    // Column widths of the old grid, in twips (15 to a pixel).
+    const QList<int> twips{950, 950, 900, 3600, 700, 1000, 1000, 800, 300, 900};
+    for (int c = 0; c < twips.size(); ++c) m_grid->setColumnWidth(c, twips[c] / 15 + 8);
+    m_grid->horizontalHeader()->setSectionResizeMode(StatementModel::History, QHeaderView::Stretch);
+    m_grid->installEventFilter(this);
+    ui::stripeGrid(m_grid);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { toggleMark(i.row()); });
+    root->addWidget(m_grid, 1);
+
+    // Bottom: the period and the totals.
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("BUSCA POR PERÍODO :"), this), 0, 0, 1, 6);
+    m_period = new QComboBox(this);
+    m_period->setObjectName(QStringLiteral("Combo2"));
+    m_period->setEditable(true);
+    m_period->setInsertPolicy(QComboBox::NoInsert);
+    m_period->addItems({kByOperation, kByDue});
+    m_period->installEventFilter(this);
+    m_fields["Combo2"] = m_period;
+    QLineEdit* from = box("D6");
+    QLineEdit* to = box("D7");
+    ui::periodBox(from);
+    ui::periodBox(to);
+    const QList<QPair<QString, QWidget*>> period{{"TIPO:", m_period}, {"DATA INICIAL:", from}, {"DATA FINAL:", to}};
+    int col = 0;
+    for (const auto& [caption, w] : period) {
+        bottom->addWidget(new QLabel(caption, this), 1, col++);
+        bottom->addWidget(w, 1, col++);
+    }
+    const QList<QPair<QString, QString>> totals{{"D12", "IMPOSTOS:"},     {"D8", "DÉBITOS:"},
+                                                 {"D9", "CRÉDITOS:"},     {"D10", "SALDO NO BCO:"},
+                                                 {"D11", "SALDO REAL:"}, {"SL", "SALDO + LIM.:"}};
+    col = 0;
+    for (const auto& [name, caption] : totals) {
+        QLineEdit* t = box(name, true);
+        t->setAlignment(Qt::AlignRight);
+        bottom->addWidget(new QLabel(caption, this), 2, col++);
+        bottom->addWidget(t, 2, col++);
+    }
+    root->addLayout(bottom);
+
+    auto* bar = new QHBoxLayout;
+    auto* printMenu = new QMenu(QStringLiteral("&Impressão"), this);
+    const QList<std::tuple<QString, QString, std::function<void()>>> commands{
+        {"Command2", "&Atualizar", [this] { atualizar(); }},
+        {"Command3", "A&ltera", [this] { altera(); }},
+        {"Command4", "A&paga", [this] { apaga(); }},
+        {"Command5", "Imprime Extrato", [this] { imprime(); }},
+        {"Command6", "&Volta", [this] { close(); }}};
+    for (const auto& [name, caption, run] : commands) {
+        ui::addCommand(this, bar, nullptr, name, caption, run);
+        if (name == QLatin1String("Command5")) {
+            connect(printMenu->addAction(QStringLiteral("Seleciona Impressora")), &QAction::triggered, this,
+                    [] { report::choosePortPrinter(); });
+            connect(printMenu->addAction(caption), &QAction::triggered, this, run);
+            menu->addMenu(printMenu);
+        } else {
+            connect(menu->addAction(caption), &QAction::triggered, this, run);
+        }
+    }
+    bar->addStretch();
+    root->addLayout(bar);
+
+    ui::installFieldBehaviour(this);
+    connect(m_order, qOverload<int>(&QComboBox::activated), this, [this](int) { ORDEM(); });
+
+    m_period->setEditText(kByOperation);
+    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
+    m_company = shell::company().nome;
+    m_kind->setCurrentIndex(0);
+    setText("D6", dates::toDisplay(QDate::currentDate().addDays(-15)));
+    for (const QString& d : {"D7", "D1", "D4"}) setText(d, dates::today());
+
+    resize(1100, 600);
+    ui::centerForm(this);
+    QTimer::singleShot(0, access, [access] { access->setFocus(); });
+}
+
+QLineEdit* EXTRATO::box(const QString& name, bool readOnly)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    if (readOnly) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    e->installEventFilter(this);
+    m_fields[name] = e;
+    return e;
+}
+
+QString EXTRATO::text(const QString& name) const
+{
+    QWidget* w = m_fields.value(name);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
+    return {};
+}
+
+void EXTRATO::setText(const QString& name, const QString& value)
+{
+    QWidget* w = m_fields.value(name);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(value);
+}
+
+void EXTRATO::setTotal(const QString& name, Money m) { setText(name, m.format(QStringLiteral("#,##0.00"))); }
+
+void EXTRATO::clearStatement()
+{
+    m_model->reset({});
+    m_totals = {};
+}
+
+void EXTRATO::enteredAccess()
+{
+    ui::defaultCursor();
+    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
+    for (const QString& f : {"D20", "E1", "E2", "E3", "E4"}) setText(f, {});
+    m_account.reset();
+    m_accessText.clear();
+    m_limit = Money();
+    clearStatement();
+}
+
+bool EXTRATO::lookUp(bool fillHeader)
+{
+    const QString typed = text("E1");
+    QString error;
+    std::optional<BankAccount> account;
+    if (m_account && typed == m_accessText) {
+        // Checking the text against every hash is slow; the account found stays the one of E1.
+        account = bankAccountByCode(m_account->code, &error);
+    } else {
+        const AccountLookup found = findAccountByAccessText(typed);
+        error = found.error;
+        if (found.found) account = found.account;
+    }
+    if (!error.isEmpty()) {
+        ui::defaultCursor();
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return false;
+    }
+    if (!account) {
+        ui::defaultCursor();
+        ui::prompter().message(kNotFound, ui::Icon::None, kCaption);
+        m_account.reset();
+        m_accessText.clear();
+        setText("E1", {});
+        QWidget* e1 = m_fields["E1"];
+        e1->setFocus();
+        if (!e1->hasFocus()) QTimer::singleShot(0, e1, [e1] { e1->setFocus(); });
+        clearStatement();
+        return false;
+    }
+    m_account = account;
+    m_accessText = typed;
+    if (fillHeader) {
+        setText("E2", account->number());
+        setText("E3", account->bank());
+        setText("E4", account->holder());
+        m_limit = account->limit;
+    }
+    return true;
+}
+
+void EXTRATO::leftAccess()
+{
+    if (text("E1").isEmpty()) return;
+    ui::BusyCursor busy;
+    if (!lookUp(true)) return;
+    list(PeriodBasis::Operation, StatementOrder::Operation);
+    totals(PeriodBasis::Due);
+}
+
+void EXTRATO::list(PeriodBasis basis, StatementOrder order)
+{
+    clearStatement();
+    if (!m_account) return;
+    QString error;
+    auto rows = listMovements(m_account->code, basis, dates::fromDisplay(text("D6")), dates::fromDisplay(text("D7")),
+                              order, &error);
+    if (!rows) {
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_totals.taxes = listedTaxes(*rows);
+    setTotal("D12", m_totals.taxes);
+    m_model->reset(std::move(*rows));
+}
+
+void EXTRATO::totals(PeriodBasis basis)
+{
+    if (!m_account) return;
+    QString error;
+    const auto sums = sumMovements(m_account->code, basis, dates::fromDisplay(text("D7")), &error);
+    if (!sums) {
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_totals = statementTotals(*sums, m_totals.taxes, m_limit);
+    setTotal("D12", m_totals.taxes);
+    setTotal("D8", m_totals.debits);
+    setTotal("D9", m_totals.credits);
+    setTotal("D10", m_totals.bankBalance);
+    setTotal("D11", m_totals.realBalance);
+    setTotal("SL", m_totals.withLimit);
+}
+
+void EXTRATO::leftFinalDate()
+{
+    if (m_period->currentText().isEmpty()) m_period->setEditText(kByOperation);
+    ui::BusyCursor busy;
+    // Any kind but "POR VENCIMENTO" lists by operation date.
+    if (m_period->currentText() == kByDue) {
+        list(PeriodBasis::Due, StatementOrder::Due);
+        totals(PeriodBasis::Due);
+    } else {
+        list(PeriodBasis::Operation, StatementOrder::Due);
+        totals(PeriodBasis::Operation);
+    }
+}
+
+MovementInput EXTRATO::input() const
+{
+    return {text("D1"), text("D2"), text("D3"), text("D20"), text("D4"), text("D5")};
+}
+
+void EXTRATO::lanca()
+{
+    if (!dates::fromDisplay(text("D1")).isValid()) setText("D1", dates::today());
+    if (text("E2").isEmpty() || !m_account) {
+        ui::prompter().message(kNotFound, ui::Icon::None, kCaption);
+        m_fields["E1"]->setFocus();
+        return;
+    }
+    if (const InputCheck c = checkMovementInput(input()); !c.message.isEmpty()) {
+        ui::prompter().message(c.message, ui::Icon::Warning, kCaption);
+        m_fields.value(c.field)->setFocus();
+        return;
+    }
+    if (ui::prompter().yesNo(QStringLiteral("Confirma a inclusão do lançamento?"), kCaption) != ui::Answer::Yes) return;
+    ui::BusyCursor busy;
+    const MovementSave s = postMovement(*m_account, input());
+    if (!s.result) {
+        ui::defaultCursor();
+        ui::prompter().message(s.result.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_model->append(s.movement);
+    if (s.movement.kind == kDebit && s.movement.tax) m_totals.taxes += *s.movement.tax;
+    setTotal("D12", m_totals.taxes);
+    totals(PeriodBasis::Due);
+    for (const QString& f : {"D3", "D5", "D20"}) setText(f, {});
+    setText("D4", dates::today());
+    m_kind->setFocus();
+}
+
+void EXTRATO::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    m_selected = m_model->cell(row, StatementModel::Number);
+    setText("D4", m_model->cell(row, StatementModel::Due));
+    setText("D1", m_model->cell(row, StatementModel::Operation));
+    m_kind->setCurrentText(m_model->cell(row, StatementModel::Kind));
+    setText("D3", m_model->cell(row, StatementModel::History));
+    setText("D20", m_model->cell(row, StatementModel::Document));
+    const QString debit = m_model->cell(row, StatementModel::Debit);
+    const QString credit = m_model->cell(row, StatementModel::Credit);
+    if (!debit.isEmpty()) setText("D5", debit);
+    if (!credit.isEmpty()) setText("D5", credit);
+    ui::prompter().message(QStringLiteral("Lançamento selecionado."), ui::Icon::None, kCaption);
+}
+
+void EXTRATO::toggleMark(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const QString mark = m_model->cell(row, StatementModel::Mark);
+    QString next;
+    if (mark.isEmpty()) next = kCleared;
+    else if (mark != kCleared) return;
+    const db::Result r = setMovementMark(m_model->cell(row, StatementModel::Number), next);
+    if (!r) {
+        ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_model->setMark(row, next);
+}
+
+void EXTRATO::altera()
+{
+    if (const InputCheck c = checkMovementInput(input()); !c.message.isEmpty()) {
+        ui::prompter().message(c.message, ui::Icon::Warning, kCaption);
+        m_fields.value(c.field)->setFocus();
+        return;
+    }
+    if (m_selected.isEmpty() || !m_account) return;
+    ui::BusyCursor busy;
+    // The account's current data and rate, read again by its code.
+    QString error;
+    const auto account = bankAccountByCode(m_account->code, &error);
+    if (!account) {
+        ui::defaultCursor();
+        ui::prompter().message(error.isEmpty() ? kNotFound : error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    const MovementSave s = alterMovement(m_selected, *account, input());
+    if (!s.result) {
+        ui::defaultCursor();
+        ui::prompter().message(s.result.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    if (!s.found) return;
+    for (const QString& f : {"D3", "D5", "D20"}) setText(f, {});
+    setText("D4", dates::today());
+    m_kind->setFocus();
+    atualizar();
+}
+
+void EXTRATO::apaga()
+{
+    if (m_selected.isEmpty()) {
+        ui::prompter().message(QStringLiteral("Para apagar um lançamento, de um clique sobre o lançamento e tecle [ENTER], "
+                                              "para selecionar o mesmo, depois clique em apaga."),
+                               ui::Icon::None, kCaption);
+        return;
+    }
+    ui::BusyCursor busy;
+    const db::Result r = deleteMovement(m_selected);
+    if (!r) {
+        ui::defaultCursor();
+        ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    for (const QString& f : {"D20", "E2", "E3", "E4"}) setText(f, {});
+    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
+    m_limit = Money();
+    clearStatement();
+    list(PeriodBasis::Due, StatementOrder::Due);
+    totals(PeriodBasis::Due);
+    setText("SL", QStringLiteral("0,00"));
+}
+
+void EXTRATO::atualizar()
+{
+    if (text("E1").isEmpty()) return;
+    ui::BusyCursor busy;
+    if (!lookUp(true)) return;
+    list(PeriodBasis::Due, StatementOrder::Due);
+    totals(PeriodBasis::Due);
+}
+
+void EXTRATO::ORDEM()
+{
+    const int i = m_order->currentIndex();
+    if (i < 0 || i >= orders().size() || m_order->currentText() != orders()[i].first) return;
+    m_model->reset({});
+    if (text("E1").isEmpty()) return;
+    ui::BusyCursor busy;
+    if (!lookUp(false)) return;
+    QString error;
+    auto rows = listMovements(m_account->code, PeriodBasis::Due, dates::fromDisplay(text("D6")),
+                              dates::fromDisplay(text("D7")), orders()[i].second, &error);
+    if (!rows) {
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_model->reset(std::move(*rows));
+}
+
+void EXTRATO::imprime()
+{
+    if (text("E3").isEmpty() || !m_account) {
+        ui::prompter().message(QStringLiteral("Realize a consulta antes da impressão."), ui::Icon::None, kCaption);
+        m_fields["E1"]->setFocus();
+        return;
+    }
+    for (const QString& d : {"D6", "D7"})
+        if (!dates::fromDisplay(text(d)).isValid()) setText(d, dates::today());
+    const auto fail = [this] {
+        ui::defaultCursor();
+        ui::prompter().message(QStringLiteral("Operação não realizada. Verifique a impressora."), ui::Icon::Critical,
+                               kCaption);
+    };
+    {
+        ui::BusyCursor busy;
+        if (!lookUp(false)) return;
+        const auto money = [this](const QString& f) { return Money::parse(text(f)).value_or(Money()); };
+        StatementPrintHeader h{m_company,        money("D12"), m_limit,
+                               money("SL"),      money("D10"), money("D11"),
+                               dates::fromDisplay(text("D6")), dates::fromDisplay(text("D7"))};
+        if (!fillStatementPrint(*m_account, h)) return fail();
+    }
+    report::Request r;
+    r.layout = QStringLiteral("R8");
+    r.file = kStatementPrintFile;
+    r.table = kStatementPrintTable;
+    r.title = kCaption;
+    r.output = ui::prompter().yesNo(QStringLiteral("Deseja visualizar a impressão?"), kCaption) == ui::Answer::Yes
+                   ? report::Output::Preview
+                   : report::Output::Printer;
+    if (!report::run(r)) fail();
+}
+
+bool EXTRATO::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == m_grid && ev->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(ev)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            selectRow(m_grid->currentIndex().row());
+            return true;
+        }
+    }
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (w && w != m_grid && (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut) &&
+        !activationOnly(ev)) {
+        const QString name = w->objectName();
+        if (ev->type() == QEvent::FocusIn) {
+            if (name == QLatin1String("E1")) {
+                enteredAccess();
+            } else if (name == QLatin1String("D6") || name == QLatin1String("D7")) {
+                ui::hourglassCursor();
+                clearStatement();
+                for (const QString& t : {"D12", "D8", "D9", "D10", "D11"}) setText(t, QStringLiteral("0,00"));
+                if (name == QLatin1String("D7")) setText("SL", QStringLiteral("0,00"));
+                ui::defaultCursor();
+            }
+        } else {
+            // A bound or entry date left without a valid date becomes today before it is used.
+            if (QStringList{"D1", "D4", "D6", "D7"}.contains(name) && !dates::fromDisplay(text(name)).isValid())
+                setText(name, dates::today());
+            if (name == QLatin1String("E1")) leftAccess();
+            else if (name == QLatin1String("D7")) leftFinalDate();
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+} // namespace cash

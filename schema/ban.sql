@@ -1,0 +1,15 @@
+-- Bank movements (Ban.Mdb). E1 is the account's CODIGO of BANCOS; D1 and D4 are ISO dates; D5
+-- (amount) and D7 (tax of a debit, NULL when none) are INTEGER ten-thousandths.
+CREATE TABLE BAN (
+  Codigo TEXT NOT NULL,
+  E1 TEXT, E2 TEXT, E3 TEXT, E4 TEXT,
+  D1 TEXT, D2 TEXT, D3 TEXT, D4 TEXT, D5 INTEGER, D6 TEXT, D7 INTEGER, D20 TEXT
+);
+CREATE UNIQUE INDEX BAN_CODIGO ON BAN (Codigo);
+CREATE INDEX BAN_CODIGO_NUM ON BAN (CAST(Codigo AS INTEGER));
+-- The statement selects one account's movements by due or operation date; the totals columns
+-- ride along so the balances read the index alone.
+CREATE INDEX BAN_E1_D4 ON BAN (E1, D4, D2, D5, D6, D7);
+CREATE INDEX BAN_E1_D1 ON BAN (E1, D1, D2, D5, D6, D7);
+-- The cash flow and results read every account's movements by due date.
+CREATE INDEX BAN_D4 ON BAN (D4);

@@ -1,0 +1,307 @@
+// The bank account registry and the statement, driven like a user: the worked example reached by
+// posting and toggling, the initial date that leaves the balances alone, the order list, the
+// look-up that starts a new account, and the statement print down to the PDF.
+#include "cash/core/banks.h"
+#include "cash/ui/bancos.h"
+#include "cash/ui/extrato.h"
+
+#include "common/core/instance.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/report/report.h"
+#include "common/testing/screens.h"
+#include "shell/core/users.h"
+
+#include <QProcess>
+#include <QTableView>
+#include <QtTest>
+
+using namespace cash;
+using testing::child;
+using testing::click;
+using testing::fill;
+using testing::textOf;
+
+namespace {
+
+void saveAccount(const QString& code, const QString& accessText, const QString& number, const QString& rate = "0",
+                 const QString& limit = "500,00")
+{
+    BankAccount a;
+    a.code = code;
+    a.texts["B3"] = "MARIA DAS GRAÇAS";
+    a.texts["B4"] = number;
+    a.texts["B6"] = "BANCO DO BRASIL";
+    a.taxRate = *Money::parse(rate);
+    a.limit = *Money::parse(limit);
+    QVERIFY(saveBankAccount(a, accessText).result.ok);
+}
+
+QStringList column(QWidget* screen, int c)
+{
+    auto* g = child<QTableView>(screen, "Grid1");
+    QStringList out;
+    for (int r = 0; r < g->model()->rowCount(); ++r) out << g->model()->index(r, c).data().toString();
+    return out;
+}
+
+QString ddmmyyyy(const QDate& d) { return d.toString("ddMMyyyy"); }
+
+// Posts a movement through the entry row, answering the question with Yes.
+void post(QWidget* s, testing::ScriptedPrompter& p, const QString& kind, const QString& history, const QString& amount,
+          const QDate& date = QDate::currentDate())
+{
+    child<QComboBox>(s, "D2")->setCurrentText(kind);
+    child<QLineEdit>(s, "D1")->setText(dates::toDisplay(date));
+    fill(s, "D3", history);
+    child<QLineEdit>(s, "D4")->setText(dates::toDisplay(date));
+    fill(s, "D5", amount);
+    p.answer(ui::Answer::Yes);
+    click(s, "Command1");
+}
+
+void doubleClickRow(QWidget* s, int row)
+{
+    auto* g = child<QTableView>(s, "Grid1");
+    const QRect r = g->visualRect(g->model()->index(row, 8));
+    // A double click on a view follows a press on the same cell.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    testing::settle();
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestBankScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { shell::useMinimalHashCost(); }
+
+    // Credits 1.000,00, debits 300,00 of which 100,00 cleared, taxes 5,00, limit 500,00.
+    void workedExampleByPostingAndToggling()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "Segredo", "123-4");
+        saveAccount("0002", "OUTRA", "999-9");
+        auto s = testing::open<EXTRATO>();
+        const QDate today = QDate::currentDate();
+
+        fill(s.get(), "E1", "segredo");
+        QCOMPARE(textOf(s.get(), "E2"), QString("123-4"));
+        QCOMPARE(textOf(s.get(), "E3"), QString("BANCO DO BRASIL"));
+
+        // Refusals come before the question and store nothing.
+        child<QComboBox>(s.get(), "D2")->setCurrentText(kDebit);
+        fill(s.get(), "D3", "TARIFA");
+        fill(s.get(), "D5", "12x");
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), QString("Valor inválido, [Verifique]."));
+        child<QLineEdit>(s.get(), "D3")->clear();
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), QString("O campo [Histórico], não pode ficar em branco."));
+        QCOMPARE(column(s.get(), 9).size(), 0);
+
+        post(s.get(), *p, kCredit, "DEPÓSITO", "1.000,00", today.addDays(-10));
+        QCOMPARE(p->shown.last().text, QString("Confirma a inclusão do lançamento?"));
+        post(s.get(), *p, kDebit, "CHEQUE 1", "100,00");
+        QCOMPARE(column(s.get(), 8), QStringList({"OK", ""}));
+        QCOMPARE(column(s.get(), 7), QStringList({"", ",00"}));  // a debit at 0 % carries a zero tax
+        doubleClickRow(s.get(), 1);
+        QCOMPARE(column(s.get(), 8), QStringList({"OK", "OK"}));
+        doubleClickRow(s.get(), 0);  // toggling twice clears; thrice marks again
+        doubleClickRow(s.get(), 0);
+        QCOMPARE(column(s.get(), 8), QStringList({"OK", "OK"}));
+
+        // The account's rate changes in the registry; "Atualizar" reads the account again.
+        saveAccount("0001", "SEGREDO", "123-4", "2,50");
+        click(s.get(), "Command2");
+        post(s.get(), *p, kDebit, "CHEQUE 2", "200,00", today.addDays(-5));
+        QCOMPARE(db::selectText(kMovementsFile, "SELECT D7 FROM BAN WHERE D3 = 'CHEQUE 2'").toLongLong(), 50000LL);
+        QCOMPARE(db::selectText(kMovementsFile, "SELECT COUNT(*) FROM BAN WHERE E1 = '0001'").toInt(), 3);
+
+        const auto expectTotals = [&](const QString& taxes) {
+            QCOMPARE(textOf(s.get(), "D12"), taxes);
+            QCOMPARE(textOf(s.get(), "D8"), QString("305,00"));
+            QCOMPARE(textOf(s.get(), "D9"), QString("1.000,00"));
+            QCOMPARE(textOf(s.get(), "D11"), QString("695,00"));
+            QCOMPARE(textOf(s.get(), "D10"), QString("895,00"));
+            QCOMPARE(textOf(s.get(), "SL"), QString("1.195,00"));
+        };
+        click(s.get(), "Command2");
+        expectTotals("5,00");
+        click(s.get(), "Command2");
+        expectTotals("5,00");
+
+        // The initial date past the taxed debit: it leaves the listing, not the balances.
+        fill(s.get(), "D6", ddmmyyyy(today.addDays(-2)));
+        fill(s.get(), "D7", ddmmyyyy(today));
+        QCOMPARE(column(s.get(), 3), QStringList({"CHEQUE 1"}));
+        expectTotals("0,00");
+
+        // Upper case lists the same movements as lower case.
+        fill(s.get(), "D6", ddmmyyyy(today.addDays(-30)));
+        fill(s.get(), "E1", "SEGREDO");
+        QCOMPARE(column(s.get(), 9).size(), 3);
+        fill(s.get(), "E1", "segredo");
+        QCOMPARE(column(s.get(), 9).size(), 3);
+        QCOMPARE(column(s.get(), 3), QStringList({"DEPÓSITO", "CHEQUE 2", "CHEQUE 1"}));  // by operation date
+
+        // "VALOR" lists from the smallest amount up, by due date whatever the period kind.
+        auto* order = child<QComboBox>(s.get(), "Combo1");
+        order->setCurrentIndex(5);
+        emit order->activated(5);
+        testing::settle();
+        QCOMPARE(column(s.get(), 5) + column(s.get(), 6), QStringList({"100,00", "200,00", "", "", "", "1.000,00"}));
+
+        fill(s.get(), "E1", "nenhuma");
+        QCOMPARE(p->last(), QString("Conta não encontrada."));
+        QCOMPARE(textOf(s.get(), "E1"), QString());
+        QCOMPARE(column(s.get(), 9).size(), 0);
+    }
+
+    void selectAlterAndDelete()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "A", "1", "1,00");
+        auto s = testing::open<EXTRATO>();
+        fill(s.get(), "E1", "a");
+        click(s.get(), "Command4");
+        QVERIFY(p->last().startsWith("Para apagar um lançamento, de um clique"));
+
+        post(s.get(), *p, kDebit, "BOLETO", "10,00");
+        post(s.get(), *p, kDebit, "LUZ", "30,00");
+        doubleClickRow(s.get(), 0);
+        auto* grid = child<QTableView>(s.get(), "Grid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        testing::pressEnter(grid);
+        QCOMPARE(p->last(), QString("Lançamento selecionado."));
+        QCOMPARE(textOf(s.get(), "D3"), QString("BOLETO"));
+        QCOMPARE(textOf(s.get(), "D5"), QString("10,00"));
+
+        fill(s.get(), "D5", "50,00");
+        fill(s.get(), "D3", "BOLETO ÁGUA");
+        click(s.get(), "Command3");
+        QCOMPARE(column(s.get(), 3), QStringList({"BOLETO ÁGUA", "LUZ"}));
+        QCOMPARE(column(s.get(), 7), QStringList({",50", ",30"}));  // the tax follows the new amount
+        QCOMPARE(column(s.get(), 8), QStringList({"OK", ""}));      // and the mark stays
+        QCOMPARE(textOf(s.get(), "D12"), QString("0,80"));
+
+        click(s.get(), "Command4");
+        QCOMPARE(column(s.get(), 3), QStringList({"LUZ"}));
+        QCOMPARE(textOf(s.get(), "E2"), QString());
+        QCOMPARE(textOf(s.get(), "SL"), QString("0,00"));
+        const int shown = p->shown.size();
+        post(s.get(), *p, kDebit, "NOVO", "1,00");
+        QCOMPARE(p->shown.size(), shown + 1);
+        QCOMPARE(p->last(), QString("Conta não encontrada."));
+        p->answers.clear();
+    }
+
+    void registryLookUpSaveAndDelete()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "PRIMEIRA", "111");
+        auto s = testing::open<BANCOS>();
+        QCOMPARE(textOf(s.get(), "B1"), QString("0002"));
+
+        fill(s.get(), "B2", "primeira");
+        QCOMPARE(textOf(s.get(), "B1"), QString("0001"));
+        QCOMPARE(textOf(s.get(), "B3"), QString("MARIA DAS GRAÇAS"));
+        QCOMPARE(textOf(s.get(), "B7"), QString("500,00"));
+
+        // A text of no account proposes a new code: the save leaves the account shown before alone.
+        fill(s.get(), "B2", "segunda");
+        QCOMPARE(textOf(s.get(), "B1"), QString("0002"));
+        QCOMPARE(textOf(s.get(), "B3"), QString());
+        fill(s.get(), "B3", "JOSÉ");
+        fill(s.get(), "B4", "111");
+        fill(s.get(), "B6", "ITAÚ");
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), QString("Número de conta já cadastrado, [Verifique]."));
+        fill(s.get(), "B4", "222");
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), QString("Operação realizada com sucesso."));
+        QCOMPARE(bankAccountByCode("0001")->holder(), QString("MARIA DAS GRAÇAS"));
+        QCOMPARE(bankAccountByCode("0002")->bank(), QString("ITAÚ"));
+        QCOMPARE(findAccountByAccessText("SEGUNDA").account.code, QString("0002"));
+
+        p->answer(ui::Answer::Yes);
+        click(s.get(), "Command3");
+        QCOMPARE(p->last(), QString("Exclusão realizada com sucesso."));
+        QVERIFY(!bankAccountByCode("0002"));
+        QVERIFY(bankAccountByCode("0001"));
+        QCOMPARE(textOf(s.get(), "B1"), QString("0002"));
+        QCOMPARE(textOf(s.get(), "B2"), QString());
+    }
+
+    void statementPrint()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "A", "123-4");
+        auto s = testing::open<EXTRATO>();
+        click(s.get(), "Command5");
+        QCOMPARE(p->last(), QString("Realize a consulta antes da impressão."));
+
+        fill(s.get(), "E1", "A");
+        post(s.get(), *p, kDebit, "ALUGUEL", "1.234,56");
+        post(s.get(), *p, kCredit, "VENDAS", "789,00");
+        QList<report::Request> runs;
+        const auto previous = report::setDeviceHook([&](const report::Request& r) {
+            runs << r;
+            return db::Result::success();
+        });
+        p->answer(ui::Answer::Yes);
+        click(s.get(), "Command5");
+        report::setDeviceHook(previous);
+        QCOMPARE(p->shown.last().text, QString("Deseja visualizar a impressão?"));
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs[0].output == report::Output::Preview);
+
+        const auto rows = *db::selectRows(kStatementPrintFile, "SELECT * FROM Rela2 WHERE INSTANCE = ? ORDER BY CODIGO",
+                                          {workrows::instanceId()});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("DD").toLongLong(), 12345600LL);
+        QVERIFY(rows[0].value("CC").isNull());
+        QCOMPARE(rows[1].value("CC").toLongLong(), 7890000LL);
+        QVERIFY(rows[1].value("DD").isNull());
+        QCOMPARE(Money::fromVariant(rows[0].value("SL")).toString(), textOf(s.get(), "SL"));
+
+        report::Request pdf = runs[0];
+        pdf.output = report::Output::Pdf;
+        QTemporaryDir out;
+        pdf.pdfPath = out.filePath("r8.pdf");
+        QVERIFY(report::run(pdf).ok);
+        const QStringList lines = pdfText(pdf.pdfPath).split('\n');
+        const auto lineWith = [&](const QString& t) {
+            for (const QString& l : lines)
+                if (l.contains(t)) return l;
+            return QString();
+        };
+        const QString header = lineWith("Histórico");
+        const int debitEnd = header.indexOf("Débito") + 6;
+        const int creditEnd = header.indexOf("Crédito") + 7;
+        QVERIFY(debitEnd > 6 && creditEnd > debitEnd);
+        const QString debit = lineWith("ALUGUEL");
+        const QString credit = lineWith("VENDAS");
+        // Right-aligned amounts end under their own column's heading.
+        QVERIFY2(qAbs(debit.indexOf("1.234,56") + 8 - debitEnd) <= 2, qPrintable(header + "\n" + debit));
+        QVERIFY2(qAbs(credit.indexOf("789,00") + 6 - creditEnd) <= 2, qPrintable(header + "\n" + credit));
+        QVERIFY(lineWith("Saldo + limite").contains(textOf(s.get(), "SL")));
+    }
+};
+
+QTEST_MAIN(TestBankScreens)
+#include "test_bank_screens.moc"
