@@ -1,4 +1,5 @@
 #include "products/screens.h"
+#include "products/ui/entrada.h"
 #include "products/ui/estoque.h"
 #include "products/ui/reajuste.h"
 
@@ -9,6 +10,7 @@ namespace products {
 void registerScreens()
 {
     ui::registerScreen(QStringLiteral("ESTOQUE"), [](QWidget* p) { return new ESTOQUE(p); });
+    ui::registerScreen(QStringLiteral("ENTRADA"), [](QWidget* p) { return new ENTRADA(p); });
     ui::registerScreen(QStringLiteral("reajuste"), [](QWidget* p) { return new reajuste(p); });
 }
 

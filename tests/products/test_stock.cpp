@@ -63,7 +63,7 @@ private slots:
             QVERIFY(tx.commit().ok);
         }
         // Exactly, not approximately: a stock of 0,30000000000000004 shows as 0,3 but compares wrong.
-        QCOMPARE(stock(stored).toDouble(), after.toDouble());
+        QVERIFY2(stock(stored).toDouble() == after.toDouble(), qPrintable(QString::number(stock(stored).toDouble(), 'g', 17)));
         QCOMPARE(stock(stored).isNull(), after.isNull());
     }
 

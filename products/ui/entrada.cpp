@@ -1,0 +1,899 @@
+#include "products/ui/entrada.h"
+
+#include "products/core/movement.h"
+#include "products/core/pricechain.h"
+#include "products/core/product.h"
+#include "registries/core/people.h"
+#include "shell/core/picklists_edit.h"
+
+#include "common/core/keyfilters.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/report/report.h"
+#include "common/ui/commands.h"
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace products {
+
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+const QString kNo = QStringLiteral("NÃO");
+
+QString cell(const QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QTableView* listView(QWidget* parent, const QString& name)
+{
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(20);
+    v->horizontalHeader()->setStretchLastSection(true);
+    ui::stripeGrid(v);
+    return v;
+}
+
+// Sets the text of a field of another screen, whatever kind of box it is.
+void setWidgetText(QWidget* w, const QString& t)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (cb->isEditable()) cb->setEditText(t);
+        else cb->setCurrentText(t);
+    } else if (w) w->setProperty("text", t);
+}
+
+} // namespace
+
+// The document list: one line per stored document.
+class DocumentListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void set(QList<DocumentRow> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const DocumentRow& at(int r) const { return m_rows[r]; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid()) return {};
+        if (role == Qt::TextAlignmentRole && i.column() == 4) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
+        const DocumentRow& d = m_rows[i.row()];
+        switch (i.column()) {
+        case 0: return d.type;
+        case 1: return d.date;
+        case 2: return d.number;
+        case 3: return d.supplier;
+        case 4: return d.total;
+        default: return d.movementCode;
+        }
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const QStringList h{"Tipo", "Data", "Nr.Doc.", "Fornecedor", "Total", "Cód.Mov."};
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && s < h.size()) return h[s];
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+private:
+    QList<DocumentRow> m_rows;
+};
+
+// The line history: holds only the ids of the listed lines and reads the texts of the lines
+// shown, a page at a time, so a listing of every stored line stays quick and small.
+class HistoryModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void set(QVector<qint64> ids, bool supplierColumn)
+    {
+        beginResetModel();
+        m_ids = std::move(ids);
+        m_cache.clear();
+        m_supplierColumn = supplierColumn;
+        endResetModel();
+    }
+    qint64 idAt(int r) const { return m_ids.value(r); }
+    std::optional<HistoryLine> lineAt(int r) const
+    {
+        const HistoryLine* h = fetch(r);
+        return h ? std::optional<HistoryLine>(*h) : std::nullopt;
+    }
+    void removeAt(int r)
+    {
+        beginRemoveRows({}, r, r);
+        m_cache.remove(m_ids[r]);
+        m_ids.remove(r);
+        endRemoveRows();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_ids.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid()) return {};
+        if (role == Qt::TextAlignmentRole && (i.column() == 2 || i.column() == 3))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole) return {};
+        const HistoryLine* h = fetch(i.row());
+        if (!h) return {};
+        switch (i.column()) {
+        case 0: return h->date;
+        case 1: return m_supplierColumn ? h->supplier : h->product;
+        case 2: return h->quantity;
+        case 3: return h->unitCost;
+        default: return h->number;
+        }
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const QStringList h{"Data", "Produto", "Quant.", "Vlr.Unit.", "Nr.Doc."};
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && s < h.size()) return h[s];
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+private:
+    static constexpr int kPage = 200;
+    const HistoryLine* fetch(int r) const
+    {
+        if (r < 0 || r >= m_ids.size()) return nullptr;
+        auto it = m_cache.constFind(m_ids[r]);
+        if (it != m_cache.constEnd()) return &it.value();
+        if (m_cache.size() > 20 * kPage) m_cache.clear();
+        const int first = r - r % kPage;
+        for (const HistoryLine& h : historyLines(m_ids.mid(first, kPage))) m_cache.insert(h.id, h);
+        it = m_cache.constFind(m_ids[r]);
+        return it != m_cache.constEnd() ? &it.value() : nullptr;
+    }
+    QVector<qint64> m_ids;
+    mutable QHash<qint64, HistoryLine> m_cache;
+    bool m_supplierColumn = false;
+};
+
+ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("ENTRADA"));
+    setWindowTitle(QStringLiteral("Cadastro de  Estoque ( Entrada / Saída )"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 4, 6, 6);
+    root->setSpacing(4);
+
+    auto* menu = new QMenuBar(this);
+    root->setMenuBar(menu);
+    QMenu* actions = menu->addMenu(QStringLiteral("&Opções"));
+    auto* bar = new QHBoxLayout;
+    ui::addCommand(this, bar, actions, QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { grava(); });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command14"), QStringLiteral("Limpa"), [this] {
+        m_tabs->setCurrentIndex(0);
+        limpa();
+    });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command13"), QStringLiteral("Apaga"), [this] { apaga(); });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command37"), QStringLiteral("Zera"), [this] { zera(); });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command5"), QStringLiteral("Relatórios"), [this] {
+        if (ui::hasScreen(QStringLiteral("IMPEMOVI"))) ui::openScreen(QStringLiteral("IMPEMOVI"), true, this);
+    });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command2"), QStringLiteral("Volta"), [this] { close(); });
+    bar->addStretch();
+    root->addLayout(bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab2"));
+    auto* doc = new QWidget(m_tabs);
+    auto* search = new QWidget(m_tabs);
+    auto* history = new QWidget(m_tabs);
+    m_tabs->addTab(doc, QStringLiteral("Movimentação"));
+    m_tabs->addTab(search, QStringLiteral("Pesquisa"));
+    m_tabs->addTab(history, QStringLiteral("Histórico por fornecedor"));
+    buildDocumentTab(doc);
+    buildSearchTab(search);
+    buildHistoryTab(history);
+    root->addWidget(m_tabs, 1);
+
+    // Opening.
+    refreshLabelNumber();
+    const QStringList codes = movementCodes();
+    for (const char* n : {"A15", "Combo2"}) {
+        auto* c = qobject_cast<QComboBox*>(m_fields.value(n));
+        c->addItems(codes);
+        c->setEditText(QString());
+    }
+    m_nr->setText("0");
+    m_nr5->setText("0");
+    m_tt->setText("0");
+    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) setText(n, kZero);
+    const CodeAndDescription lists = productLists();
+    auto listModel = [this](const char* name, QStringListModel*& model, const QStringList& items) {
+        auto* c = qobject_cast<QComboBox*>(m_fields.value(name));
+        model = new QStringListModel(items, c);
+        c->setModel(model);
+        c->setEditText(QString());
+    };
+    listModel("A6", m_codeList, lists.codes);
+    listModel("A7", m_descriptionList, lists.descriptions);
+    listModel("Combo1", m_historyDescriptions, lists.descriptions);
+    auto* supplier = qobject_cast<QComboBox*>(m_fields.value("a2"));
+    supplier->addItems(registries::supplierNames());
+    supplier->setEditText(QString());
+    m_products->setText(kZero);
+    setText("A5", "0");
+    setText("A4", dates::today());
+    setText("A1", kEntryType);
+    setText("ETI", kNo);
+
+    ui::installFieldBehaviour(this);
+    resize(1000, 640);
+    ui::centerForm(this);
+}
+
+QLineEdit* ENTRADA::box(const QString& name, QWidget* parent)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->installEventFilter(this);
+    m_fields[name] = b;
+    return b;
+}
+
+QComboBox* ENTRADA::combo(const QString& name, QWidget* parent, bool typeAhead)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    c->setMaxVisibleItems(20);
+    if (typeAhead) ui::comboTypeAhead(c);
+    c->installEventFilter(this);
+    m_fields[name] = c;
+    return c;
+}
+
+QString ENTRADA::text(const QString& name) const
+{
+    QWidget* w = m_fields.value(name);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return name == QLatin1String("A4") ? ui::dateText(le) : le->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    return {};
+}
+
+void ENTRADA::setText(const QString& name, const QString& value)
+{
+    QWidget* w = m_fields.value(name);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(value);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
+}
+
+void ENTRADA::focus(const QString& name)
+{
+    if (QWidget* w = m_fields.value(name)) {
+        m_tabs->setCurrentIndex(0);
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
+    }
+}
+
+void ENTRADA::buildDocumentTab(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    auto label = [tab](const QString& t) { return new QLabel(t, tab); };
+
+    auto* type = combo("A1", tab, false);
+    type->addItems({kEntryType, kExitType});
+    auto* date = box("A4", tab);
+    ui::periodBox(date);
+    date->setMaximumWidth(100);
+    auto* number = combo("A3", tab);
+    auto* supplier = combo("a2", tab);
+    supplier->setMinimumWidth(320);
+    auto* load = button(tab, "Command17", "Carrega");
+    connect(load, &QPushButton::clicked, this, [this] { carrega(); });
+    auto* moveCode = combo("A15", tab);
+    auto* codes = button(tab, "Command11", "...");
+    codes->setToolTip(QStringLiteral("Cadastro de Código de Movimento"));
+    connect(codes, &QPushButton::clicked, this, [this] { editMovementCodes(); });
+
+    g->addWidget(label("TIPO DE MOVIMENTO:"), 0, 0);
+    g->addWidget(type, 0, 1);
+    g->addWidget(label("DATA:"), 0, 2);
+    g->addWidget(date, 0, 3);
+    g->addWidget(label("Nº DOC.:"), 0, 4);
+    g->addWidget(number, 0, 5);
+    g->addWidget(label("COD.MOV."), 0, 6);
+    g->addWidget(moveCode, 0, 7);
+    g->addWidget(codes, 0, 8);
+    g->addWidget(label("FORNECEDOR:"), 1, 0);
+    g->addWidget(supplier, 1, 1, 1, 5);
+    g->addWidget(load, 1, 6);
+    // The supplier's street, city and state: loaded and saved with a document; only the city is shown.
+    auto* street = box("A11", tab);
+    street->hide();
+    auto* city = box("A13", tab);
+    auto* state = box("A14", tab);
+    state->hide();
+    g->addWidget(label("CIDADE:"), 1, 7);
+    g->addWidget(city, 1, 8, 1, 2);
+    v->addLayout(g);
+
+    auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(6);
+    auto* quantity = box("A5", tab);
+    quantity->setMaximumWidth(80);
+    auto* code = combo("A6", tab);
+    code->setMinimumWidth(150);
+    auto* description = combo("A7", tab);
+    description->setMinimumWidth(380);
+    auto* cost = box("A8", tab);
+    ui::moneyBox(cost);
+    cost->setMaximumWidth(100);
+    auto* labels = combo("ETI", tab, false);
+    labels->addItems({kNo, kLabelsYes});
+    labels->setEditable(false);
+    auto* stock = box("E30", tab);
+    stock->setReadOnly(true);
+    stock->setMaximumWidth(90);
+    auto* add = button(tab, "Command9", "< Lança");
+    connect(add, &QPushButton::clicked, this, [this] { lanca(); });
+    entry->addWidget(label("QUANT.:"), 0, 0);
+    entry->addWidget(label("CÓDIGO:"), 0, 1);
+    entry->addWidget(label("DESCRIÇÃO DO PRODUTO:"), 0, 2);
+    entry->addWidget(label("VLR. CUSTO:"), 0, 3);
+    entry->addWidget(label("ETIQUETA:"), 0, 4);
+    entry->addWidget(label("ESTOQUE:"), 0, 5);
+    entry->addWidget(quantity, 1, 0);
+    entry->addWidget(code, 1, 1);
+    entry->addWidget(description, 1, 2);
+    entry->addWidget(cost, 1, 3);
+    entry->addWidget(labels, 1, 4);
+    entry->addWidget(stock, 1, 5);
+    entry->addWidget(add, 1, 6);
+    entry->setColumnStretch(2, 1);
+    v->addLayout(entry);
+
+    m_lines = ui::listGrid(tab, QStringLiteral("Grid1"),
+                           {"Qtda", "Código", "Descrição do Produto", "Vlr.Unit.", "Sub.Total", "Etiqueta"});
+    m_lines->horizontalHeader()->setStretchLastSection(false);
+    const int widths[] = {600, 1800, 5200, 1200, 1200, 800};
+    for (int i = 0; i < 6; ++i) m_lines->setColumnWidth(i, widths[i] / 12);
+    m_lines->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(m_lines, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { removeLine(r); });
+    v->addWidget(m_lines, 1);
+
+    auto* foot = new QHBoxLayout;
+    m_count = new QLabel(QStringLiteral("0"), tab);
+    m_count->setObjectName(QStringLiteral("NR2"));
+    m_fields["NR2"] = m_count;
+    m_products = new QLabel(kZero, tab);
+    m_products->setObjectName(QStringLiteral("A9"));
+    m_fields["A9"] = m_products;
+    foot->addWidget(label("ITENS:"));
+    foot->addWidget(m_count);
+    foot->addSpacing(16);
+    foot->addWidget(label("VLR.PRODUTOS:"));
+    foot->addWidget(m_products);
+    foot->addSpacing(16);
+    for (const auto& [name, caption] : QList<QPair<QString, QString>>{
+             {"V1", "VLR. FRETE:"}, {"V2", "VLR. IPI:"}, {"V3", "VLR. ICMS:"}}) {
+        foot->addWidget(label(caption));
+        auto* b = box(name, tab);
+        ui::moneyBox(b);
+        b->setMaximumWidth(100);
+        foot->addWidget(b);
+    }
+    auto* total = button(tab, "Command4", "TOTALIZAR >");
+    connect(total, &QPushButton::clicked, this, [this] { totalizar(); });
+    foot->addWidget(total);
+    foot->addWidget(label("TOTAL:"));
+    auto* ttll = box("TTLL", tab);
+    ui::moneyBox(ttll);
+    ttll->setMaximumWidth(120);
+    foot->addWidget(ttll);
+    foot->addStretch();
+    v->addLayout(foot);
+}
+
+void ENTRADA::buildSearchTab(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("COD.MOVIMENTO"), tab));
+    auto* code = combo("Combo2", tab);
+    code->setMinimumWidth(200);
+    top->addWidget(code);
+    auto* list = button(tab, "Command7", "Lista");
+    connect(list, &QPushButton::clicked, this, [this] { listDocuments(); });
+    top->addWidget(list);
+    top->addStretch();
+    auto* print = button(tab, "Command6", "Impressão de Etiquetas");
+    connect(print, &QPushButton::clicked, this, [this] { printLabels(); });
+    top->addWidget(print);
+    v->addLayout(top);
+    m_documents = listView(tab, QStringLiteral("Grid10"));
+    m_documentModel = new DocumentListModel(m_documents);
+    m_documents->setModel(m_documentModel);
+    const int widths[] = {90, 90, 110, 360, 110, 120};
+    for (int i = 0; i < 6; ++i) m_documents->setColumnWidth(i, widths[i]);
+    connect(m_documents, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { openDocument(i.row()); });
+    v->addWidget(m_documents, 1);
+    v->addWidget(new QLabel(QStringLiteral("PARA BUSCAR A MOVIMENTAÇÃO DE UM DUPLO CLIQUE SOBRE A MESMA."), tab));
+}
+
+void ENTRADA::buildHistoryTab(QWidget* tab)
+{
+    auto* v = new QVBoxLayout(tab);
+    auto* top = new QHBoxLayout;
+    auto* all = button(tab, "Command1", "> Carrega todos           ");
+    connect(all, &QPushButton::clicked, this, [this] { listLines(LineFilter::All); });
+    auto* bySupplier = button(tab, "Command3", "> Carrega por fornecedor");
+    connect(bySupplier, &QPushButton::clicked, this, [this] { listLines(LineFilter::Supplier); });
+    top->addWidget(all);
+    top->addWidget(bySupplier);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("BUSCA HISTÓRICO POR DESCRIÇÃO DE PRODUTO:"), tab));
+    auto* description = combo("Combo1", tab);
+    description->setMinimumWidth(300);
+    top->addWidget(description, 1);
+    auto* byDescription = button(tab, "Command8", "Busca");
+    connect(byDescription, &QPushButton::clicked, this, [this] { listLines(LineFilter::Description); });
+    top->addWidget(byDescription);
+    v->addLayout(top);
+
+    m_history = listView(tab, QStringLiteral("Grid2"));
+    m_historyModel = new HistoryModel(m_history);
+    m_history->setModel(m_historyModel);
+    const int widths[] = {1000, 5500, 800, 1200, 1200};
+    for (int i = 0; i < 5; ++i) m_history->setColumnWidth(i, widths[i] / 12);
+    connect(m_history, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { deleteHistoryLine(i.row()); });
+    v->addWidget(m_history, 1);
+    v->addWidget(new QLabel(QStringLiteral("PARA APAGAR UM ITEM DE UM DUPLO CLIQUE SOBRE O MESMO"), tab));
+
+    auto* foot = new QHBoxLayout;
+    auto counter = [&](const char* caption, const char* name) {
+        foot->addWidget(new QLabel(QString::fromUtf8(caption), tab));
+        auto* l = new QLabel(QStringLiteral("0"), tab);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumWidth(80);
+        m_fields[name] = l;
+        foot->addWidget(l);
+        return l;
+    };
+    m_nr = counter("ITENS:", "NR");
+    m_nr5 = counter("PRODUTOS:", "NR5");
+    m_tt = counter("TOTAL:", "tt");
+    foot->addStretch();
+    foot->addWidget(new QLabel(QStringLiteral("BUSCA P/ ETIQUETA:"), tab));
+    auto* labelBox = box("Text1", tab);
+    labelBox->setMaximumWidth(100);
+    foot->addWidget(labelBox);
+    auto* find = button(tab, "Command10", "Busca");
+    connect(find, &QPushButton::clicked, this, [this] { findLabel(); });
+    foot->addWidget(find);
+    foot->addWidget(new QLabel(QStringLiteral("PRÓXIMA ETIQUETA:"), tab));
+    m_nextLabel = new QLabel(tab);
+    m_nextLabel->setObjectName(QStringLiteral("ProximaEtiqueta"));
+    foot->addWidget(m_nextLabel);
+    v->addLayout(foot);
+}
+
+bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
+{
+    const QString name = obj->objectName();
+    if (ev->type() == QEvent::KeyPress && name == QLatin1String("A5")) {
+        auto* le = static_cast<QLineEdit*>(obj);
+        const QString typed = static_cast<QKeyEvent*>(ev)->text();
+        if (!typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0].unicode() == keys::kBackspace)) {
+            const int k = keys::decimalKeyFilter(le->text(), typed[0].unicode() < 128 ? typed[0].unicode() : 0);
+            if (k == keys::kNone) return true;
+            if (k == keys::kComma && typed[0] != ',') {
+                le->insert(QStringLiteral(","));
+                return true;
+            }
+        }
+    }
+    if (ev->type() == QEvent::FocusIn) {
+        if (name == QLatin1String("A1") && !m_pointerReset) {
+            m_pointerReset = true;
+            ui::defaultCursor();
+        } else if (name == QLatin1String("ETI")) {
+            setText("ETI", kNo);
+        } else if (name == QLatin1String("A5")) {
+            setText("E30", QString());
+        }
+    } else if (ev->type() == QEvent::FocusOut) {
+        if (name == QLatin1String("A6")) codeLeft();
+        else if (name == QLatin1String("A7")) descriptionLeft();
+        else if (name == QLatin1String("a2")) carrega();
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void ENTRADA::refreshLabelNumber() { m_nextLabel->setText(nextLabelNumber()); }
+
+void ENTRADA::codeLeft()
+{
+    const QString typed = text("A6");
+    if (typed.isEmpty()) return;
+    QString code = findCode(typed);
+    if (code.isEmpty()) code = findBySupplierCode(typed);
+    if (code.isEmpty()) code = findByBarcode(typed);
+    if (code.isEmpty()) return;
+    const auto p = loadProduct(code);
+    if (!p) return;
+    setText("A7", p->value("E5"));
+    setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_registryCost = p->value("E8");
+    setText("E30", p->value("E30"));
+    setText("A6", p->code());
+}
+
+void ENTRADA::descriptionLeft()
+{
+    if (!text("A6").isEmpty()) return;
+    m_registryCost.clear();
+    const QString code = findByDescription(text("A7"));
+    if (code.isEmpty()) return;
+    const auto p = loadProduct(code);
+    if (!p) return;
+    setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_registryCost = p->value("E8");
+    setText("E30", p->value("E30"));
+    setText("A6", p->code());
+}
+
+void ENTRADA::lanca()
+{
+    if (text("a2").isEmpty()) {
+        ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
+        focus("a2");
+        return;
+    }
+    if (text("A3").isEmpty()) {
+        ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
+        focus("A3");
+        return;
+    }
+    if (text("A5").isEmpty()) setText("A5", "1");
+    if (text("A8").isEmpty()) setText("A8", kZero);
+    const auto quantity = Money::parse(text("A5"));
+    if (!quantity || quantity->isZero() || text("A6").isEmpty()) {
+        focus("A5");
+        return;
+    }
+    if (text("A7").isEmpty()) {
+        focus("A7");
+        return;
+    }
+    const Money cost = Money::parse(text("A8")).value_or(Money());
+    if (!m_registryCost.isEmpty() && Money::parse(m_registryCost).value_or(Money()) != cost) {
+        if (ui::prompter().yesNo(QStringLiteral("O valor de custo é diferente do cadastro, deseja atualizar o mesmo?"), {}) ==
+            ui::Answer::Yes) {
+            const db::Result r = updateProductCost(text("A6"), cost);
+            if (!r) ui::prompter().message(r.message, ui::Icon::Warning);
+            else m_registryCost = cost.toString();
+        }
+    }
+    const double q = quantity->toDouble();
+    const Money subtotal = lineSubtotal(cost, q);
+    const int r = m_lines->rowCount();
+    m_lines->insertRow(r);
+    const QStringList cells{text("A5"), text("A6"), text("A7"), cost.toString(),
+                            fmt::number(subtotal, QStringLiteral("###,###.00")), text("ETI")};
+    for (int c = 0; c < cells.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
+    m_lines->setCurrentCell(r, 0);
+    m_count->setText(QString::number(m_count->text().toInt() + 1));
+    const Money products = Money::parse(m_products->text()).value_or(Money()) + subtotal;
+    m_products->setText(fmt::number(products, QStringLiteral("###,###.00")));
+    const Money total = Money::parse(text("TTLL")).value_or(Money()) + subtotal;
+    setText("TTLL", fmt::number(total, QStringLiteral("###,###.00")));
+    for (const char* n : {"A8", "A7", "A6", "A5"}) setText(n, QString());
+    focus("A5");
+}
+
+void ENTRADA::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines->rowCount()) return;
+    const Money subtotal = Money::parse(cell(m_lines, row, 4)).value_or(Money());
+    m_count->setText(QString::number(m_count->text().toInt() - 1));
+    m_products->setText(fmt::money(Money::parse(m_products->text()).value_or(Money()) - subtotal));
+    setText("TTLL", plainAmount(Money::parse(text("TTLL")).value_or(Money()) - subtotal));
+    m_lines->removeRow(row);
+}
+
+void ENTRADA::totalizar()
+{
+    Money t = Money::parse(m_products->text()).value_or(Money());
+    for (const char* n : {"V1", "V2", "V3"}) t += Money::parse(text(n)).value_or(Money());
+    setText("TTLL", fmt::money(t));
+}
+
+void ENTRADA::carrega()
+{
+    if (text("A3").isEmpty()) return;
+    const auto m = loadMovement(text("a2"), text("A3"));
+    if (m) showMovement(*m);
+}
+
+void ENTRADA::showMovement(const Movement& m)
+{
+    setText("A1", m.type);
+    setText("A4", m.date);
+    setText("a2", m.supplier);
+    setText("TTLL", m.total);
+    setText("V1", m.freight);
+    setText("V2", m.ipi);
+    setText("V3", m.icms);
+    setText("A11", m.street);
+    setText("A13", m.city);
+    setText("A14", m.state);
+    setText("A15", m.movementCode);
+    m_lines->setRowCount(0);
+    Money products;
+    for (const MovementLine& l : m.lines) {
+        const int r = m_lines->rowCount();
+        m_lines->insertRow(r);
+        const QStringList cells{l.quantity, l.code, l.description, l.unitCost, l.subtotal, l.labels};
+        for (int c = 0; c < cells.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
+        products += Money::parse(l.subtotal).value_or(Money());
+    }
+    m_products->setText(fmt::money(products));
+    m_count->setText(QString::number(m.lines.size()));
+}
+
+void ENTRADA::grava()
+{
+    Movement m;
+    m.type = text("A1");
+    m.supplier = text("a2");
+    m.number = text("A3");
+    m.date = text("A4");
+    if (m.date.isEmpty()) m.date = dates::today();
+    m.street = text("A11");
+    m.city = text("A13");
+    m.state = text("A14");
+    m.movementCode = text("A15");
+    m.freight = text("V1");
+    m.ipi = text("V2");
+    m.icms = text("V3");
+    m.total = text("TTLL");
+    for (int r = 0; r < m_lines->rowCount(); ++r)
+        m.lines.push_back({cell(m_lines, r, 0), cell(m_lines, r, 1), cell(m_lines, r, 2), cell(m_lines, r, 3),
+                           cell(m_lines, r, 4), cell(m_lines, r, 5)});
+    MovementSaved saved;
+    {
+        ui::BusyCursor busy;
+        saved = saveMovement(m);
+    }
+    if (!saved.result) {
+        ui::prompter().message(saved.result.message, saved.refusal == SaveRefusal::None ? ui::Icon::Warning
+                                                                                       : ui::Icon::Information);
+        switch (saved.refusal) {
+        case SaveRefusal::NoLines: focus("A5"); break;
+        case SaveRefusal::NoSupplier: focus("a2"); break;
+        case SaveRefusal::NoNumber: focus("A3"); break;
+        default: break;
+        }
+        return;
+    }
+    refreshLabelNumber();
+    ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
+    if (!ui::hasScreen(QStringLiteral("CDFOR"))) return;
+    QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this);
+    if (!pay) return;
+    const QList<QPair<QString, QString>> values{
+        {"C3", text("TTLL")}, {"C2", m.supplier}, {"C1", m.date}, {"ND", m.number}};
+    for (const auto& [field, value] : values) setWidgetText(pay->findChild<QWidget*>(field), value);
+    ui::showScreen(pay, true);
+}
+
+void ENTRADA::apaga()
+{
+    if (text("a2").isEmpty()) {
+        ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
+        focus("a2");
+        return;
+    }
+    if (text("A3").isEmpty()) {
+        ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
+        focus("A3");
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar a movimentação?"))) return;
+    const db::Result r = deleteMovement(text("a2"), text("A3"));
+    if (!r) {
+        ui::prompter().message(r.message, r.message == kMovementNotFound ? ui::Icon::Information : ui::Icon::Warning);
+        return;
+    }
+    refreshLabelNumber();
+    ui::prompter().message(QStringLiteral("Movimentação excluida e itens estornados com sucesso."), ui::Icon::Information);
+}
+
+void ENTRADA::zera()
+{
+    if (!ui::confirm(QStringLiteral("Está operação zera todos os itens do estoque, confirma?"))) return;
+    if (text("a2").toUpper() != QLatin1String("SIM")) {
+        ui::prompter().message(QStringLiteral("Para confirmar a operação, digite no campo Fornecedor a palavra SIM e "
+                                              "clique aqui novamente."),
+                               ui::Icon::Information);
+        focus("a2");
+        return;
+    }
+    db::Result r;
+    {
+        ui::BusyCursor busy;
+        r = zeroAllStock();
+    }
+    if (!r) {
+        ui::prompter().message(r.message, ui::Icon::Warning);
+        return;
+    }
+    ui::prompter().message(QStringLiteral("Operação realizada."), ui::Icon::Information);
+}
+
+void ENTRADA::limpa()
+{
+    refreshLabelNumber();
+    m_nr->setText("0");
+    m_count->setText("0");
+    m_nr5->setText("0");
+    m_tt->setText("0");
+    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) setText(n, kZero);
+    m_products->setText(kZero);
+    for (const char* n : {"A11", "A13", "A14", "A15", "a2", "A3", "A5", "A6", "A7", "E30"}) setText(n, QString());
+    m_lines->setRowCount(0);
+    m_historyModel->set({}, false);
+    setText("A4", dates::today());
+    m_registryCost.clear();
+    auto* number = qobject_cast<QComboBox*>(m_fields.value("A3"));
+    number->clear();
+    number->addItems(documentNumbers());
+    number->setEditText(QString());
+    focus("A3");
+}
+
+void ENTRADA::editMovementCodes()
+{
+    const auto answer = ui::prompter().input(QStringLiteral("Digite o novo código de movimento e clique no botão OK "),
+                                             text("A15"), QStringLiteral("Cadastro de Código de Movimento"));
+    if (!answer || answer->isEmpty()) return;
+    const QStringList codes = movementCodes();
+    bool known = false;
+    for (const QString& c : codes) known = known || c.compare(*answer, Qt::CaseInsensitive) == 0;
+    if (known) {
+        if (ui::prompter().yesNo(QStringLiteral("Confirma exclusão: ") + *answer + QStringLiteral("?"),
+                                 QStringLiteral("Cadastro")) != ui::Answer::Yes)
+            return;
+        const shell::ListOutcome o = shell::removePickEntry(kMovementCodeFile, *answer);
+        if (o.change == shell::ListChange::Failed) {
+            ui::prompter().message(o.message, ui::Icon::Warning);
+            return;
+        }
+        ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
+    } else {
+        const shell::ListOutcome o = shell::addPickEntry(kMovementCodeFile, answer->toUpper());
+        if (o.change == shell::ListChange::Failed) {
+            ui::prompter().message(o.message, ui::Icon::Warning);
+            return;
+        }
+    }
+    auto* c = qobject_cast<QComboBox*>(m_fields.value("A15"));
+    const QString typed = c->currentText();
+    c->clear();
+    c->addItems(movementCodes());
+    c->setEditText(typed);
+}
+
+void ENTRADA::listDocuments()
+{
+    ui::BusyCursor busy;
+    m_documentModel->set(products::listDocuments(text("Combo2")));
+}
+
+void ENTRADA::openDocument(int row)
+{
+    if (row < 0 || row >= m_documentModel->rowCount()) return;
+    const DocumentRow d = m_documentModel->at(row);
+    setText("A3", d.number);
+    setText("a2", d.supplier);
+    m_tabs->setCurrentIndex(0);
+    carrega();
+}
+
+void ENTRADA::printLabels()
+{
+    report::Request r;
+    r.layout = QStringLiteral("neti");
+    r.file = kNumberedLabelFile;
+    r.table = QStringLiteral("BARRA");
+    r.formula = report::equalityFormula(QStringLiteral("BARRA"), QStringLiteral("CONTA"), labelKey(text("A3"), text("a2")));
+    r.output = report::Output::Preview;
+    r.title = windowTitle();
+    if (!report::run(r)) ui::prompter().message(QStringLiteral("Erro ao gerar relatório."), ui::Icon::Warning, windowTitle());
+}
+
+void ENTRADA::listLines(LineFilter filter)
+{
+    QString value;
+    if (filter == LineFilter::Supplier) {
+        value = text("a2");
+        if (value.isEmpty()) {
+            ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
+            focus("a2");
+            return;
+        }
+    } else if (filter == LineFilter::Description) {
+        value = text("Combo1");
+        if (value.isEmpty()) return;
+    }
+    m_nr->setText("0");
+    m_nr5->setText("0");
+    m_tt->setText("0");
+    ui::BusyCursor busy;
+    QVector<qint64> ids = lineIds(filter, value);
+    if (ids.isEmpty()) return;
+    const LineTotals t = lineTotals(filter, value);
+    m_historyModel->set(std::move(ids), filter == LineFilter::Description);
+    m_nr->setText(QString::number(t.count));
+    m_nr5->setText(quantityText(t.quantity));
+    m_tt->setText(fmt::money(t.total));
+}
+
+void ENTRADA::deleteHistoryLine(int row)
+{
+    const auto line = m_historyModel->lineAt(row);
+    if (!line) return;
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
+    const db::Result r = deleteMovementLine(line->code, line->line);
+    if (!r) {
+        ui::prompter().message(r.message, r.message == kLineNotFound ? ui::Icon::Information : ui::Icon::Warning);
+        if (r.message == kLineNotFound) m_historyModel->removeAt(row);
+        return;
+    }
+    m_historyModel->removeAt(row);
+    ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information);
+}
+
+void ENTRADA::findLabel()
+{
+    const auto conta = labelDocument(text("Text1"));
+    if (conta) ui::prompter().message(QStringLiteral("Movimentação: ") + *conta, ui::Icon::Information);
+}
+
+} // namespace products

@@ -1,0 +1,89 @@
+#pragma once
+// The stock movement screen: the document ("Movimentação"), the document list with label printing
+// ("Pesquisa") and the line history with its deletion and label search ("Histórico por
+// fornecedor"). Order and budget screens create it by name, fill a2, A9, TTLL and Grid1 and show
+// it modal.
+
+#include "common/money.h"
+
+#include <QMap>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStringListModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace products {
+
+class DocumentListModel;
+class HistoryModel;
+struct Movement;
+enum class LineFilter;
+
+class ENTRADA : public QWidget {
+    Q_OBJECT
+public:
+    explicit ENTRADA(QWidget* parent = nullptr);
+
+    // Clears the document (the "Limpa" command without changing tab).
+    void limpa();
+    void grava();
+    void apaga();
+    void zera();
+    void lanca();
+    void totalizar();
+    // Loads the stored document of a2 and A3 (leaving a2, Command17).
+    void carrega();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QLineEdit* box(const QString& name, QWidget* parent);
+    QComboBox* combo(const QString& name, QWidget* parent, bool typeAhead = true);
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& value);
+    void focus(const QString& name);
+
+    void buildDocumentTab(QWidget* tab);
+    void buildSearchTab(QWidget* tab);
+    void buildHistoryTab(QWidget* tab);
+
+    void refreshLabelNumber();
+    void codeLeft();
+    void descriptionLeft();
+    void removeLine(int row);
+    void editMovementCodes();
+    void listDocuments();
+    void openDocument(int row);
+    void printLabels();
+    void listLines(LineFilter filter);
+    void deleteHistoryLine(int row);
+    void findLabel();
+    void showMovement(const Movement& m);
+
+    QMap<QString, QWidget*> m_fields;
+    QTabWidget* m_tabs = nullptr;
+    QTableWidget* m_lines = nullptr;
+    QLabel* m_count = nullptr;          // NR2
+    QLabel* m_products = nullptr;       // A9
+    QLabel* m_nextLabel = nullptr;      // the next label number, beside the search box
+    QTableView* m_documents = nullptr;  // Grid10
+    DocumentListModel* m_documentModel = nullptr;
+    QTableView* m_history = nullptr;    // Grid2
+    HistoryModel* m_historyModel = nullptr;
+    QLabel* m_nr = nullptr;
+    QLabel* m_nr5 = nullptr;
+    QLabel* m_tt = nullptr;
+    QStringListModel* m_codeList = nullptr;
+    QStringListModel* m_descriptionList = nullptr;
+    QStringListModel* m_historyDescriptions = nullptr;
+    QString m_registryCost;             // C2: the cost of the product last looked up
+    bool m_pointerReset = false;
+};
+
+} // namespace products
