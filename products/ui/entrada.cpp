@@ -295,8 +295,10 @@ void ENTRADA::setText(const QString& name, const QString& value)
 {
     QWidget* w = m_fields.value(name);
     if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(value);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable()) c->setEditText(value);
+        else c->setCurrentText(value);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
 }
 
 void ENTRADA::focus(const QString& name)
