@@ -1,0 +1,17 @@
+#pragma once
+// The input box through which a screen adds an entry to one of its short lists, or deletes it
+// when it is there already: "Digite a nova opção e clique no botão OK " (title "Cadastro"),
+// proposing the text the screen's combo shows. The caller reloads its combo afterwards.
+
+#include "common/core/listfile.h"
+
+#include <QString>
+
+namespace ui {
+
+enum class ListEdit { Nothing, Added, Deleted, Failed };
+
+// upperCase: the answer is taken in capitals (lists kept in capitals).
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase = false);
+
+} // namespace ui

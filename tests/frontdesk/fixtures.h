@@ -1,0 +1,52 @@
+#pragma once
+// Small shop data for the front-desk tests: products, customers, payment forms, the company's
+// stock rule and the exchange rate.
+
+#include "common/db.h"
+#include "frontdesk/core/paymentforms.h"
+#include "products/core/product.h"
+#include "registries/core/customer.h"
+#include "shell/core/company.h"
+
+#include <QtTest>
+
+namespace fixtures {
+
+inline void product(const QString& code, const QString& description, const QMap<QString, QString>& more = {})
+{
+    products::Product p;
+    p.fields["CODIGO"] = code;
+    p.fields["E5"] = description;
+    p.fields["E23"] = "REAL";
+    p.fields["E30"] = "10";
+    for (auto it = more.begin(); it != more.end(); ++it) p.fields[it.key()] = it.value();
+    const db::Result r = products::saveProduct(p);
+    QVERIFY2(r.ok, qPrintable(r.message));
+}
+
+inline void stockRule(const QString& x3)
+{
+    db::Transaction tx(QStringLiteral("C15.Mdb"));
+    tx.exec(QStringLiteral("UPDATE C15 SET X3 = ?"), {x3});
+    QVERIFY(tx.commit().ok);
+}
+
+inline void rate(const QString& text) { QVERIFY(shell::saveExchangeRate(text).ok); }
+
+inline void customer(const QString& name, const QMap<QString, QString>& more = {})
+{
+    registries::CustomerForm f;
+    f["A1"] = name;
+    for (auto it = more.begin(); it != more.end(); ++it) f[it.key()] = it.value();
+    const auto r = registries::saveCustomer(f, QStringLiteral("Ótica"));
+    QVERIFY2(r.result.ok, qPrintable(r.result.message));
+}
+
+inline void form(const QString& name, const QString& surcharge, const QString& count, const QString& days,
+                 const QString& toReceivables = "SIM", const QString& toCash = "SIM")
+{
+    frontdesk::PaymentForm f{name, surcharge, "0", count, days, "VENDAS", toReceivables, toCash, {}};
+    QVERIFY(frontdesk::savePaymentForm(f).result.ok);
+}
+
+} // namespace fixtures
