@@ -1,5 +1,10 @@
 #include "frontdesk/core/paymentforms.h"
 
+#if __has_include("cash/core/plan.h")
+#include "cash/core/plan.h"
+#define OTICA_HAS_ACCOUNT_PLAN 1
+#endif
+
 namespace frontdesk {
 
 namespace {
@@ -76,6 +81,16 @@ db::Result deletePaymentForm(const QString& name)
     db::Transaction tx(kPaymentFormFile);
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE k1 = ? COLLATE FOLD").arg(tx.table(QStringLiteral("venpg"))), {name});
     return tx.commit();
+}
+
+QStringList costCentres(QString* error)
+{
+#ifdef OTICA_HAS_ACCOUNT_PLAN
+    return cash::subAccounts(error);
+#else
+    Q_UNUSED(error);
+    return {};
+#endif
 }
 
 QStringList paidInEntries(QString* error) { return lists::entries(kPaidInList, error); }

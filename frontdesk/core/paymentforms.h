@@ -46,6 +46,9 @@ PaymentFormSave savePaymentForm(PaymentForm form);
 // "Apaga" after the question: deletes the form of that name when there is one.
 db::Result deletePaymentForm(const QString& name);
 
+// The cost centres a form may post to: the account plan's sub-accounts, sorted.
+QStringList costCentres(QString* error = nullptr);
+
 // The "Pago em" entries in their order.
 QStringList paidInEntries(QString* error = nullptr);
 

@@ -20,10 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#if __has_include("cash/core/accountplan.h")
-#include "cash/core/accountplan.h"
-#define OTICA_HAS_ACCOUNT_PLAN 1
-#endif
 
 namespace frontdesk {
 
@@ -31,15 +27,6 @@ namespace {
 const QString kCaption = QStringLiteral("Cadastro -> Formas de recebimentos");
 const QString kYes = QStringLiteral("SIM");
 const QString kNo = QStringLiteral("NÃO");
-
-QStringList costCentres()
-{
-#ifdef OTICA_HAS_ACCOUNT_PLAN
-    return cash::subAccounts();
-#else
-    return {};
-#endif
-}
 } // namespace
 
 VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
