@@ -36,12 +36,13 @@ namespace frontdesk {
 namespace {
 const QString kCaption = QStringLiteral("Vendas");
 
-// Focus moves asked from inside a focus handler wait until the current move is over.
+// Focus moves asked from inside a focus handler wait until the current move is over; a field
+// on a page no longer shown (F5 left the entry) does not take the focus back.
 void focusLater(QWidget* w)
 {
     QPointer<QWidget> guard(w);
     QTimer::singleShot(0, w, [guard] {
-        if (guard) guard->setFocus(Qt::OtherFocusReason);
+        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -95,8 +96,11 @@ VENDAS::VENDAS(QWidget* parent) : QWidget(parent, Qt::Window)
     command("Command13", QStringLiteral("Esc - Saída"), Qt::Key_Escape);
     outer->addLayout(m_bar);
 
+    // Enter in the code goes to the quantity; the price is out of the Tab chain, reached by F12,
+    // "D" or a click, and goes back to the quantity.
     setTabOrder(m_entry->code, m_entry->quantity);
     setTabOrder(m_entry->quantity, m_entry->price);
+    m_entry->price->setFocusPolicy(Qt::ClickFocus);
     wire();
     ui::installFieldBehaviour(this);
     qApp->installEventFilter(this);
@@ -472,9 +476,10 @@ bool VENDAS::handleKey(int key)
     case Qt::Key_F8: quickClose(); return true;
     case Qt::Key_F10: exportCoupon(); return true;
     case Qt::Key_F12:
+        // Emptied first, so leaving the quantity for the price adds no line.
         m_pages->setCurrentIndex(0);
-        m_entry->price->setFocus(Qt::OtherFocusReason);
         m_entry->quantity->clear();
+        m_entry->price->setFocus(Qt::OtherFocusReason);
         return true;
     default: return false;
     }
@@ -522,6 +527,8 @@ bool VENDAS::eventFilter(QObject* obj, QEvent* ev)
     // The screen sees every key before its fields.
     if (handleKey(ke->key())) return true;
     if (w == m_entry->quantity && ke->text().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) {
+        // As F12: the price is changed before the line is added.
+        m_entry->quantity->clear();
         m_entry->price->setFocus(Qt::OtherFocusReason);
         return true;
     }

@@ -184,7 +184,7 @@ db::Result saveProduct(const Product& p)
         if ((f == QLatin1String("G1") || f == QLatin1String("G2") || f == QLatin1String("E25") ||
              f == QLatin1String("E30")) && text.trimmed().isEmpty())
             text = QStringLiteral("0");
-        if (f == QLatin1String("E23") && text != QLatin1String("DÓLAR")) text = QStringLiteral("REAL");
+        if (f == QLatin1String("E23") && text != QStringLiteral("DÓLAR")) text = QStringLiteral("REAL");
         if (f == QLatin1String("E28")) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         const auto stored = textToStored(f, text);
         if (!stored)

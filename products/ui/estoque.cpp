@@ -728,7 +728,7 @@ void ESTOQUE::leftField(QWidget* w)
         if (text(name).trimmed().isEmpty()) setText(name, QStringLiteral("0"));
     } else if (name == QLatin1String("E23")) {
         const QString c = text(name);
-        if (c != QLatin1String("REAL") && c != QLatin1String("DÓLAR")) setText(name, QStringLiteral("REAL"));
+        if (c != QLatin1String("REAL") && c != QStringLiteral("DÓLAR")) setText(name, QStringLiteral("REAL"));
     } else if (name == QLatin1String("E1")) {
         codeLeft();
     } else if (name == QLatin1String("E5")) {
