@@ -1,9 +1,6 @@
 #include "frontdesk/core/paymentforms.h"
 
-#if __has_include("cash/core/plan.h")
 #include "cash/core/plan.h"
-#define OTICA_HAS_ACCOUNT_PLAN 1
-#endif
 
 namespace frontdesk {
 
@@ -83,15 +80,7 @@ db::Result deletePaymentForm(const QString& name)
     return tx.commit();
 }
 
-QStringList costCentres(QString* error)
-{
-#ifdef OTICA_HAS_ACCOUNT_PLAN
-    return cash::subAccounts(error);
-#else
-    Q_UNUSED(error);
-    return {};
-#endif
-}
+QStringList costCentres(QString* error) { return cash::subAccounts(error); }
 
 QStringList paidInEntries(QString* error) { return lists::entries(kPaidInList, error); }
 

@@ -4,6 +4,8 @@
 #include "common/testing/screens.h"
 #include "frontdesk/ui/vendapg.h"
 
+#include "cash/core/plan.h"
+
 using namespace frontdesk;
 using namespace testing;
 
@@ -13,8 +15,13 @@ private slots:
     void saveLookUpAndDelete()
     {
         ProgramFolder folder;
+        QVERIFY(cash::addSubAccount("RECEITAS", "VENDAS BALCÃO").result.ok);
+        QVERIFY(cash::addSubAccount("RECEITAS", "CARTÕES").result.ok);
         PrompterScope prompts;
         auto s = open<VENDAPG>();
+        auto* k6 = child<QComboBox>(s.get(), "K6");
+        QCOMPARE(k6->count(), 2);
+        QCOMPARE(k6->itemText(1), QString("VENDAS BALCÃO"));
         QCOMPARE(textOf(s.get(), "K2"), QString("0"));
         QCOMPARE(textOf(s.get(), "K7"), QString("SIM"));
         QCOMPARE(textOf(s.get(), "K8"), QString("SIM"));
@@ -29,6 +36,7 @@ private slots:
         QCOMPARE(prompts->last(), QString("O campo [Nome], não pode ficar em branco."));
         fill(s.get(), "K1", "CARTÃO 3X");
         fill(s.get(), "K2", "4,5");
+        fill(s.get(), "K6", "CARTÕES");
         click(s.get(), "Command1");
         QCOMPARE(prompts->last(), QString("Operação realizada com sucesso."));
         QVERIFY(textOf(s.get(), "K1").isEmpty());   // "Novo" after the save
@@ -47,6 +55,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->surcharge, QString("4,5"));
         QCOMPARE(f->firstDueDays, QString("030"));
+        QCOMPARE(f->costCentre, QString("CARTÕES"));
 
         // A double click on the list loads the form.
         emit child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(1, 0);
