@@ -209,11 +209,18 @@ int main(int argc, char** argv)
     for (int r = 0; r < 10; ++r) {
         QElapsedTimer t;
         t.start();
-        const auto ids = lineIds(LineFilter::Supplier, busy);
+        // Totals of every line listed, then pages of 200 as the grid scrolls to the end.
         const auto totals = lineTotals(LineFilter::Supplier, busy);
-        shown = historyLines(ids.mid(0, 200)).size() + totals.count * 0;
+        qint64 after = 0;
+        shown = 0;
+        for (;;) {
+            const auto page = historyPage(LineFilter::Supplier, busy, after, 200);
+            if (!page || page->isEmpty()) break;
+            shown += page->size();
+            after = page->last().id;
+        }
         list << t.nsecsElapsed() / 1e6;
-        if (ids.size() != 5000 || totals.count != 5000) std::printf("listed %d lines\n", int(ids.size()));
+        if (shown != 5000 || totals.count != 5000) std::printf("listed %d lines\n", shown);
         t.restart();
         QSqlQuery q(db::connection(kMovementFile));
         q.prepare("SELECT A4, A7, A5, A8, A3 FROM MOVI WHERE A2 = ? COLLATE FOLD");
@@ -224,14 +231,15 @@ int main(int argc, char** argv)
         bareList << t.nsecsElapsed() / 1e6;
     }
     const Stats a = stats(list), b = stats(bareList);
-    std::printf("supplier's 5,000 lines listed  min %.2f  median %.2f  max %.2f ms (first %d shown; target < 300 ms) | "
+    std::printf("supplier's 5,000 lines listed  min %.2f  median %.2f  max %.2f ms (%d lines paged through; target < 300 ms) | "
                 "bare read of all 5,000 rows median %.2f ms\n",
                 a.min, a.median, a.max, shown, b.median);
     QElapsedTimer t;
     t.start();
-    const int all = lineIds(LineFilter::All, {}).size();
     const auto totals = lineTotals(LineFilter::All, {});
-    std::printf("every line listed (ids and totals): %d lines in %.1f ms\n", all + totals.count * 0, t.nsecsElapsed() / 1e6);
+    const int first = historyPage(LineFilter::All, {}, 0, 200)->size();
+    std::printf("every line listed (totals and first page of %d): %d lines in %.1f ms\n", first, totals.count,
+                t.nsecsElapsed() / 1e6);
     t.restart();
     const int docs = listDocuments({}).size();
     std::printf("document list: %d documents in %.1f ms\n", docs, t.nsecsElapsed() / 1e6);

@@ -8,7 +8,6 @@
 #include "common/dates.h"
 #include "common/format.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace products {
@@ -36,14 +35,6 @@ double stockSign(const QString& type)
     if (type == kEntryType) return 1;
     if (type == kExitType) return -1;
     return 0;
-}
-
-QString placeholders(int n)
-{
-    QStringList marks;
-    marks.reserve(n);
-    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
-    return marks.join(',');
 }
 
 } // namespace
@@ -321,19 +312,6 @@ QString lineCondition(LineFilter filter, QVariantList& params, const QString& va
 }
 } // namespace
 
-QVector<qint64> lineIds(LineFilter filter, const QString& value)
-{
-    QVector<qint64> out;
-    QVariantList params;
-    const QString cond = lineCondition(filter, params, value);
-    QSqlDatabase conn = db::connection(kMovementFile);
-    if (!conn.isOpen()) return out;
-    db::Query q(conn, QStringLiteral("SELECT rowid FROM MOVI WHERE %1 ORDER BY rowid").arg(cond), params);
-    if (!q.exec()) return out;
-    while (q.next()) out.push_back(q.value(0).toLongLong());
-    return out;
-}
-
 LineTotals lineTotals(LineFilter filter, const QString& value)
 {
     LineTotals t;
@@ -350,19 +328,21 @@ LineTotals lineTotals(LineFilter filter, const QString& value)
     return t;
 }
 
-QList<HistoryLine> historyLines(const QVector<qint64>& ids)
+std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count)
 {
-    QList<HistoryLine> out;
-    if (ids.isEmpty()) return out;
     QVariantList params;
-    for (qint64 id : ids) params << id;
+    const QString cond = lineCondition(filter, params, value);
+    params << afterId << count;
+    QString error;
     const auto rows = db::selectRows(
         kMovementFile,
-        QStringLiteral("SELECT rowid AS ID, CODIGO, LINHA, A2, A3, A4, A5, A7, A8 FROM MOVI WHERE rowid IN (%1)")
-            .arg(placeholders(ids.size())),
-        params);
-    if (!rows) return out;
-    QHash<qint64, HistoryLine> byId;
+        QStringLiteral("SELECT rowid AS ID, CODIGO, LINHA, A2, A3, A4, A5, A7, A8 FROM MOVI WHERE %1 AND rowid > ? "
+                       "ORDER BY rowid LIMIT ?")
+            .arg(cond),
+        params, &error);
+    if (!rows) return std::nullopt;
+    QList<HistoryLine> out;
+    out.reserve(rows->size());
     for (const QVariantMap& r : *rows) {
         HistoryLine h;
         h.id = r.value("ID").toLongLong();
@@ -374,10 +354,8 @@ QList<HistoryLine> historyLines(const QVector<qint64>& ids)
         h.quantity = quantityText(r.value("A5").toDouble());
         h.unitCost = amountText(r.value("A8"));
         h.number = db::text(r, "A3");
-        byId.insert(h.id, h);
+        out.push_back(h);
     }
-    for (qint64 id : ids)
-        if (byId.contains(id)) out.push_back(byId.value(id));
     return out;
 }
 

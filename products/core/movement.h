@@ -112,18 +112,16 @@ struct LineTotals {
     double quantity = 0;
     Money total;           // sum of cost x quantity
 };
-// Ids of the listed lines in stored order, read without their texts (a long list fetches the
-// texts of the lines shown only).
-QVector<qint64> lineIds(LineFilter filter, const QString& value);
 LineTotals lineTotals(LineFilter filter, const QString& value);
 struct HistoryLine {
-    qint64 id = 0;
+    qint64 id = 0;         // the stored row's id: pages follow it
     QString code;          // the document's CODIGO
     int line = 0;          // LINHA
     QString date, product, supplier, quantity, unitCost, number;
 };
-// The lines of those ids, in the order given (ids no longer stored are left out).
-QList<HistoryLine> historyLines(const QVector<qint64>& ids);
+// A page of the listed lines in stored order, after the line of id afterId (0: from the start);
+// nullopt when the read failed.
+std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count);
 
 // Deletes one stored line with its stock effect; kLineNotFound when it is gone.
 db::Result deleteMovementLine(const QString& code, int line);

@@ -12,6 +12,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -39,6 +40,8 @@ namespace {
 
 const QString kZero = QStringLiteral("0,00");
 const QString kNo = QStringLiteral("NÃO");
+// Hidden cells of a history row after its five shown columns: row id, document code, line number.
+constexpr int kIdColumn = 5;
 
 QString cell(const QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
 
@@ -113,75 +116,6 @@ public:
 
 private:
     QList<DocumentRow> m_rows;
-};
-
-// The line history: holds only the ids of the listed lines and reads the texts of the lines
-// shown, a page at a time, so a listing of every stored line stays quick and small.
-class HistoryModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void set(QVector<qint64> ids, bool supplierColumn)
-    {
-        beginResetModel();
-        m_ids = std::move(ids);
-        m_cache.clear();
-        m_supplierColumn = supplierColumn;
-        endResetModel();
-    }
-    qint64 idAt(int r) const { return m_ids.value(r); }
-    std::optional<HistoryLine> lineAt(int r) const
-    {
-        const HistoryLine* h = fetch(r);
-        return h ? std::optional<HistoryLine>(*h) : std::nullopt;
-    }
-    void removeAt(int r)
-    {
-        beginRemoveRows({}, r, r);
-        m_cache.remove(m_ids[r]);
-        m_ids.remove(r);
-        endRemoveRows();
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_ids.size()); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (!i.isValid()) return {};
-        if (role == Qt::TextAlignmentRole && (i.column() == 2 || i.column() == 3))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (role != Qt::DisplayRole) return {};
-        const HistoryLine* h = fetch(i.row());
-        if (!h) return {};
-        switch (i.column()) {
-        case 0: return h->date;
-        case 1: return m_supplierColumn ? h->supplier : h->product;
-        case 2: return h->quantity;
-        case 3: return h->unitCost;
-        default: return h->number;
-        }
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        static const QStringList h{"Data", "Produto", "Quant.", "Vlr.Unit.", "Nr.Doc."};
-        if (role == Qt::DisplayRole && o == Qt::Horizontal && s < h.size()) return h[s];
-        return QAbstractTableModel::headerData(s, o, role);
-    }
-
-private:
-    static constexpr int kPage = 200;
-    const HistoryLine* fetch(int r) const
-    {
-        if (r < 0 || r >= m_ids.size()) return nullptr;
-        auto it = m_cache.constFind(m_ids[r]);
-        if (it != m_cache.constEnd()) return &it.value();
-        if (m_cache.size() > 20 * kPage) m_cache.clear();
-        const int first = r - r % kPage;
-        for (const HistoryLine& h : historyLines(m_ids.mid(first, kPage))) m_cache.insert(h.id, h);
-        it = m_cache.constFind(m_ids[r]);
-        return it != m_cache.constEnd() ? &it.value() : nullptr;
-    }
-    QVector<qint64> m_ids;
-    mutable QHash<qint64, HistoryLine> m_cache;
-    bool m_supplierColumn = false;
 };
 
 ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -479,7 +413,8 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     v->addLayout(top);
 
     m_history = listView(tab, QStringLiteral("Grid2"));
-    m_historyModel = new HistoryModel(m_history);
+    m_historyModel = new ui::PagedModel({"Data", "Produto", "Quant.", "Vlr.Unit.", "Nr.Doc."}, m_history);
+    m_historyModel->setRightAligned({2, 3});
     m_history->setModel(m_historyModel);
     const int widths[] = {1000, 5500, 800, 1200, 1200};
     for (int i = 0; i < 5; ++i) m_history->setColumnWidth(i, widths[i] / 12);
@@ -780,7 +715,7 @@ void ENTRADA::limpa()
     m_products->setText(kZero);
     for (const char* n : {"A11", "A13", "A14", "A15", "a2", "A3", "A5", "A6", "A7", "E30"}) setText(n, QString());
     m_lines->setRowCount(0);
-    m_historyModel->set({}, false);
+    m_historyModel->clear();
     setText("A4", dates::today());
     m_registryCost.clear();
     auto* number = qobject_cast<QComboBox*>(m_fields.value("A3"));
@@ -868,10 +803,21 @@ void ENTRADA::listLines(LineFilter filter)
     m_nr5->setText("0");
     m_tt->setText("0");
     ui::BusyCursor busy;
-    QVector<qint64> ids = lineIds(filter, value);
-    if (ids.isEmpty()) return;
     const LineTotals t = lineTotals(filter, value);
-    m_historyModel->set(std::move(ids), filter == LineFilter::Description);
+    if (t.count == 0) return;
+    // The second column shows the supplier when listing by product.
+    const bool supplierColumn = filter == LineFilter::Description;
+    m_historyModel->reset([filter, value, supplierColumn](const ui::PagedModel::Row* last, int count)
+                              -> std::optional<QList<ui::PagedModel::Row>> {
+        const auto page = historyPage(filter, value, last ? last->value(kIdColumn).toLongLong() : 0, count);
+        if (!page) return std::nullopt;
+        QList<ui::PagedModel::Row> rows;
+        rows.reserve(page->size());
+        for (const HistoryLine& h : *page)
+            rows << QStringList{h.date, supplierColumn ? h.supplier : h.product, h.quantity, h.unitCost, h.number,
+                                QString::number(h.id), h.code, QString::number(h.line)};
+        return rows;
+    });
     m_nr->setText(QString::number(t.count));
     m_nr5->setText(quantityText(t.quantity));
     m_tt->setText(fmt::money(t.total));
@@ -879,16 +825,16 @@ void ENTRADA::listLines(LineFilter filter)
 
 void ENTRADA::deleteHistoryLine(int row)
 {
-    const auto line = m_historyModel->lineAt(row);
-    if (!line) return;
+    if (row < 0 || row >= m_historyModel->rowCount()) return;
+    const ui::PagedModel::Row line = m_historyModel->row(row);
     if (!ui::confirm(QStringLiteral("Deseja realmente apagar este lançamento?"))) return;
-    const db::Result r = deleteMovementLine(line->code, line->line);
+    const db::Result r = deleteMovementLine(line.value(kIdColumn + 1), line.value(kIdColumn + 2).toInt());
     if (!r) {
         ui::prompter().message(r.message, r.message == kLineNotFound ? ui::Icon::Information : ui::Icon::Warning);
-        if (r.message == kLineNotFound) m_historyModel->removeAt(row);
+        if (r.message == kLineNotFound) m_historyModel->removeRows(row, 1);
         return;
     }
-    m_historyModel->removeAt(row);
+    m_historyModel->removeRows(row, 1);
     ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information);
 }
 

@@ -17,10 +17,13 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 
+namespace ui {
+class PagedModel;
+}
+
 namespace products {
 
 class DocumentListModel;
-class HistoryModel;
 struct Movement;
 enum class LineFilter;
 
@@ -75,7 +78,7 @@ private:
     QTableView* m_documents = nullptr;  // Grid10
     DocumentListModel* m_documentModel = nullptr;
     QTableView* m_history = nullptr;    // Grid2
-    HistoryModel* m_historyModel = nullptr;
+    ui::PagedModel* m_historyModel = nullptr;
     QLabel* m_nr = nullptr;
     QLabel* m_nr5 = nullptr;
     QLabel* m_tt = nullptr;

@@ -235,13 +235,12 @@ private slots:
         QVERIFY(saveMovement(document("FORN A", "1", {line("2", "000001", "1,00"), line("1", "000001", "1,00")})).result.ok);
         QVERIFY(saveMovement(document("FORN B", "9", {line("2", "000001", "1,00")})).result.ok);
         QCOMPARE(stock("000001"), 5.0);
-        const auto ids = lineIds(LineFilter::Description, "lente 000001");
-        QCOMPARE(ids.size(), 3);
-        const auto shown = historyLines(ids);
+        const auto shown = *historyPage(LineFilter::Description, "lente 000001", 0, 200);
+        QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[2].supplier, QString("FORN B"));
         QVERIFY(deleteMovementLine(shown[2].code, shown[2].line).ok);
         QCOMPARE(stock("000001"), 3.0);
-        QCOMPARE(lineIds(LineFilter::All, {}).size(), 2);
+        QCOMPARE(lineTotals(LineFilter::All, {}).count, 2);
         QCOMPARE(deleteMovementLine(shown[2].code, shown[2].line).message, kLineNotFound);
         QCOMPARE(stock("000001"), 3.0);
         // The first document keeps its other lines.
@@ -262,8 +261,13 @@ private slots:
         QCOMPARE(all.total, Money::fromRaw(83250 + 100000 + 10000));   // 3,33 x 2,5 = 8,325
         const auto a1 = lineTotals(LineFilter::Supplier, "forn a");
         QCOMPARE(a1.count, 2);
-        QCOMPARE(lineIds(LineFilter::Supplier, "FORN C").size(), 0);
-        const auto shown = historyLines(lineIds(LineFilter::Supplier, "FORN A"));
+        QCOMPARE(historyPage(LineFilter::Supplier, "FORN C", 0, 200)->size(), 0);
+        const auto shown = *historyPage(LineFilter::Supplier, "FORN A", 0, 200);
+        QCOMPARE(shown.size(), 2);
+        // Pages follow the last line shown.
+        const auto next = *historyPage(LineFilter::Supplier, "forn a", shown[0].id, 1);
+        QCOMPARE(next.size(), 1);
+        QCOMPARE(next[0].id, shown[1].id);
         QCOMPARE(shown[0].date, QString("15/03/2024"));
         QCOMPARE(shown[0].quantity, QString("2,5"));
         QCOMPARE(shown[0].unitCost, QString("3,33"));
