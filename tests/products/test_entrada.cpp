@@ -317,6 +317,32 @@ private slots:
         QVERIFY(stock("000001") == 0.0);
     }
 
+    void movementCodesAndLabelSearch()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        Screen s;
+        auto* codes = testing::child<QComboBox>(s.w.get(), "A15");
+        prompts->answerText("devolução");
+        s.click("Command11");
+        QCOMPARE(codes->count(), 1);
+        QCOMPARE(codes->itemText(0), QString("DEVOLUÇÃO"));   // a new code is upper-cased
+        prompts->answerText("Devolução");
+        prompts->answer(ui::Answer::Yes);
+        s.click("Command11");
+        QCOMPARE(prompts->shown[prompts->shown.size() - 2].text, QString("Confirma exclusão: Devolução?"));
+        QCOMPARE(prompts->last(), QString("Operação realizada com sucesso."));
+        QCOMPARE(codes->count(), 0);
+        prompts->answerText("");
+        s.click("Command11");
+        QCOMPARE(codes->count(), 0);
+        // A label number that no label carries shows nothing.
+        prompts->clear();
+        s.fill("Text1", "0000042");
+        s.click("Command10");
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
     void fitsTheLaptopScreen()
     {
         testing::ProgramFolder folder;
