@@ -27,6 +27,25 @@ BankAccount accountOf(const QVariantMap& r)
     return a;
 }
 
+// Stored ISO dates read without the general date parser: a whole history is ten thousand rows.
+QDate storedDate(const QVariant& v)
+{
+    const QString s = v.toString();
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
+        const auto digits = [&s](int from, int n) {
+            int out = 0;
+            for (int i = from; i < from + n; ++i) {
+                if (!s[i].isDigit()) return -1;
+                out = out * 10 + s[i].digitValue();
+            }
+            return out;
+        };
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
+    return dates::fromVariant(v);
+}
+
 BankMovement movementOf(const QSqlQuery& q)
 {
     BankMovement m;
@@ -35,10 +54,10 @@ BankMovement movementOf(const QSqlQuery& q)
     m.number = q.value(2).toString();
     m.bank = q.value(3).toString();
     m.holder = q.value(4).toString();
-    m.operation = dates::fromVariant(q.value(5));
+    m.operation = storedDate(q.value(5));
     m.kind = q.value(6).toString();
     m.history = q.value(7).toString();
-    m.due = dates::fromVariant(q.value(8));
+    m.due = storedDate(q.value(8));
     m.amount = Money::fromVariant(q.value(9));
     m.mark = q.value(10).toString();
     if (!q.value(11).isNull()) m.tax = Money::fromVariant(q.value(11));

@@ -116,6 +116,7 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     b1->setInputMask(QStringLiteral("9999"));
     b1->setMaximumWidth(60);
     static_cast<QLineEdit*>(m_fields["B2"])->setEchoMode(QLineEdit::Password);
+    m_fields["B2"]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
     ui::moneyBox(static_cast<QLineEdit*>(m_fields["B7"]));
     ui::moneyBox(static_cast<QLineEdit*>(m_fields["B21"]));
     ui::periodBox(static_cast<QLineEdit*>(m_fields["B20"]));
@@ -146,7 +147,7 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     setText("B21", kZero);
     proposeCode();
     fillNumbers();
-    resize(900, 330);
+    resize(960, sizeHint().height());
     ui::centerForm(this);
 }
 

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,6 +141,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     auto* access = box("E1");
     access->setEchoMode(QLineEdit::Password);
+    access->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
     labelled(top, QStringLiteral("SENHA:"), access);
     labelled(top, QStringLiteral("NÚMERO DA CONTA:"), box("E2", true));
     labelled(top, QStringLiteral("NOME DO BANCO:"), box("E3", true), 2);
@@ -169,9 +171,10 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(post, &QPushButton::clicked, this, [this] { lanca(); });
     ui::periodBox(operation);
     ui::periodBox(due);
-    for (QLineEdit* d : {operation, due}) d->setMaximumWidth(95);
-    document->setMaximumWidth(90);
-    amount->setMaximumWidth(110);
+    for (QLineEdit* d : {operation, due}) d->setFixedWidth(95);
+    document->setFixedWidth(85);
+    history->setMinimumWidth(200);
+    amount->setFixedWidth(105);
     labelled(entry, QStringLiteral("DATA OPERAÇÃO:"), operation, 0);
     labelled(entry, QStringLiteral("OPERAÇÃO:"), m_kind, 0);
     labelled(entry, QStringLiteral("HISTÓRICO:"), history, 3);
@@ -192,7 +195,11 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     // Column widths of the old grid, in twips (15 to a pixel).
     const QList<int> twips{950, 950, 900, 3600, 700, 1000, 1000, 800, 300, 900};
-    for (int c = 0; c < twips.size(); ++c) m_grid->setColumnWidth(c, twips[c] / 15 + 8);
+    const QStringList widest{"00/00/0000", "00/00/0000", "Crédito", "", "000000", "000.000,00", "000.000,00",
+                             "00.000,00", "OK", "0000000"};
+    const QFontMetrics fm(m_grid->font());
+    for (int c = 0; c < twips.size(); ++c)
+        m_grid->setColumnWidth(c, std::max(twips[c] / 15, fm.horizontalAdvance(widest[c]) + 14));
     m_grid->horizontalHeader()->setSectionResizeMode(StatementModel::History, QHeaderView::Stretch);
     m_grid->installEventFilter(this);
     ui::stripeGrid(m_grid);
@@ -252,6 +259,10 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     bar->addStretch();
     root->addLayout(bar);
+
+    // Enter runs through the entry row from the access text; the period and D1 come later.
+    QWidget* chain[] = {access, m_kind, history, document, due, amount, post, m_period, from, to, operation, m_order, m_grid};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     ui::installFieldBehaviour(this);
     connect(m_order, qOverload<int>(&QComboBox::activated), this, [this](int) { ORDEM(); });
@@ -459,8 +470,8 @@ void EXTRATO::selectRow(int row)
     setText("D20", m_model->cell(row, StatementModel::Document));
     const QString debit = m_model->cell(row, StatementModel::Debit);
     const QString credit = m_model->cell(row, StatementModel::Credit);
-    if (!debit.isEmpty()) setText("D5", debit);
-    if (!credit.isEmpty()) setText("D5", credit);
+    const BankMovement& m = m_model->at(row);
+    if (!debit.isEmpty() || !credit.isEmpty()) setTotal("D5", m.amount);
     ui::prompter().message(QStringLiteral("Lançamento selecionado."), ui::Icon::None, kCaption);
 }
 
