@@ -6,6 +6,7 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "shell/core/users.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,6 +159,10 @@ int main(int argc, char** argv)
     const Figures found = measure([] { return int(cash::findAccountByAccessText("senha5").found); }, 5);
     const Figures none = measure([] { return int(cash::findAccountByAccessText("nenhuma").found); }, 5);
     const Figures byCode = measure([] { return int(cash::bankAccountByCode("0005").has_value()); }, 5);
+    const QString oneHash = shell::hashPassword("SENHA9");
+    const Figures single = measure([&] { return int(shell::verifyPassword(oneHash, "SENHA9")); }, 5);
+    std::printf("one hash check (the unit of a look-up): min %.1f median %.1f max %.1f ms\n", single.min, single.median,
+                single.max);
     std::printf("access-text look-up, fifth of five: min %.1f median %.1f max %.1f ms\n", found.min, found.median, found.max);
     std::printf("access-text look-up, no account:    min %.1f median %.1f max %.1f ms\n", none.min, none.median, none.max);
     std::printf("account re-read by code (bare):     min %.3f median %.3f max %.3f ms\n", byCode.min, byCode.median,
