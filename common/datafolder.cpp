@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSettings>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -69,14 +71,70 @@ db::Result createDatabase(const QString& target, const QString& schemaResource)
     QSqlDatabase::removeDatabase(name);
     if (!error.isEmpty()) {
         QFile::remove(tmp);
-        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1: %2")
-                                       .arg(QFileInfo(target).fileName(), error));
+        db::logFailure(QFileInfo(target).fileName(), QStringLiteral("criação"), error);
+        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1.").arg(QFileInfo(target).fileName()));
     }
     if (!QFile::rename(tmp, target)) {
         QFile::remove(tmp);
         return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1.").arg(QFileInfo(target).fileName()));
     }
     return db::Result::success();
+}
+
+// The text of an index statement without case or spacing, to compare with the stored one.
+QString normalized(QString sql)
+{
+    sql = sql.simplified().toUpper();
+    sql.remove(QLatin1Char(' '));
+    while (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
+    return sql;
+}
+
+// Brings one existing file's indexes up to its schema: an index the file lacks is created, one
+// whose definition changed is rebuilt. Rows are not touched; a file without changes is only read.
+db::Result updateIndexes(const QString& target, const QString& schemaResource)
+{
+    QFile f(schemaResource);
+    if (!f.open(QIODevice::ReadOnly)) return db::Result::success();
+    static const QRegularExpression indexRe(
+        QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+)\s+ON\s+(\S+)\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    struct Wanted { QString name, table, sql; };
+    QList<Wanted> wanted;
+    for (const QString& st : statements(QString::fromUtf8(f.readAll()))) {
+        const auto m = indexRe.match(st);
+        if (m.hasMatch()) wanted.append({m.captured(1), m.captured(2), st});
+    }
+    if (wanted.isEmpty()) return db::Result::success();
+    const QString file = QFileInfo(target).fileName();
+    QString err;
+    QSqlDatabase conn = db::connection(file, &err);
+    if (!conn.isOpen()) return db::Result::failure(err);
+    QHash<QString, QString> present;  // index name (lower case) -> its statement
+    QSet<QString> tables;
+    {
+        QSqlQuery q(conn);
+        if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'table')")))
+            return db::Result::failure(db::describeError(q.lastError(), file, QStringLiteral("atualização dos índices")));
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("table")) tables.insert(q.value(1).toString().toLower());
+            else present.insert(q.value(1).toString().toLower(), q.value(2).toString());
+        }
+    }
+    QStringList work;
+    for (const Wanted& w : wanted) {
+        if (!tables.contains(w.table.toLower())) continue;  // a table this file does not have yet
+        const auto it = present.constFind(w.name.toLower());
+        if (it != present.constEnd()) {
+            if (normalized(*it) == normalized(w.sql)) continue;
+            work << QStringLiteral("DROP INDEX \"%1\"").arg(w.name);
+        }
+        work << w.sql;
+    }
+    if (work.isEmpty()) return db::Result::success();
+    db::Transaction tx(file);
+    for (const QString& st : work) tx.exec(st, {}, QStringLiteral("atualização dos índices"), file);
+    return tx.commit();
 }
 } // namespace
 
@@ -140,7 +198,12 @@ db::Result layOut()
     QDir schema(kInstall + QStringLiteral("/schema"));
     for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const QString target = dir.filePath(QFileInfo(f).completeBaseName().toLower() + QStringLiteral(".db"));
-        if (QFileInfo::exists(target)) continue;
+        if (QFileInfo::exists(target)) {
+            // A file that cannot take its indexes now (damaged, or busy at another station) still
+            // opens as it is, so that it can be repaired; the cause is in the failure log.
+            updateIndexes(target, schema.filePath(f));
+            continue;
+        }
         db::Result r = createDatabase(target, schema.filePath(f));
         if (!r) return r;
     }

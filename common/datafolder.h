@@ -20,7 +20,9 @@ QString dbFileName(const QString& oldName);
 QString file(const QString& name);
 
 // Lays out every installation file that is missing: database files from the schema, report
-// layouts and default files. Nothing that exists is touched.
+// layouts and default files. Nothing that exists is touched, except that an existing database
+// file gets the indexes its schema declares and it lacks (an earlier build laid it out); no row
+// is touched.
 db::Result layOut();
 
 // The database files the installation brings ("caixa.db" ...), from the schema.

@@ -1,14 +1,20 @@
 #include "common/db.h"
 #include "common/datafolder.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QUrl>
 #include <sqlite3.h>
+#include <algorithm>
 #include <string>
 
 namespace db {
@@ -194,7 +200,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_set_auxdata(ctx, 0, fp, freePattern);  // SQLite owns it now (it may free it at once)
 }
 
+sqlite3* handleOf(const QSqlDatabase& conn)
+{
+    if (!conn.isValid() || !conn.driver()) return nullptr;
+    QVariant h = conn.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+thread_local PlanRecorder* t_recorder = nullptr;
+
 } // namespace
+
 
 // ---------------------------------------------------------------- Query
 
@@ -206,6 +223,8 @@ Query::Query(const QSqlDatabase& conn, const QString& sql, const QVariantList& p
     if (!m_prepared) {
         m_error = m_q.lastError().text();
         m_busy = isBusyError(m_q.lastError());
+    } else if (t_recorder) {
+        t_recorder->add({sql, fullScans(conn, sql)});
     }
 }
 
@@ -245,9 +264,7 @@ QVariantMap Query::row() const
 
 bool registerFunctions(QSqlDatabase& conn)
 {
-    QVariant h = conn.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return false;
-    auto* handle = *static_cast<sqlite3* const*>(h.data());
+    sqlite3* handle = handleOf(conn);
     if (!handle) return false;
     int rc = sqlite3_create_collation_v2(handle, kFold, SQLITE_UTF8, nullptr,
         [](void* a, int n1, const void* p1, int n2, const void* p2) { return foldCollate(a, n1, p1, n2, p2); },
@@ -277,16 +294,30 @@ QSqlDatabase connection(const QString& file, QString* error)
     d.setDatabaseName(uriFor(path));
     d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
     if (!d.open()) {
-        if (error) *error = QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2").arg(fileName, d.lastError().text());
+        logFailure(fileName, QStringLiteral("abertura"), d.lastError().text());
+        if (error) *error = QStringLiteral("Não foi possível abrir o arquivo de dados %1.").arg(fileName);
         return {};
     }
     registerFunctions(d);
-    QSqlQuery q(d);
-    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    // Searches over a large registry read thousands of rows: a 16 MB page cache (grown only as
-    // needed) keeps them from re-reading the same pages.
-    q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+    {
+        // The schema is read once, here, waiting for another station's lock like any statement;
+        // the settings below then need no lock, so a first open waits one busy timeout, not one
+        // per setting.
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+            const QString message = describeError(q.lastError(), fileName, QStringLiteral("abertura"));
+            q.finish();
+            d.close();
+            if (error) *error = message;
+            return {};
+        }
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Searches over a large registry read thousands of rows: a 16 MB page cache (grown only as
+        // needed) keeps them from re-reading the same pages.
+        q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+    }
     return d;
 }
 
@@ -342,23 +373,41 @@ bool isBusyError(const QSqlError& e)
     return t.contains(QLatin1String("database is locked")) || t.contains(QLatin1String("database table is locked"));
 }
 
+QString failureLogPath() { return datafolder::file(QStringLiteral("falhas.log")); }
+
+void logFailure(const QString& file, const QString& operation, const QString& engineText)
+{
+    // Tabs and line breaks would split a line of the log.
+    const auto clean = [](QString t) { return t.replace(QRegularExpression(QStringLiteral("[\t\r\n]+")), QStringLiteral(" ")).trimmed(); };
+    const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                  clean(QSysInfo::machineHostName()), clean(file.isEmpty() ? QString() : datafolder::dbFileName(file)),
+                                  clean(operation), clean(engineText));
+    QFile log(failureLogPath());
+    // Append mode writes each line at the end even with several stations writing at once.
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) log.write(line.toUtf8());
+}
+
 QString describeError(const QSqlError& e, const QString& file, const QString& operation)
 {
-    if (isBusyError(e)) return QString::fromUtf8(kNotDone);
     const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    logFailure(file, operation, t.isEmpty() ? e.nativeErrorCode() : QStringLiteral("%1 (%2)").arg(t, e.nativeErrorCode()));
+    if (isBusyError(e)) return QString::fromUtf8(kNotDone);
     const QString op = operation.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(operation);
     const QString f = datafolder::dbFileName(file);
     if (t.contains(QLatin1String("no such table")))
-        return QStringLiteral("Operação não realizada: tabela não encontrada no arquivo %1%2. %3").arg(f, op, t);
+        return QStringLiteral("Operação não realizada: tabela não encontrada no arquivo %1%2.").arg(f, op);
     if (t.contains(QLatin1String("no such column")) || t.contains(QLatin1String("has no column")))
-        return QStringLiteral("Operação não realizada: campo não encontrado no arquivo %1%2. %3").arg(f, op, t);
+        return QStringLiteral("Operação não realizada: campo não encontrado no arquivo %1%2.").arg(f, op);
     if (t.contains(QLatin1String("disk is full")) || e.nativeErrorCode() == "13")
         return QStringLiteral("Operação não realizada: disco cheio ao gravar o arquivo %1%2.").arg(f, op);
     if (t.contains(QLatin1String("UNIQUE constraint")))
         return QStringLiteral("Operação não realizada: registro já existe no arquivo %1%2.").arg(f, op);
     if (t.contains(QLatin1String("readonly")))
         return QStringLiteral("Operação não realizada: o arquivo %1 não pode ser gravado%2.").arg(f, op);
-    return QStringLiteral("Operação não realizada: erro no arquivo %1%2. %3").arg(f, op, t);
+    if (t.contains(QLatin1String("malformed")) || t.contains(QLatin1String("not a database")))
+        return QStringLiteral("Operação não realizada: o arquivo %1 está danificado%2.").arg(f, op);
+    return QStringLiteral("Operação não realizada: erro no arquivo %1%2. A causa foi registrada em falhas.log.").arg(f, op);
 }
 
 // ---------------------------------------------------------------- Transaction
@@ -369,42 +418,86 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
         m_error = QStringLiteral("Operação não realizada: nenhum arquivo informado.");
         return;
     }
+    // The files are locked in the order of their names (BEGIN IMMEDIATE locks the main file first,
+    // then the attached ones in the order they joined), so two stations saving the same files wait
+    // for one another instead of each holding one file the other needs.
+    QStringList names;
+    for (const QString& f : files) {
+        const QString n = datafolder::dbFileName(f);
+        if (!names.contains(n)) names << n;
+    }
+    std::sort(names.begin(), names.end());
+    m_main = names.first();
     QString err;
-    m_conn = connection(files.first(), &err);
+    m_conn = connection(m_main, &err);
     if (!m_conn.isOpen()) {
         m_error = err;
         return;
     }
-    // ATTACH is not allowed inside a transaction, so every file joins before BEGIN.
-    QSqlQuery list(m_conn);
-    QStringList present;
-    if (list.exec(QStringLiteral("PRAGMA database_list")))
-        while (list.next()) present << list.value(1).toString();
-    for (int i = 1; i < files.size(); ++i) {
-        const QString alias = aliasFor(datafolder::dbFileName(files[i]));
-        if (alias == aliasFor(datafolder::dbFileName(files.first())) || present.contains(alias)) continue;
-        const QString path = datafolder::dbPath(files[i]);
+    // Files left attached by an earlier save (a query of it still open when it ended) leave now:
+    // an attached file would be locked by this save too. ATTACH is not allowed inside a transaction,
+    // so every file joins before BEGIN.
+    detachAll();
+    for (int i = 1; i < names.size(); ++i) {
+        const QString alias = aliasFor(names[i]);
+        const QString path = datafolder::dbPath(names[i]);
         if (!QFileInfo::exists(path)) {
-            m_error = QStringLiteral("Arquivo de dados %1 não encontrado na pasta %2.")
-                          .arg(datafolder::dbFileName(files[i]), datafolder::path());
+            m_error = QStringLiteral("Arquivo de dados %1 não encontrado na pasta %2.").arg(names[i], datafolder::path());
+            detachAll();
             return;
         }
         QSqlQuery a(m_conn);
         a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(alias));
         a.addBindValue(uriFor(path));
         if (!a.exec()) {
-            m_error = describeError(a.lastError(), files[i], QStringLiteral("abertura"));
+            m_error = describeError(a.lastError(), names[i], QStringLiteral("abertura"));
+            a.finish();
+            detachAll();
             return;
         }
-        present << alias;
     }
     QSqlQuery b(m_conn);
     if (!b.exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
-        m_error = describeError(b.lastError(), files.first(), QStringLiteral("início da gravação"));
+        m_error = describeError(b.lastError(), m_main, QStringLiteral("início da gravação"));
+        b.finish();
+        detachAll();
         return;
     }
     m_open = true;
     m_ok = true;
+}
+
+void Transaction::detachAll()
+{
+    QStringList attached;
+    {
+        QSqlQuery list(m_conn);
+        if (list.exec(QStringLiteral("PRAGMA database_list")))
+            while (list.next()) {
+                const QString alias = list.value(1).toString();
+                if (alias != QLatin1String("main") && alias != QLatin1String("temp")) attached << alias;
+            }
+    }
+    for (const QString& alias : attached) {
+        QSqlQuery d(m_conn);
+        d.exec(QStringLiteral("DETACH DATABASE ") + quoteIdent(alias));
+    }
+}
+
+void Transaction::finishQueries()
+{
+    // Queries handed out by select() end with the transaction: a statement left open would keep
+    // its file attached and read-locked.
+    sqlite3* h = handleOf(m_conn);
+    for (void* st : std::as_const(m_statements)) {
+        if (!h) break;
+        for (sqlite3_stmt* p = sqlite3_next_stmt(h, nullptr); p; p = sqlite3_next_stmt(h, p))
+            if (p == st) {
+                sqlite3_reset(p);
+                break;
+            }
+    }
+    m_statements.clear();
 }
 
 Transaction::~Transaction()
@@ -415,7 +508,7 @@ Transaction::~Transaction()
 QString Transaction::table(const QString& file, const QString& t) const
 {
     const QString f = datafolder::dbFileName(file);
-    if (m_files.isEmpty() || f == datafolder::dbFileName(m_files.first())) return quoteIdent(t);
+    if (m_files.isEmpty() || f == m_main) return quoteIdent(t);
     return quoteIdent(aliasFor(f)) + '.' + quoteIdent(t);
 }
 
@@ -440,6 +533,8 @@ std::optional<Query> Transaction::select(const QString& sql, const QVariantList&
         fail(describeError(q.raw().lastError(), file.isEmpty() ? m_files.first() : file, operation));
         return std::nullopt;
     }
+    const QVariant h = q.raw().result() ? q.raw().result()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) m_statements << *static_cast<void* const*>(h.data());
     return q;
 }
 
@@ -456,23 +551,31 @@ Result Transaction::commit()
         rollback();
         return Result::failure(m_error);
     }
+    finishQueries();
     QSqlQuery c(m_conn);
     if (!c.exec(QStringLiteral("COMMIT"))) {
-        m_error = describeError(c.lastError(), m_files.first(), QStringLiteral("gravação"));
+        m_error = describeError(c.lastError(), m_main, QStringLiteral("gravação"));
         m_ok = false;
+        c.finish();
         rollback();
         return Result::failure(m_error);
     }
+    c.finish();
     m_open = false;
+    detachAll();
     return Result::success();
 }
 
 void Transaction::rollback()
 {
     if (!m_open) return;
-    QSqlQuery r(m_conn);
-    r.exec(QStringLiteral("ROLLBACK"));
+    finishQueries();
+    {
+        QSqlQuery r(m_conn);
+        r.exec(QStringLiteral("ROLLBACK"));
+    }
     m_open = false;
+    detachAll();
     if (m_ok) {
         m_ok = false;
         m_error = QString::fromUtf8(kNotDone);
@@ -499,16 +602,35 @@ QString keyAfter(const QString& greatest, int width)
     return QStringLiteral("%1").arg(n, width, 10, QChar('0'));
 }
 
+namespace {
+// The greatest key number through the key's numbering index (see db.h); the min/max shortcut reads
+// one index entry. Negative or oversized values cannot take a next number.
+QString greatestNumberSql(const QString& table, const QString& field)
+{
+    return QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2").arg(quoteIdent(field), table);
+}
+
+QString keyAfterNumber(const QVariant& greatest, int width)
+{
+    const qint64 n = greatest.isNull() ? 0 : std::clamp<qint64>(greatest.toLongLong(), 0, Q_INT64_C(1) << 60);
+    return keyAfter(QString::number(n), width);
+}
+} // namespace
+
 QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width)
 {
-    // The greatest number, not the greatest text: once a key outgrows the width ("10000" after
-    // "9999") the text order no longer follows the numbers.
-    auto q = tx.select(QStringLiteral("SELECT MAX(%1), MAX(CAST(%1 AS INTEGER)) FROM %2").arg(quoteIdent(field), tx.table(file, table)),
-                       {}, QStringLiteral("numeração"), file);
+    auto q = tx.select(greatestNumberSql(tx.table(file, table), field), {}, QStringLiteral("numeração"), file);
     if (!q) return {};
-    if (!q->next() || q->value(0).isNull()) return keyAfter(QString(), width);
-    const qint64 n = std::max(leadingNumber(q->str(0)), q->value(1).toLongLong());
-    return keyAfter(QString::number(n), width);
+    return keyAfterNumber(q->next() ? q->value(0) : QVariant(), width);
+}
+
+QString proposedKey(const QString& file, const QString& table, const QString& field, int width)
+{
+    QSqlDatabase c = connection(file);
+    if (!c.isOpen()) return {};
+    Query q(c, greatestNumberSql(quoteIdent(table), field));
+    if (!q.exec()) return {};
+    return keyAfterNumber(q.next() ? q.value(0) : QVariant(), width);
 }
 
 // ---------------------------------------------------------------- saves
@@ -606,6 +728,40 @@ QString selectText(const QString& file, const QString& sql, const QVariantList& 
         return {};
     }
     return q.next() ? q.str(0) : QString();
+}
+
+QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
+{
+    QStringList out;
+    sqlite3* h = handleOf(conn);
+    if (!h) return out;
+    const QByteArray text = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        // A scan of a virtual table (the trigram index), of a constant row or of a subquery's own
+        // result reads no stored table.
+        if (!detail.startsWith(QLatin1String("SCAN ")) || detail.contains(QLatin1String("VIRTUAL TABLE"))
+            || detail == QLatin1String("SCAN CONSTANT ROW") || detail.startsWith(QLatin1String("SCAN (")))
+            continue;
+        out << detail;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+PlanRecorder::PlanRecorder() : m_previous(t_recorder) { t_recorder = this; }
+PlanRecorder::~PlanRecorder() { t_recorder = m_previous; }
+
+QList<PlanRecorder::Seen> PlanRecorder::take()
+{
+    QList<Seen> out;
+    out.swap(m_seen);
+    return out;
 }
 
 bool tableExists(const QString& file, const QString& table)

@@ -95,12 +95,20 @@ SubstringFilter substringFilter(const QString& indexTable, const QString& rowIdF
 // columns that index covers.
 QString indexedBy(const QString& index);
 
-// Turns a driver error into the message shown to the user, naming the file and operation.
+// Turns a driver error into the message shown to the user (Portuguese only, naming the file and
+// operation) and writes the engine's own text to the failure log.
 QString describeError(const QSqlError& e, const QString& file, const QString& operation);
+// Appends one line (time, station, file, operation, engine text) to the failure log of the data
+// folder, so the cause behind a Portuguese message is not lost. Never given a typed value.
+void logFailure(const QString& file, const QString& operation, const QString& engineText);
+// The failure log: "falhas.log" in the data folder.
+QString failureLogPath();
 bool isBusyError(const QSqlError& e);
 
 // A write transaction over one or more files. BEGIN IMMEDIATE takes the write lock at once,
-// so a key taken by nextKey() cannot be taken by another station before commit.
+// so a key taken by nextKey() cannot be taken by another station before commit. The files are
+// locked in the order of their names and detached when the transaction ends; queries returned
+// by select() end with it too (read them before commit()).
 class Transaction {
 public:
     explicit Transaction(const QStringList& files, bool write = true);
@@ -134,17 +142,35 @@ public:
     void rollback();
 
 private:
+    void detachAll();
+    void finishQueries();
+
     QStringList m_files;
+    QString m_main;  // the file whose connection runs the transaction (the first by name)
     QSqlDatabase m_conn;
-    QStringList m_attached;
+    QList<void*> m_statements;
     bool m_ok = false;
     bool m_open = false;
     QString m_error;
 };
 
-// Key numbering: the greatest key of the table plus one, padded to width; the table's first value
-// ("0001") when it is empty. Call inside the write Transaction that stores the row.
+// Key numbering: the greatest number of the table's keys plus one, padded to width; the table's
+// first value ("0001") when it is empty. A key counts by its leading digits ("12A" as 12, "ARM01"
+// as 0), and past the width it keeps counting ("9999" -> "10000"). Call inside the write
+// Transaction that stores the row, so two stations cannot take the same number.
+//
+// The greatest number is read from an index, never by scanning the table, so every numbered key
+// is declared in its schema file with two indexes, both in the plain collation (a numbered key
+// holds digits only and needs no case folding):
+//     CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
+//     CREATE INDEX CADA_CODIGO_NUM ON CADA (CAST(CODIGO AS INTEGER));
+// The second one's expression must be written exactly so: it is what nextKey() asks for.
+// Typed codes that may hold letters (a product's code, a barcode) and names are indexed with
+// COLLATE FOLD instead, and every statement comparing them says "= ? COLLATE FOLD".
 QString nextKey(Transaction& tx, const QString& file, const QString& table, const QString& field, int width);
+// The key nextKey() would give now, read outside a write transaction: only to show a proposal,
+// never to store (another station may take it first).
+QString proposedKey(const QString& file, const QString& table, const QString& field, int width);
 // The numbering rule on its own: greatest key text (empty when none) -> next key.
 QString keyAfter(const QString& greatest, int width);
 // Leading-digits value of a text, like the old Val(): "0099" -> 99, "12AB" -> 12, "AB" -> 0.
@@ -178,6 +204,29 @@ inline QString text(const QVariantMap& row, const QString& field)
     if (it == row.constEnd() || it->isNull()) return {};
     return it->toString();
 }
+
+// Plan check (tests and benchmarks): the plan lines of a statement that read a whole table
+// ("SCAN ESTO"); empty when every table is reached through an index.
+QStringList fullScans(const QSqlDatabase& conn, const QString& sql);
+// While one lives, every statement prepared through Query on this thread is checked once with
+// fullScans(); take() hands over what was seen since the last call.
+class PlanRecorder {
+public:
+    struct Seen {
+        QString sql;
+        QStringList scans;  // empty when the statement searched indexes only
+    };
+    PlanRecorder();
+    ~PlanRecorder();
+    PlanRecorder(const PlanRecorder&) = delete;
+    PlanRecorder& operator=(const PlanRecorder&) = delete;
+    QList<Seen> take();
+    void add(Seen seen) { m_seen.append(std::move(seen)); }
+
+private:
+    QList<Seen> m_seen;
+    PlanRecorder* m_previous = nullptr;
+};
 
 // Whether a file's table exists (the history screens read tables of files that may not exist).
 bool tableExists(const QString& file, const QString& table);

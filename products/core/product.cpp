@@ -288,7 +288,8 @@ QString codeAfterGreatest(const QString& greatest)
     return fmt::pad(greatest.isEmpty() ? 1 : db::leadingNumber(greatest) + 1, 6);
 }
 
-QString nextAutomaticCode() { return codeAfterGreatest(firstText(QStringLiteral("SELECT MAX(CODIGO) FROM ESTO"))); }
+// The greatest code in the code index's own order (the leading digits decide, as in text order).
+QString nextAutomaticCode() { return codeAfterGreatest(firstText(QStringLiteral("SELECT MAX(CODIGO COLLATE FOLD) FROM ESTO"))); }
 
 QString codeMode()
 {

@@ -33,7 +33,7 @@ ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what,
     while (q->next())
         rows << Row{q->str(0), q->value(1), q->value(2), q->value(3), q->value(4), q->value(5)};
 
-    const QString setPrice = QStringLiteral("UPDATE %1 SET E22 = ? WHERE CODIGO = ?").arg(esto);
+    const QString setPrice = QStringLiteral("UPDATE %1 SET E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
     if (what == ReadjustWhat::SalePrice) {
         auto pass = [&](const Money& percent, int sign) {
             for (Row& row : rows) {
@@ -52,7 +52,7 @@ ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what,
         if (r.isZero()) pass(d, -1);
     } else {
         const QString setChain =
-            QStringLiteral("UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE CODIGO = ?").arg(esto);
+            QStringLiteral("UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
         auto pass = [&](const Money& percent, int sign) {
             for (Row& row : rows) {
                 // Without an initial cost there is nothing to readjust.

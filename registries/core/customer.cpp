@@ -165,12 +165,7 @@ QString customerCodePicture(const QString& typed)
 
 QString nextCustomerCode(db::Transaction& tx)
 {
-    auto q = tx.select(QStringLiteral("SELECT MAX(CAST(CODIGO AS INTEGER)) FROM %1").arg(tx.table(kCustomerFile, kCustomerTable)),
-                       {}, QStringLiteral("numeração"));
-    if (!q) return {};
-    qint64 greatest = 0;
-    if (q->next() && !q->value(0).isNull()) greatest = q->value(0).toLongLong();
-    return fmt::pad(greatest + 1, 4);
+    return db::nextKey(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), 4);
 }
 
 QString insertCustomer(db::Transaction& tx, QVariantMap fields)

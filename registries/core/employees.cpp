@@ -56,7 +56,7 @@ QList<EmployeeRow> listEmployees(EmployeeOrder order)
 
 QString nextEmployeeCode()
 {
-    return db::keyAfter(db::selectText(kEmployeeFile, QStringLiteral("SELECT MAX(X1) FROM SALA")), 4);
+    return db::proposedKey(kEmployeeFile, kSala, QStringLiteral("X1"), 4);
 }
 
 QString employeeCodeText(const QString& typed)

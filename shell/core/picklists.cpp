@@ -53,7 +53,8 @@ ListOutcome removePickEntry(const QString& file, const QString& text)
     if (!found->next()) return {ListChange::Unchanged, {}};
     // The stored spelling of the first match; only rows spelled exactly so go.
     const QString stored = found->str(0);
-    tx.exec(QStringLiteral("DELETE FROM %2 WHERE %1 = ?").arg(c, t), {stored});
+    // The folding comparison reaches the index; the plain one keeps the exact text stored.
+    tx.exec(QStringLiteral("DELETE FROM %2 WHERE %1 = ? COLLATE FOLD AND %1 = ?").arg(c, t), {stored, stored});
     db::Result r = tx.commit();
     if (!r) return {ListChange::Failed, r.message};
     emit pickListNotifier()->changed(file);

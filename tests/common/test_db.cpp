@@ -2,7 +2,13 @@
 #include "common/db.h"
 #include "common/testing/testing.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSysInfo>
+#include <QThread>
+#include <QFileInfo>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -73,20 +79,77 @@ private slots:
         QCOMPARE(db::keyAfter(greatest, width), next);
     }
 
-    void nextKeyInsideTransaction()
+    // Numbering on the real customer table, filled: the greatest number comes from its index.
+    void nextKeyOnFilledTable_data()
     {
+        QTest::addColumn<int>("filled");   // rows "0001".."N", every third one missing
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty") << 0 << QStringList{} << "0001";
+        QTest::newRow("carry") << 0 << QStringList{"0099"} << "0100";
+        QTest::newRow("gaps are not reused") << 1500 << QStringList{} << "1501";
+        QTest::newRow("past the width") << 1500 << QStringList{"9999"} << "10000";
+        QTest::newRow("numbers, not texts, past the width") << 1500 << QStringList{"9999", "10000"} << "10001";
+        QTest::newRow("leading digits") << 1500 << QStringList{"ARM01", "12A", "9000B"} << "9001";
+        QTest::newRow("lettered only") << 0 << QStringList{"ARM01", "12A"} << "0013";
+        QTest::newRow("no digits") << 0 << QStringList{"ARM01"} << "0001";
+    }
+    void nextKeyOnFilledTable()
+    {
+        QFETCH(int, filled);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, next);
         {
-            db::Transaction tx("Teste.Mdb");
-            QCOMPARE(db::nextKey(tx, "Teste.Mdb", "CADA", "CODIGO", 4), QString("0001"));
-            QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0099"}, {"A1", "X"}}));
+            db::Transaction tx("Cada.Mdb");
+            QSqlQuery q(tx.conn());
+            QVERIFY(q.prepare("INSERT INTO CADA (CODIGO, A1) VALUES (?, 'Maria da Silva')"));
+            for (int i = 1; i <= filled; ++i) {
+                if (i % 3 == 2) continue;
+                q.addBindValue(QString::number(i).rightJustified(4, '0'));
+                QVERIFY(q.exec());
+            }
+            for (const QString& k : keys) {
+                q.addBindValue(k);
+                QVERIFY(q.exec());
+            }
+            q.finish();
             QVERIFY(tx.commit().ok);
         }
-        db::Transaction tx("TESTE.MDB");  // names fold case
-        QCOMPARE(db::nextKey(tx, "Teste.Mdb", "CADA", "CODIGO", 4), QString("0100"));
-        // Past the width the numbers, not the texts, decide.
-        QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "9999"}}));
-        QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "10000"}}));
-        QCOMPARE(db::nextKey(tx, "Teste.Mdb", "CADA", "CODIGO", 4), QString("10001"));
+        QCOMPARE(db::proposedKey("Cada.Mdb", "CADA", "CODIGO", 4), next);
+        db::PlanRecorder plans;
+        db::Transaction tx("CADA.MDB");  // names fold case
+        QCOMPARE(db::nextKey(tx, "Cada.Mdb", "CADA", "CODIGO", 4), next);
+        QVERIFY(tx.ok());
+        const auto seen = plans.take();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().scans.isEmpty(), qPrintable(seen.first().scans.join(';')));
+    }
+
+    // A folder laid out by an earlier build (an index missing, one declared otherwise) gets the
+    // schema's indexes at the next start, its rows untouched.
+    void startAddsMissingIndexes()
+    {
+        {
+            db::Transaction tx("Cada.Mdb");
+            tx.exec("INSERT INTO CADA (CODIGO, A1) VALUES ('0007', 'João')");
+            tx.exec("DROP INDEX CADA_CODIGO_NUM");
+            tx.exec("DROP INDEX CADA_A2");
+            tx.exec("CREATE INDEX CADA_A2 ON CADA (A2)");
+            QVERIFY(tx.commit().ok);
+        }
+        const auto indexSql = [](const QString& name) {
+            return db::selectText("Cada.Mdb", "SELECT sql FROM sqlite_master WHERE name = ?", {name});
+        };
+        QVERIFY(indexSql("CADA_CODIGO_NUM").isEmpty());
+        QVERIFY(datafolder::layOut().ok);
+        QVERIFY(indexSql("CADA_CODIGO_NUM").contains("CAST(CODIGO AS INTEGER)"));
+        QVERIFY(indexSql("CADA_A2").contains("COLLATE FOLD"));
+        QCOMPARE(db::selectText("Cada.Mdb", "SELECT A1 FROM CADA WHERE CODIGO = '0007'"), QString::fromUtf8("João"));
+        // A second start finds nothing to do and writes nothing.
+        const QDateTime before = QFileInfo(datafolder::dbPath("Cada.Mdb")).lastModified();
+        QTest::qWait(20);
+        QVERIFY(datafolder::layOut().ok);
+        QCOMPARE(QFileInfo(datafolder::dbPath("Cada.Mdb")).lastModified(), before);
     }
 
     void apostropheAndNulls()
@@ -188,6 +251,129 @@ private slots:
         }
         QCOMPARE(count("Teste.Mdb", "CADA"), 1);
         QCOMPARE(count("Outro.Mdb", "MOV"), 1);
+    }
+
+    // Two stations saving the same two files, named in opposite order, while a third holds one of
+    // them: both wait their turn and both rows are stored.
+    void oppositeOrderBothStored()
+    {
+        db::setBusyTimeout(5000);
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station3");
+        other.setDatabaseName(datafolder::dbPath("Teste.Mdb"));
+        QVERIFY(other.open());
+        QSqlQuery oq(other);
+        QVERIFY(oq.exec("BEGIN IMMEDIATE"));
+        QAtomicInt stored = 0;
+        const auto save = [&](const QStringList& files, const QString& code) {
+            return QThread::create([&stored, files, code] {
+                {
+                    db::Transaction tx(files);
+                    db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", code}});
+                    db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", code}});
+                    if (tx.commit().ok) stored.fetchAndAddRelaxed(1);
+                }
+                db::closeAll();
+            });
+        };
+        std::unique_ptr<QThread> a(save({"Teste.Mdb", "Outro.Mdb"}, "0001"));
+        std::unique_ptr<QThread> b(save({"Outro.Mdb", "Teste.Mdb"}, "0002"));
+        a->start();
+        b->start();
+        QTest::qWait(400);
+        QVERIFY(oq.exec("ROLLBACK"));
+        oq.finish();
+        QVERIFY(a->wait(20000) && b->wait(20000));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("station3");
+        QCOMPARE(int(stored), 2);
+        QCOMPARE(count("Teste.Mdb", "CADA"), 2);
+        QCOMPARE(count("Outro.Mdb", "MOV"), 2);
+    }
+
+    // After a save over two files, the second file is detached: another station can write it while
+    // this one saves the first file alone.
+    void filesLeaveWithTheTransaction()
+    {
+        {
+            db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
+            auto open = tx.select("SELECT COUNT(*) FROM " + tx.table("Outro.Mdb", "MOV"));  // still held when it commits
+            QVERIFY(open && open->next());
+            QVERIFY(db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", "0001"}}));
+            QVERIFY(tx.commit().ok);
+        }
+        db::Transaction mine("Teste.Mdb");
+        QVERIFY(mine.ok());
+        QVERIFY(db::insertRow(mine, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}}));
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station4");
+        other.setDatabaseName(datafolder::dbPath("Outro.Mdb"));
+        QVERIFY(other.open());
+        {
+            QSqlQuery oq(other);
+            QVERIFY2(oq.exec("BEGIN IMMEDIATE"), qPrintable(oq.lastError().text()));
+            QVERIFY(oq.exec("INSERT INTO MOV (CODIGO) VALUES ('0002')"));
+            QVERIFY(oq.exec("COMMIT"));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("station4");
+        QVERIFY(mine.commit().ok);
+        QCOMPARE(count("Outro.Mdb", "MOV"), 2);
+    }
+
+    // The first statement on a file another station holds gives up after one busy timeout, as a
+    // later one does, with the Portuguese message.
+    void firstOpenWaitsOneTimeout()
+    {
+        db::setBusyTimeout(400);
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station5");
+        other.setDatabaseName(datafolder::dbPath("Teste.Mdb"));
+        QVERIFY(other.open());
+        QSqlQuery oq(other);
+        QVERIFY(oq.exec("BEGIN EXCLUSIVE"));
+        db::closeAll();
+        QElapsedTimer t;
+        t.start();
+        QString err;
+        QVERIFY(!db::selectRows("Teste.Mdb", "SELECT * FROM CADA", {}, &err));
+        const qint64 firstMs = t.elapsed();
+        QCOMPARE(err, QString::fromUtf8("Operação não realizada."));
+        t.restart();
+        {
+            db::Transaction tx("Teste.Mdb");
+            QCOMPARE(tx.error(), QString::fromUtf8("Operação não realizada."));
+        }
+        const qint64 laterMs = t.elapsed();
+        QVERIFY(oq.exec("ROLLBACK"));
+        oq.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("station5");
+        QVERIFY2(firstMs < 800 && laterMs < 800, qPrintable(QString("%1 ms, %2 ms").arg(firstMs).arg(laterMs)));
+    }
+
+    // A failure shows Portuguese text; the engine's text goes to one line of the failure log,
+    // without the typed value.
+    void failureLogged()
+    {
+        QFile::remove(db::failureLogPath());
+        db::Transaction tx("Teste.Mdb");
+        QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}, {"A1", "SEGREDO-TYPED"}}));
+        QVERIFY(!db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}, {"A1", "SEGREDO-TYPED"}}));
+        const QString shown = tx.commit().message;
+        QVERIFY2(!shown.contains("constraint") && shown.startsWith(QString::fromUtf8("Operação não realizada")), qPrintable(shown));
+        QFile log(db::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList parts = lines.first().split('\t');
+        QCOMPARE(parts.size(), 5);
+        QVERIFY(QDateTime::fromString(parts[0], "yyyy-MM-dd HH:mm:ss").isValid());
+        QCOMPARE(parts[1], QSysInfo::machineHostName());
+        QCOMPARE(parts[2], QString("teste.db"));
+        QCOMPARE(parts[3], QString::fromUtf8("inclusão em CADA"));
+        QVERIFY2(parts[4].contains("UNIQUE constraint failed"), qPrintable(parts[4]));
+        QVERIFY(!lines.first().contains("SEGREDO"));
     }
 
     void failuresNameTheFile()

@@ -1,0 +1,31 @@
+#pragma once
+// The plan check: every keyed read, update and delete must reach its rows through an index.
+//
+// A subsystem's tests/<sub>/test_plans.cpp fills a data folder and lists named steps, each calling
+// one of its _core functions. Every statement a Keyed step prepares must search indexes only (a
+// statement comparing a FOLD-indexed column without "COLLATE FOLD" scans the table and fails here).
+// Steps that read a whole table on purpose (listings, whole-table reports) are listed as
+// WholeTable, by name, in the same table, so each one is a visible decision.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace testing {
+
+struct PlanStep {
+    enum Kind { Keyed, WholeTable };
+    QString name;
+    Kind kind = Keyed;
+    std::function<void()> run;
+};
+
+// Runs the steps; the failures, one per line (empty when every Keyed step searched indexes only
+// and ran at least one statement).
+QString checkPlans(const QList<PlanStep>& steps);
+
+// Adds `count` rows to a table through one transaction; row(i) gives each row's fields.
+bool fillTable(const QString& file, const QString& table, int count,
+               const std::function<QVariantMap(int)>& row);
+
+} // namespace testing
