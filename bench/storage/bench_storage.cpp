@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -120,7 +121,7 @@ void bareInsert(const QString& file, const QString& table, const QVariantMap& ro
     q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, row.keys().join(','), marks.join(',')));
     int k = 0;
     for (auto it = row.constBegin(); it != row.constEnd(); ++it) q.bindValue(k++, it.value());
-    q.exec();
+    if (!q.exec()) std::printf("bare insert failed: %s\n", qPrintable(q.lastError().text()));
     q.finish();
     q.exec("COMMIT");
 }
@@ -143,7 +144,11 @@ void newKeyAndSave(int rows, int runs, int perRun)
             }
         }) / perRun);
         bare.add(timed([&] {
-            for (int i = 0; i < perRun; ++i) bareInsert(registries::kCustomerFile, "CADA", customerRow(++bareKey));
+            for (int i = 0; i < perRun; ++i) {
+                QVariantMap row = customerRow(0);
+                row["CODIGO"] = QString("B%1").arg(++bareKey);  // a key the numbering counts as 0
+                bareInsert(registries::kCustomerFile, "CADA", row);
+            }
         }) / perRun);
     }
     report(qPrintable(QStringLiteral("new key + save, table of %L1 rows (per save)").arg(rows)), measured, bare, 2);
@@ -162,7 +167,7 @@ void customerSave(int rows, int runs, int perRun)
         bare.add(timed([&] {
             for (int i = 0; i < perRun; ++i) {
                 QVariantMap row = registries::customerRowFromForm(form, QString::fromUtf8("ÓTICA VISÃO"));
-                row["CODIGO"] = QString::number(++bareKey);
+                row["CODIGO"] = QString("B%1").arg(++bareKey);
                 bareInsert(registries::kCustomerFile, "CADA", row);
             }
         }) / perRun);
