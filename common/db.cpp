@@ -412,6 +412,35 @@ QString describeError(const QSqlError& e, const QString& file, const QString& op
 
 // ---------------------------------------------------------------- Transaction
 
+namespace {
+// Statements a transaction runs through exec(), prepared once per transaction (a readjustment
+// runs the same UPDATE for thousands of rows), by connection and text; finalized when it ends.
+thread_local QHash<QString, QHash<QString, QSqlQuery*>> t_prepared;
+
+QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* error)
+{
+    QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
+    if (QSqlQuery* q = mine.value(sql)) return q;
+    auto* q = new QSqlQuery(conn);
+    if (!q->prepare(sql)) {
+        *error = q->lastError().text();
+        delete q;
+        return nullptr;
+    }
+    if (t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
+    mine.insert(sql, q);
+    return q;
+}
+
+void dropPrepared(const QSqlDatabase& conn)
+{
+    auto it = t_prepared.find(conn.connectionName());
+    if (it == t_prepared.end()) return;
+    qDeleteAll(*it);
+    t_prepared.erase(it);
+}
+} // namespace
+
 Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
 {
     if (files.isEmpty()) {
@@ -498,6 +527,7 @@ void Transaction::finishQueries()
             }
     }
     m_statements.clear();
+    dropPrepared(m_conn);
 }
 
 Transaction::~Transaction()
@@ -515,13 +545,22 @@ QString Transaction::table(const QString& file, const QString& t) const
 bool Transaction::exec(const QString& sql, const QVariantList& params, const QString& operation, const QString& file)
 {
     if (!m_ok) return false;
-    Query q(m_conn, sql, params);
-    if (!q.exec()) {
-        fail(describeError(q.raw().lastError().type() != QSqlError::NoError ? q.raw().lastError() : QSqlError(q.error(), q.error()),
+    QString prepareError;
+    QSqlQuery* q = preparedFor(m_conn, sql, &prepareError);
+    if (!q) {
+        // Prepared again through Query for the driver's full error (busy, no such table ...).
+        Query failed(m_conn, sql, params);
+        failed.exec();
+        fail(describeError(failed.raw().lastError().type() != QSqlError::NoError ? failed.raw().lastError()
+                                                                                   : QSqlError(prepareError, prepareError),
                            file.isEmpty() ? m_files.first() : file, operation));
         return false;
     }
-    return true;
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i]);
+    const bool ok = q->exec();
+    if (!ok) fail(describeError(q->lastError(), file.isEmpty() ? m_files.first() : file, operation));
+    q->finish();
+    return ok;
 }
 
 std::optional<Query> Transaction::select(const QString& sql, const QVariantList& params, const QString& operation,
