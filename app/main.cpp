@@ -14,12 +14,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("otica"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    // Any installation file that is missing is laid out before anything reads the folder.
-    const db::Result laid = datafolder::layOut();
-    if (!laid) {
-        ui::prompter().message(laid.message, ui::Icon::Critical);
-        return 1;
-    }
+    // The start-up lays out the data folder (after the single-instance check) before anything
+    // reads it.
     registerAllScreens();
     shell::VERI start;
     if (!start.start()) return 0;

@@ -12,12 +12,21 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
 #include <QUuid>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace datafolder {
 
 namespace {
 QString g_override;
+QString g_machine;
+const QString kFolderRecord = QStringLiteral("bancos.lst");
 const QString kInstall = QStringLiteral(":/installation");
 
 // Splits a schema file into statements: a statement ends with ';' at the end of a line.
@@ -136,6 +145,105 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     for (const QString& st : work) tx.exec(st, {}, QStringLiteral("atualização dos índices"), file);
     return tx.commit();
 }
+
+// ---- what was laid out here, remembered in the folder and on the machine
+
+QString folderKey()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QDir::cleanPath(QDir(path()).absolutePath()).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QStringList readFolderRecord()
+{
+    QFile f(QDir(path()).filePath(kFolderRecord));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (!line.trimmed().isEmpty()) out << QString::fromUtf8(line.trimmed());
+    return out;
+}
+
+QStringList readMachineRecord()
+{
+    QSettings ini(QDir(machinePath()).filePath(QStringLiteral("pastas.ini")), QSettings::IniFormat);
+    return ini.value(folderKey() + QStringLiteral("/bancos")).toStringList();
+}
+
+void remember(const QStringList& files)
+{
+    if (readFolderRecord() != files) {
+        QSaveFile f(QDir(path()).filePath(kFolderRecord));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(files.join('\n').toUtf8() + '\n');
+            f.commit();
+        }
+    }
+    if (readMachineRecord() != files) {
+        QDir().mkpath(machinePath());
+        QSettings ini(QDir(machinePath()).filePath(QStringLiteral("pastas.ini")), QSettings::IniFormat);
+        ini.setValue(folderKey() + QStringLiteral("/pasta"), QDir(path()).absolutePath());
+        ini.setValue(folderKey() + QStringLiteral("/bancos"), files);
+    }
+}
+
+// ---- journals of saves over several files
+
+const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+quint32 bigEndian32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+// The super-journal a rollback journal names (its last record: name, length, checksum, magic);
+// empty when it names none.
+QString superJournalOf(const QString& journal)
+{
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return {};
+    const qint64 size = f.size();
+    f.seek(size - 16);
+    const QByteArray tail = f.read(16);
+    if (tail.size() != 16 || memcmp(tail.constData() + 8, kJournalMagic, 8) != 0) return {};
+    const quint32 len = bigEndian32(tail.constData());
+    if (len == 0 || len > 4096 || qint64(len) > size - 16) return {};
+    f.seek(size - 16 - len);
+    QByteArray name = f.read(len);
+    const int nul = name.indexOf('\0');
+    if (nul >= 0) name.truncate(nul);
+    return QString::fromUtf8(name);
+}
+
+// A journal that still holds an undo: it starts with the journal header, and no process holds
+// the write lock of its database (one that does is committing right now).
+bool isHotJournal(const QString& journal)
+{
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(8);
+    if (head.size() != 8 || memcmp(head.constData(), kJournalMagic, 8) != 0) return false;
+    const QString database = journal.left(journal.size() - int(strlen("-journal")));
+    const int fd = ::open(QFile::encodeName(database).constData(), O_RDONLY);
+    if (fd < 0) return true;
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 0x40000000;  // SQLite's pending, reserved and shared lock bytes
+    lk.l_len = 512 + 2;
+    const bool locked = ::fcntl(fd, F_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
+    ::close(fd);
+    return !locked;
+}
+
+QStringList journalsOf(const QDir& dir)
+{
+    QStringList out;
+    for (const QString& f : dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden))
+        out << dir.filePath(f);
+    return out;
+}
 } // namespace
 
 QString path()
@@ -232,6 +340,10 @@ db::Result layOut()
             return db::Result::failure(QStringLiteral("Não foi possível copiar %1 para a pasta de dados.").arg(rel));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+    QStringList present;
+    for (const QString& f : installedDatabases())
+        if (QFileInfo::exists(dir.filePath(f))) present << f;
+    remember(present);
     return db::Result::success();
 }
 
@@ -245,6 +357,65 @@ void setSetting(const QString& key, const QString& value)
 {
     QSettings ini(file(QStringLiteral("otica.ini")), QSettings::IniFormat);
     ini.setValue(key, value);
+}
+
+QString machinePath()
+{
+    if (!g_machine.isEmpty()) return g_machine;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+void setMachinePath(const QString& folder) { g_machine = folder; }
+
+StartCheck checkBeforeLayOut()
+{
+    StartCheck out;
+    const QDir dir(path());
+    const QString here = QDir::cleanPath(dir.absolutePath());
+    const QString canonical = dir.canonicalPath();
+    for (const QString& journal : journalsOf(dir)) {
+        const QString super = superJournalOf(journal);
+        if (super.isEmpty() || !isHotJournal(journal)) continue;
+        const QString where = QDir::cleanPath(QFileInfo(super).absolutePath());
+        const QString whereCanonical = QFileInfo(where).canonicalFilePath();
+        if (where != here && (whereCanonical.isEmpty() || whereCanonical != canonical)) {
+            out.foreignFolder = where;
+            return out;
+        }
+    }
+    QSet<QString> remembered;
+    for (const QString& f : readFolderRecord() + readMachineRecord()) remembered.insert(f);
+    if (remembered.isEmpty()) return out;  // a new installation
+    const QStringList installed = installedDatabases();
+    bool anyPresent = false;
+    for (const QString& f : installed)
+        if (QFileInfo::exists(dir.filePath(f))) anyPresent = true;
+    if (!anyPresent) {
+        out.emptied = true;
+        return out;
+    }
+    for (const QString& f : installed)
+        if (remembered.contains(f) && !QFileInfo::exists(dir.filePath(f))) out.missing << f;
+    return out;
+}
+
+int removeStaleSuperJournals()
+{
+    const QDir dir(path());
+    static const QRegularExpression name(QStringLiteral("-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+    QSet<QString> named;
+    for (const QString& journal : journalsOf(dir)) {
+        const QString super = superJournalOf(journal);
+        if (!super.isEmpty()) named.insert(QFileInfo(super).fileName());
+    }
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    int removed = 0;
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!name.match(fi.fileName()).hasMatch() || named.contains(fi.fileName())) continue;
+        if (fi.lastModified().toUTC() > limit) continue;
+        if (QFile::remove(fi.absoluteFilePath())) ++removed;
+    }
+    return removed;
 }
 
 QString appTitle() { return QStringLiteral("Ótica"); }

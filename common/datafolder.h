@@ -22,8 +22,30 @@ QString file(const QString& name);
 // Lays out every installation file that is missing: database files from the schema, report
 // layouts and default files. Nothing that exists is touched, except that an existing database
 // file gets the indexes its schema declares and it lacks (an earlier build laid it out); no row
-// is touched.
+// is touched. The database files present
+// afterwards are remembered, in the folder and on this machine (see checkBeforeLayOut).
 db::Result layOut();
+
+// What start-up must settle before anything is laid out or opened.
+struct StartCheck {
+    // An interrupted save over several files recorded its undo in another folder (this folder
+    // was moved or copied since): nothing may be opened here, or the save would stay half done.
+    QString foreignFolder;
+    // Database files that were laid out here once and are now missing.
+    QStringList missing;
+    // The folder holds none of the database files this machine or the folder remembers
+    // (a network share that is not mounted, for one).
+    bool emptied = false;
+};
+StartCheck checkBeforeLayOut();
+
+// Removes super-journals of interrupted saves over several files that no journal of the folder
+// names any more, when older than ten minutes (a save under way elsewhere is never touched).
+int removeStaleSuperJournals();
+
+// The folder of this machine's own records (outside the shared data folder).
+QString machinePath();
+void setMachinePath(const QString& folder);
 
 // The database files the installation brings ("caixa.db" ...), from the schema.
 QStringList installedDatabases();

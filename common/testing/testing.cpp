@@ -15,12 +15,17 @@ ProgramFolder::ProgramFolder()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     datafolder::setPath(m_dir.path());
+    datafolder::setMachinePath(m_machine.path());
     db::Result r = datafolder::layOut();
     m_ok = r.ok;
     m_error = r.message;
 }
 
-ProgramFolder::~ProgramFolder() { datafolder::setPath(QString()); }
+ProgramFolder::~ProgramFolder()
+{
+    datafolder::setPath(QString());
+    datafolder::setMachinePath(QString());
+}
 
 QStringList ScriptedPrompter::messages() const
 {

@@ -27,6 +27,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_machine;  // this machine's own records, apart from the user's real ones
     bool m_ok = false;
     QString m_error;
 };

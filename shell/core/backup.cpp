@@ -2,7 +2,9 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -177,11 +179,26 @@ int payablesDueToday(const QDate& today, QString* error)
     return rows->isEmpty() ? 0 : rows->first().value("n").toInt();
 }
 
+QString instanceLockPath()
+{
+    // The lock lives on this machine, not in the data folder that the stations share: a lock
+    // there would keep every other station out, and one left by a station that went down could
+    // not be told stale from another host. The folder's name goes in hashed, so two data folders
+    // on one machine have two locks.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::tempPath();
+    const QString folder = QDir(datafolder::path()).absolutePath();
+    const QByteArray id = QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QDir(runtime).filePath(QStringLiteral("otica-%1.lock").arg(QString::fromLatin1(id)));
+}
+
 bool claimSingleInstance()
 {
     auto& lock = instanceLock();
     if (lock && lock->isLocked()) return true;
-    lock = std::make_unique<QLockFile>(QDir(datafolder::path()).filePath(QStringLiteral(".otica.lock")));
+    const QString path = instanceLockPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    lock = std::make_unique<QLockFile>(path);
     // Age alone never frees the lock; one left by a copy whose process is gone is taken over.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) return true;

@@ -38,8 +38,12 @@ BackupOutcome runBackup(const QDate& today, const std::function<void(int)>& prog
 // Accounts payable due today and still open (Contas.Mdb); -1 with *error when unreadable.
 int payablesDueToday(const QDate& today, QString* error = nullptr);
 
-// Single instance per data folder: true when this process holds (or just took) the lock.
+// Single instance per machine and data folder: true when this process holds (or just took) the
+// lock. Other stations on the same folder are not concerned; a lock left by a process that is gone
+// is taken over.
 bool claimSingleInstance();
+// The lock file: in this machine's runtime folder, named after the data folder.
+QString instanceLockPath();
 void releaseSingleInstance();
 
 } // namespace shell

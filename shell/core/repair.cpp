@@ -3,20 +3,20 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <limits>
 
 namespace shell::repair {
 
 namespace {
-
-const char* kScratchAll = "tmpz.db";
-const char* kScratchOne = "tmp.db";
 
 // A connection on one file with the program's collation and LIKE registered (the schema's
 // indexes use them, so checking or copying a file needs them); closed on scope exit.
@@ -93,33 +93,35 @@ Outcome failed(const QString& name, Status s, const QString& detail)
     return Outcome {name, s, detail};
 }
 
+} // namespace
+
 QString describe(const Outcome& o)
 {
     switch (o.status) {
-    case Status::Damaged:
-        return QStringLiteral("%1 está danificado e não foi alterado").arg(o.name);
-    case Status::InUse:
-        return QStringLiteral("%1 está em uso em outra estação e não foi alterado").arg(o.name);
-    case Status::Failed:
-        return QStringLiteral("%1 não foi compactado (%2)").arg(o.name, o.detail);
     case Status::Compacted:
+        return QStringLiteral("%1: sem danos, compactado").arg(o.name);
+    case Status::Reindexed:
+        return QStringLiteral("%1: índices danificados, reconstruídos; arquivo compactado").arg(o.name);
+    case Status::Recovered:
+        return QStringLiteral("%1: arquivo danificado; os dados legíveis foram recuperados em um arquivo novo, "
+                              "e o original danificado foi guardado como %2")
+            .arg(o.name, o.kept);
+    case Status::Damaged:
+        return QStringLiteral("%1: arquivo danificado; não foi possível recuperá-lo, e ele não foi alterado (%2)").arg(o.name, o.detail);
+    case Status::InUse:
+        return QStringLiteral("%1: em uso em outra estação; não foi alterado").arg(o.name);
+    case Status::Failed:
         break;
     }
-    return o.name;
+    return QStringLiteral("%1: não foi compactado (%2)").arg(o.name, o.detail);
 }
-
-} // namespace
 
 QStringList databaseFiles()
 {
     QDir dir(datafolder::path());
     QStringList out;
     for (const QString& f : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        // The scratch files are never the only copy of anything: the file itself is replaced
-        // only from a complete copy.
-        if (f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) && f.compare(QLatin1String(kScratchAll), Qt::CaseInsensitive) != 0
-            && f.compare(QLatin1String(kScratchOne), Qt::CaseInsensitive) != 0)
-            out << f;
+        if (f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) out << f;
     return out;
 }
 
@@ -135,62 +137,255 @@ QString question(int fileCount)
     return QStringLiteral("Deseja reparar os %1 bancos de dados existentes?").arg(fileCount);
 }
 
-Outcome compact(const QString& name, const QString& scratchName)
+namespace {
+
+bool runSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// ---- recovery of the readable rows of a damaged file
+
+struct Stmt {
+    sqlite3_stmt* st = nullptr;
+    Stmt(sqlite3* db, const QString& sql) { sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr); }
+    ~Stmt() { sqlite3_finalize(st); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+};
+
+QString quoted(const QString& name) { return '"' + QString(name).replace('"', QLatin1String("\"\"")) + '"'; }
+
+// Whether the first row at or after a rowid can be read whole (or there is none).
+bool readableFrom(sqlite3* db, const QString& table, qint64 from)
+{
+    Stmt q(db, QStringLiteral("SELECT * FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT 1").arg(quoted(table)));
+    if (!q.st) return false;
+    sqlite3_bind_int64(q.st, 1, from);
+    const int rc = sqlite3_step(q.st);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// Copies the rows of a table in rowid order; where a damaged page stops the reading, the next
+// readable rowid is found (doubling steps, then halving) and the copy goes on from there.
+// Rows of the damaged pages are lost, every other row is kept. False when nothing can be read.
+bool copyRows(sqlite3* src, sqlite3* db, const QString& table, qint64* lostRanges)
+{
+    Stmt cols(src, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(table)));
+    if (!cols.st) return false;
+    const int n = sqlite3_column_count(cols.st);
+    QStringList marks;
+    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+    Stmt ins(db, QStringLiteral("INSERT INTO main.%1 VALUES (%2)").arg(quoted(table), marks.join(',')));
+    if (!ins.st) return false;
+    qint64 from = std::numeric_limits<qint64>::min();
+    for (;;) {
+        Stmt rd(src, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid").arg(quoted(table)));
+        if (!rd.st) return false;
+        sqlite3_bind_int64(rd.st, 1, from);
+        int rc;
+        qint64 last = from - 1;
+        while ((rc = sqlite3_step(rd.st)) == SQLITE_ROW) {
+            last = sqlite3_column_int64(rd.st, 0);
+            for (int i = 0; i < n; ++i) sqlite3_bind_value(ins.st, i + 1, sqlite3_column_value(rd.st, i + 1));
+            const int irc = sqlite3_step(ins.st);
+            sqlite3_reset(ins.st);
+            // A row whose own record is damaged is lost; any other failure ends the recovery.
+            if (irc != SQLITE_DONE && (irc & 0xff) != SQLITE_CORRUPT) return false;
+        }
+        if (rc == SQLITE_DONE) return true;
+        if (last == std::numeric_limits<qint64>::max()) return true;
+        ++*lostRanges;
+        // The reading broke after `last`: find the smallest rowid from which it reads again.
+        const qint64 bad = last + 1;
+        qint64 step = 1, good = bad;
+        for (;;) {
+            good = (std::numeric_limits<qint64>::max() - bad > step) ? bad + step : std::numeric_limits<qint64>::max();
+            if (readableFrom(src, table, good)) break;
+            if (good == std::numeric_limits<qint64>::max()) return true;
+            step *= 2;
+        }
+        qint64 lo = bad;  // not readable from here
+        while (good - lo > 1) {
+            const qint64 mid = lo + (good - lo) / 2;
+            if (readableFrom(src, table, mid)) good = mid;
+            else lo = mid;
+        }
+        from = good;
+    }
+}
+
+// Writes the readable rows of a damaged file into a new file with the same tables, indexes and
+// triggers. Runs on our own connection, which knows the collation and functions the schema's
+// indexes name. Empty on success, else why it could not be done.
+QString recoverInto(const QString& damaged, const QString& target)
+{
+    {
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("arquivo temporário não pôde ser criado");
+    }
+    Handle fresh(target), from(damaged);
+    if (!fresh.ok()) return fresh.error();
+    if (!from.ok()) return from.error();
+    sqlite3* db = fresh.get();
+    sqlite3* src = from.get();
+    struct Entry { QString type, name, sql; };
+    QList<Entry> schema;
+    {
+        Stmt q(src, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+        if (!q.st) return QString::fromUtf8(sqlite3_errmsg(src));
+        int rc;
+        while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
+            auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, i))); };
+            schema << Entry{text(0), text(1), text(2)};
+        }
+        if (rc != SQLITE_DONE) return QString::fromUtf8(sqlite3_errmsg(src));
+    }
+    QStringList virtuals;
+    for (const Entry& e : schema)
+        if (e.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) virtuals << e.name;
+    // A virtual table's own storage tables are made by the virtual table and refilled by its rebuild.
+    auto isShadow = [&](const QString& name) {
+        for (const QString& v : virtuals)
+            if (name.startsWith(v + '_', Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    runSql(db, "BEGIN");
+    auto fail = [&](const QString& what) {
+        const QString e = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db)));
+        runSql(db, "ROLLBACK");
+        return e;
+    };
+    qint64 lost = 0;
+    int tables = 0;
+    for (const Entry& e : schema) {
+        if (e.type != QLatin1String("table") || virtuals.contains(e.name) || isShadow(e.name) ||
+            e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        if (!runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+        if (!copyRows(src, db, e.name, &lost)) return fail(e.name);
+        ++tables;
+    }
+    if (tables == 0) {
+        runSql(db, "ROLLBACK");
+        return QStringLiteral("nenhuma tabela pôde ser lida");
+    }
+    for (const Entry& e : schema) {
+        if (!virtuals.contains(e.name)) continue;
+        if (!runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+        if (e.sql.contains(QLatin1String("fts5"), Qt::CaseInsensitive) &&
+            !runSql(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(e.name)).toUtf8().constData()))
+            return fail(e.name);
+    }
+    for (const QString type : {QStringLiteral("index"), QStringLiteral("view"), QStringLiteral("trigger")})
+        for (const Entry& e : schema)
+            if (e.type == type && !isShadow(e.name) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+    if (!runSql(db, "COMMIT")) return fail(QStringLiteral("gravação"));
+    return {};
+}
+
+// The damaged original's dated name beside the file; not a database name of the program.
+QString keptName(const QString& name)
+{
+    return QStringLiteral("%1.danificado-%2").arg(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+// Puts the checked copy in the file's place through SQLite's own locking and journal: atomic,
+// and a station holding the file open sees the new content instead of writing on to a file
+// that was renamed away.
+Outcome putInPlace(sqlite3* target, const QString& scratch, Outcome result)
+{
+    Handle copy(scratch);
+    int crc = SQLITE_OK;
+    if (!copy.ok() || integrity(copy.get(), crc) != QLatin1String("ok"))
+        return failed(result.name, Status::Failed, QStringLiteral("a cópia compactada não confere"));
+    sqlite3_backup* b = sqlite3_backup_init(target, "main", copy.get(), "main");
+    if (!b) return failed(result.name, isBusy(sqlite3_errcode(target)) ? Status::InUse : Status::Failed,
+                          QString::fromUtf8(sqlite3_errmsg(target)));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        return failed(result.name, isBusy(rc) ? Status::InUse : Status::Failed, QString::fromUtf8(sqlite3_errmsg(target)));
+    return result;
+}
+
+} // namespace
+
+Outcome compact(const QString& name)
 {
     const QDir dir(datafolder::path());
     const QString path = dir.filePath(name);
-    const QString scratch = dir.filePath(scratchName);
+    const QString scratch = dir.filePath(QString::fromLatin1(kScratch));
     // A scratch file left by an interrupted run would block every later compaction.
     if (QFile::exists(scratch) && !QFile::remove(scratch))
-        return failed(name, Status::Failed, QStringLiteral("arquivo temporário %1 não pôde ser removido").arg(scratchName));
+        return failed(name, Status::Failed, QStringLiteral("arquivo temporário %1 não pôde ser removido").arg(QString::fromLatin1(kScratch)));
 
-    Handle src(path);
-    if (!src.ok()) return failed(name, Status::Failed, src.error());
-    int rc = SQLITE_OK;
-    const QString check = integrity(src.get(), rc);
-    if (isBusy(rc)) return failed(name, Status::InUse, check);
-    if (isDamage(rc) || (rc == SQLITE_OK && check != QLatin1String("ok"))) return failed(name, Status::Damaged, check);
-    if (rc != SQLITE_OK) return failed(name, Status::Failed, check);
-
-    // The compacted copy.
+    Outcome result {name, Status::Compacted, {}, {}};
     {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(src.get(), "VACUUM INTO ?1", -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            const QByteArray target = scratch.toUtf8();
-            sqlite3_bind_text(st, 1, target.constData(), target.size(), SQLITE_TRANSIENT);
-            rc = sqlite3_step(st);
+        Handle src(path);
+        if (!src.ok()) return failed(name, Status::Failed, src.error());
+        int rc = SQLITE_OK;
+        QString check = integrity(src.get(), rc);
+        if (isBusy(rc)) return failed(name, Status::InUse, check);
+        bool damaged = isDamage(rc) || (rc == SQLITE_OK && check != QLatin1String("ok"));
+        if (!damaged && rc != SQLITE_OK) return failed(name, Status::Failed, check);
+        if (damaged) {
+            // Damage confined to indexes goes with rebuilding them from the table rows.
+            result.detail = check;
+            if (runSql(src.get(), "REINDEX")) {
+                check = integrity(src.get(), rc);
+                if (isBusy(rc)) return failed(name, Status::InUse, check);
+                damaged = isDamage(rc) || check != QLatin1String("ok");
+            } else if (isBusy(sqlite3_errcode(src.get()))) {
+                return failed(name, Status::InUse, src.error());
+            }
+            if (!damaged) result.status = Status::Reindexed;
         }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            const Outcome o = failed(name, isBusy(rc) ? Status::InUse : isDamage(rc) ? Status::Damaged : Status::Failed,
-                                     src.error());
+        if (!damaged) {
+            sqlite3_stmt* st = nullptr;
+            rc = sqlite3_prepare_v2(src.get(), "VACUUM INTO ?1", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                const QByteArray target = scratch.toUtf8();
+                sqlite3_bind_text(st, 1, target.constData(), target.size(), SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) {
+                const Outcome o = failed(name, isBusy(rc) ? Status::InUse : isDamage(rc) ? Status::Damaged : Status::Failed,
+                                         src.error());
+                QFile::remove(scratch);
+                return o;
+            }
+            result = putInPlace(src.get(), scratch, result);
             QFile::remove(scratch);
-            return o;
+            return result;
         }
     }
-    Outcome result {name, Status::Compacted, {}};
+    // Still damaged: the readable rows go into a new file, which replaces the original only when
+    // it checks clean; the original stays beside it under a dated name.
+    const QString why = recoverInto(path, scratch);
+    if (!why.isEmpty()) {
+        QFile::remove(scratch);
+        return failed(name, Status::Damaged, why);
+    }
     {
         Handle copy(scratch);
         int crc = SQLITE_OK;
-        if (!copy.ok() || integrity(copy.get(), crc) != QLatin1String("ok")) {
-            result = failed(name, Status::Failed, QStringLiteral("a cópia compactada não confere"));
-        } else {
-            // The complete, checked copy takes the file's place through SQLite's own locking and
-            // journal: atomic, and a station holding the file open sees the new content instead of
-            // writing on to a file that was renamed away.
-            sqlite3_backup* b = sqlite3_backup_init(src.get(), "main", copy.get(), "main");
-            if (!b) {
-                result = failed(name, isBusy(sqlite3_errcode(src.get())) ? Status::InUse : Status::Failed, src.error());
-            } else {
-                rc = sqlite3_backup_step(b, -1);
-                sqlite3_backup_finish(b);
-                if (rc != SQLITE_DONE)
-                    result = failed(name, isBusy(rc) ? Status::InUse : Status::Failed, src.error());
-            }
+        const QString check = copy.ok() ? integrity(copy.get(), crc) : copy.error();
+        if (check != QLatin1String("ok")) {
+            QFile::remove(scratch);
+            return failed(name, Status::Damaged, QStringLiteral("a cópia recuperada não confere: %1").arg(check));
         }
     }
-    QFile::remove(scratch);
+    const QString kept = keptName(name);
+    if (!QFile::rename(path, dir.filePath(kept))) {
+        QFile::remove(scratch);
+        return failed(name, Status::Damaged, QStringLiteral("o original não pôde ser guardado"));
+    }
+    QFile::remove(path + QStringLiteral("-journal"));
+    if (!QFile::rename(scratch, path)) {
+        QFile::rename(dir.filePath(kept), path);
+        return failed(name, Status::Damaged, QStringLiteral("o arquivo recuperado não pôde ser posto no lugar"));
+    }
+    result.status = Status::Recovered;
+    result.kept = kept;
     return result;
 }
 
@@ -198,21 +393,24 @@ Run repairAll(const QStringList& files, const std::function<void(int, int)>& pro
 {
     db::closeAll();
     Run run;
-    QStringList problems;
-    int done = 0;
+    QStringList findings;
+    int done = 0, clean = 0;
     for (const QString& f : files) {
         if (!leftAlone(f)) {
-            const Outcome o = compact(f, QString::fromLatin1(kScratchAll));
+            const Outcome o = compact(f);
             run.outcomes << o;
             run.processed << f;
-            if (o.status != Status::Compacted) problems << describe(o);
+            if (o.status == Status::Compacted) ++clean;
+            else findings << describe(o);
         }
         if (progress) progress(++done, int(files.size()));
     }
-    if (problems.isEmpty())
+    if (findings.isEmpty()) {
         run.message = QStringLiteral("Operação realizada com sucesso.");
-    else
-        run.message = QStringLiteral("Operação concluída com problemas: %1.").arg(problems.join(QStringLiteral("; ")));
+    } else {
+        run.message = QStringLiteral("Operação concluída.\n\n%1").arg(findings.join('\n'));
+        if (clean) run.message += QStringLiteral("\nOs demais %1 arquivos: sem danos, compactados.").arg(clean);
+    }
     return run;
 }
 
@@ -220,11 +418,10 @@ Run repairOne(const QString& name)
 {
     db::closeAll();
     Run run;
-    const Outcome o = compact(name, QString::fromLatin1(kScratchOne));
+    const Outcome o = compact(name);
     run.outcomes << o;
     run.processed << name;
-    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.")
-                                                : QStringLiteral("O banco de dados %1.").arg(describe(o));
+    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.") : describe(o) + '.';
     return run;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Repair and compaction of the data folder's database files: each file is checked, compacted
 // into a scratch file, the copy is checked, and only then does it take the place of the file.
-// A damaged file or one in use at another station is reported by name and left as it is.
+// A damaged file has its indexes rebuilt; when that is not enough its readable rows are recovered
+// into a new file, which takes the file's place only when it checks clean, the damaged original
+// kept beside it under a dated name. A file in use at another station is left as it is.
 
 #include <QString>
 #include <QStringList>
@@ -9,13 +11,26 @@
 
 namespace shell::repair {
 
-enum class Status { Compacted, Damaged, InUse, Failed };
+enum class Status {
+    Compacted,  // sound; compacted
+    Reindexed,  // damaged indexes, rebuilt; compacted
+    Recovered,  // damaged; rows recovered into a new file that took its place
+    Damaged,    // damaged and not recoverable here; left as it was
+    InUse,
+    Failed
+};
 
 struct Outcome {
     QString name;
     Status status = Status::Failed;
-    QString detail;  // driver text of a failure
+    QString detail;  // what the check found, or driver text of a failure
+    QString kept;    // the damaged original's name beside the recovered file
 };
+
+// The scratch file of a run; not a database name of the program.
+inline const char* kScratch = "reparo.tmp";
+// What a run found and did with one file, for the closing message.
+QString describe(const Outcome& o);
 
 struct Run {
     QStringList processed;   // names in processing order (the result list)
@@ -30,8 +45,8 @@ bool leftAlone(const QString& name);
 // The confirmation question for the repair of all files, by the number of files listed.
 QString question(int fileCount);
 
-// Compacts one file of the data folder through the scratch file (a name of the data folder).
-Outcome compact(const QString& name, const QString& scratch);
+// Checks, mends when damaged, and compacts one file of the data folder.
+Outcome compact(const QString& name);
 
 // Every listed file except those left alone, in order; progress(done, total) after each file.
 Run repairAll(const QStringList& files, const std::function<void(int, int)>& progress = {});

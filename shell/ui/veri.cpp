@@ -1,5 +1,6 @@
 #include "shell/ui/veri.h"
 #include "shell/core/backup.h"
+#include "common/datafolder.h"
 #include "shell/core/users.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +45,7 @@ bool VERI::start()
                                QStringLiteral("Erro"));
         return false;
     }
+    if (!prepareDataFolder()) return false;
     QString error;
     const std::optional<bool> any = hasAnyUser(&error);
     if (!any) {
@@ -52,6 +55,45 @@ bool VERI::start()
         first.exec();
     }
     return ui::openScreen(QStringLiteral("INICIO")) != nullptr;
+}
+
+bool prepareDataFolder()
+{
+    const datafolder::StartCheck check = datafolder::checkBeforeLayOut();
+    const QString folder = QDir::toNativeSeparators(datafolder::path());
+    if (!check.foreignFolder.isEmpty()) {
+        ui::prompter().message(
+            QStringLiteral("Uma gravação foi interrompida quando esta pasta de dados se chamava %1, e só pode ser "
+                           "desfeita com a pasta vista sob esse nome. Nenhum arquivo foi aberto.\n\n"
+                           "Abra o programa onde a pasta é vista como %1: a gravação interrompida será desfeita, "
+                           "e depois a pasta pode ser usada em qualquer lugar.")
+                .arg(QDir::toNativeSeparators(check.foreignFolder)),
+            ui::Icon::Critical);
+        return false;
+    }
+    // A file that was laid out here once and is gone is not replaced by an empty one unasked:
+    // the shop may be looking at a share that is not mounted, or a file lost by accident.
+    if (check.emptied) {
+        const QString q = QStringLiteral("A pasta de dados %1 está vazia ou não foi encontrada, mas já teve os arquivos "
+                                         "do programa (uma pasta da rede pode estar desconectada).\n\n"
+                                         "Criar arquivos novos, vazios, nessa pasta?\n"
+                                         "Responda Não para sair sem criar nada.")
+                              .arg(folder);
+        if (ui::prompter().yesNo(q) != ui::Answer::Yes) return false;
+    } else if (!check.missing.isEmpty()) {
+        const QString q = QStringLiteral("Os arquivos de dados abaixo já existiram na pasta %1 e não foram encontrados:\n%2\n\n"
+                                         "Criar esses arquivos novos, vazios?\n"
+                                         "Responda Não para sair sem criar nada (restaure um backup ou verifique a pasta).")
+                              .arg(folder, check.missing.join(QStringLiteral(", ")));
+        if (ui::prompter().yesNo(q) != ui::Answer::Yes) return false;
+    }
+    datafolder::removeStaleSuperJournals();
+    const db::Result laid = datafolder::layOut();
+    if (!laid) {
+        ui::prompter().message(laid.message, ui::Icon::Critical);
+        return false;
+    }
+    return true;
 }
 
 PrimeiroUsuario::PrimeiroUsuario(QWidget* parent) : QDialog(parent)

@@ -18,6 +18,12 @@ public:
     void setVisible(bool visible) override;
 };
 
+// Settles the data folder before anything opens it: an interrupted save recorded in another
+// folder ends the start; database files laid out here before and now missing are named and
+// created again only when the user says so; then every missing installation file is laid out.
+// False when the program must end.
+bool prepareDataFolder();
+
 // Asked when the users file holds no user: the first user's name and password (twice); that
 // user gets every permission text.
 class PrimeiroUsuario : public QDialog {

@@ -298,7 +298,7 @@ private slots:
 
     void secondCopyIsRefused()
     {
-        QLockFile other(QDir(datafolder::path()).filePath(".otica.lock"));
+        QLockFile other(shell::instanceLockPath());
         QVERIFY(other.tryLock(0));
         testing::PrompterScope prompts;
         shell::VERI v;

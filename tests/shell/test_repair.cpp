@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace shell;
@@ -58,13 +59,63 @@ qint64 rowsOf(const QString& name)
     return n;
 }
 
+// A table of 400 rows over a dozen pages with one leaf page in the middle overwritten: no index
+// rebuild mends it, the rows of the other pages can be recovered.
 void makeDamaged(const QString& name)
 {
-    makeBloated(name);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(pathOf(name)).constData(), &db);
+    sql(db, "CREATE TABLE T (K INTEGER, V TEXT)");
+    sql(db, "BEGIN");
+    for (int i = 0; i < 400; ++i)
+        sql(db, QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(i).arg(QString(100, 'x')).toUtf8().constData());
+    sql(db, "COMMIT");
+    sqlite3_close(db);
     QFile f(pathOf(name));
     f.open(QIODevice::ReadWrite);
-    f.seek(4096 + 100);  // inside the table's pages, past the header
-    f.write(QByteArray(8000, '\xA5'));
+    f.seek(7 * 4096 + 200);  // inside page 8, past its header
+    f.write(QByteArray(2000, '\xA5'));
+}
+
+// A sound table whose index has one key altered by hand in the index's own page.
+void makeBadIndex(const QString& name)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(pathOf(name)).constData(), &db);
+    sql(db, "CREATE TABLE T (K INTEGER, V TEXT)");
+    sql(db, "CREATE INDEX I ON T (V)");
+    for (int i = 0; i < 100; ++i)
+        sql(db, QStringLiteral("INSERT INTO T VALUES (%1, 'v%2')").arg(i).arg(i, 4, 10, QChar('0')).toUtf8().constData());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'I'", -1, &st, nullptr);
+    sqlite3_step(st);
+    const int root = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    QFile f(pathOf(name));
+    f.open(QIODevice::ReadWrite);
+    f.seek(qint64(root - 1) * 4096);
+    QByteArray page = f.read(4096);
+    const int at = page.indexOf("v0050");
+    QVERIFY(at > 0);
+    page[at] = 'w';
+    f.seek(qint64(root - 1) * 4096);
+    f.write(page);
+}
+
+QString integrityOf(const QString& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else
+        out = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
 }
 
 } // namespace
@@ -102,7 +153,7 @@ private slots:
         makeDamaged("dano.db");
         QFile(pathOf("natu.db")).open(QIODevice::WriteOnly);  // any content: left alone
         // A scratch file left by an interrupted run does not block the run.
-        QFile stale(pathOf("tmpz.db"));
+        QFile stale(pathOf(repair::kScratch));
         stale.open(QIODevice::WriteOnly);
         stale.write("lixo");
         stale.close();
@@ -110,22 +161,61 @@ private slots:
         const QByteArray users = digest("a5us.db"), damaged = digest("dano.db"), natu = digest("natu.db");
 
         const QStringList files = repair::databaseFiles();
-        QVERIFY(files.contains("a5us.db") && files.contains("dano.db") && !files.contains("tmpz.db"));
+        QVERIFY(files.contains("a5us.db") && files.contains("dano.db") && !files.contains(repair::kScratch));
         const repair::Run run = repair::repairAll(files);
 
         QVERIFY(QFileInfo(pathOf("grande.db")).size() < before / 10);
         QCOMPARE(rowsOf("grande.db"), 10);
         QCOMPARE(digest("a5us.db"), users);
         QCOMPARE(digest("natu.db"), natu);
-        QCOMPARE(digest("dano.db"), damaged);
         QVERIFY(!run.processed.contains("a5us.db") && !run.processed.contains("natu.db"));
         QVERIFY(run.processed.contains("dano.db") && run.processed.contains("grande.db"));
-        QVERIFY(!QFile::exists(pathOf("tmpz.db")));
-        QVERIFY2(run.message.contains("dano.db está danificado e não foi alterado"), qPrintable(run.message));
+        QVERIFY(!QFile::exists(pathOf(repair::kScratch)));
+        // The damaged file is recovered and its original kept, byte for byte, under a dated name.
+        const repair::Outcome dano = *std::find_if(run.outcomes.cbegin(), run.outcomes.cend(),
+                                                   [](const repair::Outcome& o) { return o.name == "dano.db"; });
+        QVERIFY2(dano.status == repair::Status::Recovered, qPrintable(dano.detail));
+        QVERIFY2(dano.kept.startsWith("dano.db.danificado-"), qPrintable(dano.kept));
+        QCOMPARE(digest(dano.kept), damaged);
+        QCOMPARE(integrityOf(pathOf("dano.db")), QString("ok"));
+        const qint64 recovered = rowsOf("dano.db");
+        QVERIFY2(recovered >= 300 && recovered < 400, qPrintable(QString::number(recovered)));
+        QVERIFY(!repair::databaseFiles().contains(dano.kept));
+        // The closing message says what was found and done, file by file.
+        QVERIFY2(run.message.contains("dano.db: arquivo danificado; os dados legíveis foram recuperados") &&
+                     run.message.contains(dano.kept) && run.message.contains("arquivos: sem danos, compactados."),
+                 qPrintable(run.message));
         QVERIFY(!run.message.contains("grande.db"));
         // The installation's own files come through compacted and whole.
         for (const repair::Outcome& o : run.outcomes)
             if (o.name != "dano.db") QVERIFY2(o.status == repair::Status::Compacted, qPrintable(o.name + o.detail));
+    }
+
+    void damagedIndexIsRebuilt()
+    {
+        makeBadIndex("indice.db");
+        QVERIFY(integrityOf(pathOf("indice.db")) != "ok");
+        const repair::Run run = repair::repairOne("indice.db");
+        QCOMPARE(run.outcomes.value(0).status, repair::Status::Reindexed);
+        QCOMPARE(integrityOf(pathOf("indice.db")), QString("ok"));
+        QCOMPARE(rowsOf("indice.db"), 100);
+        QCOMPARE(run.message, QString("indice.db: índices danificados, reconstruídos; arquivo compactado."));
+        QCOMPARE(QDir(datafolder::path()).entryList({"indice.db*"}, QDir::Files), QStringList{"indice.db"});
+    }
+
+    void unrecoverableFileIsLeftAlone()
+    {
+        // Nothing readable: not even the header. The file stays as it was and says so.
+        QFile f(pathOf("lixo.db"));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(8192, '\x5A'));
+        f.close();
+        const QByteArray before = digest("lixo.db");
+        const repair::Run run = repair::repairOne("lixo.db");
+        QCOMPARE(run.outcomes.value(0).status, repair::Status::Damaged);
+        QCOMPARE(digest("lixo.db"), before);
+        QVERIFY2(run.message.startsWith("lixo.db: arquivo danificado; não foi possível recuperá-lo"), qPrintable(run.message));
+        QVERIFY(!QFile::exists(pathOf(repair::kScratch)));
     }
 
     void fileInUseIsPassedOver()
@@ -145,7 +235,7 @@ private slots:
         QCOMPARE(digest("grande.db"), held);
         QCOMPARE(run.outcomes[1].status, repair::Status::Compacted);
         QVERIFY(QFileInfo(pathOf("outro.db")).size() < before);
-        QVERIFY(run.message.contains("grande.db está em uso em outra estação"));
+        QVERIFY(run.message.contains("grande.db: em uso em outra estação"));
     }
 
     void screenAsksAndLists()
@@ -186,7 +276,7 @@ private slots:
         emit files->itemDoubleClicked(found.first());
         QCOMPARE(prompter->last(), QStringLiteral("Banco de Dados reparado com sucesso."));
         QCOMPARE(done->item(done->count() - 1)->text(), QStringLiteral("grande.db"));
-        QVERIFY(!QFile::exists(pathOf("tmp.db")));
+        QVERIFY(!QFile::exists(pathOf(repair::kScratch)));
     }
 };
 

@@ -1,0 +1,160 @@
+// The data folder at start: remembered files that went missing, an emptied folder, leftovers of
+// an interrupted save over several files.
+#include "common/datafolder.h"
+#include "common/testing/testing.h"
+#include "shell/ui/veri.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString pathOf(const QString& name) { return QDir(datafolder::path()).filePath(name); }
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A rollback journal still holding its undo, naming the super-journal of its save.
+QByteArray hotJournal(const QString& superJournal)
+{
+    const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QByteArray j = magic + QByteArray(512 - 8, '\0');
+    const QByteArray name = superJournal.toUtf8();
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xff);
+        return b;
+    };
+    j += be32(0x40000001) + name + be32(quint32(name.size())) + be32(0) + magic;
+    return j;
+}
+
+void age(const QString& path, int minutes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<testing::ProgramFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+    }
+    void cleanup() { folder.reset(); }
+
+    void missingFileIsNamedAndCreatedOnlyOnYes()
+    {
+        QVERIFY(QFile::remove(pathOf("cada.db")));
+        {
+            testing::PrompterScope prompts;
+            prompts->answer(ui::Answer::No);
+            QVERIFY(!shell::prepareDataFolder());
+            QCOMPARE(prompts->shown.size(), 1);
+            QCOMPARE(prompts->shown[0].kind, QString("yesNo"));
+            QVERIFY2(prompts->last().contains("cada.db") && prompts->last().contains(QDir::toNativeSeparators(datafolder::path())),
+                     qPrintable(prompts->last()));
+            QVERIFY(!QFile::exists(pathOf("cada.db")));
+        }
+        testing::PrompterScope prompts;
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(shell::prepareDataFolder());
+        QVERIFY(QFile::exists(pathOf("cada.db")));
+        // Laid out again, it is no longer missing: the next start asks nothing.
+        prompts->clear();
+        QVERIFY(shell::prepareDataFolder());
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
+    void emptiedFolderCreatesNothingOnNo()
+    {
+        // The folder's own record goes with its files (a share not mounted): the machine remembers.
+        QDir dir(datafolder::path());
+        QVERIFY(dir.removeRecursively());
+        QVERIFY(QDir().mkpath(datafolder::path()));
+        testing::PrompterScope prompts;
+        prompts->answer(ui::Answer::No);
+        QVERIFY(!shell::prepareDataFolder());
+        QVERIFY2(prompts->last().contains("está vazia"), qPrintable(prompts->last()));
+        QVERIFY(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    void newInstallationAndNewFilesAreLaidOutUnasked()
+    {
+        // A folder and machine that never saw the program.
+        QTemporaryDir fresh, machine;
+        datafolder::setPath(fresh.path());
+        datafolder::setMachinePath(machine.path());
+        testing::PrompterScope prompts;
+        QVERIFY(shell::prepareDataFolder());
+        QVERIFY(prompts->shown.isEmpty());
+        QVERIFY(QFile::exists(pathOf("cada.db")));
+        // A file this version brings that the records do not know (an earlier version had none).
+        QVERIFY(QFile::remove(pathOf("gg.db")));
+        QFile record(pathOf("bancos.lst"));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QByteArray list = record.readAll();
+        record.close();
+        list.replace("gg.db\n", "");
+        writeFile(pathOf("bancos.lst"), list);
+        QSettings ini(QDir(machine.path()).filePath("pastas.ini"), QSettings::IniFormat);
+        for (const QString& g : ini.childGroups()) {
+            QStringList files = ini.value(g + "/bancos").toStringList();
+            files.removeAll("gg.db");
+            ini.setValue(g + "/bancos", files);
+        }
+        ini.sync();
+        QVERIFY(shell::prepareDataFolder());
+        QVERIFY(prompts->shown.isEmpty());
+        QVERIFY(QFile::exists(pathOf("gg.db")));
+    }
+
+    void interruptedSaveOfAnotherFolderOpensNothing()
+    {
+        QVERIFY(QFile::remove(pathOf("gg.db")));
+        const QString elsewhere = "/mnt/loja-antiga/otica";
+        writeFile(pathOf("caixa.db-journal"), hotJournal(elsewhere + "/caixa.db-mj0A1B2C9D4"));
+        testing::PrompterScope prompts;
+        QVERIFY(!shell::prepareDataFolder());
+        QCOMPARE(prompts->shown.size(), 1);
+        QVERIFY2(prompts->last().contains(elsewhere) && prompts->last().contains("Nenhum arquivo foi aberto"),
+                 qPrintable(prompts->last()));
+        QVERIFY(QFile::exists(pathOf("caixa.db-journal")));
+        QVERIFY(!QFile::exists(pathOf("gg.db")));
+        // The same save recorded in this very folder is SQLite's own business: the start goes on.
+        writeFile(pathOf("caixa.db-journal"), hotJournal(pathOf("caixa.db-mj0A1B2C9D4")));
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(shell::prepareDataFolder());
+    }
+
+    void onlyOldUnnamedSuperJournalsAreRemoved()
+    {
+        const QString orphan = pathOf("caixa.db-mj0A1B2C9D4"), recent = pathOf("caixa.db-mj111111922"),
+                      named = pathOf("cada.db-mj2222229AB");
+        for (const QString& p : {orphan, recent, named}) writeFile(p, "x");
+        age(orphan, 11);
+        age(named, 60);
+        writeFile(pathOf("cada.db-journal"), hotJournal(named));
+        QCOMPARE(datafolder::removeStaleSuperJournals(), 1);
+        QVERIFY(!QFile::exists(orphan));
+        QVERIFY(QFile::exists(recent) && QFile::exists(named));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
