@@ -4,6 +4,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
+#include "shell/screens.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -51,7 +52,7 @@ bool VERI::start()
         PrimeiroUsuario first;
         first.exec();
     }
-    return ui::openScreen(QStringLiteral("INICIO")) != nullptr;
+    return ui::openScreen(screens::INICIO) != nullptr;
 }
 
 PrimeiroUsuario::PrimeiroUsuario(QWidget* parent) : QDialog(parent)
