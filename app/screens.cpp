@@ -47,6 +47,8 @@ QStringList notBuiltScreens()
         QStringLiteral("VENDAS"), QStringLiteral("Atendimento"),
         // Product screen: product reports
         QStringLiteral("IMPEESTO"),
+        // Stock movement: its reports and the supplier payment dialog
+        QStringLiteral("IMPEMOVI"), QStringLiteral("CDFOR"),
     };
 }
 

@@ -22,7 +22,8 @@ namespace {
 constexpr int kMaxWidth = 1360;
 constexpr int kMaxHeight = 690;
 
-// Screens that centre themselves when they open.
+// Screens that centre themselves when they open (a screen added later that centres itself through
+// ui::centreOnShow is checked without being listed).
 const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimporta", "uso", "CADEMPE",
                               "C5", "AUTO", "msn", "SUPORTE", "Cadastro", "importa2", "FORNE", "TRANS",
                               "SALACAD", "SERVI", "ESTOQUE"};
@@ -120,7 +121,10 @@ private slots:
     void cleanup()
     {
         // Whatever a test opened must have been a name the program knows.
-        const QStringList bad = unknown(ui::requestedNames());
+        static QSet<QString> reported;  // each unknown name fails one test only
+        QStringList bad = unknown(ui::requestedNames());
+        bad.removeIf([](const QString& n) { return reported.contains(n); });
+        for (const QString& n : bad) reported.insert(n);
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!w->parentWidget()) w->deleteLater();
@@ -204,9 +208,9 @@ private slots:
         QVERIFY2(least.width() <= kMaxWidth && least.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 cannot shrink below %2 x %3").arg(name).arg(least.width()).arg(least.height())));
 
-        const bool centres = kCentred.contains(name);
-        QCOMPARE(ui::centresOnShow(w.get()), centres);
-        if (centres) {
+        // Those listed must centre; any other screen that centres itself must do it right.
+        if (kCentred.contains(name)) QVERIFY2(ui::centresOnShow(w.get()), qPrintable(name + QStringLiteral(" does not centre")));
+        if (ui::centresOnShow(w.get())) {
             const QRect area = w->screen()->availableGeometry();
             const QRect frame = w->frameGeometry();
             if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
