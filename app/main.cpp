@@ -1,11 +1,10 @@
+#include "app/screens.h"
 #include "common/datafolder.h"
 #include "common/ui/prompter.h"
 #include "shell/ui/veri.h"
 
 #include <QApplication>
 #include <QLocale>
-
-void registerAllScreens();
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,7 @@
 // Registers the screens of every subsystem that is built (each provides <sub>/screens.h).
+#include "app/screens.h"
+#include "common/ui/screens.h"
+
 #if __has_include("shell/screens.h")
 #include "shell/screens.h"
 #endif
@@ -30,8 +33,28 @@
 #include "fleet/screens.h"
 #endif
 
+QStringList notBuiltScreens()
+{
+    return {
+        // Registries menu
+        QStringLiteral("AGENDA"), QStringLiteral("KITS"),
+        // Finance menu
+        QStringLiteral("Contas"), QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("demo"), QStringLiteral("BLOQUETO"),
+        QStringLiteral("salario"), QStringLiteral("fluxo"),
+        // Operational and import menus
+        QStringLiteral("VENDAPG"), QStringLiteral("importa"),
+        // Main window: counter sale and optical order
+        QStringLiteral("VENDAS"), QStringLiteral("Atendimento"),
+        // Product screen: product reports
+        QStringLiteral("IMPEESTO"),
+        // Stock movement: its reports and the supplier payment dialog
+        QStringLiteral("IMPEMOVI"), QStringLiteral("CDFOR"),
+    };
+}
+
 void registerAllScreens()
 {
+    ui::setNotBuilt(notBuiltScreens());
 #if __has_include("shell/screens.h")
     shell::registerScreens();
 #endif

@@ -1,4 +1,5 @@
 #include "common/datafolder.h"
+#include "common/db.h"
 
 #include <QCoreApplication>
 #include <QDir>

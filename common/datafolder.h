@@ -2,7 +2,7 @@
 // The data folder (the old "program folder"): database files, pick lists, site.txt, report
 // layouts, E-mail/, ECF/, backups. $OTICA_PASTA when set, else the user's application data folder.
 
-#include "common/db.h"
+#include "common/result.h"
 #include <QString>
 #include <QStringList>
 

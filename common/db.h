@@ -6,6 +6,8 @@
 // under their stem, and Transaction::table() gives the name to use in SQL for each of them.
 // Every value from outside enters a statement as a bound parameter.
 
+#include "common/result.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -17,17 +19,6 @@
 #include <optional>
 
 namespace db {
-
-// Outcome of an operation: ok, or the Portuguese message to show.
-struct Result {
-    bool ok = true;
-    QString message;
-    static Result success() { return {}; }
-    static Result failure(const QString& msg) { return {false, msg}; }
-    explicit operator bool() const { return ok; }
-};
-
-inline const char* kNotDone = "Operação não realizada.";
 
 // Name of the collation that folds case for every letter (accented ones too); use it in
 // schema indexes and in look-ups the old engine made without regard to case.

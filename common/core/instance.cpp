@@ -1,4 +1,5 @@
 #include "common/core/instance.h"
+#include "common/db.h"
 
 #include <QUuid>
 

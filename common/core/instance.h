@@ -3,7 +3,8 @@
 // fills with its own id (column INSTANCE), empties only its own rows, and the report engine
 // reads only its own rows, so two stations printing at once never mix their rows.
 
-#include "common/db.h"
+#include "common/result.h"
+#include <QVariant>
 #include <QString>
 
 namespace workrows {

@@ -1,4 +1,5 @@
 #include "common/report/engine.h"
+#include "common/db.h"
 
 #include "common/core/instance.h"
 #include "common/datafolder.h"

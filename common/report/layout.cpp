@@ -1,4 +1,5 @@
 #include "common/report/layout.h"
+#include "common/db.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // The in-memory form of a layout file (reports/<NAME>.json); the format is told in
 // reports/README.md. Positions and sizes are millimetres.
 
-#include "common/db.h"
+#include "common/result.h"
 
 #include <QColor>
 #include <QList>

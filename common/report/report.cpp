@@ -1,4 +1,5 @@
 #include "common/report/report.h"
+#include "common/db.h"
 
 #include "common/datafolder.h"
 #include "common/report/engine.h"
@@ -104,7 +105,8 @@ db::Result run(const Request& request)
         return job.render(printer);
     case Output::Preview: {
         db::Result result;
-        QPrintPreviewDialog dialog(&printer);
+        // Owned by the screen in front (a modal screen included), so it takes the input there.
+        QPrintPreviewDialog dialog(&printer, ui::dialogOwner());
         dialog.setWindowTitle(title);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
             const auto r = job.render(*p);
@@ -115,7 +117,8 @@ db::Result run(const Request& request)
             previewHook()(dialog);
             return result;
         }
-        dialog.showMaximized();
+        // Maximized through its state: shown before exec() it would not be made modal.
+        dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         dialog.exec();
         return result;
     }

@@ -5,7 +5,7 @@
 // into bound conditions and never pasted into SQL. The layout format is in reports/README.md.
 
 #include "common/core/printerport.h"
-#include "common/db.h"
+#include "common/result.h"
 
 #include <QDate>
 #include <QMap>

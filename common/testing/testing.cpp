@@ -47,11 +47,21 @@ void ScriptedPrompter::message(const QString& text, ui::Icon icon, const QString
     shown.push_back({QStringLiteral("message"), text, icon, title.isEmpty() ? datafolder::appTitle() : title});
 }
 
-ui::Answer ScriptedPrompter::yesNo(const QString& text, const QString& title)
+ui::Answer ScriptedPrompter::askYesNo(const QString& kind, const QString& text, const QString& title)
 {
-    shown.push_back({QStringLiteral("yesNo"), text, ui::Icon::Question, title.isEmpty() ? datafolder::appTitle() : title});
+    shown.push_back({kind, text, ui::Icon::Question, title.isEmpty() ? datafolder::appTitle() : title});
     QVariant v = take();
     return v.isValid() ? static_cast<ui::Answer>(v.toInt()) : ui::Answer::No;
+}
+
+ui::Answer ScriptedPrompter::yesNo(const QString& text, const QString& title)
+{
+    return askYesNo(QStringLiteral("yesNo"), text, title);
+}
+
+ui::Answer ScriptedPrompter::yesNoDefaultNo(const QString& text, const QString& title)
+{
+    return askYesNo(QStringLiteral("yesNoDefaultNo"), text, title);
 }
 
 ui::Answer ScriptedPrompter::yesNoCancel(const QString& text, const QString& title)
@@ -116,7 +126,16 @@ PrompterScope::PrompterScope()
     m_previous = ui::setPrompter(std::move(p));
 }
 
-PrompterScope::~PrompterScope() { ui::setPrompter(std::move(m_previous)); }
+PrompterScope::~PrompterScope()
+{
+    if (!m_p->answers.empty() && !QTest::currentTestFailed()) {
+        QStringList left;
+        for (const QVariant& v : m_p->answers) left << v.toString();
+        const QByteArray why = "scripted answers left unused: " + left.join(QLatin1String(" | ")).toUtf8();
+        QTest::qFail(why.constData(), __FILE__, __LINE__);
+    }
+    ui::setPrompter(std::move(m_previous));
+}
 
 void typeText(QWidget* w, const QString& text)
 {

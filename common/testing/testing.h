@@ -33,11 +33,12 @@ private:
 };
 
 // Records what was shown and gives the next scripted answer. Unscripted questions answer No /
-// cancel and are recorded, so a test sees them.
+// cancel and are recorded, so a test sees them. An answer left unused when the scope ends fails
+// the test: the question it was meant for was never asked.
 class ScriptedPrompter : public ui::Prompter {
 public:
     struct Shown {
-        QString kind;   // "message", "yesNo", "yesNoCancel", "input", "openFile", "saveFile", "folder", "printer", "color", "font"
+        QString kind;   // "message", "yesNo", "yesNoDefaultNo" (Enter answers No), "yesNoCancel", "input", "openFile", "saveFile", "folder", "printer", "color", "font"
         QString text;
         ui::Icon icon = ui::Icon::None;
         QString title;
@@ -56,6 +57,7 @@ public:
 
     void message(const QString& text, ui::Icon icon, const QString& title) override;
     ui::Answer yesNo(const QString& text, const QString& title) override;
+    ui::Answer yesNoDefaultNo(const QString& text, const QString& title) override;
     ui::Answer yesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& defaultText, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& dir) override;
@@ -67,6 +69,7 @@ public:
 
 private:
     QVariant take();
+    ui::Answer askYesNo(const QString& kind, const QString& text, const QString& title);
 };
 
 // Installs a ScriptedPrompter for the scope and gives access to it.

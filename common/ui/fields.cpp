@@ -57,7 +57,12 @@ void leaveMoney(QLineEdit* le, bool percent)
         return;
     }
     if (percent) return;
-    if (auto m = Money::parse(t)) le->setText(fmt::number(*m, QStringLiteral("#,##0.00")));
+    // Two decimals at least; an amount that holds more (the price chain keeps four) keeps them.
+    if (auto m = Money::parse(t)) {
+        const qint64 raw = m->raw();
+        const char* pattern = raw % 100 == 0 ? "#,##0.00" : raw % 10 == 0 ? "#,##0.000" : "#,##0.0000";
+        le->setText(fmt::number(*m, QString::fromLatin1(pattern)));
+    }
 }
 
 bool validDate(const QString& t) { return dates::fromDisplay(t).isValid(); }

@@ -2,7 +2,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -19,5 +22,39 @@ void addFormRow(QGridLayout* form, int& row, QWidget* owner, const QString& capt
     }
     ++row;
 }
+
+namespace {
+class PageArea : public QScrollArea {
+public:
+    PageArea(QWidget* page, int maxHeight) : m_maxHeight(maxHeight)
+    {
+        setObjectName(page->objectName().isEmpty() ? QString() : page->objectName() + QStringLiteral("Area"));
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Enter moves the focus by a posted Tab or by code: keep the field in sight either way.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now)) ensureWidgetVisible(now);
+        });
+    }
+    QSize sizeHint() const override
+    {
+        const QSize page = widget()->sizeHint();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return {page.width() + bar + 2 * frameWidth(), qMin(page.height() + 2 * frameWidth(), m_maxHeight)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return {widget()->minimumSizeHint().width() + bar, 120};
+    }
+
+private:
+    int m_maxHeight;
+};
+} // namespace
+
+QWidget* scrollingPage(QWidget* page, int maxHeight) { return new PageArea(page, maxHeight); }
 
 } // namespace ui

@@ -12,4 +12,8 @@ namespace ui {
 void addFormRow(QGridLayout* form, int& row, QWidget* owner, const QString& caption, QWidget* field,
                 QWidget* extra = nullptr);
 
+// A tall form page inside a scroll area, for a screen that must fit a laptop's screen: the area
+// asks for the page's whole size up to maxHeight and scrolls below that.
+QWidget* scrollingPage(QWidget* page, int maxHeight = 520);
+
 } // namespace ui

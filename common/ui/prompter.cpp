@@ -12,6 +12,12 @@
 
 namespace ui {
 
+QWidget* dialogOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 namespace {
 std::unique_ptr<Prompter>& current()
 {
@@ -21,7 +27,7 @@ std::unique_ptr<Prompter>& current()
 
 QString titleOr(const QString& t) { return t.isEmpty() ? datafolder::appTitle() : t; }
 
-QWidget* parentWidget() { return QApplication::activeWindow(); }
+QWidget* parentWidget() { return dialogOwner(); }
 
 QMessageBox::Icon toQt(Icon i)
 {

@@ -59,6 +59,10 @@ Prompter& prompter();
 // Installs a prompter; returns the previous one.
 std::unique_ptr<Prompter> setPrompter(std::unique_ptr<Prompter> p);
 
+// The window a dialog, preview or message belongs to: the modal screen in front, else the active
+// window. Owned so, it comes to the front of that screen and takes the input.
+QWidget* dialogOwner();
+
 // Shorthands for the standard texts.
 void info(const QString& text);                 // message with no icon
 void warn(const QString& text);                 // message with the exclamation icon

@@ -26,6 +26,20 @@ QWidget* openScreen(const QString& name, bool modal = false, QWidget* parent = n
 // Shows a created screen the same way.
 void showScreen(QWidget* screen, bool modal);
 
+// Screens whose subsystem is not built yet: asking for one says "Esta tela ainda não está
+// disponível." (the caller has already tested the user's permission) and opens nothing.
+void setNotBuilt(const QStringList& names);
+bool isNotBuilt(const QString& name);
+QStringList notBuiltNames();
+inline const char* kNotAvailable = "Esta tela ainda não está disponível.";
+// Every name that createScreen, openScreen or hasScreen was asked for, so that a test can find a
+// menu or screen that opens a name nobody registers.
+QStringList requestedNames();
+
+// Centres the screen once its layout has sized it (at its first show), as centerForm does.
+void centreOnShow(QWidget* screen);
+bool centresOnShow(const QWidget* screen);
+
 } // namespace ui
 
 #include <QDate>

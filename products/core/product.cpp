@@ -1,4 +1,5 @@
 #include "products/core/product.h"
+#include "common/db.h"
 #include "products/core/pricechain.h"
 
 #include "shell/core/company.h"

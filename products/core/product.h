@@ -2,9 +2,10 @@
 // The product record (table ESTO of Esto.Mdb) with its detail lines (deta.MDB) and composition
 // (PRIMA.MDB), as the registry screen reads and writes them, and the product code mode (tr.Mdb).
 
-#include "common/db.h"
+#include "common/result.h"
 #include "common/money.h"
 
+#include <QVariant>
 #include <QList>
 #include <QMap>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "products/core/quotations.h"
+#include "common/db.h"
 #include "products/core/product.h"
 #include "products/core/stock.h"
 #include "registries/core/people.h"

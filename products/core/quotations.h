@@ -2,7 +2,7 @@
 // Supplier quotations of a product (table forne of forne.mdb): stored when posted, deleted at
 // once on request.
 
-#include "common/db.h"
+#include "common/result.h"
 #include "common/money.h"
 
 #include <QDate>

@@ -1,4 +1,5 @@
 #include "products/core/readjust.h"
+#include "common/db.h"
 #include "products/core/pricechain.h"
 #include "products/core/product.h"
 

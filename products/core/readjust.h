@@ -1,7 +1,7 @@
 #pragma once
 // Bulk readjustment of the products of one brand or one group, and the deletion of every product.
 
-#include "common/db.h"
+#include "common/result.h"
 #include "common/money.h"
 
 #include <QString>

@@ -265,7 +265,7 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     for (QWidget* w : m_fields) w->installEventFilter(this);
     m_notes->setProperty("oticaEnterKeepsLine", true);
     resize(980, 680);
-    ui::centerForm(this);
+    ui::centreOnShow(this);
 }
 
 QLineEdit* ESTOQUE::box(const QString& name)

@@ -9,9 +9,9 @@ namespace products {
 
 void registerScreens()
 {
-    ui::registerScreen(QStringLiteral("ESTOQUE"), [](QWidget* p) { return new ESTOQUE(p); });
-    ui::registerScreen(QStringLiteral("ENTRADA"), [](QWidget* p) { return new ENTRADA(p); });
-    ui::registerScreen(QStringLiteral("reajuste"), [](QWidget* p) { return new reajuste(p); });
+    ui::registerScreen(screens::ESTOQUE, [](QWidget* p) { return new ESTOQUE(p); });
+    ui::registerScreen(screens::ENTRADA, [](QWidget* p) { return new ENTRADA(p); });
+    ui::registerScreen(screens::reajuste, [](QWidget* p) { return new reajuste(p); });
 }
 
 } // namespace products

@@ -1,4 +1,5 @@
 #include "registries/core/customer.h"
+#include "common/db.h"
 
 #include "common/dates.h"
 #include "common/format.h"

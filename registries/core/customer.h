@@ -7,7 +7,7 @@
 // "1.234,56", the CPF as digits, the CNPJ as its masked text, flags "S" or empty). The conversion
 // to and from the stored row (ISO dates, money as INTEGER ten-thousandths) lives here.
 
-#include "common/db.h"
+#include "common/result.h"
 
 #include <QMap>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "registries/core/customer_import.h"
+#include "common/db.h"
 #include "registries/core/customer.h"
 
 #include "common/dates.h"

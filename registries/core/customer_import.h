@@ -3,7 +3,7 @@
 // and the sheet Plan1 of dados1.xls. Each row is stored in its own transaction, so a failure or a
 // stop leaves every row before it in place and the outcome says how many went in.
 
-#include "common/db.h"
+#include "common/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "registries/core/customer_reports.h"
+#include "common/db.h"
 #include "registries/core/customer.h"
 
 #include "common/core/instance.h"

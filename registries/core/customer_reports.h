@@ -2,8 +2,9 @@
 // Customer lists, labels and the e-mail list: the work table Rela of Rela.Mdb is filled for each
 // print (this station's rows only) and handed to the report engine with the option's layout.
 
-#include "common/db.h"
+#include "common/result.h"
 
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The employee record (table SALA): the shop's employees and salespeople.
 
-#include "common/db.h"
+#include "common/result.h"
 #include "common/money.h"
 
 #include <QList>

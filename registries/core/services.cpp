@@ -1,4 +1,5 @@
 #include "registries/core/services.h"
+#include "common/db.h"
 
 #include "common/format.h"
 #include "common/money.h"

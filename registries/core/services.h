@@ -1,7 +1,7 @@
 #pragma once
 // The services price list (table SERVI): a description and a price per service.
 
-#include "common/db.h"
+#include "common/result.h"
 #include "common/money.h"
 
 #include <QList>

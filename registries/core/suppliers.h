@@ -2,7 +2,7 @@
 // Suppliers (FORNEx) and carriers (TRAN): two tables with the same field numbering, worked by twin
 // screens. Everything they share lives here, parametrised by a CompanyTable.
 
-#include "common/db.h"
+#include "common/result.h"
 
 #include <QList>
 #include <QMap>

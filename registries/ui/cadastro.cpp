@@ -251,7 +251,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
         if (target) setItems(static_cast<QComboBox*>(m_fields.value(target)), shell::pickList(file));
     });
     resize(900, 640);
-    ui::centerForm(this);
+    ui::centreOnShow(this);
 }
 
 QLineEdit* Cadastro::line(const QString& name)

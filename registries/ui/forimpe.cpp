@@ -1,4 +1,5 @@
 #include "registries/ui/forimpe.h"
+#include "common/ui/screens.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -50,7 +51,6 @@ FORIMPE::FORIMPE(QWidget* parent) : QDialog(parent)
     // Focus on the first option selects it.
     m_all->setChecked(true);
     m_all->setFocus();
-    ui::centerForm(this);
 }
 
 QString FORIMPE::supplierField(const QString& name) const

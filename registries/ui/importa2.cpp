@@ -1,4 +1,5 @@
 #include "registries/ui/importa2.h"
+#include "common/ui/screens.h"
 #include "registries/core/customer_import.h"
 
 #include "common/datafolder.h"
@@ -56,7 +57,7 @@ importa2::importa2(QWidget* parent) : QWidget(parent, Qt::Window)
     v->addLayout(h);
     ui::installFieldBehaviour(this);
     resize(900, 500);
-    ui::centerForm(this);
+    ui::centreOnShow(this);
     showSheet();
 }
 

@@ -1,4 +1,5 @@
 #include "registries/ui/people_company.h"
+#include "common/ui/screens.h"
 #include "common/ui/commands.h"
 #include "common/ui/forms.h"
 
@@ -188,7 +189,7 @@ void CompanyScreen::build()
     outer->addWidget(m_tabs);
     auto* page = new QWidget;
     auto* form = new QGridLayout(page);
-    m_tabs->addTab(page, QStringLiteral("Cadastro"));
+    m_tabs->addTab(ui::scrollingPage(page), QStringLiteral("Cadastro"));
     int row = 0;
 
     const NameBox name = makeNameBox(this, QStringLiteral("a2"), [this] { lookUpByName(); });
@@ -247,7 +248,7 @@ void CompanyScreen::build()
     m_date->setText(dates::today());
     fillLists();
     showCount();
-    ui::centerForm(this);
+    ui::centreOnShow(this);
 }
 
 void CompanyScreen::fillLists()

@@ -1,4 +1,5 @@
 #include "registries/ui/salacad.h"
+#include "common/ui/screens.h"
 #include "common/ui/commands.h"
 #include "common/ui/forms.h"
 
@@ -127,7 +128,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     m_status->setEditText(QStringLiteral("ATIVO"));
     offerNextCode();
     fillLists(EmployeeOrder::ByName);
-    ui::centerForm(this);
+    ui::centreOnShow(this);
 }
 
 QString SALACAD::text(const QString& name) const

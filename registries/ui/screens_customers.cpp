@@ -11,12 +11,12 @@ namespace registries {
 
 void registerCustomerScreens()
 {
-    ui::registerScreen(QStringLiteral("Cadastro"), [](QWidget* p) { return new Cadastro(p); });
-    ui::registerScreen(QStringLiteral("BUSCADA"), [](QWidget* p) { return new BUSCADA(p); });
-    ui::registerScreen(QStringLiteral("PESCADA"), [](QWidget* p) { return new PESCADA(p); });
-    ui::registerScreen(QStringLiteral("Impe"), [](QWidget* p) { return new Impe(p); });
-    ui::registerScreen(QStringLiteral("NAS"), [](QWidget* p) { return new NAS(p); });
-    ui::registerScreen(QStringLiteral("importa2"), [](QWidget* p) { return new importa2(p); });
+    ui::registerScreen(screens::Cadastro, [](QWidget* p) { return new Cadastro(p); });
+    ui::registerScreen(screens::BUSCADA, [](QWidget* p) { return new BUSCADA(p); });
+    ui::registerScreen(screens::PESCADA, [](QWidget* p) { return new PESCADA(p); });
+    ui::registerScreen(screens::Impe, [](QWidget* p) { return new Impe(p); });
+    ui::registerScreen(screens::NAS, [](QWidget* p) { return new NAS(p); });
+    ui::registerScreen(screens::importa2, [](QWidget* p) { return new importa2(p); });
 }
 
 } // namespace registries

@@ -10,11 +10,11 @@ namespace registries {
 
 void registerPeopleScreens()
 {
-    ui::registerScreen(QStringLiteral("SALACAD"), [](QWidget* p) { return new SALACAD(p); });
-    ui::registerScreen(QStringLiteral("FORNE"), [](QWidget* p) { return new FORNE(p); });
-    ui::registerScreen(QStringLiteral("FORIMPE"), [](QWidget* p) { return new FORIMPE(p); });
-    ui::registerScreen(QStringLiteral("TRANS"), [](QWidget* p) { return new TRANS(p); });
-    ui::registerScreen(QStringLiteral("SERVI"), [](QWidget* p) { return new SERVI(p); });
+    ui::registerScreen(screens::SALACAD, [](QWidget* p) { return new SALACAD(p); });
+    ui::registerScreen(screens::FORNE, [](QWidget* p) { return new FORNE(p); });
+    ui::registerScreen(screens::FORIMPE, [](QWidget* p) { return new FORIMPE(p); });
+    ui::registerScreen(screens::TRANS, [](QWidget* p) { return new TRANS(p); });
+    ui::registerScreen(screens::SERVI, [](QWidget* p) { return new SERVI(p); });
 }
 
 } // namespace registries

@@ -1,4 +1,5 @@
 #include "registries/ui/servi.h"
+#include "common/ui/screens.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -69,7 +70,7 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const Service& s : listServices()) appendRow(s.description, servicePriceText(s.price), s.code);
     ui::stripeGrid(m_grid);
     resize(560, 420);
-    ui::centerForm(this);
+    ui::centreOnShow(this);
 }
 
 void SERVI::appendRow(const QString& description, const QString& priceText, const QString& code)

@@ -1,4 +1,5 @@
 #include "shell/core/backup.h"
+#include "common/db.h"
 #include "common/datafolder.h"
 #include "common/dates.h"
 
@@ -172,6 +173,8 @@ BackupOutcome runBackup(const QDate& today, const std::function<void(int)>& prog
 
 int payablesDueToday(const QDate& today, QString* error)
 {
+    // Until the accounts are kept there is nothing due, not an error.
+    if (!QFileInfo::exists(datafolder::dbPath(QStringLiteral("Contas.Mdb")))) return 0;
     auto rows = db::selectRows(QStringLiteral("Contas.Mdb"),
                                QStringLiteral("SELECT COUNT(*) AS n FROM CADA WHERE D3 = ? AND D1 = 'Pagar' AND BX = 'A'"),
                                {today.toString(Qt::ISODate)}, error);

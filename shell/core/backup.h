@@ -1,7 +1,7 @@
 #pragma once
 // The backup of the data folder and the backup reminder (table a1 of backup.Mdb).
 
-#include "common/db.h"
+#include "common/result.h"
 #include <QDate>
 #include <QString>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "shell/core/company.h"
+#include "common/db.h"
 #include "common/format.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #pragma once
 // The company record (table C15 of C15.Mdb, one row) and the dollar exchange rate (DOLAR.Mdb).
 
-#include "common/db.h"
+#include "common/result.h"
 #include <QString>
 
 namespace shell {

@@ -1,4 +1,5 @@
 #include "shell/core/picklists.h"
+#include "common/db.h"
 #include "shell/core/picklists_edit.h"
 
 #include <QFileInfo>

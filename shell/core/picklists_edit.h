@@ -1,7 +1,7 @@
 #pragma once
 // Adding and deleting pick-list entries (the editors' writes), beside the read in picklists.h.
 
-#include "common/db.h"
+#include "common/result.h"
 #include <QString>
 
 namespace shell {

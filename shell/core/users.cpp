@@ -1,4 +1,5 @@
 #include "shell/core/users.h"
+#include "common/db.h"
 #include "shell/core/session.h"
 
 #include <QSet>

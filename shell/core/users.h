@@ -4,7 +4,7 @@
 // A user is identified by the password alone. The file keeps a salted Argon2id hash of the
 // password folded to one case (so the login ignores letter case), never the password itself.
 
-#include "common/db.h"
+#include "common/result.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

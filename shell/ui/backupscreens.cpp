@@ -1,4 +1,5 @@
 #include "shell/ui/backupscreens.h"
+#include "common/ui/screens.h"
 #include "shell/ui/program.h"
 #include "shell/core/backup.h"
 #include "common/ui/fields.h"
@@ -50,15 +51,7 @@ AUTO::AUTO(QWidget* parent) : QWidget(parent)
     connect(run, &QPushButton::clicked, this, &AUTO::runBackup);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     ui::installFieldBehaviour(this);
-}
-
-void AUTO::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_centred) {
-        ui::centerForm(this);
-        m_centred = true;
-    }
+    ui::centreOnShow(this);
 }
 
 void AUTO::runBackup()

@@ -17,13 +17,11 @@ public:
     void runBackup();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     QLabel* m_count;
     QLabel* m_where;
     int m_total = 0;  // not reset between two runs of one opening
-    bool m_centred = false;
 };
 
 class avisabac : public QDialog {

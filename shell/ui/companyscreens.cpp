@@ -1,4 +1,5 @@
 #include "shell/ui/companyscreens.h"
+#include "common/ui/screens.h"
 #include "shell/ui/program.h"
 #include "shell/core/company.h"
 #include "common/core/keyfilters.h"
@@ -108,18 +109,10 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
     box("A23")->setText(c.cnpj);
     box("IE")->setText(c.ie);
     ui::installFieldBehaviour(this);
+    ui::centreOnShow(this);
 }
 
 QLineEdit* CADEMPE::box(const QString& name) const { return findChild<QLineEdit*>(name); }
-
-void CADEMPE::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_centred) {
-        ui::centerForm(this);
-        m_centred = true;
-    }
-}
 
 void CADEMPE::save()
 {

@@ -16,14 +16,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     QLineEdit* box(const QString& name) const;
     QComboBox* m_uf;
     QLineEdit* m_email;
     QLineEdit* m_barra;
-    bool m_centred = false;
 };
 
 class dolar : public QWidget {

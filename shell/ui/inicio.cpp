@@ -10,6 +10,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
+#include "shell/screens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,15 +182,7 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
         const double v = fmt::parseNumber(rate, &ok);
         m_rate->setText(ok ? fmt::number(v, QStringLiteral("###,##0.00")) : rate);
     }
-}
-
-void INICIO::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_centred) {
-        ui::centerForm(this);
-        m_centred = true;
-    }
+    ui::centreOnShow(this);
 }
 
 void INICIO::fillPermissionGrid()
@@ -220,15 +213,15 @@ void INICIO::moduleKey(int key)
 {
     if (!isLoggedIn()) return;
     switch (key) {
-    case Qt::Key_F1: openOnce(QStringLiteral("OPERA8")); break;
+    case Qt::Key_F1: openOnce(screens::OPERA8); break;
     case Qt::Key_F2:
         if (hasPermission(QStringLiteral("Venda balcão"))) openOnce(QStringLiteral("VENDAS"));
         break;
     case Qt::Key_F3:
         if (hasPermission(QStringLiteral("Atendimento"))) openOnce(QStringLiteral("Atendimento"));
         break;
-    case Qt::Key_F4: openOnce(QStringLiteral("OPERA2")); break;
-    case Qt::Key_F5: openOnce(QStringLiteral("OPERA")); break;
+    case Qt::Key_F4: openOnce(screens::OPERA2); break;
+    case Qt::Key_F5: openOnce(screens::OPERA); break;
     default: break;
     }
 }
@@ -256,7 +249,7 @@ void INICIO::fefe()
     if (!c.ok) {
         ui::prompter().message(c.error, ui::Icon::Critical);
     } else if (c.due) {
-        if (QWidget* w = ui::createScreen(QStringLiteral("avisabac"), this)) {
+        if (QWidget* w = ui::createScreen(screens::avisabac, this)) {
             if (auto* nr = w->findChild<QLabel*>(QStringLiteral("nr"))) nr->setText(QString::number(c.counter));
             if (auto* dt = w->findChild<QLabel*>(QStringLiteral("dt")))
                 dt->setText(c.reminder.isValid() ? c.reminder.toString(QStringLiteral("dd/MM/yyyy")) : QString());

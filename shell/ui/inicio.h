@@ -25,7 +25,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void moduleKey(int key);
@@ -41,7 +40,6 @@ private:
     QTableWidget* m_grid;
     QList<QLabel*> m_modules;
     QLabel* m_ver;
-    bool m_centred = false;
     bool m_exiting = false;
 };
 

@@ -7,9 +7,9 @@ namespace shell {
 
 void registerMaintenanceScreens()
 {
-    ui::registerScreen(QStringLiteral("REPARA"), [](QWidget* parent) { return new REPARA(parent); });
-    ui::registerScreen(QStringLiteral("msn"), [](QWidget* parent) { return new msn(parent); });
-    ui::registerScreen(QStringLiteral("SUPORTE"), [](QWidget* parent) { return new msn(parent); });
+    ui::registerScreen(screens::REPARA, [](QWidget* parent) { return new REPARA(parent); });
+    ui::registerScreen(screens::msn, [](QWidget* parent) { return new msn(parent); });
+    ui::registerScreen(screens::SUPORTE, [](QWidget* parent) { return new msn(parent); });
 }
 
 } // namespace shell

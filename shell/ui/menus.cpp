@@ -13,7 +13,8 @@
 
 namespace shell {
 
-MenuScreen::MenuScreen(const QString& caption, const QList<MenuItem>& items, QWidget* parent) : QWidget(parent)
+MenuScreen::MenuScreen(const QString& caption, const QList<MenuItem>& items, QWidget* parent)
+    : QWidget(parent), m_items(items)
 {
     setWindowFlag(Qt::Window);
     setWindowTitle(caption);
@@ -35,15 +36,7 @@ MenuScreen::MenuScreen(const QString& caption, const QList<MenuItem>& items, QWi
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     lay->addWidget(close, 0, Qt::AlignRight);
     ui::installFieldBehaviour(this);
-}
-
-void MenuScreen::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_centred) {
-        ui::centerForm(this);
-        m_centred = true;
-    }
+    ui::centreOnShow(this);
 }
 
 void MenuScreen::run(const MenuItem& item)

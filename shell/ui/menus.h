@@ -19,14 +19,14 @@ class MenuScreen : public QWidget {
     Q_OBJECT
 public:
     MenuScreen(const QString& caption, const QList<MenuItem>& items, QWidget* parent = nullptr);
+    const QList<MenuItem>& items() const { return m_items; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     virtual void special(const MenuItem&) {}
 
 private:
     void run(const MenuItem& item);
-    bool m_centred = false;
+    QList<MenuItem> m_items;
 };
 
 class OPERA8 : public MenuScreen {

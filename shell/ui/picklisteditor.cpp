@@ -1,4 +1,5 @@
 #include "shell/ui/picklisteditor.h"
+#include "common/ui/screens.h"
 #include "shell/core/picklists.h"
 #include "shell/core/picklists_edit.h"
 #include "common/ui/fields.h"
@@ -87,6 +88,7 @@ PickListEditor::PickListEditor(const QString& editor, QWidget* parent) : QWidget
     connect(delButton, &QPushButton::clicked, this, &PickListEditor::remove);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     ui::installFieldBehaviour(this);
+    if (editor == QLatin1String("C5")) ui::centreOnShow(this);
 }
 
 QString PickListEditor::listFile() const
@@ -100,7 +102,6 @@ QString PickListEditor::listFile() const
 void PickListEditor::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_editor == QLatin1String("C5")) ui::centerForm(this);
     load();
     m_box->setFocus();
 }

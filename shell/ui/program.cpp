@@ -43,7 +43,6 @@ QWidget* openOnce(const QString& name)
         w->activateWindow();
         return w;
     }
-    if (!ui::hasScreen(name)) return nullptr;
     w = ui::openScreen(name);
     return w;
 }

@@ -13,8 +13,8 @@ namespace shell {
 void endProgram();
 void setProgramEnder(std::function<void()> ender);
 
-// Opens a registered screen modeless, or raises it when it is already open. Unknown names do
-// nothing (their subsystem is not built yet) and give nullptr.
+// Opens a registered screen modeless, or raises it when it is already open. A name not built
+// yet says so and gives nullptr.
 QWidget* openOnce(const QString& name);
 
 // Opens an address with the desktop's handler; failures are ignored.

@@ -13,19 +13,19 @@ namespace shell {
 
 void registerScreens()
 {
-    ui::registerScreen(QStringLiteral("VERI"), [](QWidget* p) { return new VERI(p); });
-    ui::registerScreen(QStringLiteral("INICIO"), [](QWidget* p) { return new INICIO(p); });
-    ui::registerScreen(QStringLiteral("OPERA8"), [](QWidget* p) { return new OPERA8(p); });
-    ui::registerScreen(QStringLiteral("OPERA2"), [](QWidget* p) { return new OPERA2(p); });
-    ui::registerScreen(QStringLiteral("OPERA"), [](QWidget* p) { return new OPERA(p); });
-    ui::registerScreen(QStringLiteral("operaimporta"), [](QWidget* p) { return new operaimporta(p); });
-    ui::registerScreen(QStringLiteral("uso"), [](QWidget* p) { return new uso(p); });
-    ui::registerScreen(QStringLiteral("CADEMPE"), [](QWidget* p) { return new CADEMPE(p); });
-    ui::registerScreen(QStringLiteral("dolar"), [](QWidget* p) { return new dolar(p); });
-    ui::registerScreen(QStringLiteral("AUTO"), [](QWidget* p) { return new AUTO(p); });
-    ui::registerScreen(QStringLiteral("avisabac"), [](QWidget* p) { return new avisabac(p); });
-    ui::registerScreen(QStringLiteral("Cale"), [](QWidget* p) { return new Cale(p); });
-    for (const char* editor : {"C1", "C2", "C8", "CC4", "C5", "C6", "PG"}) {
+    ui::registerScreen(screens::VERI, [](QWidget* p) { return new VERI(p); });
+    ui::registerScreen(screens::INICIO, [](QWidget* p) { return new INICIO(p); });
+    ui::registerScreen(screens::OPERA8, [](QWidget* p) { return new OPERA8(p); });
+    ui::registerScreen(screens::OPERA2, [](QWidget* p) { return new OPERA2(p); });
+    ui::registerScreen(screens::OPERA, [](QWidget* p) { return new OPERA(p); });
+    ui::registerScreen(screens::operaimporta, [](QWidget* p) { return new operaimporta(p); });
+    ui::registerScreen(screens::uso, [](QWidget* p) { return new uso(p); });
+    ui::registerScreen(screens::CADEMPE, [](QWidget* p) { return new CADEMPE(p); });
+    ui::registerScreen(screens::dolar, [](QWidget* p) { return new dolar(p); });
+    ui::registerScreen(screens::AUTO, [](QWidget* p) { return new AUTO(p); });
+    ui::registerScreen(screens::avisabac, [](QWidget* p) { return new avisabac(p); });
+    ui::registerScreen(screens::Cale, [](QWidget* p) { return new Cale(p); });
+    for (const char* editor : {screens::C1, screens::C2, screens::C8, screens::CC4, screens::C5, screens::C6, screens::PG}) {
         const QString name = QString::fromLatin1(editor);
         ui::registerScreen(name, [name](QWidget* p) { return new PickListEditor(name, p); });
     }

@@ -1,5 +1,6 @@
 #include "common/datafolder.h"
 #include "shell/ui/support.h"
+#include "common/ui/screens.h"
 
 #include "common/report/connection.h"
 #include "common/ui/fields.h"
@@ -43,15 +44,15 @@ msn::msn(QWidget* parent) : QWidget(parent)
     lay->addWidget(go, 0, Qt::AlignHCenter);
     connect(go, &QPushButton::clicked, this, &msn::openSupportPage);
     ui::installFieldBehaviour(this);
+    ui::centreOnShow(this);
 }
 
 void msn::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!m_centred) {
+    if (!m_opened) {
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        ui::centerForm(this);
-        m_centred = true;
+        m_opened = true;
     }
 }
 

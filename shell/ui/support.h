@@ -18,7 +18,7 @@ protected:
 
 private:
     QLabel* m_connection;
-    bool m_centred = false;
+    bool m_opened = false;
 };
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "shell/ui/uso.h"
+#include "common/ui/screens.h"
 #include "shell/core/users.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -57,6 +58,9 @@ uso::uso(QWidget* parent) : QWidget(parent)
     m_name->setMinimumWidth(260);
     nameRow->addWidget(m_name, 1);
     auto* consultButton = pictureButton(this, QStringLiteral("Command6"), QStyle::SP_FileDialogContentsView, QStringLiteral("Consulta"));
+    // Out of the Tab chain: Enter on a typed name moves on to the password instead of landing
+    // on the button, where a second Enter would consult and empty the grid.
+    consultButton->setFocusPolicy(Qt::ClickFocus);
     nameRow->addWidget(consultButton);
     form->addRow(QStringLiteral("Nome do usuário:"), nameRow);
     m_password = new QLineEdit(this);
@@ -112,15 +116,7 @@ uso::uso(QWidget* parent) : QWidget(parent)
     m_name->setEditText(QString());
     fillGrid(openingLines());
     ui::installFieldBehaviour(this);
-}
-
-void uso::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!m_centred) {
-        ui::centerForm(this);
-        m_centred = true;
-    }
+    ui::centreOnShow(this);
 }
 
 void uso::fillGrid(const QList<PermissionLine>& lines)

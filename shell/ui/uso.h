@@ -25,7 +25,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void fillGrid(const QList<PermissionLine>& lines);
@@ -37,7 +36,6 @@ private:
     QLineEdit* m_password;
     QTableWidget* m_grid;
     QString m_keptHash;   // the consulted user's stored hash, kept while the box is untouched
-    bool m_centred = false;
 };
 
 } // namespace shell

@@ -5,6 +5,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
+#include "shell/screens.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -54,7 +55,7 @@ bool VERI::start()
         PrimeiroUsuario first;
         first.exec();
     }
-    return ui::openScreen(QStringLiteral("INICIO")) != nullptr;
+    return ui::openScreen(screens::INICIO) != nullptr;
 }
 
 bool prepareDataFolder()

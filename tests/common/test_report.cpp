@@ -8,6 +8,7 @@
 #include "common/report/engine.h"
 #include <QFileInfo>
 #include "common/report/report.h"
+#include "common/db.h"
 #include "common/testing/testing.h"
 
 #include <QDir>

@@ -244,7 +244,7 @@ private slots:
                                    {"A25", "RG 123"}, {"A27", "Tio Juca"}});
         addCustomer("Isa", {{"A25", "ISENTO"}});
         auto s = openScreen();
-        prompter->answer(ui::Answer::Yes);
+        if (!question.isEmpty()) prompter->answer(ui::Answer::Yes);
         fill(s.get(), qPrintable(field), value);
         if (question.isEmpty()) {
             QVERIFY(prompter->shown.isEmpty());

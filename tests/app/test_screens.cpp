@@ -1,0 +1,240 @@
+// Every registered screen: it fits a 1366x768 laptop, centres itself where it should, and every
+// screen name that a menu, the main window or a screen opens is registered or listed as not built.
+#include "app/screens.h"
+#include "shell/core/session.h"
+#include "shell/ui/menus.h"
+#include "common/testing/screens.h"
+#include "common/ui/screens.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+// The client area a screen may take on a 1366x768 laptop, below its title bar and the panel.
+constexpr int kMaxWidth = 1360;
+constexpr int kMaxHeight = 690;
+
+// Screens that centre themselves when they open (a screen added later that centres itself through
+// ui::centreOnShow is checked without being listed).
+const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimporta", "uso", "CADEMPE",
+                              "C5", "AUTO", "msn", "SUPORTE", "Cadastro", "importa2", "FORNE", "TRANS",
+                              "SALACAD", "SERVI", "ESTOQUE"};
+
+bool known(const QString& name) { return ui::hasScreen(name) || ui::isNotBuilt(name); }
+
+QStringList unknown(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& n : names)
+        if (!known(n)) out << n;
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
+const QStringList kMenus = {"OPERA8", "OPERA2", "OPERA", "operaimporta"};
+
+QList<shell::MenuItem> menuItems(const QString& menu)
+{
+    std::unique_ptr<QWidget> w(ui::createScreen(menu));
+    auto* m = qobject_cast<shell::MenuScreen*>(w.get());
+    return m ? m->items() : QList<shell::MenuItem>{};
+}
+
+// The names the project's sources hand to the registry as a literal or a screens.h constant.
+QStringList namesInSources(QString* unresolved)
+{
+    const QString root = QStringLiteral(OTICA_SOURCE_DIR);
+    // Constants of every subsystem's screens.h, by subsystem.
+    QHash<QString, QHash<QString, QString>> constants;
+    const QRegularExpression constant(QStringLiteral("inline\\s+constexpr\\s+char\\s+(\\w+)\\[\\]\\s*=\\s*\"([^\"]*)\""));
+    QDirIterator headers(root, {QStringLiteral("screens.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (headers.hasNext()) {
+        const QString path = headers.next();
+        if (QDir(root).relativeFilePath(path).count(QLatin1Char('/')) != 1) continue;  // <sub>/screens.h
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString sub = QFileInfo(path).dir().dirName();
+        for (auto m = constant.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();) {
+            const auto c = m.next();
+            constants[sub][c.captured(1)] = c.captured(2);
+        }
+    }
+    const QRegularExpression literal(QStringLiteral(
+        "(?:openScreen|createScreen|openOnce|hasScreen)\\(\\s*(?:QStringLiteral\\(|QString::from(?:Latin1|Utf8)\\()?\"([^\"]+)\""));
+    const QRegularExpression named(QStringLiteral(
+        "(?:openScreen|createScreen|openOnce|hasScreen)\\(\\s*((?:\\w+::)*)(\\w+)\\s*[,)]"));
+    const QRegularExpression menuItem(QStringLiteral(
+        "\\{\\s*\"Command\\w*\"\\s*,\\s*\"[^\"]*\"\\s*,\\s*(?:nullptr|\"[^\"]*\")\\s*,\\s*\"([^\"]+)\""));
+    QStringList names;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("tests/")) || rel.startsWith(QLatin1String("build")) ||
+            rel.startsWith(QLatin1String("bench/")) || rel.startsWith(QLatin1String("common/")))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();) names << m.next().captured(1);
+        if (text.contains(QLatin1String("MenuScreen(")))
+            for (auto m = menuItem.globalMatch(text); m.hasNext();) names << m.next().captured(1);
+        // A constant of a screens.h, named with its subsystem or from inside it; other
+        // identifiers are variables.
+        for (auto m = named.globalMatch(text); m.hasNext();) {
+            const auto c = m.next();
+            const QString first = c.captured(1).section(QStringLiteral("::"), 0, 0);
+            const QString sub = constants.contains(first) ? first : rel.section(QLatin1Char('/'), 0, 0);
+            const auto value = constants.value(sub).constFind(c.captured(2));
+            if (value != constants.value(sub).constEnd())
+                names << *value;
+            else if (c.captured(1).contains(QLatin1String("screens::")))
+                *unresolved += QStringLiteral("%1: %2%3\n").arg(rel, c.captured(1), c.captured(2));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> m_folder;
+
+private slots:
+    void initTestCase() { registerAllScreens(); }
+    void init()
+    {
+        m_folder = std::make_unique<testing::ProgramFolder>();
+        QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
+        shell::logout();
+    }
+    void cleanup()
+    {
+        // Whatever a test opened must have been a name the program knows.
+        static QSet<QString> reported;  // each unknown name fails one test only
+        QStringList bad = unknown(ui::requestedNames());
+        bad.removeIf([](const QString& n) { return reported.contains(n); });
+        for (const QString& n : bad) reported.insert(n);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) w->deleteLater();
+        testing::settle();
+    }
+
+    void notBuiltListNamesNoBuiltScreen()
+    {
+        for (const QString& n : notBuiltScreens())
+            QVERIFY2(!ui::hasScreen(n), qPrintable(n + QStringLiteral(" is built: take it out of the not-built list")));
+    }
+
+    void everyNameOpenedIsKnown()
+    {
+        QStringList opened;
+        QStringList permissions{QStringLiteral("Venda balcão"), QStringLiteral("Atendimento")};
+        for (const QString& menu : kMenus) {
+            QVERIFY2(ui::hasScreen(menu), qPrintable(menu));
+            for (const shell::MenuItem& item : menuItems(menu)) {
+                if (*item.screen) opened << QString::fromLatin1(item.screen);
+                if (item.permission) permissions << QString::fromUtf8(item.permission);
+            }
+        }
+        QString unresolved;
+        opened << namesInSources(&unresolved);
+        QVERIFY2(unresolved.isEmpty(), qPrintable(unresolved));
+        QVERIFY(opened.contains(QStringLiteral("VENDAS")));  // the scan sees the main window's keys
+        const QStringList bad = unknown(opened);
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
+
+        // The main window's module keys, with every permission held.
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), permissions);
+        std::unique_ptr<QWidget> main(ui::createScreen(QStringLiteral("INICIO")));
+        main->show();
+        for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5}) testing::pressKey(main.get(), key);
+    }
+
+    // A button whose screen is not built says so, but only to a user who holds its permission.
+    void notBuiltScreenSaysSo()
+    {
+        for (const QString& menu : kMenus) {
+            for (const shell::MenuItem& item : menuItems(menu)) {
+                if (!item.permission || !ui::isNotBuilt(QString::fromLatin1(item.screen))) continue;
+                testing::PrompterScope p;
+                std::unique_ptr<QWidget> w(ui::createScreen(menu));
+                shell::setSession(QStringLiteral("Ana"), {QStringLiteral("outra")});
+                testing::click(w.get(), item.name);
+                QCOMPARE(p->messages(), QStringList());
+                shell::setSession(QStringLiteral("Ana"), {QString::fromUtf8(item.permission)});
+                testing::click(w.get(), item.name);
+                QCOMPARE(p->messages(), QStringList{QStringLiteral("Esta tela ainda não está disponível.")});
+                return;
+            }
+        }
+        QSKIP("every screen a menu opens is built");
+    }
+
+    void everyScreenFits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QStringList names = ui::screenNames();
+        names.sort();
+        for (const QString& n : names) QTest::newRow(qPrintable(n)) << n;
+    }
+    void everyScreenFits()
+    {
+        QFETCH(QString, name);
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w(ui::createScreen(name));
+        QVERIFY(w);
+        w->show();
+        testing::settle();
+        const QSize size = w->size();
+        if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
+        QVERIFY2(size.width() <= kMaxWidth && size.height() <= kMaxHeight,
+                 qPrintable(QStringLiteral("%1 opens at %2 x %3").arg(name).arg(size.width()).arg(size.height())));
+        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+        if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
+        QVERIFY2(least.width() <= kMaxWidth && least.height() <= kMaxHeight,
+                 qPrintable(QStringLiteral("%1 cannot shrink below %2 x %3").arg(name).arg(least.width()).arg(least.height())));
+
+        // Those listed must centre; any other screen that centres itself must do it right.
+        if (kCentred.contains(name)) QVERIFY2(ui::centresOnShow(w.get()), qPrintable(name + QStringLiteral(" does not centre")));
+        if (ui::centresOnShow(w.get())) {
+            const QRect area = w->screen()->availableGeometry();
+            const QRect frame = w->frameGeometry();
+            if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
+            QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+                     qPrintable(QStringLiteral("%1 at %2,%3 size %4 x %5").arg(name).arg(frame.x()).arg(frame.y())
+                                    .arg(frame.width()).arg(frame.height())));
+        }
+    }
+};
+
+// The offscreen platform is given a 1366x768 screen, so that windows size themselves as they
+// would on the laptop (a window's first size depends on the screen's).
+int main(int argc, char** argv)
+{
+    QTemporaryFile config;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && config.open()) {
+        config.write("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": 1366, "
+                     "\"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+        config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestScreens t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_screens.moc"
