@@ -141,7 +141,11 @@ void ClosingValues::showInstalments(const QList<Instalment>& rows)
         const Instalment& i = rows[r];
         const QString cells[] = {QString::number(i.number), dates::toDisplay(i.due), i.document, fmt::money(i.value),
                                  i.form};
-        for (int c = 0; c < 5; ++c) instalments->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 5; ++c) {
+            auto* it = new QTableWidgetItem(cells[c]);
+            if (c == 3) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            instalments->setItem(r, c, it);
+        }
     }
     if (!rows.isEmpty()) instalments->setCurrentCell(0, 0);
     ui::stripeGrid(instalments);

@@ -3,6 +3,7 @@
 
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "shell/core/picklists.h"
 
@@ -14,62 +15,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace frontdesk {
 
-void ProductBrowseModel::setFilter(products::BrowseFilter filter, const QString& text)
+namespace {
+ui::PagedModel::Row browseCells(const products::BrowseRow& r)
 {
-    beginResetModel();
-    m_filter = filter;
-    m_text = text;
-    error.clear();
-    m_rows = products::browseProducts(filter, text, 0, kPage, &error);
-    m_more = m_rows.size() == kPage;
-    endResetModel();
-}
-
-QString ProductBrowseModel::code(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].code : QString(); }
-int ProductBrowseModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(m_rows.size()); }
-int ProductBrowseModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : 6; }
-
-QVariant ProductBrowseModel::data(const QModelIndex& i, int role) const
-{
-    if (!i.isValid() || i.row() >= m_rows.size()) return {};
-    if (role == Qt::TextAlignmentRole && i.column() >= 2) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
-    const products::BrowseRow& r = m_rows[i.row()];
     auto money = [](const std::optional<Money>& m) { return m ? fmt::money(*m) : QString(); };
-    switch (i.column()) {
-    case 0: return r.code;
-    case 1: return r.description;
-    case 2: return money(r.price1);
-    case 3: return money(r.price2);
-    case 4: return money(r.price3);
-    case 5: return r.stock;
-    }
-    return {};
+    return {r.code, r.description, money(r.price1), money(r.price2), money(r.price3), r.stock};
 }
-
-QVariant ProductBrowseModel::headerData(int s, Qt::Orientation o, int role) const
-{
-    static const char* const heads[] = {"Código", "Descrição", "Venda 1", "Venda 2", "Venda 3", "Estoque"};
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && s >= 0 && s < 6) return QString::fromUtf8(heads[s]);
-    return QAbstractTableModel::headerData(s, o, role);
-}
-
-bool ProductBrowseModel::canFetchMore(const QModelIndex& p) const { return !p.isValid() && m_more; }
-
-void ProductBrowseModel::fetchMore(const QModelIndex& p)
-{
-    if (p.isValid() || !m_more) return;
-    const QList<products::BrowseRow> more =
-        products::browseProducts(m_filter, m_text, int(m_rows.size()), kPage, &error);
-    m_more = more.size() == kPage;
-    if (more.isEmpty()) return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
-    m_rows += more;
-    endInsertRows();
-}
+} // namespace
 
 VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window), m_choose(std::move(choose))
 {
@@ -109,7 +65,10 @@ VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window)
     g->setColumnStretch(1, 1);
     outer->addLayout(g);
 
-    m_model = new ProductBrowseModel(this);
+    m_model = new ui::PagedModel({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Venda 1"),
+                                  QStringLiteral("Venda 2"), QStringLiteral("Venda 3"), QStringLiteral("Estoque")},
+                                 this);
+    m_model->setRightAligned({2, 3, 4, 5});
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
@@ -141,8 +100,21 @@ VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window)
 
 void VENDAPES::apply(products::BrowseFilter filter, const QString& text)
 {
-    m_model->setFilter(filter, text);
-    if (!m_model->error.isEmpty()) ui::prompter().message(m_model->error, ui::Icon::Critical);
+    // Pages follow one another by position: the rows read so far are counted.
+    auto read = std::make_shared<int>(0);
+    auto error = std::make_shared<QString>();
+    m_model->reset([filter, text, read, error](const ui::PagedModel::Row* last,
+                                              int count) -> std::optional<QList<ui::PagedModel::Row>> {
+        if (!last) *read = 0;
+        const QList<products::BrowseRow> rows = products::browseProducts(filter, text, *read, count, error.get());
+        if (!error->isEmpty()) return std::nullopt;
+        *read += int(rows.size());
+        QList<ui::PagedModel::Row> out;
+        out.reserve(rows.size());
+        for (const products::BrowseRow& r : rows) out << browseCells(r);
+        return out;
+    });
+    if (!error->isEmpty()) ui::prompter().message(*error, ui::Icon::Critical);
     if (m_model->rowCount() > 0) m_grid->selectRow(0);
 }
 
@@ -159,7 +131,7 @@ void VENDAPES::showAll() { apply(products::BrowseFilter::All, {}); }
 
 void VENDAPES::chooseCurrent()
 {
-    const QString code = m_model->code(m_grid->currentIndex().row());
+    const QString code = m_model->cell(m_grid->currentIndex().row(), 0);
     if (code.isEmpty()) return;
     Choose choose = m_choose;
     close();

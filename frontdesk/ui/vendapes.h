@@ -4,39 +4,16 @@
 
 #include "products/core/counter.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 
 class QComboBox;
 class QTableView;
+namespace ui {
+class PagedModel;
+}
 
 namespace frontdesk {
-
-// Rows of a filter, read a page at a time as the grid scrolls.
-class ProductBrowseModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    static constexpr int kPage = 200;
-
-    void setFilter(products::BrowseFilter filter, const QString& text);
-    QString code(int row) const;
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
-    QString error;
-
-private:
-    products::BrowseFilter m_filter = products::BrowseFilter::TableOrder;
-    QString m_text;
-    QList<products::BrowseRow> m_rows;
-    bool m_more = false;
-};
 
 class VENDAPES : public QWidget {
     Q_OBJECT
@@ -44,7 +21,7 @@ public:
     using Choose = std::function<void(const QString& code)>;
     VENDAPES(QWidget* parent, Choose choose);
 
-    ProductBrowseModel* model() const { return m_model; }
+    ui::PagedModel* model() const { return m_model; }
     void filterByName();      // leaving Combo1
     void filterByBrand();     // the button beside E7
     void filterByGroup();     // the button beside E26
@@ -62,7 +39,7 @@ private:
     void apply(products::BrowseFilter filter, const QString& text);
 
     Choose m_choose;
-    ProductBrowseModel* m_model = nullptr;
+    ui::PagedModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
     QComboBox* m_name = nullptr;    // Combo1
     QComboBox* m_brand = nullptr;   // E7

@@ -151,6 +151,7 @@ void VENDAS::wire()
     });
     onLeave(c->paid, [this] {
         if (m_closing->paid->text().trimmed().isEmpty()) m_closing->paid->setText(QStringLiteral("0,00"));
+        else if (const auto m = readMoney(m_closing->paid->text())) m_closing->paid->setText(fmt::money(*m));
         recompute();
     });
     onEnter(c->firstDue, [this] {

@@ -6,6 +6,7 @@
 #include "common/testing/screens.h"
 #include "frontdesk/ui/sale_closing.h"
 #include "frontdesk/ui/vendapes.h"
+#include "common/ui/pagedmodel.h"
 #include "frontdesk/ui/vendas.h"
 #include "shell/core/session.h"
 
