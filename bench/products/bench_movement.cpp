@@ -203,6 +203,18 @@ int main(int argc, char** argv)
     const double large = compareSaves("1,000,000 MOVI rows stored", runs, n).first.median;
     std::printf("save with 1,000,000 stored / with 10,000 stored: %.2f (target within 1.20)\n", large / small);
 
+    // The document number read inside the save's write lock, as db::nextKey reads it and as read
+    // from the numeric index alone: what still grows with the table.
+    for (const char* sql : {"SELECT MAX(CODIGO), MAX(CAST(CODIGO AS INTEGER)) FROM MOVI",
+                            "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM MOVI"}) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q(db::connection(kMovementFile));
+        q.exec(QString::fromLatin1(sql));
+        q.next();
+        std::printf("%-62s %8.2f ms\n", sql, t.nsecsElapsed() / 1e6);
+    }
+
     // One supplier's 5,000 lines as the history tab lists them: ids, totals, the first page shown.
     QVector<double> list, bareList;
     int shown = 0;

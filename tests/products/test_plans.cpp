@@ -1,6 +1,8 @@
 // Every keyed statement of the product libraries reaches its rows through an index, on a filled
 // registry; the steps that read the whole registry on purpose are listed as such, by name.
 #include "products/core/listing.h"
+#include "products/core/movement.h"
+#include "products/core/stock.h"
 #include "products/core/product.h"
 #include "products/core/quotations.h"
 #include "products/core/readjust.h"
@@ -36,6 +38,24 @@ private slots:
         QVERIFY(testing::fillTable(kQuoteFile, "forne", 3000, [](int i) {
             return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(7, '0')}, {"COD", "000010"}};
         }));
+        QVERIFY(testing::fillTable(kMovementFile, "MOVI", 3000, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i / 10 + 1).rightJustified(10, '0')}, {"LINHA", i % 10 + 1},
+                               {"A1", "ENTRADA"}, {"A2", QString("FORN %1").arg(i / 10 % 30)},
+                               {"A3", QString::number(i / 10)}, {"A4", "2024-01-02"}, {"A5", 1.0},
+                               {"A6", QString::number(i % 3000 + 1).rightJustified(6, '0')},
+                               {"A7", QString::fromUtf8("ARMAÇÃO %1").arg(i % 3000)}, {"A8", 10000}, {"A15", "COMPRA"}};
+        }));
+        QVERIFY(testing::fillTable(kNumberedLabelFile, "BARRA", 3000, [](int i) {
+            return QVariantMap{{"NOME", QString::number(i + 1).rightJustified(7, '0')}, {"CONTA", "1-FORN"},
+                               {"DOCUMENTO", QString::number(i / 10 + 1).rightJustified(10, '0')}};
+        }));
+        Movement movement;
+        movement.type = kEntryType;
+        movement.supplier = "FORN NOVO";
+        movement.number = "77";
+        movement.date = "02/01/2024";
+        movement.freight = movement.ipi = movement.icms = movement.total = "0,00";
+        movement.lines = {{"2", "000010", "ARMAÇÃO 9", "1,00", "2,00", "SIM"}, {"1", "X1", "AVULSO", "1,00", "1,00", "NÃO"}};
         const Money tenPercent = Money::fromReais(10);
         Product loaded;
         const QList<PlanStep> steps{
@@ -58,7 +78,32 @@ private slots:
             {"gravação de cotação", PlanStep::Keyed, [] { Quotation q; q.productCode = "000010"; QVERIFY(postQuotation(q).result.ok); }},
             {"exclusão de cotação", PlanStep::Keyed, [] { QVERIFY(deleteQuotation("0000005").ok); }},
             {"telefone do fornecedor", PlanStep::Keyed, [] { supplierPhone("FORNECEDOR"); }},
+            {"alteração de estoque", PlanStep::Keyed, [] {
+                 db::Transaction tx(kProductFile);
+                 changeStock(tx, "000010", 1.5);
+                 QVERIFY(tx.commit().ok);
+             }},
+            {"produto resumido", PlanStep::Keyed, [] {
+                 db::Transaction tx(kProductFile);
+                 addShortProduct(tx, {"N-1", "NOVO", "PÇ", Money(), ""});
+                 QVERIFY(tx.commit().ok);
+             }},
+            {"gravação da movimentação", PlanStep::Keyed, [&] { QVERIFY(saveMovement(movement).result.ok); }},
+            {"movimentação por fornecedor e número", PlanStep::Keyed, [] { loadMovement("forn 3", "3"); }},
+            {"exclusão da movimentação", PlanStep::Keyed, [] { QVERIFY(deleteMovement("FORN 4", "4").ok); }},
+            {"exclusão de um lançamento", PlanStep::Keyed, [] { QVERIFY(deleteMovementLine("0000000010", 2).ok); }},
+            {"custo do produto", PlanStep::Keyed, [] { QVERIFY(updateProductCost("000011", Money::fromReais(3)).ok); }},
+            {"etiquetas", PlanStep::Keyed, [] { nextLabelNumber(); labelDocument("0000012"); }},
+            {"histórico por fornecedor e por produto", PlanStep::Keyed, [] {
+                 historyPage(LineFilter::Supplier, "forn 7", 0, 200);
+                 historyPage(LineFilter::Description, QString::fromUtf8("armação 7"), 0, 200);
+                 lineTotals(LineFilter::Supplier, "forn 7");
+                 lineTotals(LineFilter::Description, QString::fromUtf8("armação 7"));
+             }},
             // Whole tables on purpose.
+            {"lista de documentos e números", PlanStep::WholeTable, [] { listDocuments({}); documentNumbers(); movementCodes(); }},
+            {"histórico completo", PlanStep::WholeTable, [] { lineTotals(LineFilter::All, {}); historyPage(LineFilter::All, {}, 0, 200); }},
+            {"zera estoque", PlanStep::WholeTable, [] { QVERIFY(zeroAllStock().ok); }},
             {"listagem de estoque", PlanStep::WholeTable, [] { listProducts(ListFilter::All); }},
             {"listas de códigos e descrições", PlanStep::WholeTable, [] { productLists(); codesInOrder(); detailNames(); productCount(); }},
             {"modo de código", PlanStep::WholeTable, [] { codeMode(); }},
