@@ -61,11 +61,12 @@ int main(int argc, char** argv)
     const int n = 300000;
     const QDate first(2015, 1, 2);
     const int days = 3650;
-    {
+    // Filled in slices, as years of daily postings would be.
+    for (int from = 1; from <= n; from += 20000) {
         db::Transaction tx(cash::kCashFile);
         const QString sql = QStringLiteral("INSERT INTO %1 (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)")
                                 .arg(tx.table(cash::kCashFile, cash::kCashTable));
-        for (int i = 1; i <= n; ++i) {
+        for (int i = from; i < from + 20000 && i <= n; ++i) {
             const QDate d = first.addDays(qint64(i - 1) * days / n);
             tx.exec(sql, {QString("%1").arg(i, 7, 10, QChar('0')), d.toString(Qt::ISODate),
                           i % 3 ? cash::kCredit : cash::kDebit, QString::number(100000 + i), "DINHEIRO",
@@ -78,11 +79,13 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%d cash entries over %d days\n", n, days);
+    std::fflush(stdout);
 
     // The bare side: a connection of its own, statements written by hand.
     QSqlDatabase bare = QSqlDatabase::addDatabase("QSQLITE", "bare");
     bare.setDatabaseName(datafolder::dbPath(cash::kCashFile));
     bare.open();
+    db::registerFunctions(bare);  // the schema's indexes name the folding collation
     QSqlQuery(bare).exec("PRAGMA busy_timeout = 5000");
 
     const QDate today = first.addDays(days - 1);

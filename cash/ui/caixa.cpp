@@ -14,6 +14,8 @@
 #include "shell/core/picklists.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -167,8 +169,12 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     m_grid->verticalHeader()->setDefaultSectionSize(33);  // 500 twips
     m_grid->setMouseTracking(true);
     m_grid->viewport()->installEventFilter(this);
+    // The old widths in twips, widened where this font needs more room for a date or a number.
     const int twips[kGridColumns] = {1000, 1000, 1000, 1100, 1000, 3800, 1100, 4100};
-    for (int c = 0; c < kGridColumns; ++c) m_grid->setColumnWidth(c, twips[c] / 15);
+    const char* widest[kGridColumns] = {"00/00/0000", "Operação", "Nº Doc.", "Tipo", "000.000,00", "", "Lançamento", ""};
+    const QFontMetrics fm(m_grid->font());
+    for (int c = 0; c < kGridColumns; ++c)
+        m_grid->setColumnWidth(c, std::max(twips[c] / 15, fm.horizontalAdvance(QString::fromUtf8(widest[c])) + 16));
     m_grid->horizontalHeader()->setStretchLastSection(true);
     ui::stripeGrid(m_grid);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { selectRow(i.row()); });
@@ -204,11 +210,12 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     hint(m_plano, QStringLiteral(" SELECIONE O PLANO DE CONTAS E TECLE [ENTER]."));
 
     ui::installFieldBehaviour(this);
-    resize(1040, 640);
+    resize(1100, 640);
     ui::centerForm(this);
     fillLists();
     resetFields();
     loadDay(QDate::currentDate(), true);
+    m_date->setFocus();
 }
 
 void CAIXA::hint(QWidget* field, const QString& text)

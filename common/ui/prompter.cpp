@@ -98,6 +98,14 @@ std::optional<QString> DialogPrompter::input(const QString& prompt, const QStrin
     return t;
 }
 
+std::optional<QString> DialogPrompter::secretInput(const QString& prompt, const QString& title)
+{
+    bool ok = false;
+    const QString t = QInputDialog::getText(parentWidget(), titleOr(title), prompt, QLineEdit::Password, {}, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
 QString DialogPrompter::openFile(const QString& title, const QString& filter, const QString& dir)
 {
     return QFileDialog::getOpenFileName(parentWidget(), titleOr(title), dir, filter);

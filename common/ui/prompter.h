@@ -31,6 +31,12 @@ public:
     // Input box: the typed text, or nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& defaultText = {},
                                          const QString& title = {}) = 0;
+    // Input box whose typed characters are not shown (an access word): the text, or nullopt
+    // when cancelled. A prompter without its own form asks as input() does.
+    virtual std::optional<QString> secretInput(const QString& prompt, const QString& title = {})
+    {
+        return input(prompt, {}, title);
+    }
     // File dialogs: the chosen path, or empty when cancelled. filter as Qt ("Imagens (*.jpg *.bmp)").
     virtual QString openFile(const QString& title, const QString& filter = {}, const QString& dir = {}) = 0;
     virtual QString saveFile(const QString& title, const QString& filter = {}, const QString& dir = {}) = 0;
@@ -77,6 +83,7 @@ public:
     Answer yesNoDefaultNo(const QString& text, const QString& title) override;
     Answer yesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& defaultText, const QString& title) override;
+    std::optional<QString> secretInput(const QString& prompt, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& dir) override;
     QString saveFile(const QString& title, const QString& filter, const QString& dir) override;
     QString openFileSelecting(const QString& title, const QString& filter, const QString& dir,
