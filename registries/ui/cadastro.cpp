@@ -1,4 +1,5 @@
 #include "registries/ui/cadastro.h"
+#include "common/ui/leaving.h"
 #include "registries/core/customer_import.h"
 #include "registries/core/people.h"
 #include "registries/ui/buscada.h"
@@ -756,11 +757,8 @@ bool Cadastro::eventFilter(QObject* obj, QEvent* ev)
         if (name == QLatin1String("A1")) ui::defaultCursor();
         if (name == QLatin1String("A26") && fieldText(name).isEmpty())
             setFieldText(name, QString::fromLatin1(kClassCustomer));
-    } else if (ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-        // Only a real move away from the field counts, not another window taking the focus.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            if (auto* w = qobject_cast<QWidget*>(obj)) fieldLeft(w);
+    } else if (ui::isLeaving(ev)) {
+        if (auto* w = qobject_cast<QWidget*>(obj)) fieldLeft(w);
     }
     return QWidget::eventFilter(obj, ev);
 }
