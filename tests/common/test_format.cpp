@@ -234,6 +234,13 @@ private slots:
         QTest::newRow("one centavo alone") << ",01" << "Um centavo.";
         QTest::newRow("zero integer") << "0,50" << "Cinquenta centavos.";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("grouped") << "1.234,56" << "Hum mil,duzentos e trinta e quatro reais e cinquenta e seis centavos.";
+        QTest::newRow("grouped millions") << "1.001.000,00" << QString::fromUtf8("Hum milhão,um mil reais.");
+        // No amount, no words: the caller says so.
+        QTest::newRow("negative") << "-50,00" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("one decimal") << "12,5" << "";
+        QTest::newRow("bad grouping") << "1.23,00" << "";
     }
     void amountInWords()
     {
@@ -251,6 +258,7 @@ private slots:
         QCOMPARE(words::groupInWords("023"), QString::fromUtf8(" vinte e três"));
         QCOMPARE(words::amountInWords(Money::fromCents(150)), QString("Hum real e cinquenta centavos."));
         QCOMPARE(words::amountInWords(Money::fromCents(50)), QString("Cinquenta centavos."));
+        QCOMPARE(words::amountInWords(Money::fromCents(-5000)), QString());
     }
 };
 

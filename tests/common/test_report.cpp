@@ -428,8 +428,8 @@ private slots:
 
     void lineDocumentOnAPagePrinter()
     {
-        const QStringList lines {printerport::Line().at(1, "CUPOM").at(30, "Nº 000123").str(),
-                                 printerport::Line().at(1, "Armação").dc2().at(30, "199,90").str()};
+        const QStringList lines {printerport::Line::page().at(1, "CUPOM").at(30, "Nº 000123").str(),
+                                 printerport::Line::page().at(1, "Armação").dc2().at(30, "199,90").str()};
         const QString pdf = out->filePath("cupom.pdf");
         QVERIFY(report::printLines(lines, "Cupom", pdf).ok);
         const QString text = pdfText(pdf);
