@@ -84,6 +84,15 @@ const QHash<QString, QString>& hints()
     return h;
 }
 
+// Letters count in the CNPJ box: the first twelve places may be capital letters.
+QString cnpjPlaces(const QString& t)
+{
+    QString out;
+    for (QChar c : t)
+        if (c.isDigit() || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) out += c.toUpper();
+    return out;
+}
+
 QString digits(const QString& t)
 {
     QString out;
@@ -389,7 +398,7 @@ QWidget* Cadastro::buildMainTab()
     put(QStringLiteral("TRANSPORTADORA:"), combo(QStringLiteral("A38")), 4);
     ++row;
     QLineEdit* cnpj = line(QStringLiteral("A23"));
-    cnpj->setInputMask(QStringLiteral("00000000/0000-00; "));
+    cnpj->setInputMask(QStringLiteral(">nnnnnnnn/nnnn-00; "));
     QLineEdit* cpf = line(QStringLiteral("A24"));
     cpf->setInputMask(QStringLiteral("000.000.000-00; "));
     auto* c14 = small(QStringLiteral("Command14"), QStringLiteral("Consultar CNPJ"));
@@ -530,7 +539,7 @@ QString Cadastro::fieldText(const QString& field) const
     if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (field == QLatin1String("A24") || field == QLatin1String("D10")) return digits(le->text());
-        if (field == QLatin1String("A23")) return digits(le->text()).isEmpty() ? QString() : le->displayText();
+        if (field == QLatin1String("A23")) return cnpjPlaces(le->text()).isEmpty() ? QString() : le->displayText();
         if (customerDateFields().contains(field)) return ui::dateText(le);
         return le->text();
     }
@@ -551,7 +560,7 @@ void Cadastro::setFieldText(const QString& field, const QString& text)
         cb->setEditText(text);
     } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (text.isEmpty()) le->clear();
-        else if (field == QLatin1String("A23")) le->setText(digits(text));
+        else if (field == QLatin1String("A23")) le->setText(cnpjPlaces(text));
         else le->setText(text);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         pe->setPlainText(text);
