@@ -113,7 +113,9 @@ std::optional<Component> makeComponent(const QString& supplier, const QString& c
     c.quantity = q->toDouble();
     c.unit = unit.trimmed().isEmpty() ? QStringLiteral("PÇ") : unit;
     c.value = v->roundedCents();
-    c.lineValue = (*v * q->toDouble()).roundedCents();
+    const auto line = v->times(q->toDouble());
+    if (!line) return std::nullopt;
+    c.lineValue = line->roundedCents();
     return c;
 }
 

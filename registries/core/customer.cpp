@@ -168,6 +168,8 @@ CustomerForm customerFormFromRow(const QVariantMap& row)
 QString customerCodePicture(const QString& typed)
 {
     const QString d = digitsOf(typed);
+    // Past nine digits the number no longer fits a code: none rather than another customer's.
+    if (d.size() > 9) return {};
     if (d.isEmpty()) return {};
     return db::keyAfter(QString::number(db::leadingNumber(d) - 1), 4);
 }

@@ -208,7 +208,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_nn = new QLineEdit;
     m_nn->setObjectName(QStringLiteral("NN"));
     m_nn->setMaximumWidth(90);
-    m_nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_nn));
+    m_nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_nn));
     top->addWidget(m_nn);
     top->addSpacing(20);
     top->addWidget(new QLabel(QStringLiteral("NR.REGISTROS:")));
