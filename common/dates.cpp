@@ -15,12 +15,19 @@ QDate fromDisplay(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.size() != 10) return {};
+    // Qt reads a sign in the year ("01/01/-001"); no shop date has one.
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!t[i].isDigit()) return {};
     return QDate::fromString(t, QString::fromLatin1(kDisplay));
 }
 
 QString toDisplay(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(kDisplay)) : QString(); }
 QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
-QDate fromIso(const QString& iso) { return QDate::fromString(iso.left(10), Qt::ISODate); }
+QDate fromIso(const QString& iso)
+{
+    if (iso.startsWith('-') || iso.startsWith('+')) return {};
+    return QDate::fromString(iso.left(10), Qt::ISODate);
+}
 QString isoToDisplay(const QString& iso) { return toDisplay(fromIso(iso)); }
 QString displayToIso(const QString& text) { return toIso(fromDisplay(text)); }
 QString today() { return toDisplay(QDate::currentDate()); }

@@ -2,6 +2,7 @@
 #include "common/format.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 int64_t roundHalfEven(long double v)
@@ -60,18 +61,21 @@ std::optional<Money> Money::parse(const QString& text)
     if (intPart.isEmpty() && frac.isEmpty()) return std::nullopt;
     for (QChar c : intPart) if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
     for (QChar c : frac) if (!c.isDigit() || c.unicode() > 127) return std::nullopt;
-    if (intPart.size() > 14) return std::nullopt;
+    // Beyond the range of the type: refused, never wrapped.
+    if (intPart.size() > 15) return std::nullopt;
     int64_t whole = intPart.isEmpty() ? 0 : intPart.toLongLong();
+    if (whole > INT64_MAX / kScale) return std::nullopt;
     // Beyond four places the value is rounded half-even like a currency conversion.
     int64_t fracRaw = 0;
     QString f4 = frac.left(4).leftJustified(4, '0');
     fracRaw = f4.toLongLong();
-    int64_t raw = whole * kScale + fracRaw;
+    int64_t raw = 0;
+    if (__builtin_add_overflow(whole * kScale, fracRaw, &raw)) return std::nullopt;
     if (frac.size() > 4) {
         const QString rest = frac.mid(4);
         const bool half = rest[0] == '5' && rest.mid(1).count('0') == rest.size() - 1;
         const bool more = rest[0] > '5' || (rest[0] == '5' && !half);
-        if (more || (half && (raw % 2 != 0))) raw += 1;
+        if ((more || (half && (raw % 2 != 0))) && __builtin_add_overflow(raw, 1, &raw)) return std::nullopt;
     }
     return fromRaw(neg ? -raw : raw);
 }
@@ -97,9 +101,20 @@ QString Money::toString() const { return format(QStringLiteral("###,##0.00")); }
 
 QString Money::format(const QString& pattern) const { return fmt::number(*this, pattern); }
 
+std::optional<Money> Money::times(double f) const
+{
+    const long double v = static_cast<long double>(m_raw) * static_cast<long double>(f);
+    // A product past the type's range has no money value.
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18L) return std::nullopt;
+    return fromRaw(roundHalfEven(v));
+}
+
 Money Money::operator*(double f) const
 {
-    return fromRaw(roundHalfEven(static_cast<long double>(m_raw) * static_cast<long double>(f)));
+    // Out of range saturates rather than wrapping; callers that take outside numbers use times().
+    if (auto m = times(f)) return *m;
+    const long double v = static_cast<long double>(m_raw) * static_cast<long double>(f);
+    return fromRaw(v < 0 ? -INT64_MAX : INT64_MAX);
 }
 
 Money Money::operator/(double f) const

@@ -47,6 +47,8 @@ public:
     Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
     // Times a rate or quantity: exact product rounded to 4 places, halves to even.
     Money operator*(double f) const;
+    // The same, or nullopt when the product lies outside the type's range (or f is no number).
+    std::optional<Money> times(double f) const;
     Money operator/(double f) const;
     auto operator<=>(const Money&) const = default;
 

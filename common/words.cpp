@@ -2,6 +2,8 @@
 #include "common/format.h"
 #include "common/money.h"
 
+#include <QRegularExpression>
+
 namespace words {
 
 namespace {
@@ -52,9 +54,14 @@ QString groupInWords(const QString& digits)
 
 QString amountInWords(const QString& text)
 {
-    if (text.isEmpty() || text.size() < 3) return {};
-    QString integer = text.left(text.size() - 3).trimmed();
-    const QString cents = text.right(2);
+    // Digits with or without thousands points, then the decimal separator and two centavos
+    // digits. A sign or anything else is no amount: no words rather than wrong words.
+    static const QRegularExpression amount(
+        QStringLiteral("^(?:(\\d{1,3}(?:\\.\\d{3})+)|(\\d*))[,.](\\d{2})$"));
+    const QRegularExpressionMatch m = amount.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    QString integer = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).remove(QLatin1Char('.'));
+    const QString cents = m.captured(3);
     // A zero integer part is no integer part: the centavos stand alone.
     bool allZero = true;
     for (QChar c : integer) if (c != '0') allZero = false;

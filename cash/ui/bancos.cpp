@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -73,8 +74,8 @@ const QStringList kTabOrder{"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9"
 // A window losing or regaining activation (a message box, another window) is no entry or exit.
 bool activationOnly(QEvent* ev)
 {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+    if (ev->type() == QEvent::FocusOut) return !ui::isLeaving(ev);
+    return !ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 #include "shell/core/company.h"
 
@@ -53,8 +54,8 @@ const QList<QPair<QString, StatementOrder>>& orders()
 // A window losing or regaining activation (a message box, another window) is no entry or exit.
 bool activationOnly(QEvent* ev)
 {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
-    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+    if (ev->type() == QEvent::FocusOut) return !ui::isLeaving(ev);
+    return !ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cash/core/plan.h"
 #include "cash/screens.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 
 #include <QComboBox>
@@ -22,20 +23,6 @@ namespace {
 const QString kCaption = QStringLiteral("Centro de Custos");
 const QString kGroupTitle = QStringLiteral("Cadastro de Grupo");
 
-class FocusOutHook : public QObject {
-public:
-    FocusOutHook(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::FocusOut) m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 } // namespace
 
 PLANO::PLANO(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -83,7 +70,7 @@ PLANO::PLANO(QWidget* parent) : QWidget(parent, Qt::Window)
     bottom->addWidget(back);
     root->addLayout(bottom);
 
-    new FocusOutHook(m_group, [this] { chooseGroup(); });
+    ui::onLeave(m_group, [this] { chooseGroup(); });
     ui::installFieldBehaviour(this);
     fillGroups();
     QString error;

@@ -31,8 +31,9 @@ constexpr char16_t k1252High[32] = {
     0xFFFF, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFF, 0x017E, 0x0178,
 };
 
-int columnsOf(const QString& t)
+int columnsOf(const QString& t, bool controls)
 {
+    if (controls) return int(t.size());
     int n = 0;
     for (QChar c : t)
         if (c.unicode() >= 32) ++n;
@@ -85,27 +86,25 @@ QByteArray toWindows1252(const QString& text)
 Line& Line::at(int column, const QString& t)
 {
     const int target = qMax(1, column) - 1;
-    if (m_width < target) {
-        m_text += QString(target - m_width, ' ');
-        m_width = target;
-    } else if (m_width > target) {
-        m_text += ' ';
-        ++m_width;
+    if (m_width > target) {
+        m_text += QStringLiteral("\r\n");
+        m_width = 0;
     }
+    m_text += QString(target - m_width, ' ');
+    m_width = target;
     return text(t);
 }
 
 Line& Line::text(const QString& t)
 {
     m_text += t;
-    m_width += columnsOf(t);
+    m_width += columnsOf(t, m_controlsTakeColumns);
     return *this;
 }
 
 Line& Line::dc2()
 {
-    m_text += kDc2Char;
-    return *this;
+    return text(QString(kDc2Char));
 }
 
 Document& Document::line(const Line& l)
@@ -117,6 +116,11 @@ Document& Document::line(const QString& text)
 {
     m_bytes.append(kEsc).append(kSi);
     return plainLine(text);
+}
+
+Document& Document::plainLine(const Line& l)
+{
+    return plainLine(l.str());
 }
 
 Document& Document::plainLine(const QString& text)

@@ -18,11 +18,19 @@ inline const QChar kDc2Char = QChar(18);
 // Text to Windows-1252; a character it cannot hold becomes '?'.
 QByteArray toWindows1252(const QString& text);
 
-// One line being built: texts placed at 1-based columns, as the old Tab(n) did. Control
-// characters (DC2) take no column. A text that would start left of the current position is
-// placed after one blank, so nothing is overwritten.
+// One line being built: texts placed at 1-based columns, as the old Tab(n) of the text-file print
+// did. On a port line every byte is a column, the two bytes of the ESC SI prefix that
+// Document::line writes being columns 1 and 2. A column the line has already passed is taken on a
+// new line: CR LF, then n - 1 blanks (no prefix again: the printer stays condensed until DC2).
 class Line {
 public:
+    // A port line that Document::line starts with ESC SI.
+    Line() = default;
+    // A port line written without the prefix (Document::plainLine).
+    static Line plain() { return Line(0, true); }
+    // A line drawn on a page printer: control codes are not drawn and take no column.
+    static Line page() { return Line(0, false); }
+
     Line& at(int column, const QString& text);
     Line& text(const QString& text);      // at the current position
     Line& dc2();                          // DC2 at the current position
@@ -30,8 +38,10 @@ public:
     int width() const { return m_width; }
 
 private:
+    Line(int start, bool controlsTakeColumns) : m_width(start), m_controlsTakeColumns(controlsTakeColumns) {}
     QString m_text;
-    int m_width = 0;
+    int m_width = 2;
+    bool m_controlsTakeColumns = true;
 };
 
 class Document {
@@ -41,6 +51,7 @@ public:
     Document& line(const QString& text);
     // A line without ESC SI (normal width).
     Document& plainLine(const QString& text);
+    Document& plainLine(const Line& l);
     // Blank lines (one blank each) that move the paper on at the end; no form feed.
     Document& blankLines(int n);
     // ESC i: the paper cut after a coupon.

@@ -8,7 +8,8 @@ class QPainter;
 
 namespace report {
 
-// symbology "code39" or "ean13". False (nothing drawn) when the data cannot be encoded.
+// symbology "code39" or "ean13"; Code 39 data framed by asterisks ("*000123*") is the text between
+// them. False when the data cannot be encoded: the text is then drawn in the bars' place.
 bool drawBarcode(QPainter& p, const QRectF& box, const QString& data, const QString& symbology, bool showText);
 
 } // namespace report

@@ -173,7 +173,9 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
     const double lineHeight = m.lineSpacing();
     const double pageHeight = device->height();
     double y = m.ascent();
-    for (const QString& raw : lines) {
+    QStringList drawn;
+    for (const QString& l : lines) drawn << l.split(QStringLiteral("\r\n"));
+    for (const QString& raw : drawn) {
         QString text;
         for (QChar c : raw)
             if (c.unicode() >= 32) text += c;

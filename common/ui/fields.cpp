@@ -1,4 +1,5 @@
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/core/keyfilters.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -95,6 +96,7 @@ protected:
         }
         case QEvent::FocusOut: {
             setBack(colourTarget(w), Qt::white);
+            if (!isLeaving(ev)) break;
             if (auto* le = qobject_cast<QLineEdit*>(w)) {
                 const QString kind = le->property(kKind).toString();
                 if (kind == QLatin1String("money")) leaveMoney(le, false);

@@ -114,7 +114,9 @@ std::optional<Component> makeComponent(const QString& supplier, const QString& c
     c.quantity = q->toDouble();
     c.unit = unit.trimmed().isEmpty() ? QStringLiteral("PÇ") : unit;
     c.value = v->roundedCents();
-    c.lineValue = (*v * q->toDouble()).roundedCents();
+    const auto line = v->times(q->toDouble());
+    if (!line) return std::nullopt;
+    c.lineValue = line->roundedCents();
     return c;
 }
 
@@ -136,6 +138,7 @@ std::optional<Product> loadProduct(const QString& code)
     p.composition = loadComposition(p.code());
     p.loadedCode = p.code();
     p.loadedStock = p.value(QStringLiteral("E30"));
+    p.loadedFields = p.fields;
     p.loaded = true;
     return p;
 }
@@ -171,13 +174,18 @@ QList<Component> loadComposition(const QString& code)
     return out;
 }
 
-db::Result saveProduct(const Product& p)
+ProductSave saveProduct(const Product& p)
 {
-    const QString code = p.code();
-    if (code.trimmed().isEmpty())
-        return db::Result::failure(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
+    ProductSave out;
+    auto fail = [&out](const QString& message) {
+        out.ok = false;
+        out.message = message;
+        return out;
+    };
+    QString code = p.code();
+    if (code.trimmed().isEmpty()) return fail(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
     if (p.value(QStringLiteral("E5")).trimmed().isEmpty())
-        return db::Result::failure(QStringLiteral("O campo [Descrição do Produto], não pode ficar em branco."));
+        return fail(QStringLiteral("O campo [Descrição do Produto], não pode ficar em branco."));
 
     QVariantMap row;
     for (const QString& f : productFields()) {
@@ -188,23 +196,60 @@ db::Result saveProduct(const Product& p)
         if (f == QLatin1String("E23") && text != QStringLiteral("DÓLAR")) text = QStringLiteral("REAL");
         if (f == QLatin1String("E28")) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         const auto stored = textToStored(f, text);
-        if (!stored)
-            return db::Result::failure(
-                QStringLiteral("O campo [%1] não contém um número válido: \"%2\".").arg(label(f), text));
+        if (!stored) return fail(QStringLiteral("O campo [%1] não contém um número válido: \"%2\".").arg(label(f), text));
         row[f] = *stored;
     }
 
     db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
-    if (!tx.ok()) return tx.status();
+    if (!tx.ok()) return fail(tx.error());
     const QString esto = tx.table(kProductFile, kEsto);
+    const bool ownRow = p.loaded && sameCode(code, p.loadedCode);
+    auto storedRow = [&](const QString& c) -> std::optional<std::optional<QVariantMap>> {
+        auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(esto), {c});
+        if (!q) return std::nullopt;
+        if (!q->next()) return std::optional<QVariantMap>();
+        QVariantMap r;
+        for (const QString& f : productFields()) r[f] = q->value(f);
+        return std::optional<QVariantMap>(r);
+    };
 
-    // The quantity on the screen may be stale: other documents move stock while the product is
-    // open. Unless the user typed a new quantity, the stored one stays.
-    if (p.loaded && sameCode(code, p.loadedCode) && sameQuantity(p.value(QStringLiteral("E30")), p.loadedStock)) {
-        auto q = tx.select(QStringLiteral("SELECT E30 FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
-        if (!q) return tx.status();
-        if (q->next()) row[QStringLiteral("E30")] = q->value(0);
+    if (!ownRow) {
+        const auto other = storedRow(code);
+        if (!other) return fail(tx.status().message);
+        if (*other) {
+            if (!p.proposedCode.isEmpty() && code == p.proposedCode) {
+                // The proposal was taken by another station since it was offered: the next one.
+                code = db::nextKey(tx, kProductFile, kEsto, QStringLiteral("CODIGO"), 6);
+                if (!tx.ok() || code.isEmpty()) return fail(tx.status().message);
+            } else if (!p.replaceConfirmed) {
+                out.ok = false;
+                out.ask = ProductSave::Ask::ReplaceOther;
+                out.message = QStringLiteral("Já existe um produto com o código %1. Deseja substituí-lo?").arg(code);
+                return out;
+            }
+        }
+    } else {
+        const auto stored = storedRow(code);
+        if (!stored) return fail(tx.status().message);
+        bool changed = !*stored;
+        if (*stored)
+            for (const QString& f : productFields()) {
+                // The stock has its own rule below; the company name is the record's, not the user's.
+                if (f == QLatin1String("E30") || f == QLatin1String("NOME")) continue;
+                if (storedToText(f, (**stored).value(f)) != p.loadedFields.value(f)) changed = true;
+            }
+        if (changed && !p.loadedFields.isEmpty() && !p.overwriteConfirmed) {
+            out.ok = false;
+            out.ask = ProductSave::Ask::OverwriteChanged;
+            out.message = kChangedMeanwhile;
+            return out;
+        }
+        // The quantity on the screen may be stale: other documents move stock while the product
+        // is open. Unless the user typed a new quantity, the stored one stays.
+        if (*stored && sameQuantity(p.value(QStringLiteral("E30")), p.loadedStock))
+            row[QStringLiteral("E30")] = (**stored).value(QStringLiteral("E30"));
     }
+    row[QStringLiteral("CODIGO")] = code;
 
     QList<QVariantMap> parts;
     for (const Component& c : p.composition)
@@ -220,7 +265,10 @@ db::Result saveProduct(const Product& p)
     for (const auto& r : lines) db::insertRow(tx, kDetailFile, QStringLiteral("deta"), r);
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
     db::insertRow(tx, kProductFile, kEsto, row);
-    return tx.commit();
+    const db::Result r = tx.commit();
+    if (!r) return fail(r.message);
+    out.code = code;
+    return out;
 }
 
 db::Result deleteProduct(const QString& code)
@@ -289,8 +337,12 @@ QString codeAfterGreatest(const QString& greatest)
     return fmt::pad(greatest.isEmpty() ? 1 : db::leadingNumber(greatest) + 1, 6);
 }
 
-// The greatest code in the code index's own order (the leading digits decide, as in text order).
-QString nextAutomaticCode() { return codeAfterGreatest(firstText(QStringLiteral("SELECT MAX(CODIGO COLLATE FOLD) FROM ESTO"))); }
+QString nextAutomaticCode()
+{
+    db::Transaction tx(kProductFile, false);
+    const QString code = db::nextKey(tx, kProductFile, kEsto, QStringLiteral("CODIGO"), 6);
+    return tx.ok() && !code.isEmpty() ? code : QStringLiteral("000001");
+}
 
 QString codeMode()
 {

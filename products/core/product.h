@@ -53,6 +53,13 @@ struct Product {
     QString loadedCode;
     QString loadedStock;
     bool loaded = false;
+    // The stored fields as loaded: a save finding the row changed since then asks first.
+    QMap<QString, QString> loadedFields;
+    // The automatic code the screen proposed; kept unchanged, a taken code moves on to the next.
+    QString proposedCode;
+    // The user's answers to the save's questions.
+    bool replaceConfirmed = false;     // replace another product stored under the code
+    bool overwriteConfirmed = false;   // write over a row changed since it was loaded
 
     QString value(const QString& f) const { return fields.value(f); }
     QString code() const { return fields.value(QStringLiteral("CODIGO")); }
@@ -76,8 +83,18 @@ QStringList loadDetails(const QString& code);
 QList<Component> loadComposition(const QString& code);
 
 // Grava: the record with its composition and details in one transaction. Checks the code and
-// description first (the message names the field).
-db::Result saveProduct(const Product& p);
+// description first (the message names the field). Before writing it asks (ok false, the
+// question in message) when the code belongs to a product the screen did not load, or when the
+// loaded row was changed meanwhile (its stock excepted); the caller asks the user and saves
+// again with the answer set.
+struct ProductSave : db::Result {
+    enum class Ask { Nothing, ReplaceOther, OverwriteChanged };
+    Ask ask = Ask::Nothing;
+    QString code;   // the code stored: a kept proposal taken meanwhile moves on
+};
+ProductSave saveProduct(const Product& p);
+inline const QString kChangedMeanwhile =
+    QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
 // Apaga: the record, its composition and details; the quotations stay.
 db::Result deleteProduct(const QString& code);
 
@@ -96,6 +113,8 @@ QStringList detailNames();
 
 // The automatic code after a greatest code ("" when the table is empty): six digits.
 QString codeAfterGreatest(const QString& greatest);
+// The greatest numeric code plus one, six digits ("000001" for none): letters or a short code
+// typed by hand do not count as the greatest.
 QString nextAutomaticCode();
 QString codeMode();
 db::Result setCodeMode(const QString& mode);

@@ -1,4 +1,5 @@
 #include "products/ui/estoque.h"
+#include "common/ui/leaving.h"
 
 #include "products/core/listing.h"
 #include "products/core/quotations.h"
@@ -165,7 +166,7 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command23", "Relatórios", "Relatórios", [this] {
              if (ui::hasScreen(QStringLiteral("IMPEESTO"))) ui::openScreen(QStringLiteral("IMPEESTO"), true, this);
          }},
-        {"Command37", "Reajustes", "Reajustes", [this] { ui::openScreen(QStringLiteral("reajuste"), true, this); }},
+        {"Command37", "Reajustes", "Reajustes", [this] { openReadjustment(); }},
         {"Command3", "Volta", "Volta", [this] { close(); }}};
     for (const auto& [name, caption, menuText, run] : commands) {
         auto* b = button(this, name, caption);
@@ -654,7 +655,20 @@ void ESTOQUE::fillSuppliers()
 
 void ESTOQUE::proposeCode()
 {
-    if (m_codeMode->currentText() == kAutomaticCode) setText(QStringLiteral("E1"), nextAutomaticCode());
+    m_proposedCode.clear();
+    if (m_codeMode->currentText() != kAutomaticCode) return;
+    m_proposedCode = nextAutomaticCode();
+    setText(QStringLiteral("E1"), m_proposedCode);
+}
+
+void ESTOQUE::openReadjustment()
+{
+    ui::openScreen(QStringLiteral("reajuste"), true, this);
+    // The readjustment rewrites prices: show the product as it is stored now.
+    if (m_loaded && loadProduct(m_loadedCode)) {
+        setText(QStringLiteral("E1"), m_loadedCode);
+        BUSCA();
+    }
 }
 
 void ESTOQUE::codesInCodeOrder()
@@ -685,7 +699,7 @@ bool ESTOQUE::eventFilter(QObject* obj, QEvent* ev)
     }
     if (auto* w = qobject_cast<QWidget*>(obj)) {
         if (ev->type() == QEvent::FocusIn) enteredField(w);
-        else if (ev->type() == QEvent::FocusOut) leftField(w);
+        else if (ui::isLeaving(ev)) leftField(w);
     }
     return QWidget::eventFilter(obj, ev);
 }
@@ -858,6 +872,7 @@ void ESTOQUE::BUSCA()
         m_loaded = true;
         m_loadedCode = p->code();
         m_loadedStock = p->value(QStringLiteral("E30"));
+        m_loadedFields = p->loadedFields;
     }
     m_lastLookedUp = text(QStringLiteral("E1"));
     loadQuotationGrid(text(QStringLiteral("E1")));
@@ -932,11 +947,14 @@ Product ESTOQUE::screenProduct() const
     p.loaded = m_loaded;
     p.loadedCode = m_loadedCode;
     p.loadedStock = m_loadedStock;
+    p.loadedFields = m_loadedFields;
+    p.proposedCode = m_proposedCode;
     return p;
 }
 
 void ESTOQUE::grava()
 {
+    ui::leaveFocusedField(this);
     if (text(QStringLiteral("E23")).isEmpty()) setText(QStringLiteral("E23"), QStringLiteral("REAL"));
     if (text(QStringLiteral("E1")).isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
@@ -948,18 +966,29 @@ void ESTOQUE::grava()
         m_fields.value("E5")->setFocus();
         return;
     }
-    const Product p = screenProduct();
-    const db::Result r = saveProduct(p);
+    Product p = screenProduct();
+    ProductSave r;
+    for (;;) {
+        r = saveProduct(p);
+        if (r.ask == ProductSave::Ask::Nothing) break;
+        // No writes nothing and keeps the screen as typed.
+        if (ui::prompter().yesNoDefaultNo(r.message) != ui::Answer::Yes) return;
+        if (r.ask == ProductSave::Ask::ReplaceOther) p.replaceConfirmed = true;
+        else p.overwriteConfirmed = true;
+    }
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
         return;
     }
+    if (r.code != text(QStringLiteral("E1"))) setText(QStringLiteral("E1"), r.code);
+    m_proposedCode.clear();
     // Show the quantity now stored, which other documents may have moved meanwhile.
-    if (const auto stored = loadProduct(p.code())) {
+    if (const auto stored = loadProduct(r.code)) {
         setText(QStringLiteral("E30"), stored->value(QStringLiteral("E30")));
         m_loaded = true;
         m_loadedCode = stored->code();
         m_loadedStock = stored->value(QStringLiteral("E30"));
+        m_loadedFields = stored->loadedFields;
         m_lastLookedUp = text(QStringLiteral("E1"));
     }
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
@@ -1008,6 +1037,7 @@ void ESTOQUE::limpa()
     m_loaded = false;
     m_loadedCode.clear();
     m_loadedStock.clear();
+    m_loadedFields.clear();
     m_lastLookedUp.clear();
     proposeCode();
     m_fields.value("E1")->setFocus();

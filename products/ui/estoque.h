@@ -69,6 +69,7 @@ private:
     void choosePhoto();
     void viewPhoto();
     void openPickEditor(const QString& caption);
+    void openReadjustment();
 
     void codeLeft();
     void descriptionLeft();
@@ -120,6 +121,8 @@ private:
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
     QString m_loadedCode;
     QString m_loadedStock;
+    QMap<QString, QString> m_loadedFields;
+    QString m_proposedCode;
     bool m_loaded = false;
 };
 

@@ -57,6 +57,15 @@ QString textValue(const QString& t)
     return t.isNull() ? QStringLiteral("") : t;
 }
 
+// The places of an alphanumeric CNPJ: digits and capital letters.
+QString cnpjPlaces(const QString& t)
+{
+    QString out;
+    for (QChar c : t)
+        if (c.isDigit() || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) out += c.toUpper();
+    return out;
+}
+
 QString digitsOf(const QString& t)
 {
     QString out = QStringLiteral("");
@@ -134,7 +143,7 @@ QVariantMap customerRowFromForm(const CustomerForm& form, const QString& shopNam
     }
     // CNPJ kept in its masked form, absent when the box holds no digit.
     const QString cnpj = form.value(QStringLiteral("A23"));
-    row[QStringLiteral("A23")] = digitsOf(cnpj).isEmpty() ? QVariant() : QVariant(cnpj.trimmed());
+    row[QStringLiteral("A23")] = cnpjPlaces(cnpj).isEmpty() ? QVariant() : QVariant(cnpj.trimmed());
     row[QStringLiteral("A24")] = digitsOf(form.value(QStringLiteral("A24")));
     row[QStringLiteral("D10")] = digitsOf(form.value(QStringLiteral("D10")));
     for (const QString& f : customerFlagFields())
@@ -160,6 +169,8 @@ CustomerForm customerFormFromRow(const QVariantMap& row)
 QString customerCodePicture(const QString& typed)
 {
     const QString d = digitsOf(typed);
+    // Past nine digits the number no longer fits a code: none rather than another customer's.
+    if (d.size() > 9) return {};
     if (d.isEmpty()) return {};
     return db::keyAfter(QString::number(db::leadingNumber(d) - 1), 4);
 }
@@ -275,7 +286,7 @@ DocCheck checkCpf(const QString& digits)
 
 DocCheck checkCnpj(const QString& masked)
 {
-    if (digitsOf(masked).size() < 14) return DocCheck::Clear;
+    if (cnpjPlaces(masked).size() < 14) return DocCheck::Clear;
     switch (fmt::isValidCnpj(masked)) {
     case fmt::Check::True: return DocCheck::Valid;
     case fmt::Check::False: return DocCheck::Invalid;
@@ -333,15 +344,15 @@ History customerHistory(const QString& name)
 {
     History h;
     for (const QVariantMap& r : readIfPresent(QStringLiteral("C50.MDB"), QStringLiteral("C50"),
-                                              QStringLiteral("SELECT * FROM C50 WHERE nominal = ? ORDER BY data"), name))
+                                              QStringLiteral("SELECT * FROM C50 WHERE nominal = ? COLLATE FOLD ORDER BY data"), name))
         h.sales << HistoryRow{QStringLiteral("Venda"), historyDate(field(r, "data")), fieldText(r, "numero"),
                               fieldText(r, "descricao"), historyValue(field(r, "unitario")), fieldText(r, "vendedor")};
     for (const QVariantMap& r : readIfPresent(QStringLiteral("osfe.MDB"), QStringLiteral("osfe"),
-                                              QStringLiteral("SELECT * FROM osfe WHERE k1 = ?"), name))
+                                              QStringLiteral("SELECT * FROM osfe WHERE k1 = ? COLLATE FOLD"), name))
         h.sales << HistoryRow{QStringLiteral("Atendimento"), historyDate(field(r, "k2")), fieldText(r, "k3"),
                               fieldText(r, "k1"), historyValue(field(r, "k7")), fieldText(r, "k49")};
     for (const QVariantMap& r : readIfPresent(QStringLiteral("Contas.Mdb"), QStringLiteral("cada"),
-                                              QStringLiteral("SELECT * FROM cada WHERE d9 = ? ORDER BY d3"), name))
+                                              QStringLiteral("SELECT * FROM cada WHERE d9 = ? COLLATE FOLD ORDER BY d3"), name))
         h.finance << HistoryRow{fieldText(r, "D1"), historyDate(field(r, "D3")), fieldText(r, "CODIGO"),
                                 fieldText(r, "D6"), historyValue(field(r, "D5")), fieldText(r, "BX")};
     return h;

@@ -128,13 +128,22 @@ MoveOutcome moveFrom(const CompanyTable& t, const QString& currentCode, Move mov
     return {};
 }
 
+namespace {
+// The storage layer's messages already say "Operação não realizada": say it once.
+db::Result notDone(const QString& why)
+{
+    if (why.startsWith(QString::fromUtf8(db::kNotDone).chopped(1))) return db::Result::failure(why);
+    return db::Result::failure(db::kNotDone + QStringLiteral("\n") + why);
+}
+} // namespace
+
 SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts)
 {
     if (record.value(QStringLiteral("A2")).isEmpty()) return {db::Result::failure(kNameRequired), {}};
     QStringList files{t.file};
     if (t.hasContacts) files << kContactFile;
     db::Transaction tx(files);
-    if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
+    if (!tx.ok()) return {notDone(tx.error()), {}};
 
     QString code = record.value(QStringLiteral("A1")).trimmed();
     // A code typed and saved without leaving its box is padded as leaving would ("15" -> "000015").
@@ -142,7 +151,7 @@ SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, cons
     if (digits && !code.isEmpty()) code = code.rightJustified(6, QLatin1Char('0'));
     if (code.isEmpty()) {
         code = db::nextKey(tx, t.file, kTable, QStringLiteral("A1"), 6);
-        if (!tx.ok()) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error()), {}};
+        if (!tx.ok()) return {notDone(tx.error()), {}};
         // Past "999999" the maximum no longer gives a free six-digit code.
         if (code.size() > 6) return {db::Result::failure(kCodesExhausted), {}};
     }
@@ -164,7 +173,7 @@ SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, cons
         db::replaceRows(tx, kContactFile, kTable, QStringLiteral("CD"), code, rows);
     }
     const db::Result r = tx.commit();
-    if (!r) return {db::Result::failure(db::kNotDone + QStringLiteral("\n") + r.message), {}};
+    if (!r) return {notDone(r.message), {}};
     return {r, code};
 }
 
@@ -173,11 +182,11 @@ db::Result deleteCompany(const CompanyTable& t, const QString& code)
     QStringList files{t.file};
     if (t.hasContacts) files << kContactFile;
     db::Transaction tx(files);
-    if (!tx.ok()) return db::Result::failure(db::kNotDone + QStringLiteral("\n") + tx.error());
+    if (!tx.ok()) return notDone(tx.error());
     db::deleteRows(tx, t.file, kTable, QStringLiteral("A1"), code);
     if (t.hasContacts) db::deleteRows(tx, kContactFile, kTable, QStringLiteral("CD"), code);
     const db::Result r = tx.commit();
-    if (!r) return db::Result::failure(db::kNotDone + QStringLiteral("\n") + r.message);
+    if (!r) return notDone(r.message);
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "registries/ui/buscada.h"
+#include "common/ui/leaving.h"
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
 
@@ -104,8 +105,8 @@ BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
 bool BUSCADA::eventFilter(QObject* obj, QEvent* ev)
 {
     if (ev->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // Coming back from another window or a list is not entering the field anew.
+        if (ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason())) {
             if (obj == m_kind) {
                 kindEntered();
                 QTimer::singleShot(0, m_kind, [this] { if (m_kind->hasFocus()) m_kind->showPopup(); });
@@ -115,12 +116,9 @@ bool BUSCADA::eventFilter(QObject* obj, QEvent* ev)
                 m_date->setText(dates::today());
             }
         }
-    } else if (ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (obj == m_kind) kindLeft();
-            else if (obj == m_value) valueLeft();
-        }
+    } else if (ui::isLeaving(ev)) {
+        if (obj == m_kind) kindLeft();
+        else if (obj == m_value) valueLeft();
     }
     return QDialog::eventFilter(obj, ev);
 }

@@ -1,4 +1,5 @@
 #include "registries/ui/cadastro.h"
+#include "common/ui/leaving.h"
 #include "registries/core/customer_import.h"
 #include "registries/core/people.h"
 #include "registries/ui/buscada.h"
@@ -81,6 +82,15 @@ const QHash<QString, QString>& hints()
         {"A38", " DIGITE OU SELECIONE A TRANSPORTADORA E TECLE [ENTER]. PARA CADASTRAR NOVA OPÇÃO CLIQUE NA ÍCONE DA MÃO AO LADO."},
     };
     return h;
+}
+
+// Letters count in the CNPJ box: the first twelve places may be capital letters.
+QString cnpjPlaces(const QString& t)
+{
+    QString out;
+    for (QChar c : t)
+        if (c.isDigit() || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) out += c.toUpper();
+    return out;
 }
 
 QString digits(const QString& t)
@@ -198,7 +208,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_nn = new QLineEdit;
     m_nn->setObjectName(QStringLiteral("NN"));
     m_nn->setMaximumWidth(90);
-    m_nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), m_nn));
+    m_nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_nn));
     top->addWidget(m_nn);
     top->addSpacing(20);
     top->addWidget(new QLabel(QStringLiteral("NR.REGISTROS:")));
@@ -388,7 +398,7 @@ QWidget* Cadastro::buildMainTab()
     put(QStringLiteral("TRANSPORTADORA:"), combo(QStringLiteral("A38")), 4);
     ++row;
     QLineEdit* cnpj = line(QStringLiteral("A23"));
-    cnpj->setInputMask(QStringLiteral("00000000/0000-00; "));
+    cnpj->setInputMask(QStringLiteral(">nnnnnnnn/nnnn-00; "));
     QLineEdit* cpf = line(QStringLiteral("A24"));
     cpf->setInputMask(QStringLiteral("000.000.000-00; "));
     auto* c14 = small(QStringLiteral("Command14"), QStringLiteral("Consultar CNPJ"));
@@ -529,7 +539,7 @@ QString Cadastro::fieldText(const QString& field) const
     if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (field == QLatin1String("A24") || field == QLatin1String("D10")) return digits(le->text());
-        if (field == QLatin1String("A23")) return digits(le->text()).isEmpty() ? QString() : le->displayText();
+        if (field == QLatin1String("A23")) return cnpjPlaces(le->text()).isEmpty() ? QString() : le->displayText();
         if (customerDateFields().contains(field)) return ui::dateText(le);
         return le->text();
     }
@@ -550,7 +560,7 @@ void Cadastro::setFieldText(const QString& field, const QString& text)
         cb->setEditText(text);
     } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (text.isEmpty()) le->clear();
-        else if (field == QLatin1String("A23")) le->setText(digits(text));
+        else if (field == QLatin1String("A23")) le->setText(cnpjPlaces(text));
         else le->setText(text);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         pe->setPlainText(text);
@@ -756,11 +766,8 @@ bool Cadastro::eventFilter(QObject* obj, QEvent* ev)
         if (name == QLatin1String("A1")) ui::defaultCursor();
         if (name == QLatin1String("A26") && fieldText(name).isEmpty())
             setFieldText(name, QString::fromLatin1(kClassCustomer));
-    } else if (ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-        // Only a real move away from the field counts, not another window taking the focus.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            if (auto* w = qobject_cast<QWidget*>(obj)) fieldLeft(w);
+    } else if (ui::isLeaving(ev)) {
+        if (auto* w = qobject_cast<QWidget*>(obj)) fieldLeft(w);
     }
     return QWidget::eventFilter(obj, ev);
 }

@@ -2,6 +2,7 @@
 #include "common/ui/screens.h"
 #include "common/ui/commands.h"
 #include "common/ui/forms.h"
+#include "common/ui/leaving.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -28,47 +29,6 @@
 
 namespace registries {
 
-namespace {
-
-class FocusHook : public QObject {
-public:
-    FocusHook(QWidget* w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
-    {
-        w->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* ev) override
-    {
-        if (ev->type() != m_type) return false;
-        // Switching windows (or closing the screen) and opening a combo's list are not leaving
-        // the field.
-        if (m_type == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
-            if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
-        }
-        m_f();
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<void()> m_f;
-};
-
-} // namespace
-
-void onFocusIn(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusIn, std::move(f)); }
-void onFocusOut(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusOut, std::move(f)); }
-
-void leaveFocusedField(QWidget* screen)
-{
-    QWidget* f = QApplication::focusWidget();
-    if (!f || !screen->isAncestorOf(f)) return;
-    f->clearFocus();
-    f->setFocus(Qt::OtherFocusReason);
-}
-
 NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> lookUp)
 {
     auto* box = new QComboBox(owner);
@@ -80,8 +40,8 @@ NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> l
     search->setText(QStringLiteral("..."));
     search->setFocusPolicy(Qt::NoFocus);
     QObject::connect(search, &QToolButton::clicked, owner, lookUp);
-    onFocusIn(box, [] { ui::defaultCursor(); });
-    onFocusOut(box, lookUp);
+    ui::onEnter(box, [] { ui::defaultCursor(); });
+    ui::onLeave(box, lookUp);
     return {box, search};
 }
 
@@ -121,14 +81,14 @@ void CompanyScreen::setFieldText(const QString& name, const QString& text)
 
 void CompanyScreen::phoneBox(QLineEdit* box)
 {
-    onFocusOut(box, [box] { box->setText(formatPhone(box->text())); });
+    ui::onLeave(box, [box] { box->setText(formatPhone(box->text())); });
 }
 
 void CompanyScreen::documentBox(QLineEdit* box)
 {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z./-]{0,18}")), box));
-    onFocusIn(box, [box] { box->setText(documentChars(box->text())); });
-    onFocusOut(box, [this] { checkDocumentBox(); });
+    ui::onEnter(box, [box] { box->setText(documentChars(box->text())); });
+    ui::onLeave(box, [this] { checkDocumentBox(); });
 }
 
 void CompanyScreen::checkDocumentBox()
@@ -142,7 +102,7 @@ void CompanyScreen::checkDocumentBox()
 bool CompanyScreen::leaveField()
 {
     m_documentRejected = false;
-    leaveFocusedField(this);
+    ui::leaveFocusedField(this);
     return !m_documentRejected;
 }
 
@@ -219,8 +179,8 @@ void CompanyScreen::build()
     addExtraFields(form, row, 2);
     m_code = lineBox(QStringLiteral("A1"), 6);
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), m_code));
-    onFocusIn(m_code, [] { ui::defaultCursor(); });
-    onFocusOut(m_code, [this] {
+    ui::onEnter(m_code, [] { ui::defaultCursor(); });
+    ui::onLeave(m_code, [this] {
         if (m_code->text().isEmpty()) return;
         m_code->setText(fmt::pad(m_code->text().toLongLong(), 6));
         BUSCA();

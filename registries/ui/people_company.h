@@ -22,13 +22,6 @@ class QToolButton;
 
 namespace registries {
 
-// Runs a function when a widget gains or loses the focus.
-void onFocusIn(QWidget* w, std::function<void()> f);
-void onFocusOut(QWidget* w, std::function<void()> f);
-// A command run from a function key or the menu leaves the field that has the focus first, as a
-// click on its button does: the field's leaving rules (look-ups, formats, checks) run before it.
-void leaveFocusedField(QWidget* screen);
-
 // The name box of a people registry: an editable list beside a "..." search button; the button
 // and leaving the box both look the typed name up.
 struct NameBox {

@@ -1,4 +1,5 @@
 #include "registries/ui/pescada.h"
+#include "common/ui/leaving.h"
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
 
@@ -57,9 +58,8 @@ PESCADA::PESCADA(QWidget* parent) : QDialog(parent)
 
 bool PESCADA::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (obj == m_name && ev->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) search();
+    if (obj == m_name && ui::isLeaving(ev)) {
+        search();
     } else if (obj == m_names && ev->type() == QEvent::KeyPress) {
         // Any character key in the name list (Enter among them) takes the selected name.
         auto* ke = static_cast<QKeyEvent*>(ev);

@@ -1,5 +1,6 @@
 #include "registries/ui/salacad.h"
 #include "common/ui/screens.h"
+#include "common/ui/leaving.h"
 #include "common/ui/commands.h"
 #include "common/ui/forms.h"
 
@@ -78,8 +79,8 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     // Typing stops at four digits; no length cap, which would cut an offered code past 9999
     // into the code of a stored employee.
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_code));
-    onFocusIn(m_code, [] { ui::defaultCursor(); });
-    onFocusOut(m_code, [this] { lookUpByCode(); });
+    ui::onEnter(m_code, [] { ui::defaultCursor(); });
+    ui::onLeave(m_code, [this] { lookUpByCode(); });
     add(QStringLiteral("CÓDIGO:"), m_code);
     add(QStringLiteral("FUNÇÃO:"), box(QStringLiteral("X3")));
     add(QStringLiteral("DEPTO.:"), box(QStringLiteral("X7")));
@@ -201,7 +202,7 @@ void SALACAD::limpa()
 
 void SALACAD::save()
 {
-    leaveFocusedField(this);
+    ui::leaveFocusedField(this);
     QLineEdit* commission = findChild<QLineEdit*>(QStringLiteral("X9"));
     if (commission->text().isEmpty()) commission->setText(QStringLiteral("0"));
     if (m_name->currentText().isEmpty()) {
@@ -225,7 +226,7 @@ void SALACAD::save()
 
 void SALACAD::remove()
 {
-    leaveFocusedField(this);
+    ui::leaveFocusedField(this);
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kSearchFirst);
         m_name->setFocus();

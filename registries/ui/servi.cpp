@@ -1,5 +1,6 @@
 #include "registries/ui/servi.h"
 #include "common/ui/screens.h"
+#include "common/ui/leaving.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -33,7 +34,7 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     // The box keeps what was typed (45 stays 45); only an empty box becomes 0,00. This hook runs
     // before the shared money filter, which then leaves the text alone.
     ui::moneyBox(m_price, true);
-    onFocusOut(m_price, [this] {
+    ui::onLeave(m_price, [this] {
         if (m_price->text().trimmed().isEmpty()) m_price->setText(QStringLiteral("0,00"));
     });
     auto* save = new QPushButton(QStringLiteral("< GRAVA"), this);

@@ -32,17 +32,47 @@ Company company(QString* error)
     return c;
 }
 
-db::Result saveCompany(const Company& c)
+bool operator==(const Company& a, const Company& b)
 {
+    return a.nome == b.nome && a.fone == b.fone && a.fax == b.fax && a.endereco == b.endereco && a.site == b.site &&
+           a.bairro == b.bairro && a.cidade == b.cidade && a.uf == b.uf && a.cep == b.cep && a.email == b.email &&
+           a.cnpj == b.cnpj && a.ie == b.ie;
+}
+
+CompanySave saveCompany(const Company& c, const Company* loaded, bool overwrite)
+{
+    CompanySave out;
+    auto fail = [&out](const db::Result& r) {
+        out.ok = false;
+        out.message = r.message;
+        return out;
+    };
     db::Transaction tx(kCompanyFile);
+    if (!tx.ok()) return fail(tx.status());
     const QString t = tx.table(QStringLiteral("C15"));
-    auto first = tx.select(QStringLiteral("SELECT NOME FROM %1 ORDER BY NOME").arg(t));
-    if (!first) return tx.status();
+    auto first = tx.select(QStringLiteral("SELECT * FROM %1 ORDER BY NOME").arg(t));
+    if (!first) return fail(tx.status());
+    const bool exists = first->next();
+    if (loaded && !overwrite) {
+        Company stored;
+        if (exists) {
+            const QVariantMap r = first->row();
+            stored = {db::text(r, "NOME"), db::text(r, "FONE"), db::text(r, "FAX"), db::text(r, "END"),
+                      db::text(r, "COMP"), db::text(r, "BAIRRO"), db::text(r, "CIDADE"), db::text(r, "UF"),
+                      db::text(r, "CEP"), db::text(r, "EMAIL"), db::text(r, "CNPJ"), db::text(r, "IE")};
+        }
+        if (!(stored == *loaded)) {
+            out.ok = false;
+            out.changedMeanwhile = true;
+            out.message = QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
+            return out;
+        }
+    }
     const QVariantList values{c.nome, c.fone, c.fax, c.endereco, c.site, c.bairro, c.cidade, c.uf, c.cep,
                               c.email, c.cnpj, c.ie};
     const QString cols = QStringLiteral("NOME = ?, FONE = ?, FAX = ?, \"END\" = ?, COMP = ?, BAIRRO = ?, "
                                         "CIDADE = ?, UF = ?, CEP = ?, EMAIL = ?, CNPJ = ?, IE = ?");
-    if (first->next()) {
+    if (exists) {
         // The table holds one row; edit it (every row, should an older file hold more than one).
         tx.exec(QStringLiteral("UPDATE %1 SET %2").arg(t, cols), values);
     } else {
@@ -51,7 +81,9 @@ db::Result saveCompany(const Company& c)
                                "CNPJ, IE, X2, X3) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,'SIM','SIM')").arg(t),
                 values);
     }
-    return tx.commit();
+    const db::Result r = tx.commit();
+    if (!r) return fail(r);
+    return out;
 }
 
 QString exchangeRateText(QString* error)

@@ -16,8 +16,14 @@ struct Company {
 
 // The first row in name order; an empty record (and the message in *error) when it cannot be read.
 Company company(QString* error = nullptr);
-// Writes the twelve edited fields into the existing row; X2 and X3 stay as they are.
-db::Result saveCompany(const Company& c);
+// Writes the twelve edited fields into the existing row; X2 and X3 stay as they are. With loaded
+// (the record as the screen read it) and no overwrite, a stored record changed since then is
+// not written: ok false and changedMeanwhile, so the screen can ask.
+struct CompanySave : db::Result {
+    bool changedMeanwhile = false;
+};
+CompanySave saveCompany(const Company& c, const Company* loaded = nullptr, bool overwrite = false);
+bool operator==(const Company& a, const Company& b);
 
 // The stored rate text ("5,25"); empty when there is none.
 QString exchangeRateText(QString* error = nullptr);

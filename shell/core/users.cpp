@@ -48,6 +48,15 @@ const QStringList& tailTexts()
     return t;
 }
 
+// Texts that menus and screens test beyond the grid's own lines; offered after them so that
+// any user can be granted them.
+const QStringList& extraTexts()
+{
+    static const QStringList t{"Cadastro de composição", "Boleto bancário", "Recibo de salário", "Fluxo de caixa",
+                               "Pedido de venda - pesquisa todos"};
+    return t;
+}
+
 // Distinct stored hashes that verify against the password, with the user names holding them.
 std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& password)
 {
@@ -65,17 +74,17 @@ std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& pa
 
 QList<PermissionLine> openingLines()
 {
-    return lines(baseTexts() + tailTexts(), kDenied);
+    return lines(baseTexts() + tailTexts() + extraTexts(), kDenied);
 }
 
 QList<PermissionLine> clearLines()
 {
-    return lines(baseTexts() + QStringList{kSeparator} + tailTexts() + QStringList{kSeparator}, kDenied);
+    return lines(baseTexts() + QStringList{kSeparator} + tailTexts() + QStringList{kSeparator} + extraTexts(), kDenied);
 }
 
 QList<PermissionLine> allGrantedLines()
 {
-    return lines(baseTexts() + QStringList{kSeparator} + tailTexts(), kGranted);
+    return lines(baseTexts() + QStringList{kSeparator} + tailTexts() + extraTexts(), kGranted);
 }
 
 QStringList permissionVocabulary()
@@ -83,8 +92,7 @@ QStringList permissionVocabulary()
     QStringList out;
     for (const QString& t : baseTexts() + tailTexts())
         if (t != kSeparator) out << t;
-    out << "Cadastro de composição" << "Boleto bancário" << "Recibo de salário" << "Fluxo de caixa"
-        << "Pedido de venda - pesquisa todos";
+    out << extraTexts();
     return out;
 }
 

@@ -95,7 +95,11 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
 
     QString error;
     const Company c = company(&error);
-    if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical);
+    if (!error.isEmpty())
+        ui::prompter().message(QStringLiteral("Não foi possível ler o cadastro da empresa; ele não será gravado "
+                                              "por esta tela.\n") + error, ui::Icon::Critical);
+    else
+        m_loaded = c;
     box("A1")->setText(c.nome);
     box("A4")->setText(c.fone);
     box("A6")->setText(c.fax);
@@ -129,11 +133,22 @@ void CADEMPE::save()
     c.email = box("A15")->text();
     c.cnpj = maskedText(box("A23"));
     c.ie = box("IE")->text();
-    const db::Result r = saveCompany(c);
+    // A form that never held the stored record must not replace it.
+    if (!m_loaded) {
+        ui::prompter().message(QStringLiteral("O cadastro da empresa não foi lido ao abrir a tela; nada foi gravado. "
+                                              "Feche a tela e abra-a novamente."), ui::Icon::Warning);
+        return;
+    }
+    CompanySave r = saveCompany(c, &*m_loaded);
+    if (r.changedMeanwhile) {
+        if (ui::prompter().yesNoDefaultNo(r.message) != ui::Answer::Yes) return;
+        r = saveCompany(c, &*m_loaded, true);
+    }
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical);
         return;
     }
+    m_loaded = c;
     ui::prompter().message(QStringLiteral("Operação realizada."));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The company record screen and the exchange-rate screen.
 
+#include "shell/core/company.h"
+
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -22,6 +25,8 @@ private:
     QComboBox* m_uf;
     QLineEdit* m_email;
     QLineEdit* m_barra;
+    // The record as read on opening; none when it could not be read (the file was locked).
+    std::optional<Company> m_loaded;
 };
 
 class dolar : public QWidget {

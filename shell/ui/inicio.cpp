@@ -1,4 +1,5 @@
 #include "shell/ui/inicio.h"
+#include "common/ui/leaving.h"
 #include "shell/ui/program.h"
 #include "shell/core/backup.h"
 #include "shell/core/company.h"
@@ -273,13 +274,9 @@ bool INICIO::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_password && event->type() == QEvent::FocusOut) {
         auto* fe = static_cast<QFocusEvent*>(event);
-        // Leaving the box by Tab, Enter or a click logs in; a message box or another window
-        // taking the focus does not. A click on "Logar" logs in once, through the button.
-        const bool moved = fe->reason() == Qt::TabFocusReason || fe->reason() == Qt::BacktabFocusReason ||
-                           fe->reason() == Qt::MouseFocusReason || fe->reason() == Qt::OtherFocusReason ||
-                           fe->reason() == Qt::ShortcutFocusReason;
+        // Leaving the box logs in. A click on "Logar" logs in once, through the button.
         const bool toLogar = fe->reason() == Qt::MouseFocusReason && QApplication::focusWidget() == m_logar;
-        if (moved && !toLogar) QTimer::singleShot(0, this, &INICIO::login);
+        if (ui::isLeaving(event) && !toLogar) QTimer::singleShot(0, this, &INICIO::login);
         return false;
     }
     auto* label = qobject_cast<QLabel*>(watched);

@@ -1,5 +1,6 @@
 #include "shell/ui/uso.h"
 #include "common/ui/screens.h"
+#include "common/ui/leaving.h"
 #include "shell/core/users.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -259,11 +260,7 @@ void uso::clear()
 
 bool uso::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_password && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, &uso::checkPassword);
-    }
+    if (watched == m_password && ui::isLeaving(event)) QTimer::singleShot(0, this, &uso::checkPassword);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "common/core/keyfilters.h"
 
 #include <QTest>
+#include <cmath>
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -144,6 +145,10 @@ private slots:
         QTest::newRow("lone comma") << "," << false << qint64(0);
         QTest::newRow("five places half even") << "0,00005" << true << qint64(0);
         QTest::newRow("five places up") << "0,00015" << true << qint64(2);
+        // The edge of the type: the greatest amount shown reads back; one centavo more is refused.
+        QTest::newRow("greatest shown") << "922.337.203.685.477,58" << true << qint64(9223372036854775800LL);
+        QTest::newRow("past the range") << "922.337.203.685.477,59" << false << qint64(0);
+        QTest::newRow("twenty digits") << "12345678901234567890" << false << qint64(0);
     }
     void moneyParse()
     {
@@ -170,6 +175,16 @@ private slots:
         QCOMPARE(Money::fromVariant(QVariant()).raw(), qint64(0));
         QCOMPARE(Money::fromVariant(QVariant(qlonglong(5000))).toString(), QString("0,50"));
         QCOMPARE(Money::fromCents(-500000).toString(), QString("-5.000,00"));
+        // A product past the range is no amount, never a wrapped one.
+        QVERIFY(!Money::fromReais(100000000000LL).times(1e9));
+        QVERIFY(!Money::fromReais(1).times(std::nan("")));
+        QCOMPARE(Money::fromReais(2).times(1.5)->toString(), QString("3,00"));
+        const Money top = Money::fromRaw(INT64_MAX);
+        QCOMPARE(Money::parse(top.toString())->toString(), top.toString());
+        // Dates with a sign in the year are no dates.
+        QVERIFY(!dates::fromDisplay("01/01/-001").isValid());
+        QVERIFY(!dates::fromIso("-001-01-01").isValid());
+        QVERIFY(dates::fromDisplay("29/02/2024").isValid());
     }
 
     void decimalKeyFilter_data()
@@ -234,6 +249,13 @@ private slots:
         QTest::newRow("one centavo alone") << ",01" << "Um centavo.";
         QTest::newRow("zero integer") << "0,50" << "Cinquenta centavos.";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("grouped") << "1.234,56" << "Hum mil,duzentos e trinta e quatro reais e cinquenta e seis centavos.";
+        QTest::newRow("grouped millions") << "1.001.000,00" << QString::fromUtf8("Hum milhão,um mil reais.");
+        // No amount, no words: the caller says so.
+        QTest::newRow("negative") << "-50,00" << "";
+        QTest::newRow("letters") << "abc" << "";
+        QTest::newRow("one decimal") << "12,5" << "";
+        QTest::newRow("bad grouping") << "1.23,00" << "";
     }
     void amountInWords()
     {
@@ -251,6 +273,7 @@ private slots:
         QCOMPARE(words::groupInWords("023"), QString::fromUtf8(" vinte e três"));
         QCOMPARE(words::amountInWords(Money::fromCents(150)), QString("Hum real e cinquenta centavos."));
         QCOMPARE(words::amountInWords(Money::fromCents(50)), QString("Cinquenta centavos."));
+        QCOMPARE(words::amountInWords(Money::fromCents(-5000)), QString());
     }
 };
 

@@ -60,9 +60,10 @@ private slots:
         d.blankLines(2);
         d.cut();
         QByteArray want;
-        want += "\x1b\x0f" + QByteArray(6, ' ') + "\xd3tica" + QByteArray(26, ' ') + "1.234,50" + QByteArray(3, ' ')
+        // ESC and SI are columns 1 and 2.
+        want += "\x1b\x0f" + QByteArray(4, ' ') + "\xd3tica" + QByteArray(26, ' ') + "1.234,50" + QByteArray(3, ' ')
                 + "15/05/2020\r\n";
-        want += "\x1b\x0fPre\xe7o\x12    X\r\n";  // DC2 takes no column
+        want += "\x1b\x0fPre\xe7o\x12 X\r\n";  // DC2 is a byte of the line: column 8
         want += "\x80 \x96\r\n";
         want += "\x1b\x0f" "Acao\r\n";
         want += " \r\n \r\n";
@@ -70,9 +71,34 @@ private slots:
         QCOMPARE(d.bytes(), want);
     }
 
-    void overlappingColumnKeepsText()
+    // The price labels' line: code and price three times, each starting at its column.
+    void priceLabelColumns()
     {
-        QCOMPARE(Line().at(1, "ABCDEFGH").at(5, "X").str(), QStringLiteral("ABCDEFGH X"));
+        const QString code = "000123", price = "1.234,50";
+        Line l;
+        for (int c : {7, 49, 92}) l.at(c, code).at(c == 7 ? 38 : c == 49 ? 81 : 123, price);
+        Document d;
+        d.line(l);
+        const QByteArray b = d.bytes();
+        QCOMPARE(b.count("\r\n"), 1);  // one line
+        for (int c : {7, 49, 92}) QCOMPARE(b.mid(c - 1, code.size()), code.toLatin1());
+        for (int c : {38, 81, 123}) QCOMPARE(b.mid(c - 1, price.size()), price.toLatin1());
+        QCOMPARE(b.size(), 122 + price.size() + 2);
+    }
+
+    // A text that runs past the next column: that part starts at its column of a new line,
+    // padded with blanks and no prefix; the columns after it keep their places on that line.
+    void overrunStartsANewLine()
+    {
+        Document d;
+        d.line(Line().at(7, "ARMACAO DE METAL DOURADO COM PLAQUETAS").at(38, "99,90").at(49, "X"));
+        QByteArray want = "\x1b\x0f" + QByteArray(4, ' ') + "ARMACAO DE METAL DOURADO COM PLAQUETAS\r\n"
+                          + QByteArray(37, ' ') + "99,90" + QByteArray(6, ' ') + "X\r\n";
+        QCOMPARE(d.bytes(), want);
+        // A column inside the prefix is passed already.
+        QCOMPARE(Line().at(1, "A").str(), QStringLiteral("\r\nA"));
+        QCOMPARE(Line::plain().at(1, "ABCDEFGH").at(5, "X").str(), QStringLiteral("ABCDEFGH\r\n    X"));
+        QCOMPARE(Line::page().text("Preço").dc2().at(10, "X").str(), QStringLiteral("Preço\x12    X"));
         QCOMPARE(toWindows1252(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
     }
 

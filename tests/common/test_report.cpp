@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -335,6 +337,55 @@ private slots:
         QVERIFY2(text.contains("7891234567800") || text.contains("789123456780"), qPrintable(text));
     }
 
+    // Codes stored between asterisks draw their Code 39 bars; a code Code 39 cannot carry is
+    // printed as text in their place. The page is rendered to pixels: the bars must be there.
+    void code39LabelsDrawTheirBars()
+    {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+        writeLayout("ETQ39", R"({
+          "page": { "size": "A4", "margins": { "top": 10, "left": 10, "right": 10, "bottom": 10 } },
+          "data": { "file": "teste.Mdb", "table": "BARRA", "orderBy": ["CODIGO"] },
+          "detail": { "height": 40, "items": [
+            { "type": "barcode", "field": "CODIGO", "x": 0, "y": 0, "w": 80, "h": 30 } ] }
+        })");
+        // The most dark/light changes along any pixel row of the rendered first page.
+        auto mostChanges = [this](const QString& pdf) {
+            QProcess p;
+            p.start("pdftoppm", {"-r", "100", "-gray", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, out->filePath("page")});
+            if (!p.waitForFinished(30000)) return -1;
+            QImage img(out->filePath("page.png"));
+            int best = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                int changes = 0;
+                bool dark = false;
+                for (int x = 0; x < img.width(); ++x) {
+                    const bool d = qGray(img.pixel(x, y)) < 128;
+                    if (d != dark) ++changes;
+                    dark = d;
+                }
+                best = std::max(best, changes);
+            }
+            return best;
+        };
+        struct Case { QString code; bool bars; };
+        for (const Case& c : {Case{"*000123*", true}, Case{"*ÓCULOS ÇÃ*", false}}) {
+            db::closeAll();
+            QFile::remove(datafolder::dbPath("teste.Mdb"));
+            makeDb("teste.Mdb", {"CREATE TABLE BARRA (CODIGO TEXT)"}, {{c.code}}, "INSERT INTO BARRA VALUES (?)");
+            Request r {.layout = "ETQ39", .output = Output::Pdf, .pdfPath = out->filePath("b.pdf")};
+            const auto res = report::run(r);
+            QVERIFY2(res.ok, qPrintable(res.message));
+            const int changes = mostChanges(r.pdfPath);
+            if (c.bars) {
+                // Start, six characters and stop: 8 x 5 bars, each a dark and a light edge.
+                QVERIFY2(changes >= 80, qPrintable(QString::number(changes)));
+            } else {
+                QVERIFY2(changes < 60, qPrintable(QString::number(changes)));
+                QVERIFY2(pdfText(r.pdfPath).contains("ÓCULOS ÇÃ"), qPrintable(pdfText(r.pdfPath)));
+            }
+        }
+    }
+
     void printQuestion()
     {
         makeSales();
@@ -429,8 +480,8 @@ private slots:
 
     void lineDocumentOnAPagePrinter()
     {
-        const QStringList lines {printerport::Line().at(1, "CUPOM").at(30, "Nº 000123").str(),
-                                 printerport::Line().at(1, "Armação").dc2().at(30, "199,90").str()};
+        const QStringList lines {printerport::Line::page().at(1, "CUPOM").at(30, "Nº 000123").str(),
+                                 printerport::Line::page().at(1, "Armação").dc2().at(30, "199,90").str()};
         const QString pdf = out->filePath("cupom.pdf");
         QVERIFY(report::printLines(lines, "Cupom", pdf).ok);
         const QString text = pdfText(pdf);

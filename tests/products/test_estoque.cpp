@@ -2,11 +2,13 @@
 #include "products/core/listing.h"
 #include "products/core/product.h"
 #include "products/core/quotations.h"
+#include "products/core/readjust.h"
 #include "products/ui/estoque.h"
 #include "products/ui/reajuste.h"
 #include "registries/core/people.h"
 
 #include "common/db.h"
+#include "common/ui/screens.h"
 #include "common/testing/testing.h"
 
 #include <QCheckBox>
@@ -191,6 +193,94 @@ private slots:
         QCOMPARE(loadProduct("000002")->value("E30"), QString("4"));
         QCOMPARE(loadComposition("000001").size(), 1);
         QCOMPARE(loadComposition("000002").size(), 0);
+    }
+
+    // A stored code typed in E1 is looked up when the user leaves the box, not when another window
+    // or E1's own list takes the focus.
+    void codeLookedUpOnlyOnLeaving()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "ARMAÇÃO")).ok);
+        Screen s;
+        s.type("E1", "000001");
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(s.text("E5"), QString());
+        s.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        auto* e1 = s.w.findChild<QComboBox*>("E1");
+        QCOMPARE(QApplication::focusWidget(), e1);
+        e1->showPopup();
+        testing::settle();
+        QCOMPARE(s.text("E5"), QString());
+        e1->hidePopup();
+        testing::settle();
+        QCOMPARE(s.text("E5"), QString());
+        QCOMPARE(s.text("E1"), QString("000001"));
+        s.focus("E2");
+        QCOMPARE(s.text("E5"), QString("ARMAÇÃO"));
+    }
+
+    // A readjustment while the product is on screen: Grava asks, No keeps the new price and the
+    // screen as typed; closing the readjustment screen loads the product again.
+    void readjustedMeanwhileAsksBeforeWritingOver()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E22", "100,00"}, {"E7", "RAY"}})).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E22"), QString("100,00"));
+        QVERIFY(readjust(ReadjustBy::Brand, "RAY", ReadjustWhat::SalePrice, Money::fromReais(10), Money()).result.ok);
+        s.type("E24", "VITRINE");
+        prompter->answer(ui::Answer::No);
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{kChangedMeanwhile});
+        QCOMPARE(loadProduct("000001")->value("E22"), QString("110,00"));
+        QCOMPARE(loadProduct("000001")->value("E24"), QString());
+        QCOMPARE(s.text("E24"), QString("VITRINE"));
+
+        // The readjustment screen, closed at once, reloads the product.
+        ui::registerScreen("reajuste", [](QWidget* parent) { return new reajuste(parent); });
+        QTimer::singleShot(0, [] {
+            if (auto* r = qobject_cast<reajuste*>(QApplication::activeModalWidget())) r->close();
+        });
+        s.click("Command37");
+        QCOMPARE(s.text("E22"), QString("110,00"));
+        QCOMPARE(s.text("E24"), QString());
+        prompter->clear();
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{"Operação realizada com sucesso."});
+    }
+
+    // Kept unchanged, a proposal another station took meanwhile is saved under the next code.
+    void proposalTakenMeanwhileMovesOn()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(setCodeMode(kAutomaticCode).ok);
+        Screen s;
+        QCOMPARE(s.text("E1"), QString("000001"));
+        QVERIFY(saveProduct(product("000001", "DA OUTRA ESTAÇÃO")).ok);
+        s.type("E5", "MINHA");
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{"Operação realizada com sucesso."});
+        QCOMPARE(s.text("E1"), QString("000002"));
+        QCOMPARE(loadProduct("000001")->value("E5"), QString("DA OUTRA ESTAÇÃO"));
+        QCOMPARE(loadProduct("000002")->value("E5"), QString("MINHA"));
+        // A typed code of a product not loaded: asked, and No writes nothing.
+        s.click("Command26");
+        s.type("E5", "OUTRA");
+        s.w.findChild<QComboBox*>("E1")->setEditText("000001");
+        prompter->clear();
+        prompter->answer(ui::Answer::No);
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{"Já existe um produto com o código 000001. Deseja substituí-lo?"});
+        QCOMPARE(loadProduct("000001")->value("E5"), QString("DA OUTRA ESTAÇÃO"));
     }
 
     void saveRefusedWithoutDescription()

@@ -7,8 +7,12 @@
 
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "common/format.h"
 #include "common/testing/testing.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace products;
@@ -181,6 +185,86 @@ private slots:
         QCOMPARE(stored("000003", "E30").toDouble(), 4.0);
     }
 
+    // The proposal comes from the greatest numeric code; kept unchanged and taken meanwhile by
+    // another station, the save moves on to the next free code instead of replacing.
+    void automaticCode_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("proposal");
+        QTest::newRow("empty") << QStringList() << "000001";
+        QTest::newRow("000123") << QStringList{"000123"} << "000124";
+        QTest::newRow("ARM01") << QStringList{"ARM01"} << "000001";
+        QTest::newRow("ARM01 and 000123") << QStringList{"000123", "ARM01"} << "000124";
+        QTest::newRow("short 99") << QStringList{"000123", "99"} << "000124";
+    }
+    void automaticCode()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, proposal);
+        testing::ProgramFolder folder;
+        for (const QString& c : codes) QVERIFY(saveProduct(product(c, "STORED " + c)).ok);
+        QCOMPARE(nextAutomaticCode(), proposal);
+
+        Product mine = product(proposal, "MINHA");
+        mine.proposedCode = proposal;
+        {
+            // Another station takes the proposal between the offer and the save.
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
+            other.setDatabaseName(datafolder::dbPath(kProductFile));
+            QVERIFY(other.open());
+            QVERIFY(db::registerFunctions(other));
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO ESTO (CODIGO, E5) VALUES ('%1', 'DA OUTRA')").arg(proposal)),
+                     qPrintable(q.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-station");
+        const ProductSave r = saveProduct(mine);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.code, fmt::pad(proposal.toInt() + 1, 6));
+        QCOMPARE(loadProduct(proposal)->value("E5"), QString("DA OUTRA"));
+        QCOMPARE(loadProduct(r.code)->value("E5"), QString("MINHA"));
+    }
+
+    // A typed code held by a product not loaded: asked first; nothing written until Yes.
+    void replacingAnotherProductAsks()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveProduct(product("000123", "ANTIGO")).ok);
+        Product p = product("000123", "NOVO");
+        ProductSave r = saveProduct(p);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.ask, ProductSave::Ask::ReplaceOther);
+        QCOMPARE(r.message, QString("Já existe um produto com o código 000123. Deseja substituí-lo?"));
+        QCOMPARE(loadProduct("000123")->value("E5"), QString("ANTIGO"));
+        p.replaceConfirmed = true;
+        QVERIFY(saveProduct(p).ok);
+        QCOMPARE(loadProduct("000123")->value("E5"), QString("NOVO"));
+        QCOMPARE(productCount(), 1);
+    }
+
+    // A row changed since it was loaded (not its stock) is not written over without asking.
+    void changedMeanwhileAsks()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E22", "100,00"}, {"E7", "RAY"}})).ok);
+        Product open = *loadProduct("000001");
+        QVERIFY(readjust(ReadjustBy::Brand, "RAY", ReadjustWhat::SalePrice, Money::fromCents(1000), Money()).result.ok);
+        open.fields["E24"] = "VITRINE";
+        ProductSave r = saveProduct(open);
+        QCOMPARE(r.ask, ProductSave::Ask::OverwriteChanged);
+        QCOMPARE(r.message, kChangedMeanwhile);
+        QCOMPARE(stored("000001", "E22").toLongLong(), 1100000LL);
+        QCOMPARE(stored("000001", "E24").toString(), QString());
+        open.overwriteConfirmed = true;
+        QVERIFY(saveProduct(open).ok);
+        QCOMPARE(stored("000001", "E22").toLongLong(), 1000000LL);
+        // Deleted by another station meanwhile: asked as well.
+        Product again = *loadProduct("000001");
+        QVERIFY(deleteProduct("000001").ok);
+        QCOMPARE(saveProduct(again).ask, ProductSave::Ask::OverwriteChanged);
+    }
+
     void navigationAndCodes()
     {
         testing::ProgramFolder folder;
@@ -195,7 +279,7 @@ private slots:
         QCOMPARE(codeBefore("000007"), QString());
         QCOMPARE(nextAutomaticCode(), QString("000124"));
         QVERIFY(saveProduct(product("XYZ", "LETRAS")).ok);
-        QCOMPARE(nextAutomaticCode(), QString("000001"));
+        QCOMPARE(nextAutomaticCode(), QString("000124"));   // letters are no number
 
         QCOMPARE(codeMode(), QString("SEM CÓDIGO"));
         QVERIFY(setCodeMode(kAutomaticCode).ok);

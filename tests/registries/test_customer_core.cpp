@@ -236,7 +236,10 @@ private slots:
         QCOMPARE(h.finance[0].valor, QString());
         QCOMPARE(h.finance[1].numero, QString("000002"));
         QCOMPARE(h.finance[1].posicao, QString("A"));
-        QVERIFY(customerHistory("ana").sales.isEmpty());  // names compare exactly
+        // Names are looked up without regard to case, accented letters too.
+        QCOMPARE(customerHistory("ANA").sales.size(), 5);
+        QCOMPARE(customerHistory("ana").finance.size(), 2);
+        QVERIFY(customerHistory("Anã").sales.isEmpty());   // accents still count
     }
 
     void queryIsExactWhileNameSearchFoldsCase()

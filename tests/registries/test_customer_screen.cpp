@@ -268,6 +268,9 @@ private slots:
         QTest::newRow("cnpj wrong digit") << "A23" << "11222333000180" << "/-" << true;
         QTest::newRow("cnpj thirteen digits") << "A23" << "1122233300018" << "/-" << false;
         QTest::newRow("cnpj valid") << "A23" << "11222333000181" << "11222333/0001-81" << false;
+        // The alphanumeric CNPJ: letters in the first twelve places, typed ones upper-cased.
+        QTest::newRow("alphanumeric cnpj") << "A23" << "12abc34501de35" << "12ABC345/01DE-35" << false;
+        QTest::newRow("alphanumeric cnpj wrong digit") << "A23" << "12ABC34501DE36" << "/-" << true;
         QTest::newRow("spouse cpf wrong digit") << "D10" << "12345678900" << "..-" << true;
     }
     void documentRefusals()

@@ -226,6 +226,7 @@ private slots:
         QSqlDatabase::removeDatabase("other-station");
         db::setBusyTimeout(5000);
         QVERIFY(prompts->last().startsWith("Operação não realizada."));
+        QCOMPARE(prompts->last().count("Operação não realizada"), 1);  // said once
         QVERIFY(!prompts->messages().contains(" Operação realizada com  sucesso."));
         QCOMPARE(db::selectText(kSupplierFile, "SELECT COUNT(*) FROM CLI").toInt(), 0);
         QCOMPARE(db::selectText(kContactFile, "SELECT COUNT(*) FROM CLI").toInt(), 0);

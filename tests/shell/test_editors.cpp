@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QPointer>
 #include <QTest>
@@ -146,6 +148,20 @@ private slots:
         prompts->answer(ui::Answer::Yes);
         button(&w, "Command11")->click();
         QVERIFY(!shell::attemptLogin("lua").found);
+    }
+
+    // Every text a menu or screen tests can be granted: each list of the grid offers it, after
+    // the grid's own lines.
+    void everyTestedPermissionHasALine()
+    {
+        const QList<QList<shell::PermissionLine>> lists{shell::openingLines(), shell::clearLines(),
+                                                        shell::allGrantedLines()};
+        for (const auto& list : lists) {
+            QStringList texts;
+            for (const auto& l : list) texts << l.text;
+            for (const QString& t : shell::permissionVocabulary()) QVERIFY2(texts.contains(t), qPrintable(t));
+            QCOMPARE(texts.indexOf("Cadastro de composição"), texts.indexOf("Agenda") + (list == lists[1] ? 2 : 1));
+        }
     }
 
     void userNamesIgnoreLetterCase()
@@ -421,6 +437,58 @@ private slots:
         QCOMPARE(c.email, QString("loja@x.co"));
         QCOMPARE(c.cep, QString());  // an untouched masked box stores nothing
         QCOMPARE(c.x2, QString("SIM"));
+    }
+
+    // Opened while another station holds the file: the screen says so and never writes its
+    // empty form over the record. Changed meanwhile: asked, and No keeps the stored record.
+    void companyScreenNeverWritesAnUnreadForm()
+    {
+        shell::Company stored;
+        stored.nome = "Ótica Central";
+        stored.cidade = "Recife";
+        QVERIFY(shell::saveCompany(stored).ok);
+        testing::PrompterScope prompts;
+        db::setBusyTimeout(100);
+        db::closeAll();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
+            other.setDatabaseName(datafolder::dbPath("C15.Mdb"));
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            shell::CADEMPE w;
+            QVERIFY(lock.exec("ROLLBACK"));
+            other.close();
+            QCOMPARE(prompts->messages().size(), 1);
+            QVERIFY(prompts->last().startsWith("Não foi possível ler o cadastro da empresa"));
+            QCOMPARE(w.findChild<QLineEdit*>("A1")->text(), QString());
+            button(&w, "SSCommand1")->click();
+            QVERIFY(prompts->last().startsWith("O cadastro da empresa não foi lido ao abrir a tela; nada foi gravado."));
+        }
+        QSqlDatabase::removeDatabase("other-station");
+        db::setBusyTimeout(5000);
+        db::closeAll();
+        QCOMPARE(shell::company().nome, QString("Ótica Central"));
+
+        prompts->clear();
+        shell::CADEMPE w;
+        stored.cidade = "Olinda";
+        QVERIFY(shell::saveCompany(stored).ok);     // another station
+        w.findChild<QLineEdit*>("A4")->setText("3333-4444");
+        prompts->answer(ui::Answer::No);
+        button(&w, "SSCommand1")->click();
+        QCOMPARE(prompts->messages(),
+                 QStringList{"Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?"});
+        QCOMPARE(shell::company().cidade, QString("Olinda"));
+        QCOMPARE(shell::company().fone, QString());
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "SSCommand1")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QCOMPARE(shell::company().fone, QString("3333-4444"));
+        // Saved: the form now matches the record, so the next save asks nothing.
+        prompts->clear();
+        button(&w, "SSCommand1")->click();
+        QCOMPARE(prompts->messages(), QStringList{"Operação realizada."});
     }
 
     void backupScreenCountsAndReports()

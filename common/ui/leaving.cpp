@@ -1,0 +1,59 @@
+#include "common/ui/leaving.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+class FocusHook : public QObject {
+public:
+    FocusHook(QWidget* w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() != m_type) return false;
+        if (m_type == QEvent::FocusOut && !isLeaving(ev)) return false;
+        m_f();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+bool isLeaving(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isLeaving(const QEvent* ev)
+{
+    if (ev->type() != QEvent::FocusOut) return false;
+    // An open pop-up (a combo's list, a menu) moves the focus into itself more than once, and
+    // not always with the pop-up reason.
+    if (QApplication::activePopupWidget()) return false;
+    return isLeaving(static_cast<const QFocusEvent*>(ev)->reason());
+}
+
+void onLeave(QWidget* field, std::function<void()> f) { new FocusHook(field, QEvent::FocusOut, std::move(f)); }
+void onEnter(QWidget* field, std::function<void()> f) { new FocusHook(field, QEvent::FocusIn, std::move(f)); }
+
+void leaveFocusedField(QWidget* screen)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !screen->isAncestorOf(f)) return;
+    f->clearFocus();
+    f->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace ui
