@@ -223,6 +223,7 @@ private slots:
             d.setDatabaseName(datafolder::dbPath("Contas.Mdb"));
             QVERIFY(d.open());
             QSqlQuery q(d);
+            QVERIFY(q.exec("DROP TABLE IF EXISTS CADA"));
             QVERIFY(q.exec("CREATE TABLE CADA (CODIGO TEXT, D1 TEXT, D3 TEXT, BX TEXT)"));
             const QString today = QDate::currentDate().toString(Qt::ISODate);
             const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);

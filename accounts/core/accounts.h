@@ -1,0 +1,68 @@
+#pragma once
+// Accounts payable and receivable: table CADA of Contas.Mdb, one row per account. Every writer
+// (the accounts screens, sales, orders, contract billing, fleet trips) appends through
+// appendAccount inside its own write transaction, so the account commits with the save that made
+// it or not at all.
+
+#include "common/money.h"
+#include "common/db.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace accounts {
+
+inline const QString kAccountsFile = QStringLiteral("Contas.Mdb");
+inline const QString kAccountsTable = QStringLiteral("CADA");
+inline const QString kDateLogFile = QStringLiteral("dt.Mdb");
+inline const QString kDateLogTable = QStringLiteral("Dt");
+inline const QString kPayable = QStringLiteral("Pagar");
+inline const QString kReceivable = QStringLiteral("Receber");
+inline const QString kOpen = QStringLiteral("A");
+inline const QString kSettled = QStringLiteral("F");
+inline constexpr int kCodeWidth = 6;
+
+// One account. Fields a writer leaves empty are stored empty (dates and the paid amount as NULL).
+struct Account {
+    QString code;          // CODIGO "000001"; set by appendAccount
+    QString operation;     // D1: kPayable or kReceivable
+    QDate issued;          // D2
+    QDate due;             // D3
+    QString document;      // D4
+    Money amount;          // D5
+    QString history;       // D6
+    QString type;          // D7
+    QString subAccount;    // D8: sub-account of the account plan
+    QString name;          // D9: customer or supplier name, the only link to the person
+    QString phone;         // D10
+    QString nome;          // NOME
+    QString group;         // GRUPO: main group of the account plan
+    QString mark = kOpen;  // BX
+    QDate paidOn;          // PG (settled at entry: the due date)
+    std::optional<Money> paid;  // VP (settled at entry: the amount)
+};
+
+// Appends one account inside the caller's write transaction, which must include kAccountsFile.
+// Takes the next CODIGO (the greatest number plus one, "000001" on an empty table; past "999999"
+// it goes on with seven digits) under the transaction's write lock, stores the row, puts the code
+// in account.code and returns it; an empty text when the statement failed (the transaction is
+// then marked failed and the caller's commit reports it).
+QString appendAccount(db::Transaction& tx, Account& account);
+
+// Appends one date to the date log (dt.Mdb) inside the caller's transaction, which must include
+// kDateLogFile. False when the statement failed (the transaction is marked failed).
+bool logDate(db::Transaction& tx, const QDate& day);
+
+// Credit check of orders and budgets: the sum of D5 over the open receivables due from `from` up
+// to and including `to` whose name begins with `name` (without regard to case: "Ana" counts
+// "ANA PAULA" too). nullopt with *error when the file cannot be read.
+std::optional<Money> openReceivables(const QString& name, const QDate& from, const QDate& to,
+                                     QString* error = nullptr);
+
+// The sum of D5 over every account of one document (D4, compared exactly: a vehicle plate) due
+// from `from` up to and including `to`. nullopt with *error when the file cannot be read.
+std::optional<Money> documentTotal(const QString& document, const QDate& from, const QDate& to,
+                                   QString* error = nullptr);
+
+} // namespace accounts

@@ -1,0 +1,7 @@
+#include "accounts/screens.h"
+
+namespace accounts {
+
+void registerScreens() {}
+
+} // namespace accounts

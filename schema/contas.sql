@@ -1,0 +1,20 @@
+-- Accounts payable and receivable: one row per account (one instalment is one account).
+-- D2, D3 and PG are ISO dates; D5 (amount), VP (paid), G3 (interest) and G2 (interest rate per
+-- day) are INTEGER ten-thousandths. BX is "A" open, "F" settled.
+CREATE TABLE CADA (
+  CODIGO TEXT NOT NULL,
+  D1 TEXT, D2 TEXT, D3 TEXT, D4 TEXT, D5 INTEGER, D6 TEXT, D7 TEXT, D8 TEXT, D9 TEXT, D10 TEXT,
+  NOME TEXT, GRUPO TEXT, BX TEXT,
+  PG TEXT, VP INTEGER, DVP TEXT, G1 INTEGER, G2 INTEGER, G3 INTEGER
+);
+CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
+CREATE INDEX CADA_CODIGO_NUM ON CADA (CAST(CODIGO AS INTEGER));
+-- Open or settled, payable or receivable, by due date: the due-today count and the credit check.
+CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3);
+-- Accounts of one name; the exact-case screens narrow by it, then compare exactly.
+CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
+-- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.
+CREATE INDEX CADA_D4 ON CADA (D4, D3);
+CREATE INDEX CADA_PG ON CADA (PG);
+CREATE INDEX CADA_D8 ON CADA (D8 COLLATE FOLD);
+CREATE INDEX CADA_GRUPO ON CADA (GRUPO COLLATE FOLD);
