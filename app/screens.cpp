@@ -42,13 +42,15 @@ QStringList notBuiltScreens()
         QStringLiteral("Contas"), QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("demo"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"), QStringLiteral("fluxo"),
         // Operational and import menus
-        QStringLiteral("VENDAPG"), QStringLiteral("importa"),
+        QStringLiteral("importa"),
         // Main window: counter sale and optical order
-        QStringLiteral("VENDAS"), QStringLiteral("Atendimento"),
+        QStringLiteral("Atendimento"),
         // Product screen: product reports
         QStringLiteral("IMPEESTO"),
         // Stock movement: its reports and the supplier payment dialog
         QStringLiteral("IMPEMOVI"), QStringLiteral("CDFOR"),
+        // Cash book: its search and reports
+        QStringLiteral("BUSCAIXA"), QStringLiteral("Impecx"), QStringLiteral("cximpe"),
     };
 }
 

@@ -187,6 +187,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QStringList names = ui::screenNames();
+        // The start-up step shows nothing of its own: it runs the start checks and opens INICIO.
+        names.removeAll(QStringLiteral("VERI"));
         names.sort();
         for (const QString& n : names) QTest::newRow(qPrintable(n)) << n;
     }
