@@ -14,17 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/testing/bench.h"
+
 namespace {
 
-struct Stats {
-    double min, median, max;
-};
-
-Stats stats(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.first(), v[v.size() / 2], v.last()};
-}
+using Stats = testing::Figures;
+const auto stats = testing::figuresOf;
 
 const char* kNames[] = {"MARIA JOSÉ DA SILVA", "ÓTICAS BRASIL LTDA", "JOÃO PEREIRA", "ANA PAULA SOUZA",
                         "DISTRIBUIDORA VISÃO", "CARLOS ALBERTO"};

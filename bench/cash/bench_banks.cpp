@@ -17,24 +17,13 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "common/testing/bench.h"
+
 namespace {
+using testing::Figures;
+using testing::measure;
 
-struct Figures {
-    double min, median, max;
-};
 
-Figures measure(const std::function<int()>& f, int runs)
-{
-    QVector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2], ms.last()};
-}
 
 void report(const char* what, const Figures& f, const Figures& bare, double target)
 {

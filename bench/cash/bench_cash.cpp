@@ -17,24 +17,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "common/testing/bench.h"
+
 namespace {
+using Stats = testing::Figures;
+using testing::measure;
 
-struct Stats {
-    double min, median, max;
-};
 
-Stats measure(const std::function<void()>& f, int runs)
-{
-    QVector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2], ms.last()};
-}
 
 void report(const char* what, const Stats& s, const Stats& bare)
 {

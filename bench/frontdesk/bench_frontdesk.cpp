@@ -17,20 +17,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "common/testing/bench.h"
+
 namespace {
-struct Figures { double min, median, max; };
-Figures measure(const std::function<void()>& f, int runs)
-{
-    QVector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2], ms.last()};
-}
+using testing::Figures;
+using testing::measure;
 void report(const char* what, const Figures& ours, const Figures& bare)
 {
     std::printf("%-34s min %7.3f  median %7.3f  max %7.3f ms | bare min %7.3f  median %7.3f  max %7.3f ms | x%.1f\n",

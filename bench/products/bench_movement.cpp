@@ -19,6 +19,8 @@
 
 using namespace products;
 
+#include "common/testing/bench.h"
+
 namespace {
 
 const int kProducts = 50000;
@@ -142,12 +144,8 @@ bool bare(const Movement& m, int n)
     return ok && tx.commit().ok;
 }
 
-struct Stats { double min, median, max; };
-Stats stats(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.first(), v[v.size() / 2], v.last()};
-}
+using Stats = testing::Figures;
+const auto stats = testing::figuresOf;
 
 // Saves alternately through the program and bare, runs times each; returns the medians.
 std::pair<Stats, Stats> compareSaves(const char* label, int runs, int& n)
