@@ -39,7 +39,7 @@ QStringList notBuiltScreens()
         // Registries menu
         QStringLiteral("AGENDA"), QStringLiteral("KITS"),
         // Finance menu
-        QStringLiteral("Contas"), QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("demo"), QStringLiteral("BLOQUETO"),
+        QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("demo"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"), QStringLiteral("fluxo"),
         // Operational and import menus
         QStringLiteral("importa"),
@@ -47,10 +47,12 @@ QStringList notBuiltScreens()
         QStringLiteral("Atendimento"),
         // Product screen: product reports
         QStringLiteral("IMPEESTO"),
-        // Stock movement: its reports and the supplier payment dialog
-        QStringLiteral("IMPEMOVI"), QStringLiteral("CDFOR"),
+        // Stock movement: its reports
+        QStringLiteral("IMPEMOVI"),
         // Cash book: its search and reports
         QStringLiteral("BUSCAIXA"), QStringLiteral("Impecx"), QStringLiteral("cximpe"),
+        // Accounts entry: the open accounts search and the account reports
+        QStringLiteral("BUSCON"), QStringLiteral("Impecon"),
     };
 }
 

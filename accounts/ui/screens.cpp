@@ -1,7 +1,20 @@
 #include "accounts/screens.h"
+#include "accounts/ui/contas.h"
+#include "accounts/ui/postings.h"
+
+#include "common/ui/screens.h"
 
 namespace accounts {
 
-void registerScreens() {}
+void registerScreens()
+{
+    ui::registerScreen(QString::fromLatin1(kContas), [](QWidget* p) { return new Contas(p); });
+    ui::registerScreen(QString::fromLatin1(kPsConta), [](QWidget* p) { return new PSCONTA(p); });
+    ui::registerScreen(QString::fromLatin1(kFina), [](QWidget* p) { return new FINA(p); });
+    ui::registerScreen(QString::fromLatin1(kCdFor),
+                       [](QWidget* p) { return new InstalmentDialog(InstalmentKind::Payment, p); });
+    ui::registerScreen(QString::fromLatin1(kCdNf),
+                       [](QWidget* p) { return new InstalmentDialog(InstalmentKind::Receipt, p); });
+}
 
 } // namespace accounts

@@ -11,6 +11,7 @@
 //   appendBankMovement(tx, m)       a movement stored inside the caller's transaction, which must
 //                                   include kMovementsFile; takes the next Codigo there
 
+#include "cash/core/entries.h"  // kDebit, kCredit: the same words in the book and at the bank
 #include "common/db.h"
 #include "common/money.h"
 
@@ -28,8 +29,6 @@ inline const QString kMovementsFile = QStringLiteral("Ban.Mdb");
 inline const QString kStatementPrintFile = QStringLiteral("Rela5.Mdb");
 inline const QString kStatementPrintTable = QStringLiteral("Rela2");
 
-inline const QString kDebit = QStringLiteral("Débito");
-inline const QString kCredit = QStringLiteral("Crédito");
 inline const QString kCleared = QStringLiteral("OK");
 
 struct BankAccount {

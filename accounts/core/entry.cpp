@@ -1,0 +1,213 @@
+#include "accounts/core/entry.h"
+
+#include "cash/core/banks.h"
+#include "cash/core/entries.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/format.h"
+#include "registries/core/customer.h"
+#include "registries/core/customer_search.h"
+#include "registries/core/people.h"
+
+namespace accounts {
+
+namespace {
+
+QDate dateOr(const QString& text, const QDate& fallback)
+{
+    const QDate d = dates::fromDisplay(text);
+    return d.isValid() ? d : fallback;
+}
+
+Account accountOf(const QVariantMap& r)
+{
+    Account a;
+    a.code = db::text(r, "CODIGO");
+    a.operation = db::text(r, "D1");
+    a.issued = dates::fromVariant(r.value("D2"));
+    a.due = dates::fromVariant(r.value("D3"));
+    a.document = db::text(r, "D4");
+    a.amount = Money::fromVariant(r.value("D5"));
+    a.history = db::text(r, "D6");
+    a.type = db::text(r, "D7");
+    a.subAccount = db::text(r, "D8");
+    a.name = db::text(r, "D9");
+    a.phone = db::text(r, "D10");
+    a.nome = db::text(r, "NOME");
+    a.group = db::text(r, "GRUPO");
+    a.mark = db::text(r, "BX");
+    a.paidOn = dates::fromVariant(r.value("PG"));
+    if (!r.value("VP").isNull()) a.paid = Money::fromVariant(r.value("VP"));
+    return a;
+}
+
+EntrySaveOutcome refused(EntryRefusal why, const QString& message)
+{
+    EntrySaveOutcome out;
+    out.refusal = why;
+    out.result = db::Result::failure(message);
+    return out;
+}
+
+} // namespace
+
+EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
+{
+    if (t.operation.isEmpty())
+        return refused(EntryRefusal::NoOperation, QStringLiteral("O campo [Operação], não pode ficar em branco."));
+    if (t.history.isEmpty())
+        return refused(EntryRefusal::NoHistory, QStringLiteral("O campo [Histórico], não pode ficar em branco."));
+
+    Account a;
+    a.operation = t.operation;
+    a.issued = dateOr(t.issued, today);
+    a.due = dateOr(t.due, today);
+    a.document = t.document;
+    a.amount = Money::parse(t.amount).value_or(Money());
+    a.history = t.history;
+    a.type = t.type;
+    a.subAccount = t.subAccount;
+    a.name = t.name;
+    a.phone = t.phone;
+    a.group = t.group;
+    if (t.settle) {
+        a.mark = kSettled;
+        a.paidOn = a.due;
+        a.paid = a.amount;
+    }
+    const bool cashPosting = t.settle && (t.operation == kPayable || t.operation == kReceivable);
+    const bool bankDebit = !t.bankNumber.isEmpty() && t.operation == kPayable;
+
+    std::optional<cash::BankAccount> bank;
+    if (bankDebit) {
+        QString error;
+        bank = cash::bankAccountByNumber(t.bankNumber, &error);
+        // A debit that belongs to no account would be lost from every statement.
+        if (!bank) return refused(EntryRefusal::Failed, QString::fromUtf8(db::kNotDone));
+    }
+
+    QStringList files{kAccountsFile, kDateLogFile};
+    if (cashPosting) files << cash::kCashFile;
+    if (bankDebit) files << cash::kMovementsFile;
+    db::Transaction tx(files);
+    EntrySaveOutcome out;
+    if (tx.ok() && !t.pendingCode.isEmpty()) {
+        bool taken = false;
+        {
+            auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)),
+                               {t.pendingCode}, QStringLiteral("inclusão de conta"), kAccountsFile);
+            taken = q && q->next() && q->value(0).toLongLong() > 0;
+        }
+        if (taken) {
+            tx.rollback();
+            return refused(EntryRefusal::AlreadyEntered, kAlreadyEntered);
+        }
+    }
+    if (tx.ok()) appendAccount(tx, a);
+    if (tx.ok()) logDate(tx, a.due);
+    if (tx.ok() && cashPosting) {
+        cash::Entry e;
+        e.date = today;
+        e.operation = t.operation == kPayable ? cash::kDebit : cash::kCredit;
+        e.document = a.document;
+        e.type = a.type;
+        e.amount = a.amount;
+        e.history = a.history;
+        e.plano = a.subAccount;
+        out.cashCode = cash::appendEntry(tx, e);
+    }
+    if (tx.ok() && bankDebit) {
+        cash::BankMovement m;
+        m.account = bank->code;
+        m.number = t.bankNumber;
+        m.bank = QStringLiteral(" ");
+        m.holder = QStringLiteral(" ");
+        m.operation = today;
+        m.kind = cash::kDebit;
+        m.history = a.history;
+        m.due = a.due;
+        m.amount = a.amount;
+        m.document = a.document;
+        out.bankCode = cash::appendBankMovement(tx, m);
+    }
+    const db::Result r = tx.commit();
+    if (!r) {
+        out.refusal = EntryRefusal::Failed;
+        out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
+        out.cashCode.clear();
+        out.bankCode.clear();
+        return out;
+    }
+    out.account = a;
+    return out;
+}
+
+DueLine dueLineOf(const Account& a)
+{
+    DueLine l;
+    l.due = dates::toDisplay(a.due);
+    l.document = a.document;
+    l.value = a.amount;
+    l.amount = a.amount.format(QStringLiteral("###,###.00"));
+    l.type = a.type;
+    l.history = a.history;
+    l.name = a.name;
+    l.subAccount = a.subAccount;
+    l.code = a.code;
+    return l;
+}
+
+std::optional<QList<DueLine>> dueOn(const QString& operation, const QDate& day, QString* error)
+{
+    auto rows = db::selectRows(kAccountsFile,
+                               QStringLiteral("SELECT * FROM CADA WHERE BX = ? AND D1 = ? AND D3 = ? ORDER BY CODIGO"),
+                               {kOpen, operation, dates::bind(day)}, error);
+    if (!rows) return std::nullopt;
+    QList<DueLine> out;
+    out.reserve(rows->size());
+    for (const QVariantMap& r : *rows) out << dueLineOf(accountOf(r));
+    return out;
+}
+
+std::optional<Relaunch> relaunch(QString* error)
+{
+    // The highest number by the numeric index, as the numbering itself reads it.
+    auto rows = db::selectRows(kAccountsFile,
+                               QStringLiteral("SELECT * FROM CADA ORDER BY CAST(CODIGO AS INTEGER) DESC LIMIT 1"), {},
+                               error);
+    if (!rows) return std::nullopt;
+    Relaunch out;
+    if (!rows->isEmpty()) out.last = accountOf(rows->first());
+    out.nextCode = db::proposedKey(kAccountsFile, kAccountsTable, QStringLiteral("CODIGO"), kCodeWidth);
+    if (out.nextCode.isEmpty()) {
+        if (error) *error = QString::fromUtf8(db::kNotDone);
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<QStringList> entryNames(QString* error)
+{
+    auto customers = registries::customerNameLists(error);
+    if (!customers) return std::nullopt;
+    QStringList out = std::move(customers->names);
+    out << registries::supplierNames() << registries::carrierNames();
+    return out;
+}
+
+std::optional<QString> customerPhone(const QString& name)
+{
+    if (name.isEmpty()) return std::nullopt;
+    const auto r = registries::customerByField(QStringLiteral("A1"), name);
+    if (!r) return std::nullopt;
+    return db::text(*r, "A4");
+}
+
+std::optional<QStringList> customersContaining(const QString& typed, QString* error)
+{
+    auto m = registries::customerNameSearch(typed, error);
+    if (!m) return std::nullopt;
+    return m->names;
+}
+
+} // namespace accounts
