@@ -45,6 +45,8 @@ QStringList notBuiltScreens()
         QStringLiteral("importa"),
         // Main window: counter sale and optical order
         QStringLiteral("Atendimento"),
+        // Counter sale: its print choices
+        QStringLiteral("VENDAIMPE"),
         // Product screen: product reports
         QStringLiteral("IMPEESTO"),
         // Stock movement: its reports

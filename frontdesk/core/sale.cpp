@@ -105,8 +105,15 @@ ProductHit lookUpProduct(const QString& typed, const QString& table, const QStri
     return h;
 }
 
-QString SaleLine::unitPriceText() const { return fmt::number(unitPrice, QStringLiteral("###,###.00")); }
-QString SaleLine::subtotalText() const { return fmt::number(subtotal, QStringLiteral("###,###.00")); }
+// Lines read back show a leading zero (0,50) where lines entered on the screen show ,50.
+QString SaleLine::unitPriceText() const
+{
+    return fmt::number(unitPrice, stored ? QStringLiteral("###,##0.00") : QStringLiteral("###,###.00"));
+}
+QString SaleLine::subtotalText() const
+{
+    return fmt::number(subtotal, stored ? QStringLiteral("###,##0.00") : QStringLiteral("###,###.00"));
+}
 
 LineResult makeLine(const LineEntry& e, bool refuseWithoutStock)
 {

@@ -77,9 +77,10 @@ struct SaleLine {
     Money subtotal;        // unitPrice x quantity
     QString icms;          // shown only, never stored
     QString taxSituation;  // shown only, never stored
+    bool stored = false;   // read back from a saved sale
 
-    QString unitPriceText() const;   // "###,###.00"
-    QString subtotalText() const;    // "###,###.00"
+    QString unitPriceText() const;   // "###,###.00"; "###,##0.00" for a stored line
+    QString subtotalText() const;    // "###,###.00"; "###,##0.00" for a stored line
 };
 
 // The entry boxes when the quantity box is left.

@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/listentry.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -102,6 +103,7 @@ VENDAS::VENDAS(QWidget* parent) : QWidget(parent, Qt::Window)
     setTabOrder(m_entry->quantity, m_entry->price);
     m_entry->price->setFocusPolicy(Qt::ClickFocus);
     wire();
+    buildNavigator();
     ui::installFieldBehaviour(this);
     qApp->installEventFilter(this);
 
@@ -454,7 +456,7 @@ void VENDAS::showClosing()
 
 void VENDAS::openPrints()
 {
-    if (ui::hasScreen(kSalePrintScreen)) ui::openScreen(kSalePrintScreen, true, this);
+    ui::openScreen(kSalePrintScreen, true, this);
 }
 
 void VENDAS::openMovement()
@@ -467,14 +469,23 @@ bool VENDAS::handleKey(int key)
 {
     switch (key) {
     case Qt::Key_Escape: close(); return true;
-    case Qt::Key_F1: save(); return true;
+    case Qt::Key_F1:
+        ui::leaveFocusedField(this);
+        save();
+        return true;
     case Qt::Key_F2: openProductSearch(); return true;
     case Qt::Key_F3: newSale(); return true;
     case Qt::Key_F4: openPrints(); return true;
     case Qt::Key_F5: showClosing(); return true;
-    case Qt::Key_F6: reverse(); return true;
+    case Qt::Key_F6:
+        ui::leaveFocusedField(this);
+        reverse();
+        return true;
     case Qt::Key_F7: openMovement(); return true;
-    case Qt::Key_F8: quickClose(); return true;
+    case Qt::Key_F8:
+        ui::leaveFocusedField(this);
+        quickClose();
+        return true;
     case Qt::Key_F10: exportCoupon(); return true;
     case Qt::Key_F12:
         // Emptied first, so leaving the quantity for the price adds no line.

@@ -3,6 +3,7 @@
 // prints, fiscal export, reversal and navigation build on the parts and the context below.
 
 #include "frontdesk/core/sale.h"
+#include "frontdesk/core/salesave.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,13 +64,23 @@ public:
     void openProductSearch();                    // F2
     void showClosing();                          // F5
 
+    // The stored sale: save, load by number, moves between numbers, quick close, reversal.
+    SaleSheet sheet() const;                     // the sale as the screen holds it
+    bool save();                                 // F1; true when stored
+    bool busca();                                // BUSCA: loads the sale whose number is in NN
+    bool loadNumber(const QString& number);      // loads a stored sale; false (nothing changed) when none
+    void firstSale();
+    void previousSale();
+    void nextSale();
+    void lastSale();
+    void searchNumber();                         // "Busca venda"
+    void quickClose();                           // F8
+    void reverse();                              // F6
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     bool handleKey(int key);
     // Commands that later parts of the counter sale bring.
-    virtual void save() {}          // F1
-    virtual void reverse() {}       // F6
-    virtual void quickClose() {}    // F8
     virtual void exportCoupon() {}  // F10
     void openPrints();              // F4
     void openMovement();            // F7
@@ -79,6 +90,9 @@ private:
     void wire();
     void editInstalmentCell(int key, const QString& text);
     void loadPaidIn();
+    void buildNavigator();
+    void showSheet(const SaleSheet& s);
+    bool storeSheet(const SaleSheet& s);
 
     SaleHeader* m_header = nullptr;
     ItemEntry* m_entry = nullptr;

@@ -17,6 +17,16 @@ StockChange changeStock(db::Transaction& tx, const QString& code, double quantit
     return q->numRowsAffected() > 0 ? StockChange::Changed : StockChange::UnknownCode;
 }
 
+std::optional<Money> finalCost(db::Transaction& tx, const QString& code)
+{
+    if (!tx.ok()) return std::nullopt;
+    auto q = tx.select(QStringLiteral("SELECT E19 FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1")
+                           .arg(tx.table(kProductFile, QStringLiteral("ESTO"))),
+                       {code}, QStringLiteral("leitura de ESTO"), kProductFile);
+    if (!q || !q->next() || q->value(0).isNull()) return std::nullopt;
+    return Money::fromVariant(q->value(0));
+}
+
 ShortProductAdded addShortProduct(db::Transaction& tx, const ShortProduct& p)
 {
     if (!tx.ok()) return ShortProductAdded::Failed;

@@ -8,6 +8,7 @@
 #include "products/core/quotations.h"
 
 #include <QString>
+#include <optional>
 
 namespace products {
 
@@ -18,6 +19,11 @@ enum class StockChange { Changed, UnknownCode, Failed };
 // kept to four places (0,1 + 0,2 is 0,3) and an empty E30 counts as 0. The transaction must
 // include Esto.Mdb. UnknownCode changes nothing; Failed has marked the transaction failed.
 StockChange changeStock(db::Transaction& tx, const QString& code, double quantity);
+
+// The final cost E19 of a product, read inside the caller's transaction (which must include
+// Esto.Mdb): nullopt when no product has the code, when E19 was never filled or when the read
+// failed (then the transaction is marked failed).
+std::optional<Money> finalCost(db::Transaction& tx, const QString& code);
 
 // The short product row of an order, budget or consignment item whose code is not registered:
 // CODIGO, E4 today, E5, E6, E22, E23 "REAL" and E26; every other field empty.

@@ -31,6 +31,13 @@ inline void stockRule(const QString& x3)
     QVERIFY(tx.commit().ok);
 }
 
+inline void salesLowerStock(const QString& x2)
+{
+    db::Transaction tx(QStringLiteral("C15.Mdb"));
+    tx.exec(QStringLiteral("UPDATE C15 SET X2 = ?"), {x2});
+    QVERIFY(tx.commit().ok);
+}
+
 inline void rate(const QString& text) { QVERIFY(shell::saveExchangeRate(text).ok); }
 
 inline void customer(const QString& name, const QMap<QString, QString>& more = {})

@@ -1,0 +1,83 @@
+// Every keyed statement of the counter sale reaches its rows through an index, on filled sale,
+// product, cash and accounts files.
+#include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
+#include "frontdesk/core/salesave.h"
+#include "products/core/product.h"
+#include "registries/core/customer.h"
+
+#include "common/db.h"
+#include "common/testing/plans.h"
+#include "common/testing/testing.h"
+
+#include <QtTest>
+
+using namespace frontdesk;
+using testing::PlanStep;
+
+class TestPlans : public QObject {
+    Q_OBJECT
+private slots:
+    void keyedStatementsUseTheirIndexes()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        QVERIFY(testing::fillTable(kSaleFile, kSaleTable, 3000, [](int i) {
+            return QVariantMap{{"numero", QString::number(i / 3 + 1).rightJustified(6, '0')}, {"linha", i % 3 + 1},
+                               {"nominal", QString::fromUtf8("CLIENTE %1").arg(i % 50)}, {"data", "2025-03-01"},
+                               {"vendedor", "ANA"}, {"forma", "DINHEIRO"}, {"codigo", QString::number(i % 300 + 1).rightJustified(6, '0')},
+                               {"quantidade", 1.0}, {"subtotal", 10000}, {"baixou", 1}};
+        }));
+        QVERIFY(testing::fillTable(kInstalmentFile, kInstalmentTable, 3000, [](int i) {
+            return QVariantMap{{"numero", QString::number(i / 3 + 1).rightJustified(6, '0')}, {"linha", i % 3 + 1},
+                               {"vencimento", "2025-04-01"}, {"valor", 10000}};
+        }));
+        QVERIFY(testing::fillTable(products::kProductFile, "ESTO", 3000, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')}, {"E5", "ITEM"},
+                               {"E19", 10000}, {"E30", 10.0}};
+        }));
+        QVERIFY(testing::fillTable(cash::kCashFile, cash::kCashTable, 3000, [](int i) {
+            return QVariantMap{{"codigo", QString::number(i + 1).rightJustified(7, '0')}, {"A1", "2025-03-01"}, {"A5", 1}};
+        }));
+        QVERIFY(testing::fillTable(accounts::kAccountsFile, accounts::kAccountsTable, 3000, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')}, {"D9", "CLIENTE"}};
+        }));
+        auto sheet = [] {
+            SaleSheet s;
+            s.form = "CARNÊ";
+            s.customer = "CLIENTE 7";
+            const Money p = Money::fromReais(10);
+            s.lines = {SaleLine{"2", "000010", "ITEM", p, p * 2.0, {}, {}},
+                       SaleLine{"1", "000011", "ITEM", p, p, {}, {}}};
+            s.subtotal = s.total = "30,00";
+            s.paid = "10,00";
+            s.instalmentCount = "2";
+            s.toReceivables = "SIM";
+            s.salesLowerStock = "SIM";
+            return s;
+        };
+        const QList<PlanStep> steps{
+            {"gravação da venda", PlanStep::Keyed, [&] { QVERIFY(saveSale(sheet()).result.ok); }},
+            {"venda já registrada", PlanStep::Keyed, [&] {
+                 SaleSheet s = sheet();
+                 s.number = "000500";
+                 QCOMPARE(saveSale(s).refusal, SaveRefusal::AlreadySaved);
+             }},
+            {"venda por número", PlanStep::Keyed, [] { QVERIFY(loadSale("000500")); }},
+            {"navegação", PlanStep::Keyed, [] {
+                 firstSaleNumber();
+                 lastSaleNumber();
+                 saleNumberBefore("000500");
+                 saleNumberAfter("000500");
+                 saleExists("000500");
+             }},
+            {"estorno da venda", PlanStep::Keyed, [] { QVERIFY(reverseSale("000400").ok); }},
+            {"histórico do cliente", PlanStep::Keyed, [] { registries::customerHistory("cliente 7"); }},
+        };
+        const QString failures = testing::checkPlans(steps);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlans)
+#include "test_plans.moc"
