@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,10 +23,12 @@ SaleHeader::SaleHeader(QWidget* parent) : QWidget(parent)
     named(number, "NN");
     number->setReadOnly(true);
     number->setFocusPolicy(Qt::NoFocus);
+    number->setMinimumWidth(72);
     number->setMaximumWidth(90);
     date = new QLineEdit(this);
     named(date, "D1");
     ui::dateBox(date);
+    date->setMinimumWidth(92);
     date->setMaximumWidth(100);
     clock = new QLabel(this);
     named(clock, "HH");
@@ -46,7 +49,11 @@ SaleHeader::SaleHeader(QWidget* parent) : QWidget(parent)
         grid->addWidget(new QLabel(caption, this), 0, c++);
         grid->addWidget(w, 0, c++);
     };
-    add(QStringLiteral("Venda número:"), number);
+    grid->addWidget(new QLabel(QStringLiteral("Venda número:"), this), 0, c++);
+    numberBox = new QHBoxLayout;
+    numberBox->setSpacing(2);
+    numberBox->addWidget(number);
+    grid->addLayout(numberBox, 0, c++);
     add(QStringLiteral("Data:"), date);
     add(QStringLiteral("Hora:"), clock);
     add(QStringLiteral("Vendedor:"), seller);

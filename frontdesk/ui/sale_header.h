@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QGridLayout;
+class QHBoxLayout;
 
 namespace frontdesk {
 
@@ -22,6 +23,7 @@ public:
     QComboBox* table = nullptr;     // Combo3
     QLabel* rate = nullptr;         // DR
     QGridLayout* grid = nullptr;    // room for the navigator
+    QHBoxLayout* numberBox = nullptr;  // NN and the button that asks for a number
 };
 
 } // namespace frontdesk

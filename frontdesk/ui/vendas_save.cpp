@@ -39,7 +39,7 @@ void VENDAS::buildNavigator()
 {
     auto* box = new QHBoxLayout;
     box->setSpacing(2);
-    auto button = [this, box](const char* name, const QString& caption, const QString& tip, auto slot) {
+    auto button = [this](QHBoxLayout* box, const char* name, const QString& caption, const QString& tip, auto slot) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
@@ -49,11 +49,11 @@ void VENDAS::buildNavigator()
         box->addWidget(b);
     };
     box->addWidget(new QLabel(QStringLiteral("Navegador:"), this));
-    button("Primeiro", QStringLiteral("|<"), QStringLiteral("Primeira venda"), [this] { firstSale(); });
-    button("Anterior", QStringLiteral("<"), QStringLiteral("Venda anterior"), [this] { previousSale(); });
-    button("Proximo", QStringLiteral(">"), QStringLiteral("Próxima venda"), [this] { nextSale(); });
-    button("Ultimo", QStringLiteral(">|"), QStringLiteral("Última venda"), [this] { lastSale(); });
-    button("BuscaVenda", QStringLiteral("..."), QStringLiteral("Busca venda"), [this] { searchNumber(); });
+    button(box, "Primeiro", QStringLiteral("|<"), QStringLiteral("Primeira venda"), [this] { firstSale(); });
+    button(box, "Anterior", QStringLiteral("<"), QStringLiteral("Venda anterior"), [this] { previousSale(); });
+    button(box, "Proximo", QStringLiteral(">"), QStringLiteral("Próxima venda"), [this] { nextSale(); });
+    button(box, "Ultimo", QStringLiteral(">|"), QStringLiteral("Última venda"), [this] { lastSale(); });
+    button(m_header->numberBox, "BuscaVenda", QStringLiteral("..."), QStringLiteral("Busca venda"), [this] { searchNumber(); });
     QGridLayout* g = m_header->grid;
     g->addLayout(box, 0, g->columnCount());
 }
