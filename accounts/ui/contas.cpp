@@ -154,6 +154,8 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* historyButton = sideButton(this, "Command5", QStringLiteral("Cadastro de históricos"));
     auto* planButton = sideButton(this, "Command8", QStringLiteral("Centro de custos"));
     auto* nameButton = sideButton(this, "Command9", QStringLiteral("Pesquisa de clientes"));
+    nameButton->setText(QStringLiteral("Pesq."));
+    nameButton->setFixedWidth(nameButton->sizeHint().width());
     connect(typeButton, &QPushButton::clicked, this,
             [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
     connect(historyButton, &QPushButton::clicked, this,

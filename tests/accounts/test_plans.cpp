@@ -1,6 +1,7 @@
 // Every keyed statement of the accounts library reaches its rows through an index, on a filled
 // table.
 #include "accounts/core/accounts.h"
+#include "accounts/core/entry.h"
 
 #include "common/db.h"
 #include "common/testing/plans.h"
@@ -39,6 +40,20 @@ private slots:
             {"total de um documento", PlanStep::Keyed,
              [] { QVERIFY(documentTotal("DOC12", QDate(2026, 1, 1), QDate(2026, 12, 31))); }},
             {"contas a pagar do dia", PlanStep::Keyed, [] { QVERIFY(shell::payablesDueToday(QDate(2026, 2, 1)) >= 0); }},
+            {"contas com vencimento hoje", PlanStep::Keyed, [] { QVERIFY(dueOn(kPayable, QDate(2026, 2, 1))); }},
+            {"relançamento", PlanStep::Keyed, [] { QVERIFY(relaunch()); }},
+            {"inclusão com baixa", PlanStep::Keyed,
+             [] {
+                 TypedAccount t;
+                 t.operation = kReceivable;
+                 t.history = "Venda";
+                 t.amount = "10,00";
+                 t.settle = true;
+                 t.pendingCode = "000001";
+                 QVERIFY(saveEntry(t).result.ok == false);  // the code is taken: refused
+                 t.pendingCode.clear();
+                 QVERIFY(saveEntry(t).result.ok);
+             }},
         };
         const QString failures = testing::checkPlans(steps);
         QVERIFY2(failures.isEmpty(), qPrintable(failures));
