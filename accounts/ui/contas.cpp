@@ -141,6 +141,9 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     m_plan = typeAhead(this, "D8");
     m_name = typeAhead(this, "D9");
     m_name->setModel(new QStringListModel(m_name));
+    // Sized by a fixed length, not by measuring every name of the registries.
+    m_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_name->setMinimumContentsLength(30);
     m_phone = new QLineEdit(this);
     m_phone->setObjectName(QStringLiteral("D10"));
     m_bank = new QComboBox(this);

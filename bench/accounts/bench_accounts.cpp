@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         std::printf("lay-out failed\n");
         return 1;
     }
-    const int n = 500000;
+    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 500000;
     const QDate first(2016, 1, 4);
     {
         db::Transaction tx(accounts::kAccountsFile);
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     report("INCLUIR E BAIXAR with bank", stats(settle), stats(bareSettle), 1.5);
 
     // The due-today list and "Relança" (target: under 20 ms each).
-    const QDate busy = first.addDays(1000);  // a day with about 70 open accounts of each operation
+    const QDate busy = first.addDays(1031);  // a day with about 45 open payables at 500,000 accounts
     const Stats due = testing::measure([&] { return accounts::dueOn(accounts::kPayable, busy)->size(); }, 30);
     const Stats bareDue = testing::measure(
         [&] {
