@@ -7,9 +7,14 @@ inline constexpr char kPsConta[] = "PSCONTA";  // customer picker of the entry s
 inline constexpr char kFina[] = "FINA";        // one amount into the accounts or the cash book
 inline constexpr char kCdFor[] = "CDFOR";      // supplier payment in instalments
 inline constexpr char kCdNf[] = "CDNF";        // customer receipt in instalments
-// Built elsewhere, opened by name from Contas.
 inline constexpr char kBusCon[] = "BUSCON";    // open accounts search
+inline constexpr char kBxx[] = "bxx";          // settlement of an open account (modal)
+inline constexpr char kBx[] = "BX";            // settled account view and reversal (modal)
+inline constexpr char kConbx[] = "CONBX";      // settled accounts search and bulk deletion (modal)
+// Built elsewhere, opened by name from Contas and BUSCON.
 inline constexpr char kImpeCon[] = "Impecon";  // account reports
+inline constexpr char kConclie[] = "CONCLIE";  // accounts of one customer or supplier
+inline constexpr char kBuspla[] = "BUSPLA";    // accounts by account plan
 
 // Registers the screens of this subsystem.
 void registerScreens();

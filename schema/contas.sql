@@ -16,5 +16,7 @@ CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.
 CREATE INDEX CADA_D4 ON CADA (D4, D3);
 CREATE INDEX CADA_PG ON CADA (PG);
+-- Settled accounts by issue date.
+CREATE INDEX CADA_D2 ON CADA (D2);
 CREATE INDEX CADA_D8 ON CADA (D8 COLLATE FOLD);
 CREATE INDEX CADA_GRUPO ON CADA (GRUPO COLLATE FOLD);

@@ -1,0 +1,510 @@
+#include "accounts/core/settlement.h"
+
+#include "accounts/core/bankposting.h"
+#include "cash/core/entries.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/format.h"
+
+#include <QRegularExpression>
+
+namespace accounts {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, G2, G3");
+
+std::optional<Money> optionalMoney(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+StoredAccount accountOf(const db::Query& q)
+{
+    StoredAccount a;
+    a.code = q.str(QStringLiteral("CODIGO"));
+    a.operation = q.str(QStringLiteral("D1"));
+    a.issued = dates::fromVariant(q.value(QStringLiteral("D2")));
+    a.due = dates::fromVariant(q.value(QStringLiteral("D3")));
+    a.document = q.str(QStringLiteral("D4"));
+    a.amount = Money::fromVariant(q.value(QStringLiteral("D5")));
+    a.history = q.str(QStringLiteral("D6"));
+    a.type = q.str(QStringLiteral("D7"));
+    a.subAccount = q.str(QStringLiteral("D8"));
+    a.name = q.str(QStringLiteral("D9"));
+    a.phone = q.str(QStringLiteral("D10"));
+    a.nome = q.str(QStringLiteral("NOME"));
+    a.group = q.str(QStringLiteral("GRUPO"));
+    a.mark = q.str(QStringLiteral("BX"));
+    a.paidOn = dates::fromVariant(q.value(QStringLiteral("PG")));
+    a.paid = optionalMoney(q.value(QStringLiteral("VP")));
+    a.paymentDocument = q.str(QStringLiteral("DVP"));
+    const QVariant g1 = q.value(QStringLiteral("G1"));
+    if (!g1.isNull() && !g1.toString().isEmpty()) a.lateDays = g1.toInt();
+    a.rate = optionalMoney(q.value(QStringLiteral("G2")));
+    a.interest = optionalMoney(q.value(QStringLiteral("G3")));
+    return a;
+}
+
+// The order column as a statement names it, and whether it is a number.
+struct OrderColumn {
+    QString expression;
+    bool numeric = false;
+};
+
+OrderColumn orderColumn(Order o, bool dueAlwaysSet)
+{
+    switch (o) {
+    case Order::Due: return {dueAlwaysSet ? QStringLiteral("D3") : QStringLiteral("COALESCE(D3, '')")};
+    case Order::Document: return {QStringLiteral("COALESCE(D4, '')")};
+    case Order::Amount: return {QStringLiteral("COALESCE(D5, 0)"), true};
+    case Order::Type: return {QStringLiteral("COALESCE(D7, '')")};
+    case Order::Name: return {QStringLiteral("COALESCE(D9, '')")};
+    case Order::History: return {QStringLiteral("COALESCE(D6, '')")};
+    }
+    return {QStringLiteral("D3")};
+}
+
+// A listing whose due date is bound by its condition, so D3 orders it without a stand-in.
+bool dueBound(const Listing& l) { return l.where.contains(QLatin1String("D3 BETWEEN")); }
+
+QString bindDate(const QDate& d) { return dates::toIso(d); }
+
+WriteOutcome failed(const QString& message)
+{
+    WriteOutcome o;
+    o.outcome = Outcome::Failed;
+    o.result = db::Result::failure(message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message);
+    return o;
+}
+
+WriteOutcome outcome(Outcome kind)
+{
+    WriteOutcome o;
+    o.outcome = kind;
+    return o;
+}
+
+// The mark and operation of one account read inside the write transaction; nullopt when the read
+// failed (the transaction is marked failed), an empty mark pair when there is no such row.
+struct Found {
+    bool exists = false;
+    QString mark, phone, group;
+};
+std::optional<Found> findInside(db::Transaction& tx, const QString& code)
+{
+    auto q = tx.select(QStringLiteral("SELECT BX, D10, GRUPO FROM %1 WHERE CODIGO = ?")
+                           .arg(tx.table(kAccountsFile, kAccountsTable)),
+                       {code}, QStringLiteral("leitura da conta"), kAccountsFile);
+    if (!q) return std::nullopt;
+    Found f;
+    if (q->next()) {
+        f.exists = true;
+        f.mark = q->str(0);
+        f.phone = q->str(1);
+        f.group = q->str(2);
+    }
+    return f;
+}
+
+WriteOutcome committed(db::Transaction& tx, WriteOutcome o = {})
+{
+    const db::Result r = tx.commit();
+    if (!r) return failed(r.message);
+    return o;
+}
+
+QVariant optionalInt(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(); }
+
+} // namespace
+
+std::optional<StoredAccount> accountByCode(const QString& code, QString* error)
+{
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsTable)),
+                       {code});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    if (!q->next()) return std::nullopt;
+    return accountOf(*q);
+}
+
+QString paddedCode(const QString& typed)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,6}$"));
+    const QString t = typed.trimmed();
+    if (digits.match(t).hasMatch()) return t.rightJustified(kCodeWidth, QLatin1Char('0'));
+    return typed;
+}
+
+// ---------------------------------------------------------------- lists
+
+const QStringList& orderEntries()
+{
+    static const QStringList e{QStringLiteral("VENCIMENTO"), QStringLiteral("Nº DOC"), QStringLiteral("VALOR"),
+                               QStringLiteral("TIPO"),       QStringLiteral("CLIENTE"), QStringLiteral("HISTÓRICO")};
+    return e;
+}
+
+std::optional<Order> orderOf(const QString& entry)
+{
+    const int i = int(orderEntries().indexOf(entry));
+    if (i < 0) return std::nullopt;
+    return static_cast<Order>(i);
+}
+
+const QStringList& basisEntries()
+{
+    static const QStringList e{QStringLiteral("PELO VENCIMENTO"), QStringLiteral("PELA EMISSÃO"),
+                               QStringLiteral("PELA OPERAÇÃO (PAG./REC.)")};
+    return e;
+}
+
+std::optional<DateBasis> basisOf(const QString& entry)
+{
+    const int i = int(basisEntries().indexOf(entry));
+    if (i < 0) return std::nullopt;
+    return static_cast<DateBasis>(i);
+}
+
+Listing openDue(const QString& operation, const QDate& from, const QDate& to, Order order)
+{
+    return {QStringLiteral("BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?"),
+            {kOpen, operation, bindDate(from), bindDate(to)}, order};
+}
+
+Listing openOfDocument(const QString& document)
+{
+    return {QStringLiteral("D4 = ? AND BX = ?"), {document, kOpen}, Order::Due};
+}
+
+Listing settledIn(const QString& operation, DateBasis basis, const QDate& from, const QDate& to, Order order)
+{
+    switch (basis) {
+    case DateBasis::Due:
+        return {QStringLiteral("BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?"),
+                {kSettled, operation, bindDate(from), bindDate(to)}, order};
+    // The mark and operation hold for most rows: the date's own index narrows best.
+    case DateBasis::Issue:
+        return {db::indexedBy(QStringLiteral("CADA_D2")) + QStringLiteral(" WHERE D2 BETWEEN ? AND ? AND BX = ? AND D1 = ?"),
+                {bindDate(from), bindDate(to), kSettled, operation}, order};
+    case DateBasis::Settlement:
+        return {db::indexedBy(QStringLiteral("CADA_PG")) + QStringLiteral(" WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ?"),
+                {bindDate(from), bindDate(to), kSettled, operation}, order};
+    }
+    return {};
+}
+
+Listing settledOfName(const QString& operation, const QString& name, const QDate& from, const QDate& to)
+{
+    // The folded index finds the name; the plain comparison keeps only the exact spelling.
+    return {QStringLiteral("D9 = ? COLLATE FOLD AND D3 BETWEEN ? AND ? AND D9 = ? COLLATE BINARY AND BX = ? AND D1 = ?"),
+            {name, bindDate(from), bindDate(to), name, kSettled, operation}, Order::Due};
+}
+
+namespace {
+
+// "FROM CADA [INDEXED BY x] WHERE ..." of a listing.
+QString fromWhere(const Listing& l, const QString& table)
+{
+    if (l.where.startsWith(QLatin1Char(' '))) return QStringLiteral("FROM %1%2").arg(table, l.where);
+    return QStringLiteral("FROM %1 WHERE %2").arg(table, l.where);
+}
+
+} // namespace
+
+std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow* after, int count, QString* error)
+{
+    QList<ListedRow> out;
+    if (listing.none) return out;
+    const OrderColumn oc = orderColumn(listing.order, dueBound(listing));
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    QVariantList params = listing.params;
+    QString sql = QStringLiteral("SELECT %1, %2 AS orderKey %3").arg(kColumns, oc.expression, fromWhere(listing, tx.table(kAccountsTable)));
+    if (after) {
+        sql += QStringLiteral(" AND (%1, rowid) > (?, ?)").arg(oc.expression);
+        params << (oc.numeric ? QVariant(after->orderKey.toLongLong()) : QVariant(after->orderKey)) << after->rowId;
+    }
+    sql += QStringLiteral(" ORDER BY %1, rowid LIMIT %2").arg(oc.expression).arg(count);
+    auto q = tx.select(sql, params);
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    while (q->next()) {
+        ListedRow r;
+        r.account = accountOf(*q);
+        r.orderKey = q->str(QStringLiteral("orderKey"));
+        r.rowId = q->value(0).toLongLong();
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+std::optional<ListTotals> listTotals(const Listing& listing, QString* error)
+{
+    ListTotals t;
+    if (listing.none) return t;
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT COUNT(*), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kAccountsTable))),
+                       listing.params);
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    if (q->next()) {
+        t.count = q->value(0).toInt();
+        t.amount = Money::fromVariant(q->value(1));
+        t.paid = Money::fromVariant(q->value(2));
+    }
+    return t;
+}
+
+QString gridAmount(Money m) { return fmt::number(m, QStringLiteral("###,###.00")); }
+
+// ---------------------------------------------------------------- settlement
+
+int daysLate(const QDate& due, const QDate& today) { return int(due.daysTo(today)); }
+
+Money interest(Money base, Money ratePerDay, int days)
+{
+    // base and rate are in ten-thousandths: base x rate x days / 100 percent, in ten-thousandths
+    // of a real, then to the cent (100 ten-thousandths).
+    const __int128 product = __int128(base.raw()) * ratePerDay.raw() * days;
+    const __int128 divisor = __int128(Money::kScale) * 100 * 100;
+    __int128 cents = product / divisor;
+    const __int128 rest = product % divisor;
+    if (rest * 2 >= divisor) ++cents;
+    else if (rest * 2 <= -divisor) --cents;
+    return Money::fromCents(int64_t(cents));
+}
+
+FormCheck checkForm(const SettlementForm& f)
+{
+    if (f.operation.isEmpty()) return {QStringLiteral("O campo [Operação], não pode ficar em branco."), QStringLiteral("D1")};
+    if (f.history.isEmpty()) return {QStringLiteral("O campo [Histórico], não pode ficar em branco."), QStringLiteral("D6")};
+    return {};
+}
+
+WriteOutcome settle(const SettlementForm& f, const Postings& p, const QDate& today)
+{
+    const bool payable = f.operation == kPayable;
+    const bool receivable = f.operation == kReceivable;
+    const bool bank = p.bank && !f.bankAccount.isEmpty() && (payable || receivable);
+    const bool cashEntry = p.cash && (payable || (receivable && p.creditCash));
+
+    std::optional<QString> account;
+    if (bank) {
+        QString error;
+        account = detail::bankAccountCode(f.bankAccount, &error);
+        if (!account) return failed(error.isEmpty() ? QStringLiteral("Conta bancária não encontrada.") : error);
+    }
+
+    QStringList files{kAccountsFile};
+    if (bank) files << detail::movementsFile();
+    if (cashEntry) files << cash::kCashFile;
+    db::Transaction tx(files);
+    if (!tx.ok()) return failed(tx.error());
+
+    // Read under the write lock: another station may have settled it since the screen loaded it.
+    const auto found = findInside(tx, f.code);
+    if (!found) return failed(tx.error());
+    if (!found->exists) return outcome(Outcome::NotFound);
+    if (found->mark != kOpen) return outcome(Outcome::AlreadySettled);
+
+    tx.exec(QStringLiteral("UPDATE %1 SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, D9 = ?, "
+                           "BX = ?, VP = ?, DVP = ?, G1 = ?, G2 = ?, G3 = ?, PG = ? WHERE CODIGO = ?")
+                .arg(tx.table(kAccountsFile, kAccountsTable)),
+            {f.operation, dates::bind(f.issued), dates::bind(f.due), f.document, f.amount.toVariant(), f.history, f.type,
+             f.subAccount, f.name, kSettled, f.paid.toVariant(), f.paymentDocument, optionalInt(f.lateDays),
+             f.rate.toVariant(), f.interest.toVariant(), dates::bind(f.paidOn), f.code},
+            QStringLiteral("baixa da conta"), kAccountsFile);
+
+    WriteOutcome o;
+    // A receivable paid in part stays owed for the rest; a payable paid in part does not.
+    if (receivable && f.paid < f.amount) {
+        Account balance;
+        balance.operation = kReceivable;
+        balance.issued = f.issued;
+        balance.due = f.due;
+        balance.document = f.document;
+        balance.amount = f.amount - f.paid;
+        balance.history = f.history;
+        balance.type = f.type;
+        balance.subAccount = f.subAccount;
+        balance.name = f.name;
+        balance.phone = found->phone;
+        balance.group = found->group;
+        o.relaunchedCode = appendAccount(tx, balance);
+    }
+
+    if (bank) {
+        detail::BankPosting m;
+        m.account = *account;
+        m.number = f.bankAccount;
+        m.debit = payable;
+        m.operation = today;
+        m.history = f.history;
+        m.due = payable ? f.due : today;
+        m.amount = f.paid;
+        m.document = f.paymentDocument;
+        detail::appendBankPosting(tx, m);
+    }
+
+    if (cashEntry) {
+        cash::Entry e;
+        e.date = today;
+        e.operation = payable ? cash::kDebit : cash::kCredit;
+        e.document = f.document;
+        e.type = f.type;
+        e.amount = f.paid;
+        e.history = f.history + QStringLiteral(" (*) ");
+        e.plano = f.subAccount;
+        cash::appendEntry(tx, e);
+    }
+    return committed(tx, o);
+}
+
+WriteOutcome alter(const SettlementForm& f)
+{
+    db::Transaction tx(kAccountsFile);
+    if (!tx.ok()) return failed(tx.error());
+    const auto found = findInside(tx, f.code);
+    if (!found) return failed(tx.error());
+    if (!found->exists) return outcome(Outcome::NotFound);
+    tx.exec(QStringLiteral("UPDATE %1 SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, D9 = ? "
+                           "WHERE CODIGO = ?")
+                .arg(tx.table(kAccountsFile, kAccountsTable)),
+            {f.operation, dates::bind(f.issued), dates::bind(f.due), f.document, f.amount.toVariant(), f.history, f.type,
+             f.subAccount, f.name, f.code},
+            QStringLiteral("alteração da conta"), kAccountsFile);
+    return committed(tx);
+}
+
+WriteOutcome remove(const QString& code)
+{
+    db::Transaction tx(kAccountsFile);
+    if (!tx.ok()) return failed(tx.error());
+    const auto found = findInside(tx, code);
+    if (!found) return failed(tx.error());
+    if (!found->exists) return outcome(Outcome::NotFound);
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)), {code},
+            QStringLiteral("exclusão da conta"), kAccountsFile);
+    return committed(tx);
+}
+
+WriteOutcome reverse(const QString& code, Money paid)
+{
+    db::Transaction tx(kAccountsFile);
+    if (!tx.ok()) return failed(tx.error());
+    const auto found = findInside(tx, code);
+    if (!found) return failed(tx.error());
+    if (!found->exists) return outcome(Outcome::NotFound);
+    // Reopening an account that is open (reversed meanwhile) would replace what it owes.
+    if (found->mark != kSettled) return outcome(Outcome::NotSettled);
+    tx.exec(QStringLiteral("UPDATE %1 SET BX = ?, VP = 0, D5 = ?, DVP = '0' WHERE CODIGO = ?")
+                .arg(tx.table(kAccountsFile, kAccountsTable)),
+            {kOpen, paid.toVariant(), code}, QStringLiteral("estorno da conta"), kAccountsFile);
+    return committed(tx);
+}
+
+const QStringList& deletionKinds()
+{
+    static const QStringList k{QStringLiteral("CONTAS PAGAS"), QStringLiteral("CONTAS A PAGAR"),
+                               QStringLiteral("CONTAS RECEBIDAS"), QStringLiteral("CONTAS A RECEBER")};
+    return k;
+}
+
+namespace {
+
+struct DeletionKind {
+    QString mark, operation, question;
+};
+
+std::optional<DeletionKind> deletionKind(const QString& kind)
+{
+    switch (deletionKinds().indexOf(kind)) {
+    case 0: return DeletionKind{kSettled, kPayable, QStringLiteral("Deseja apagar todas as contas pagas, dentro do período selecionado?")};
+    case 1: return DeletionKind{kOpen, kPayable, QStringLiteral("Deseja apagar todas as contas a pagar, dentro do período selecionado?")};
+    case 2: return DeletionKind{kSettled, kReceivable, QStringLiteral("Deseja apagar todas as contas recebidas, dentro do período selecionado?")};
+    case 3: return DeletionKind{kOpen, kReceivable, QStringLiteral("Deseja apagar todas as contas a receber, dentro do período selecionado?")};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString deletionQuestion(const QString& kind)
+{
+    const auto k = deletionKind(kind);
+    return k ? k->question : QString();
+}
+
+db::Result deleteAccounts(const QString& kind, const QDate& from, const QDate& to, int* deleted)
+{
+    if (deleted) *deleted = 0;
+    const auto k = deletionKind(kind);
+    if (!k || !from.isValid() || !to.isValid()) return db::Result::success();
+    db::Transaction tx(kAccountsFile);
+    if (!tx.ok()) return tx.status();
+    auto q = tx.select(QStringLiteral("DELETE FROM %1 WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?")
+                           .arg(tx.table(kAccountsFile, kAccountsTable)),
+                       {k->mark, k->operation, bindDate(from), bindDate(to)}, QStringLiteral("exclusão de contas"),
+                       kAccountsFile);
+    const int n = q ? q->numRowsAffected() : 0;
+    const db::Result r = tx.commit();
+    if (r && deleted) *deleted = n;
+    return r;
+}
+
+// ---------------------------------------------------------------- receipt
+
+printerport::Document receipt(const ReceiptFields& f, const QString& company, const QDate& today)
+{
+    printerport::Document d;
+    const QString dash = QStringLiteral("  -");
+    d.line(QStringLiteral(" "));
+    d.line(QStringLiteral("  ") + company);
+    d.line(dash);
+    d.line(QStringLiteral("  COMPROVANTE DE PAGAMENTO - DATA: ") + dates::toDisplay(today));
+    d.line(dash);
+    d.line(QStringLiteral("  CONTROLE....") + f.code);
+    d.line(QStringLiteral("  CLIENTE.....") + f.name);
+    d.line(QStringLiteral("  NR.DOC......") + f.document);
+    d.line(QStringLiteral("  VENCIMENTO..") + f.due);
+    d.line(QStringLiteral("  DT.PGTO.....") + f.paidOn);
+    d.line(QStringLiteral("  VLR.PARC....") + fmt::money(f.amount) + QStringLiteral("(+)"));
+    // The interest is added to what is owed.
+    d.line(QStringLiteral("  VLR.JUROS...") + fmt::money(f.interest) + QStringLiteral("(+)"));
+    d.line(dash);
+    d.line(QStringLiteral("  VLR.A PAGAR.") + fmt::money(f.amount + f.interest) + QStringLiteral("(=)"));
+    d.line(dash);
+    d.line(QStringLiteral("  VLR.PAGO....") + fmt::money(f.paid));
+    d.line(dash);
+    d.line(QStringLiteral(" E POR SER A EXPRESSAO DA VERDADE FIRMAMOS O PRESENTE."));
+    for (int i = 0; i < 5; ++i) d.line(QString());
+    d.line(QStringLiteral(" ") + QString(28, QLatin1Char('-')));
+    d.line(QStringLiteral(" ASS.RESPONSAVEL E CARIMBO"));
+    for (int i = 0; i < 3; ++i) d.line(QString());
+    d.line(dash);
+    for (int i = 0; i < 12; ++i) d.line(QString());
+    return d;
+}
+
+} // namespace accounts

@@ -1,0 +1,170 @@
+#pragma once
+// Settling accounts: the open and settled lists, one account by its code, the settlement with its
+// interest, re-launched balance and postings, its alteration and deletion, the reversal, the bulk
+// deletion and the settlement receipt. Every write is one transaction: what a failure interrupts
+// is not stored.
+
+#include "accounts/core/accounts.h"
+#include "common/core/printerport.h"
+#include "common/money.h"
+#include "common/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace accounts {
+
+// An account as stored, with the settlement fields the other writers leave empty.
+struct StoredAccount : Account {
+    QString paymentDocument;          // DVP
+    std::optional<int> lateDays;      // G1
+    std::optional<Money> rate;        // G2: percent per day
+    std::optional<Money> interest;    // G3
+};
+
+// The row of a code; nullopt when there is none, or on a read failure (then *error is set).
+std::optional<StoredAccount> accountByCode(const QString& code, QString* error = nullptr);
+
+// The code as the screens write it: a number zero-padded to six digits, other text as typed.
+QString paddedCode(const QString& typed);
+
+// ---------------------------------------------------------------- lists
+
+// The orders of the lists: the six of the order boxes, then the issue and settlement dates.
+enum class Order { Due, Document, Amount, Type, Name, History };
+// The order of an order-box entry ("VENCIMENTO", "Nº DOC", "VALOR", "TIPO", "CLIENTE",
+// "HISTÓRICO"); nullopt for any other text.
+std::optional<Order> orderOf(const QString& entry);
+const QStringList& orderEntries();
+
+// Which date a settled list's period applies to.
+enum class DateBasis { Due, Issue, Settlement };
+// "PELO VENCIMENTO", "PELA EMISSÃO", "PELA OPERAÇÃO (PAG./REC.)"; nullopt for any other text.
+std::optional<DateBasis> basisOf(const QString& entry);
+const QStringList& basisEntries();
+
+// Which accounts a list shows and in which order. Made by the functions below, read a page at a
+// time by listPage and summed by listTotals.
+struct Listing {
+    QString where;
+    QVariantList params;
+    Order order = Order::Due;
+    bool none = false;  // a list that holds nothing (an unknown side or date kind)
+};
+// Open accounts of one operation ("Pagar"/"Receber") due from `from` to `to`.
+Listing openDue(const QString& operation, const QDate& from, const QDate& to, Order order = Order::Due);
+// Open accounts of one document (exact text), both operations, in due-date order.
+Listing openOfDocument(const QString& document);
+// Settled accounts of one operation whose chosen date lies from `from` to `to`, in due-date order
+// (or the given order).
+Listing settledIn(const QString& operation, DateBasis basis, const QDate& from, const QDate& to,
+                  Order order = Order::Due);
+// Settled accounts of one operation and one name (exact in case and spacing) due in the period.
+Listing settledOfName(const QString& operation, const QString& name, const QDate& from, const QDate& to);
+
+// One listed row and the place the next page starts after.
+struct ListedRow {
+    StoredAccount account;
+    QString orderKey;  // the order column's value as text
+    qint64 rowId = 0;  // ties keep the order the table holds them in
+};
+// The rows after `after` (nullptr: from the start), at most `count`.
+std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow* after, int count,
+                                         QString* error = nullptr);
+struct ListTotals {
+    int count = 0;
+    Money amount;  // sum of D5
+    Money paid;    // sum of VP
+};
+std::optional<ListTotals> listTotals(const Listing& listing, QString* error = nullptr);
+
+// Money as a grid cell, "###,###.00".
+QString gridAmount(Money m);
+
+// ---------------------------------------------------------------- settlement
+
+// Days from the due date to `today` (negative before it).
+int daysLate(const QDate& due, const QDate& today);
+// Interest of `days` days at `ratePerDay` percent on `base`: computed exactly and rounded to the
+// cent, halves away from zero. Computed from the amount before interest, so it never compounds.
+Money interest(Money base, Money ratePerDay, int days);
+
+// The settlement screen's fields as typed.
+struct SettlementForm {
+    QString code;            // NN
+    QString operation;       // D1
+    QDate issued;            // D2
+    QDate due;               // D3
+    QString document;        // D4
+    QString type;            // D7
+    Money amount;            // D5
+    QString history;         // D6
+    Money paid;              // VP
+    QString subAccount;      // D8
+    QString paymentDocument; // DVP
+    QString name;            // D9
+    QDate paidOn;            // PG
+    std::optional<int> lateDays;  // G1
+    Money rate;              // G2
+    Money interest;          // G3
+    QString bankAccount;     // BA: the account number, empty for no bank posting
+};
+
+// What the user answered before the settlement is written.
+struct Postings {
+    bool bank = false;        // "Confirma movimento no banco?"
+    bool cash = false;        // "Confirma movimento no caixa?"
+    bool creditCash = false;  // a receivable: "Deseja creditar o caixa?"
+};
+
+// The refusal of an empty operation or history, with the field to focus; empty when none.
+struct FormCheck {
+    QString message;
+    QString field;
+};
+FormCheck checkForm(const SettlementForm& form);
+
+enum class Outcome { Done, NotFound, AlreadySettled, NotSettled, Failed };
+struct WriteOutcome {
+    Outcome outcome = Outcome::Done;
+    db::Result result;           // the message of a failure
+    QString relaunchedCode;      // the open balance's code, when one was re-launched
+};
+inline const char* kAlreadySettled = "Esta conta já foi baixada, [Verifique].";
+inline const char* kNotSettled = "Esta conta não está baixada, [Verifique].";
+
+// Marks the account settled, re-launches a receivable's unpaid balance, and posts the amount paid
+// to the bank and the cash as answered, all in one transaction; an account that is no longer open
+// is refused and nothing is written. Postings are dated `today`.
+WriteOutcome settle(const SettlementForm& form, const Postings& postings, const QDate& today = QDate::currentDate());
+// Writes the descriptive fields of the account (the settlement fields stay).
+WriteOutcome alter(const SettlementForm& form);
+// Deletes the account; its postings stay.
+WriteOutcome remove(const QString& code);
+// Reopens a settled account for `paid` (the amount the reversal screen shows); its settlement
+// date, days late, rate and interest stay, its postings too.
+WriteOutcome reverse(const QString& code, Money paid);
+
+// The four kinds of the bulk deletion: "CONTAS PAGAS", "CONTAS A PAGAR", "CONTAS RECEBIDAS",
+// "CONTAS A RECEBER".
+const QStringList& deletionKinds();
+// The question asked before deleting that kind; empty for an unknown kind.
+QString deletionQuestion(const QString& kind);
+// Deletes every account of the kind due from `from` to `to`, in one transaction; *deleted says
+// how many.
+db::Result deleteAccounts(const QString& kind, const QDate& from, const QDate& to, int* deleted = nullptr);
+
+// ---------------------------------------------------------------- receipt
+
+// The receipt's fields as the settlement screen holds them (dates as shown).
+struct ReceiptFields {
+    QString code, name, document, due, paidOn;
+    Money amount, interest, paid;
+};
+// The 41-line receipt for a dot-matrix printer.
+printerport::Document receipt(const ReceiptFields& f, const QString& company, const QDate& today);
+
+} // namespace accounts

@@ -1,0 +1,56 @@
+#include "accounts/ui/accountlist.h"
+
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <memory>
+
+namespace accounts {
+
+bool showListing(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption)
+{
+    auto error = std::make_shared<QString>();
+    model->reset([listing, cells, error](const ui::PagedModel::Row* last,
+                                         int count) -> std::optional<QList<ui::PagedModel::Row>> {
+        std::optional<ListedRow> after;
+        if (last && last->size() >= 2) {
+            after = ListedRow();
+            after->orderKey = last->at(last->size() - 2);
+            after->rowId = last->last().toLongLong();
+        }
+        const auto page = listPage(listing, after ? &*after : nullptr, count, error.get());
+        if (!page) return std::nullopt;
+        QList<ui::PagedModel::Row> rows;
+        rows.reserve(page->size());
+        for (const ListedRow& r : *page) rows.append(cells(r.account) << r.orderKey << QString::number(r.rowId));
+        return rows;
+    });
+    if (!error->isEmpty()) {
+        ui::prompter().message(*error, ui::Icon::Critical, caption);
+        return false;
+    }
+    return true;
+}
+
+QTableView* accountGrid(QWidget* parent, ui::PagedModel* model, const QList<int>& twips)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(QStringLiteral("Grid1"));
+    g->setModel(model);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 0; c < twips.size(); ++c) g->setColumnWidth(c, twips[c] / 15);
+    g->horizontalHeader()->setStretchLastSection(true);
+    ui::stripeGrid(g);
+    g->setAlternatingRowColors(false);
+    return g;
+}
+
+void setStriped(QTableView* grid, bool striped) { grid->setAlternatingRowColors(striped); }
+
+} // namespace accounts
