@@ -397,7 +397,7 @@ WriteOutcome alter(const SettlementForm& f)
     return committed(tx);
 }
 
-WriteOutcome remove(const QString& code)
+WriteOutcome deleteAccount(const QString& code)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());

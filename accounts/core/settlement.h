@@ -143,7 +143,7 @@ WriteOutcome settle(const SettlementForm& form, const Postings& postings, const 
 // Writes the descriptive fields of the account (the settlement fields stay).
 WriteOutcome alter(const SettlementForm& form);
 // Deletes the account; its postings stay.
-WriteOutcome remove(const QString& code);
+WriteOutcome deleteAccount(const QString& code);
 // Reopens a settled account for `paid` (the amount the reversal screen shows); its settlement
 // date, days late, rate and interest stay, its postings too.
 WriteOutcome reverse(const QString& code, Money paid);

@@ -185,7 +185,7 @@ void bxx::apaga()
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = remove(code());
+        o = deleteAccount(code());
     }
     if (o.outcome == Outcome::NotFound) return;
     if (o.outcome != Outcome::Done) return refused(o);

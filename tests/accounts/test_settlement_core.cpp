@@ -288,9 +288,9 @@ private slots:
         QCOMPARE(a->amount.toString(), QString("120,00"));
         QCOMPARE(a->mark, kOpen);
         QCOMPARE(a->phone, QString("3333-4444"));
-        QCOMPARE(int(remove(code).outcome), int(Outcome::Done));
+        QCOMPARE(int(deleteAccount(code).outcome), int(Outcome::Done));
         QVERIFY(!accountByCode(code));
-        QCOMPARE(int(remove(code).outcome), int(Outcome::NotFound));
+        QCOMPARE(int(deleteAccount(code).outcome), int(Outcome::NotFound));
         f.operation.clear();
         QCOMPARE(checkForm(f).field, QString("D1"));
         f.operation = kPayable;

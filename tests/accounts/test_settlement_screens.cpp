@@ -1,0 +1,264 @@
+// The settlement screens driven like a user: the open search with its default bounds, count and
+// total; a double click that settles part of a receivable and the list rebuilt with its balance;
+// interest left twice without compounding; the excess of the amount paid; a settled account
+// refused; the reversal screen and the bulk deletion.
+#include "accounts/core/settlement.h"
+#include "accounts/ui/buscon.h"
+#include "accounts/ui/bx.h"
+#include "accounts/ui/bxx.h"
+#include "accounts/ui/conbx.h"
+
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/testing/screens.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace accounts;
+using testing::child;
+using testing::click;
+using testing::fill;
+using testing::textOf;
+
+namespace {
+
+QString add(const QString& operation, const QString& amount, const QDate& due, const QString& mark = kOpen)
+{
+    db::Transaction tx(kAccountsFile);
+    Account a;
+    a.operation = operation;
+    a.issued = due.addDays(-30);
+    a.due = due;
+    a.document = "NF 7";
+    a.amount = *Money::parse(amount);
+    a.history = "VENDA";
+    a.name = "ANA";
+    a.mark = mark;
+    if (mark == kSettled) a.paid = a.amount;
+    const QString code = appendAccount(tx, a);
+    return tx.commit() ? code : QString();
+}
+
+QStringList column(QWidget* screen, int c)
+{
+    auto* g = child<QTableView>(screen, "Grid1");
+    while (g->model()->canFetchMore({})) g->model()->fetchMore({});
+    QStringList out;
+    for (int r = 0; r < g->model()->rowCount(); ++r) out << g->model()->index(r, c).data().toString();
+    return out;
+}
+
+void doubleClickRow(QWidget* s, int row)
+{
+    auto* g = child<QTableView>(s, "Grid1");
+    const QRect r = g->visualRect(g->model()->index(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Runs `act` on the modal screen that the next step opens, once it is up.
+void onModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        testing::settle();
+        act(QApplication::activeModalWidget());
+    });
+}
+
+} // namespace
+
+class TestSettlementScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testing::ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<testing::ProgramFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+    }
+    void cleanup() { folder.reset(); }
+
+    // Untouched bounds search every open account of the side and show the bounds used.
+    void periodSearchWithDefaultBounds()
+    {
+        testing::PrompterScope p;
+        add(kPayable, "0,50", QDate(2020, 1, 2));
+        add(kPayable, "1.000,00", QDate(2030, 5, 6));
+        add(kPayable, "7,00", QDate(2026, 1, 1), kSettled);
+        add(kReceivable, "3,00", QDate(2026, 1, 1));
+        auto s = testing::open<BUSCON>();
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "a2"), QString("01/01/1900"));
+        QCOMPARE(textOf(s.get(), "A3"), QString("30/12/2999"));
+        QCOMPARE(column(s.get(), 2), QStringList({",50", "1.000,00"}));
+        QCOMPARE(column(s.get(), 0), QStringList({"02/01/2020", "06/05/2030"}));
+        QCOMPARE(textOf(s.get(), "NN"), QString("2"));
+        QCOMPARE(textOf(s.get(), "D11"), QString("1.000,50"));
+        // A re-sort counts the rows it lists.
+        auto* order = child<QComboBox>(s.get(), "Combo1");
+        order->setCurrentText("VALOR");
+        emit order->activated(order->currentIndex());
+        QCOMPARE(column(s.get(), 2), QStringList({",50", "1.000,00"}));
+        QCOMPARE(textOf(s.get(), "NN"), QString("2"));
+        // A period with nothing in it.
+        child<QLineEdit>(s.get(), "a2")->setText("01/01/2021");
+        child<QLineEdit>(s.get(), "A3")->setText("31/12/2021");
+        click(s.get(), "Command1");
+        QCOMPARE(column(s.get(), 0).size(), 0);
+        QCOMPARE(textOf(s.get(), "NN"), QString("0"));
+        QCOMPARE(textOf(s.get(), "D11"), QString("0,00"));
+        // The document search lists both sides.
+        fill(s.get(), "Text2", "NF 7");
+        click(s.get(), "Command3");
+        QCOMPARE(column(s.get(), 2).size(), 3);
+        QCOMPARE(textOf(s.get(), "NN"), QString("3"));
+    }
+
+    // A receivable of 100,00 paid with 60,00 through a double click: the rebuilt list holds the
+    // balance of 40,00 in its place; messages come after the questions.
+    void partialSettlementRebuildsTheList()
+    {
+        testing::PrompterScope p;
+        add(kReceivable, "100,00", QDate::currentDate());
+        auto s = testing::open<BUSCON>();
+        child<QComboBox>(s.get(), "A26")->setCurrentText("CONTAS A RECEBER");
+        click(s.get(), "Command1");
+        QCOMPARE(column(s.get(), 2), QStringList({"100,00"}));
+        p->answer(ui::Answer::Yes);  // cash movement
+        p->answer(ui::Answer::No);   // not credited to the cash
+        bool done = false;
+        onModal([&](QWidget* w) {
+            QCOMPARE(w->objectName(), QString("bxx"));
+            QCOMPARE(textOf(w, "NN"), QString("000001"));
+            QCOMPARE(textOf(w, "TT"), QString("CONTA A RECEBER EM ABERTO."));
+            QCOMPARE(textOf(w, "VP"), QString("100,00"));
+            fill(w, "VP", "60");
+            click(w, "Command1");
+            done = true;
+        });
+        doubleClickRow(s.get(), 0);
+        QTRY_VERIFY(done);
+        QCOMPARE(p->messages(), QStringList({"Confirma movimento no caixa?", "Deseja creditar o caixa?",
+                                             "Conta baixada com sucesso.",
+                                             "Atenção está conta teve relançamento automático, pois o valor recebido foi "
+                                             "menor que o valor devido."}));
+        QCOMPARE(column(s.get(), 2), QStringList({"40,00"}));
+        QCOMPARE(column(s.get(), 5), QStringList({"000002"}));
+        QCOMPARE(textOf(s.get(), "NN"), QString("1"));
+        QCOMPARE(textOf(s.get(), "D11"), QString("40,00"));
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT COUNT(*) FROM Cada"), QString("0"));
+    }
+
+    // 1 % a day for 10 days on 100,00 gives 110,00, and leaving the rate again does not compound;
+    // three days early lowers it; a typed 120,00 shows its excess.
+    void interestAndExcess()
+    {
+        testing::PrompterScope p;
+        const QString late = add(kPayable, "100,00", QDate::currentDate().addDays(-10));
+        const QString early = add(kPayable, "100,00", QDate::currentDate().addDays(3));
+        auto s = std::make_unique<bxx>();
+        s->setCode(late);
+        s->show();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "G1"), QString("10"));
+        fill(s.get(), "G2", "1");
+        QCOMPARE(textOf(s.get(), "G3"), QString("10,00"));
+        QCOMPARE(textOf(s.get(), "VP"), QString("110,00"));
+        fill(s.get(), "G2", "1");
+        QCOMPARE(textOf(s.get(), "VP"), QString("110,00"));
+        QCOMPARE(textOf(s.get(), "G3"), QString("10,00"));
+        fill(s.get(), "VP", "120");
+        QCOMPARE(textOf(s.get(), "G3"), QString("20,00"));
+
+        s->setCode(early);
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "G1"), QString("-3"));
+        fill(s.get(), "G2", "1");
+        QCOMPARE(textOf(s.get(), "G3"), QString("-3,00"));
+        QCOMPARE(textOf(s.get(), "VP"), QString("97,00"));
+    }
+
+    // A settled account opened by its code is refused before any question, and stays as it was.
+    void settledAccountRefused()
+    {
+        testing::PrompterScope p;
+        const QString code = add(kPayable, "100,00", QDate::currentDate(), kSettled);
+        auto s = std::make_unique<bxx>();
+        s->setCode(code);
+        s->show();
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "TT"), QString());
+        click(s.get(), "Command1");
+        QCOMPARE(p->messages(), QStringList({"Esta conta já foi baixada, [Verifique]."}));
+        QVERIFY(s->isVisible());
+    }
+
+    // The reversal reopens the account for the amount shown; the bulk deletion asks, reports and
+    // closes.
+    void reversalAndBulkDeletion()
+    {
+        testing::PrompterScope p;
+        const QString code = add(kPayable, "100,00", QDate::currentDate(), kSettled);
+        add(kPayable, "5,00", QDate::currentDate());
+        auto s = std::make_unique<BX>();
+        s->setCode(code);
+        s->show();
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "TT"), QString("CONTA PAGA."));
+        QCOMPARE(textOf(s.get(), "G1"), QString());
+        fill(s.get(), "G2", "2");
+        QCOMPARE(textOf(s.get(), "VP"), QString("102,00"));
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), QString("Conta estornada com sucesso."));
+        QCOMPARE(accountByCode(code)->amount.toString(), QString("102,00"));
+        QCOMPARE(accountByCode(code)->mark, kOpen);
+
+        auto c = testing::open<CONBX>();
+        QCOMPARE(textOf(c.get(), "D1"), dates::today());
+        child<QComboBox>(c.get(), "Combo1")->setCurrentText("CONTAS A PAGAR");
+        p->answer(ui::Answer::Yes);
+        click(c.get(), "Command2");
+        QCOMPARE(p->messages().mid(1), QStringList({"Deseja apagar todas as contas a pagar, dentro do período selecionado?",
+                                                    "Operação realizada."}));
+        QCOMPARE(db::selectText(kAccountsFile, "SELECT COUNT(*) FROM CADA"), QString("0"));
+        QVERIFY(!c->isVisible());
+    }
+
+    // The settled search by settlement date, by name and re-sorted.
+    void settledSearches()
+    {
+        testing::PrompterScope p;
+        add(kPayable, "10,00", QDate(2026, 1, 5), kSettled);
+        add(kPayable, "20,00", QDate(2026, 1, 6), kSettled);
+        add(kReceivable, "30,00", QDate(2026, 1, 6), kSettled);
+        auto c = testing::open<CONBX>();
+        fill(c.get(), "a2", "01012026");
+        fill(c.get(), "A3", "31012026");
+        fill(c.get(), "OPE", "PELO VENCIMENTO");
+        QCOMPARE(column(c.get(), 2), QStringList({"10,00", "20,00"}));
+        QCOMPARE(textOf(c.get(), "D11"), QString("30,00"));
+        QCOMPARE(textOf(c.get(), "D12"), QString("30,00"));
+        fill(c.get(), "OPE", "OUTRA");
+        QCOMPARE(column(c.get(), 2).size(), 0);
+        QCOMPARE(textOf(c.get(), "D11"), QString("0,00"));
+        fill(c.get(), "D9", "ana");
+        QCOMPARE(column(c.get(), 2).size(), 0);
+        fill(c.get(), "D9", "ANA");
+        QCOMPARE(column(c.get(), 2).size(), 2);
+        auto* order = child<QComboBox>(c.get(), "Combo2");
+        order->setCurrentText("VALOR");
+        emit order->activated(order->currentIndex());
+        QCOMPARE(column(c.get(), 2), QStringList({"10,00", "20,00"}));
+    }
+};
+
+QTEST_MAIN(TestSettlementScreens)
+#include "test_settlement_screens.moc"
