@@ -93,8 +93,11 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
         ++r;
     }
     d1->setMinimumWidth(120);
+    for (QWidget* w : {static_cast<QWidget*>(d7), static_cast<QWidget*>(d6), static_cast<QWidget*>(d8), d9})
+        w->setMinimumWidth(300);
     d4->setMinimumWidth(160);
     dvp->setMinimumWidth(160);
+    grid->setColumnStretch(1, 0);
     grid->setColumnStretch(3, 1);
     root->addLayout(grid);
 
@@ -120,11 +123,12 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
     root->addLayout(interest);
     m_extra = new QGridLayout;
     root->addLayout(m_extra);
+    root->addStretch();
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("TT"));
     m_status->setFrameShape(QFrame::StyledPanel);
-    m_status->setMinimumHeight(22);
+    m_status->setFixedHeight(24);
     root->addWidget(m_status);
 
     d7->addItems(QStringList());

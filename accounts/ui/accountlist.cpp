@@ -3,7 +3,9 @@
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <algorithm>
 #include <QTableView>
 #include <memory>
 
@@ -44,7 +46,13 @@ QTableView* accountGrid(QWidget* parent, ui::PagedModel* model, const QList<int>
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(20);
-    for (int c = 0; c < twips.size(); ++c) g->setColumnWidth(c, twips[c] / 15);
+    // The old widths in twips, widened where a date, an amount or the heading would not fit.
+    const QFontMetrics fm(g->font());
+    const int widest = fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14;
+    for (int c = 0; c < twips.size(); ++c) {
+        const int heading = fm.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + 18;
+        g->setColumnWidth(c, std::max({twips[c] / 15, heading, c == 0 ? widest : 0}));
+    }
     g->horizontalHeader()->setStretchLastSection(true);
     ui::stripeGrid(g);
     g->setAlternatingRowColors(false);

@@ -111,7 +111,7 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
                                   QStringLiteral("Histórico")},
                                  this);
     m_model->setRightAligned({Amount});
-    m_grid = accountGrid(this, m_model, {1050, 1400, 1000, 1100, 2800, 900, 4300});
+    m_grid = accountGrid(this, m_model, {1400, 1400, 1300, 1100, 2800, 900, 4300});
     m_grid->setToolTip(QStringLiteral("Para apagar, alterar ou baixar uma conta, de um duplo clique sobre a mesma."));
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (!i.isValid()) return;

@@ -105,7 +105,7 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
                                   QStringLiteral("Cliente"), QStringLiteral("Controle"), QStringLiteral("Histórico")},
                                  this);
     m_model->setRightAligned({2, 3});
-    m_grid = accountGrid(this, m_model, {1050, 800, 1100, 1100, 1050, 1500, 2800, 900, 4300});
+    m_grid = accountGrid(this, m_model, {1400, 1000, 1300, 1300, 1400, 1500, 2800, 900, 4300});
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) openSettled(paddedCode(m_model->cell(i.row(), kCodeColumn)));
     });
