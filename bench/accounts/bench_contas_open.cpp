@@ -7,6 +7,8 @@
 #include "common/testing/bench.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -65,6 +67,22 @@ int main(int argc, char** argv)
             read << t.nsecsElapsed() / 1e6;
         }
     }
+    // One letter typed into the name box, which completes it from the whole list.
+    auto* screen = new accounts::Contas;
+    screen->show();
+    QCoreApplication::processEvents();
+    auto* names = screen->findChild<QComboBox*>(QStringLiteral("D9"));
+    names->setFocus();
+    const auto key = testing::measure(
+        [&] {
+            names->setEditText({});
+            QTest::keyClick(names, Qt::Key_M);
+            return names->currentText().size();
+        },
+        7);
+    std::printf("%-28s min %8.3f  median %8.3f  max %8.3f ms (completed to \"%s\")\n", "one letter typed in D9", key.min,
+                key.median, key.max, qPrintable(names->currentText()));
+    delete screen;
     const auto s = testing::figuresOf(open), b = testing::figuresOf(read);
     std::printf("%-28s min %8.3f  median %8.3f  max %8.3f ms | bare name read min %8.3f  median %8.3f  max %8.3f ms | "
                 "ratio %.2f (target < 300 ms %s)\n",
