@@ -29,6 +29,17 @@ namespace {
 const char* kAttached = "oticaFieldAttached";
 const char* kKind = "oticaFieldKind";      // "money", "percent", "date", "period"
 const char* kFallback = "oticaPeriodFallback";
+const char* kPrefixSource = "oticaTypeAheadSource";
+
+// A combo's look-up of the first entry starting with a typed prefix (a list over a registry).
+class PrefixSource : public QObject {
+public:
+    PrefixSource(QObject* parent, std::function<QString(const QString&)> f) : QObject(parent), find(std::move(f))
+    {
+        setObjectName(QString::fromLatin1(kPrefixSource));
+    }
+    std::function<QString(const QString&)> find;
+};
 
 void setBack(QWidget* w, const QColor& c)
 {
@@ -144,6 +155,16 @@ protected:
                 const QString t = ke->text();
                 if (t.size() == 1 && t[0].unicode() >= 32 && cb->lineEdit()) {
                     QLineEdit* le = cb->lineEdit();
+                    if (auto* source = dynamic_cast<PrefixSource*>(
+                            cb->findChild<QObject*>(QString::fromLatin1(kPrefixSource), Qt::FindDirectChildrenOnly))) {
+                        const int at = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+                        const QString prefix = le->text().left(at) + t;
+                        const QString found = source->find(prefix);
+                        if (found.isEmpty()) return false;
+                        le->setText(found);
+                        le->setSelection(int(found.size()), -int(found.size() - prefix.size()));
+                        return true;
+                    }
                     QStringList items;
                     for (int i = 0; i < cb->count(); ++i) items << cb->itemText(i);
                     const int caret = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
@@ -237,6 +258,13 @@ void comboTypeAhead(QComboBox* combo)
     combo->setCompleter(nullptr);
     combo->setProperty("oticaTypeAhead", true);
     attachField(combo);
+}
+
+void comboTypeAhead(QComboBox* combo, std::function<QString(const QString& prefix)> firstStartingWith)
+{
+    comboTypeAhead(combo);
+    delete combo->findChild<QObject*>(QString::fromLatin1(kPrefixSource), Qt::FindDirectChildrenOnly);
+    new PrefixSource(combo, std::move(firstStartingWith));
 }
 
 void stripeGrid(QAbstractItemView* grid, const QColor& colour)

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 class QLineEdit;
@@ -41,6 +42,9 @@ void setDateText(QLineEdit* box, const QString& ddmmyyyy);
 
 // Type-ahead completion from the combo's list.
 void comboTypeAhead(QComboBox* combo);
+// Type-ahead that asks for the first entry starting with the typed text (letter case aside)
+// instead of searching the combo's own list: for a list over a registry, read as it is shown.
+void comboTypeAhead(QComboBox* combo, std::function<QString(const QString& prefix)> firstStartingWith);
 
 // Grid rows in alternating colours (the stripe on the second, fourth ... data row).
 void stripeGrid(QAbstractItemView* grid, const QColor& colour = kStripeColour);

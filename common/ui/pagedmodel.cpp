@@ -1,4 +1,9 @@
 #include "common/ui/pagedmodel.h"
+#include "common/ui/fields.h"
+#include "common/ui/prompter.h"
+
+#include <QComboBox>
+#include <memory>
 
 namespace ui {
 
@@ -74,6 +79,36 @@ bool PagedModel::removeRows(int row, int count, const QModelIndex& parent)
     m_rows.remove(row, count);
     endRemoveRows();
     return true;
+}
+
+PagedModel::Fetch showingFailure(ReportingFetch fetch)
+{
+    auto failed = std::make_shared<bool>(false);
+    return [fetch = std::move(fetch), failed](const PagedModel::Row* last, int count) -> std::optional<QList<PagedModel::Row>> {
+        if (*failed) return std::nullopt;
+        QString error;
+        auto page = fetch(last, count, &error);
+        if (!page) {
+            *failed = true;
+            prompter().message(error, Icon::Critical);
+        }
+        return page;
+    };
+}
+
+void pagedCombo(QComboBox* combo, PagedModel::Fetch entries, std::function<QString(const QString& prefix)> firstStartingWith,
+                int pageSize)
+{
+    const QString text = combo->currentText();
+    auto* model = qobject_cast<PagedModel*>(combo->model());
+    if (!model) {
+        model = new PagedModel({QString()}, combo);
+        combo->setModel(model);
+        comboTypeAhead(combo, std::move(firstStartingWith));
+    }
+    model->reset(std::move(entries), pageSize);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
 }
 
 } // namespace ui

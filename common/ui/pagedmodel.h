@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
+
 namespace ui {
 
 class PagedModel : public QAbstractTableModel {
@@ -52,5 +54,16 @@ private:
     int m_pageSize = 200;
     QList<int> m_right;
 };
+
+// A fetch that reports a failure in a text, made into one that shows the failure's message: once,
+// since a view may ask for the next page again while the message is up.
+using ReportingFetch = std::function<std::optional<QList<PagedModel::Row>>(const PagedModel::Row* last, int count, QString* error)>;
+PagedModel::Fetch showingFailure(ReportingFetch fetch);
+
+// A name box over a registry: its drop-down list reads the entries as it shows them (no copy of
+// every entry per box), and its type-ahead asks `firstStartingWith` for the first entry starting
+// with the typed text. Call again to read the list anew (after a save); the text shown stays.
+void pagedCombo(QComboBox* combo, PagedModel::Fetch entries, std::function<QString(const QString& prefix)> firstStartingWith,
+                int pageSize = 100);
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "frontdesk/core/sale.h"
+#include "registries/core/customer_search.h"
 #include "frontdesk/core/paymentforms.h"
 
 #include "common/format.h"
@@ -205,10 +206,14 @@ CustomerHit customerByName(const QString& name)
     return h;
 }
 
-QStringList customerNames()
+std::optional<QList<QStringList>> customerNamesPage(const QStringList* after, int count, QString* error)
 {
-    const auto lists = registries::customerNameLists();
-    return lists ? lists->names : QStringList();
+    return registries::customerNamesPage(QStringLiteral("A1"), after, count, error);
+}
+
+QString customerNameStartingWith(const QString& prefix)
+{
+    return registries::customerNameStartingWith(QStringLiteral("A1"), prefix);
 }
 
 } // namespace frontdesk

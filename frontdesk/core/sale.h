@@ -138,6 +138,10 @@ struct CustomerHit {
     bool blocked = false;
 };
 CustomerHit customerByName(const QString& name);
-QStringList customerNames();
+// The names of the registry a page at a time, in order of name (see registries::customerNamesPage:
+// the name, then hidden cells where the next page starts), and the first name starting with a
+// typed text: the sale's name box completes from the registry without a copy of every name.
+std::optional<QList<QStringList>> customerNamesPage(const QStringList* after, int count, QString* error = nullptr);
+QString customerNameStartingWith(const QString& prefix);
 
 } // namespace frontdesk

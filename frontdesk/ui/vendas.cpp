@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendas.h"
+#include "common/ui/pagedmodel.h"
 #include "frontdesk/screens.h"
 #include "frontdesk/ui/hooks.h"
 #include "frontdesk/ui/sale_closing.h"
@@ -385,10 +386,11 @@ void VENDAS::lookUpCustomer()
 void VENDAS::loadCustomers()
 {
     ui::BusyCursor busy;
-    const QString typed = m_closing->customer->currentText();
-    m_closing->customer->clear();
-    m_closing->customer->addItems(customerNames());
-    m_closing->customer->setEditText(typed);
+    // Read as the list is shown; the type-ahead asks the registry.
+    ui::pagedCombo(m_closing->customer, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return customerNamesPage(after, n, e);
+                   }),
+                   [](const QString& prefix) { return customerNameStartingWith(prefix); });
 }
 
 void VENDAS::choosePaymentForm()

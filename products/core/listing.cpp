@@ -138,4 +138,120 @@ void listProducts(ListFilter filter, const QString& group, Listing& out)
     }
 }
 
+// ---------------------------------------------------------------- pages
+
+namespace {
+
+struct Selection {
+    QString where;  // a condition ("1 = 1" for every product)
+    QVariantList params;
+};
+
+Selection selection(ListFilter filter, const QString& group)
+{
+    switch (filter) {
+    case ListFilter::All: break;
+    case ListFilter::WithStock: return {QStringLiteral("COALESCE(E30, 0) > 0"), {}};
+    case ListFilter::NoStock: return {QStringLiteral("COALESCE(E30, 0) = 0"), {}};
+    case ListFilter::BelowMinimum: return {QStringLiteral("COALESCE(E30, 0) < COALESCE(E25, 0)"), {}};
+    case ListFilter::Group: return {QStringLiteral("E26 = ?"), {group}};
+    }
+    return {QStringLiteral("1 = 1"), {}};
+}
+
+QStringList cellsOf(const db::Query& q)
+{
+    static const QString pattern = QStringLiteral("###,###.00");
+    const QVariant e30 = q.value(0), e19 = q.value(3), e22 = q.value(4);
+    return {e30.isNull() ? QString() : plainAmount(quantityOf(e30.toDouble())),
+            q.str(1),
+            q.str(2),
+            e19.isNull() ? QString() : fmt::number(Money::fromVariant(e19), pattern),
+            e22.isNull() ? QString() : fmt::number(Money::fromVariant(e22), pattern),
+            q.str(5),
+            q.str(6)};
+}
+
+} // namespace
+
+std::optional<QList<QStringList>> listingPage(ListFilter filter, const QString& group, const QStringList* after, int count,
+                                              QString* error)
+{
+    QSqlDatabase conn = db::connection(kProductFile, error);
+    if (!conn.isOpen()) return std::nullopt;
+    const Selection sel = selection(filter, group);
+    QList<QStringList> out;
+    // Hidden cells: the description as stored, "N" when it is null (the code is the second cell).
+    auto step = [&](const QString& condition, const QVariantList& values, const QString& order) {
+        const int wanted = count - int(out.size());
+        if (wanted <= 0) return true;
+        QVariantList p = sel.params;
+        p += values;
+        p << wanted;
+        db::Query q(conn,
+                    QStringLiteral("SELECT E30, CODIGO, E5, E19, E22, E26, ST, E5 IS NULL FROM ESTO WHERE (%1) AND %2 "
+                                   "ORDER BY %3 LIMIT ?")
+                        .arg(sel.where, condition, order),
+                    p);
+        q.raw().setForwardOnly(true);
+        if (!q.exec()) {
+            if (error) *error = q.error();
+            return false;
+        }
+        while (q.next()) {
+            QStringList row = cellsOf(q);
+            row << q.str(2) << (q.value(7).toInt() ? QStringLiteral("N") : QString());
+            out << row;
+        }
+        return true;
+    };
+    bool ok;
+    if (filter == ListFilter::Group) {
+        // A group lists in order of code, from its own index.
+        ok = after ? step(QStringLiteral("CODIGO > ? COLLATE FOLD"), {after->at(1)}, QStringLiteral("CODIGO COLLATE FOLD"))
+                   : step(QStringLiteral("1 = 1"), {}, QStringLiteral("CODIGO COLLATE FOLD"));
+    } else if (!after || after->last() == QLatin1String("N")) {
+        // Products without a description come first, then in order of description and code; each
+        // step searches the description index from where the last page ended.
+        ok = step(after ? QStringLiteral("E5 IS NULL AND CODIGO > ?") : QStringLiteral("E5 IS NULL"),
+                  after ? QVariantList{after->at(1)} : QVariantList{}, QStringLiteral("CODIGO")) &&
+             step(QStringLiteral("E5 IS NOT NULL"), {}, QStringLiteral("E5 COLLATE FOLD, CODIGO"));
+    } else {
+        const QString description = after->at(after->size() - 2);
+        ok = step(QStringLiteral("E5 = ? COLLATE FOLD AND CODIGO > ?"), {description, after->at(1)}, QStringLiteral("CODIGO")) &&
+             step(QStringLiteral("E5 > ? COLLATE FOLD"), {description}, QStringLiteral("E5 COLLATE FOLD, CODIGO"));
+    }
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+ListingTotals listingTotals(ListFilter filter, const QString& group)
+{
+    ListingTotals t;
+    const QSqlDatabase conn = db::connection(kProductFile);
+    if (!conn.isValid()) {
+        t.ok = false;
+        t.message = QString::fromUtf8(db::kNotDone);
+        return t;
+    }
+    const Selection sel = selection(filter, group);
+    // Summed row by row as the listing always did (cost and price times the quantity as a real).
+    db::Query q(conn, QStringLiteral("SELECT E30, E19, E22 FROM ESTO WHERE %1").arg(sel.where), sel.params);
+    q.raw().setForwardOnly(true);
+    if (!q.exec()) {
+        t.ok = false;
+        t.message = q.error();
+        return t;
+    }
+    while (q.next()) {
+        const QVariant e30 = q.value(0);
+        const Money quantity = e30.isNull() ? Money() : quantityOf(e30.toDouble());
+        const double qd = quantity.toDouble();
+        t.quantity += quantity;
+        t.costValue += Money::fromVariant(q.value(1)) * qd;
+        t.saleValue += Money::fromVariant(q.value(2)) * qd;
+    }
+    return t;
+}
+
 } // namespace products

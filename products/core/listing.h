@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace products {
 
@@ -50,6 +51,19 @@ Listing listProducts(ListFilter filter, const QString& group = {});
 // The same into a listing shown before, whose buffers are kept: a screen listing again and
 // again takes no fresh memory for it.
 void listProducts(ListFilter filter, const QString& group, Listing& into);
+// The listing as the grid reads it, a page at a time, and its totals apart, so that a listing
+// of the whole registry never sits in memory. Each page holds the rows after `after` (nullptr: from the
+// start), at most `count`: the seven cells, then hidden cells that say where the next page starts
+// (pass a page's last row back as `after`). nullopt (with *error) when the read failed.
+std::optional<QList<QStringList>> listingPage(ListFilter filter, const QString& group, const QStringList* after, int count,
+                                              QString* error = nullptr);
+struct ListingTotals {
+    Money quantity, costValue, saleValue;  // tn1, tn2, tn3 as in Listing
+    bool ok = true;
+    QString message;
+};
+ListingTotals listingTotals(ListFilter filter, const QString& group = {});
+
 // tn1 as shown: the plain text of the sum.
 QString quantityText(const Money& quantity);
 

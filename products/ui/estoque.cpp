@@ -10,6 +10,7 @@
 #include "common/core/keyfilters.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -119,36 +120,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 QString quantity3(double q) { return fmt::number(q, QStringLiteral("#,##0.000")); }
 
 } // namespace
-
-// The listing grid over many thousand products: a plain model, no item per cell.
-class ListingModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    // Lists again into the listing shown, so its buffers serve the next listing too.
-    const Listing& refill(ListFilter filter, const QString& group)
-    {
-        beginResetModel();
-        listProducts(filter, group, m_listing);
-        endResetModel();
-        return m_listing;
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : m_listing.size(); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 7; }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (role != Qt::DisplayRole || !i.isValid()) return {};
-        return m_listing.cell(i.row(), i.column());
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        static const QStringList h{"Estoque", "Código", "Descrição", "Custo final", "Venda", "Grupo", "Status"};
-        if (role == Qt::DisplayRole && o == Qt::Horizontal && s < h.size()) return h[s];
-        return QAbstractTableModel::headerData(s, o, role);
-    }
-
-private:
-    Listing m_listing;
-};
 
 ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -587,7 +558,8 @@ void ESTOQUE::buildListingTab(QWidget* tab)
     h->addLayout(left);
     m_listing = new QTableView(tab);
     m_listing->setObjectName(QStringLiteral("Grid13"));
-    m_listingModel = new ListingModel(m_listing);
+    // Read as the grid scrolls: a listing of every product never sits in memory whole.
+    m_listingModel = new ui::PagedModel({"Estoque", "Código", "Descrição", "Custo final", "Venda", "Grupo", "Status"}, m_listing);
     m_listing->setModel(m_listingModel);
     m_listing->verticalHeader()->hide();
     m_listing->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -1155,15 +1127,20 @@ void ESTOQUE::runListing(ListFilter filter)
     m_tn3->setText(QStringLiteral("0"));
     ui::BusyCursor busy;
     // A failed listing leaves the grid empty (header only) and the totals at "0".
-    const Listing& l = m_listingModel->refill(filter, m_listGroup->currentText());
-    if (!l.ok) {
+    m_listingModel->clear();
+    const QString group = m_listGroup->currentText();
+    const ListingTotals t = listingTotals(filter, group);
+    if (!t.ok) {
         ui::defaultCursor();
-        ui::prompter().message(l.message, ui::Icon::Warning);
+        ui::prompter().message(t.message, ui::Icon::Warning);
         return;
     }
-    m_tn1->setText(quantityText(l.quantity));
-    m_tn2->setText(l.costValue.toString());
-    m_tn3->setText(l.saleValue.toString());
+    m_listingModel->reset(ui::showingFailure([filter, group](const QStringList* after, int count, QString* error) {
+        return listingPage(filter, group, after, count, error);
+    }), 100);
+    m_tn1->setText(quantityText(t.quantity));
+    m_tn2->setText(t.costValue.toString());
+    m_tn3->setText(t.saleValue.toString());
 }
 
 FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::Window)

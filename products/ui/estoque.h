@@ -16,12 +16,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QStringListModel;
 class QTabWidget;
+namespace ui { class PagedModel; }
 class QTableView;
 class QTableWidget;
 
 namespace products {
 
-class ListingModel;
 enum class ListFilter;
 
 class ESTOQUE : public QWidget {
@@ -107,7 +107,7 @@ private:
     QComboBox* m_codeMode = nullptr;
     QComboBox* m_listGroup = nullptr;
     QTableView* m_listing = nullptr;
-    ListingModel* m_listingModel = nullptr;
+    ui::PagedModel* m_listingModel = nullptr;
     QLabel* m_tn1 = nullptr;
     QLabel* m_tn2 = nullptr;
     QLabel* m_tn3 = nullptr;

@@ -82,9 +82,9 @@ std::optional<QList<CustomerListRow>> customerQuery(const QString& kind, const Q
 {
     const QString f = kindField(kind);
     if (f.isEmpty() || value.isEmpty())
-        return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA ORDER BY A1 COLLATE FOLD"), {}, error);
+        return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA ORDER BY A1 COLLATE FOLD, ID"), {}, error);
     // f is one of four fixed names; the value is bound and compared exactly.
-    return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA WHERE %1 = ? ORDER BY A1 COLLATE FOLD").arg(f),
+    return listRows(QStringLiteral("SELECT A1, A2, A4, A12, CODIGO FROM CADA WHERE %1 = ? ORDER BY A1 COLLATE FOLD, ID").arg(f),
                     {value}, error);
 }
 
@@ -105,7 +105,7 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
     if (!filter.usable) {
         const QString pattern = db::containsPattern(text);
         for (const QString& f : {QStringLiteral("A1"), QStringLiteral("A2")}) {
-            db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD").arg(f),
+            db::Query q(c, QStringLiteral("SELECT %1 FROM CADA WHERE %1 <> '' AND %1 LIKE ? ESCAPE '\\' ORDER BY A1 COLLATE FOLD, ID").arg(f),
                         {pattern});
             q.raw().setForwardOnly(true);
             if (!q.exec()) {
@@ -158,6 +158,157 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
         if (h.byNickname) out.nicknames << h.nickname;
     }
     return out;
+}
+
+// ---------------------------------------------------------------- pages
+
+namespace {
+
+// Hidden cells after the shown ones: the stored name, the row's ID, "N" when the name is null.
+constexpr int kHidden = 3;
+
+// One page of customers in order of name (A1 folded, then ID): rows without a name first, then
+// the named ones; inside one name by ID. Each step searches the name index from where the last
+// page ended, so a page at the end of a million rows costs what the first one does. `select`
+// gives the shown cells, `where` (with its bound values) narrows the rows. `name` is "A1", or
+// "+A1" when the narrowing condition should lead the search rather than the name index.
+CustomerPage namePage(const QString& select, int cells, const QString& where, const QVariantList& params,
+                      const QStringList* after, int count, QString* error, const QString& name = QStringLiteral("A1"))
+{
+    QSqlDatabase c = db::connection(kCustomerFile, error);
+    if (!c.isOpen()) return std::nullopt;
+    QList<QStringList> out;
+    auto step = [&](const QString& condition, const QVariantList& values, const QString& order) {
+        const int wanted = count - int(out.size());
+        if (wanted <= 0) return true;
+        QVariantList p = params;
+        p += values;
+        p << wanted;
+        db::Query q(c,
+                    QStringLiteral("SELECT %1, A1, ID, A1 IS NULL FROM CADA WHERE (%2) AND %3 ORDER BY %4 LIMIT ?")
+                        .arg(select, where, condition, order),
+                    p);
+        q.raw().setForwardOnly(true);
+        if (!q.exec()) {
+            if (error) *error = db::describeError(q.raw().lastError(), kCustomerFile, QStringLiteral("consulta"));
+            return false;
+        }
+        while (q.next()) {
+            QStringList row;
+            row.reserve(cells + kHidden);
+            for (int i = 0; i < cells; ++i) row << q.str(i);
+            row << q.str(cells) << q.str(cells + 1) << (q.value(cells + 2).toInt() ? QStringLiteral("N") : QString());
+            out << row;
+        }
+        return true;
+    };
+    const QString byName = QStringLiteral("%1 COLLATE FOLD, ID").arg(name);
+    const bool started = after && after->size() >= kHidden;
+    const bool fromNull = !started || after->last() == QLatin1String("N");
+    bool ok;
+    if (fromNull) {
+        const QVariantList last = started ? QVariantList{after->at(after->size() - 2).toLongLong()} : QVariantList{};
+        ok = step(QStringLiteral("%1 IS NULL%2").arg(name, started ? QStringLiteral(" AND +ID > ?") : QString()), last,
+                  QStringLiteral("ID")) &&
+             step(QStringLiteral("%1 IS NOT NULL").arg(name), {}, byName);
+    } else {
+        const QString lastName = after->at(after->size() - 3);
+        ok = step(QStringLiteral("%1 = ? COLLATE FOLD AND +ID > ?").arg(name),
+                  {lastName, after->at(after->size() - 2).toLongLong()}, QStringLiteral("ID")) &&
+             step(QStringLiteral("%1 > ? COLLATE FOLD").arg(name), {lastName}, byName);
+    }
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+const QString kQueryCells = QStringLiteral("A1, A2, A4, A12, CODIGO");
+
+std::optional<int> countRows(const QString& where, const QVariantList& params, QString* error)
+{
+    QString err;
+    const QString n = db::selectText(kCustomerFile, QStringLiteral("SELECT COUNT(*) FROM CADA WHERE ") + where, params, &err);
+    if (!err.isEmpty()) {
+        if (error) *error = err;
+        return std::nullopt;
+    }
+    return n.toInt();
+}
+
+// Below this many substring-index hits the picker reads the hits and sorts them; above it they
+// are dense enough that walking the names in order fills a screen at once.
+constexpr int kSparseHits = 3000;
+
+} // namespace
+
+CustomerPage customerQueryPage(const QString& kind, const QString& value, const QStringList* after, int count, QString* error)
+{
+    const QString f = kindField(kind);
+    if (f.isEmpty() || value.isEmpty()) return namePage(kQueryCells, 5, QStringLiteral("1 = 1"), {}, after, count, error);
+    // f is one of four fixed names; the value is bound and compared exactly.
+    return namePage(kQueryCells, 5, QStringLiteral("%1 = ?").arg(f), {value}, after, count, error);
+}
+
+CustomerPage customerQueryByReturnDatePage(const QDate& day, const QStringList* after, int count, QString* error)
+{
+    return namePage(kQueryCells, 5, QStringLiteral("DR = ?"), {dates::toIso(day)}, after, count, error);
+}
+
+std::optional<int> customerQueryCount(const QString& kind, const QString& value, QString* error)
+{
+    const QString f = kindField(kind);
+    if (f.isEmpty() || value.isEmpty()) return countRows(QStringLiteral("1 = 1"), {}, error);
+    return countRows(QStringLiteral("%1 = ?").arg(f), {value}, error);
+}
+
+std::optional<int> customerQueryByReturnDateCount(const QDate& day, QString* error)
+{
+    return countRows(QStringLiteral("DR = ?"), {dates::toIso(day)}, error);
+}
+
+CustomerPageFetch customerNameMatches(const QString& typed, bool nicknames)
+{
+    const QString text = typed.trimmed();
+    const QString field = nicknames ? QStringLiteral("A2") : QStringLiteral("A1");
+    QString where = QStringLiteral("%1 <> '' AND %1 LIKE ? ESCAPE '\\'").arg(field);
+    QVariantList params{db::containsPattern(text)};
+    QString name = QStringLiteral("A1");
+    const db::SubstringFilter filter = db::substringFilter(QStringLiteral("CADA_NOMES"), QStringLiteral("ID"), text);
+    if (filter.usable) {
+        // A rare text is found through the substring index (in the list's own column) and its
+        // hits sorted; a common one ("silva") by walking the names in order, where a hit comes
+        // every few rows.
+        const QString value = QStringLiteral("%1 : %2").arg(field, filter.value.toString());
+        QString err;
+        const QString hits = db::selectText(
+            kCustomerFile,
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM CADA_NOMES WHERE CADA_NOMES MATCH ? LIMIT %1)")
+                .arg(kSparseHits + 1),
+            {value}, &err);
+        if (err.isEmpty() && hits.toInt() <= kSparseHits) {
+            where += QStringLiteral(" AND ") + filter.condition;
+            params << value;
+            name = QStringLiteral("+A1");
+        }
+    }
+    return [field, where, params, name](const QStringList* after, int count, QString* error) {
+        return namePage(field, 1, where, params, after, count, error, name);
+    };
+}
+
+CustomerPage customerNamesPage(const QString& field, const QStringList* after, int count, QString* error)
+{
+    if (field != QLatin1String("A1") && field != QLatin1String("A2")) return QList<QStringList>{};
+    return namePage(field, 1, QStringLiteral("%1 <> ''").arg(field), {}, after, count, error);
+}
+
+QString customerNameStartingWith(const QString& field, const QString& prefix)
+{
+    if (prefix.isEmpty() || (field != QLatin1String("A1") && field != QLatin1String("A2"))) return {};
+    // The first entry not below the prefix in folded order: it starts with the prefix, or none does.
+    const QString found = db::selectText(
+        kCustomerFile,
+        QStringLiteral("SELECT %1 FROM CADA WHERE %1 >= ? COLLATE FOLD ORDER BY %1 COLLATE FOLD LIMIT 1").arg(field), {prefix});
+    return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
 }
 
 } // namespace registries

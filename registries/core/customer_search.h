@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace registries {
@@ -30,5 +31,33 @@ struct NameMatches {
     QStringList nicknames;
 };
 std::optional<NameMatches> customerNameSearch(const QString& typed, QString* error = nullptr);
+
+// ---- the same lists a page at a time, for grids and boxes that fetch rows as they are shown
+//
+// A page is the rows after `after` (nullptr: from the start), at most `count`, in order of name
+// (folded) and then of entry. Each row holds its shown cells followed by hidden cells that say
+// where the next page starts: pass the last row of a page back as `after`. nullopt (with *error)
+// when the read failed.
+using CustomerPage = std::optional<QList<QStringList>>;
+using CustomerPageFetch = std::function<CustomerPage(const QStringList* after, int count, QString* error)>;
+
+// The query grid: cells name, nickname, phone, city, code.
+CustomerPage customerQueryPage(const QString& kind, const QString& value, const QStringList* after, int count,
+                               QString* error = nullptr);
+CustomerPage customerQueryByReturnDatePage(const QDate& day, const QStringList* after, int count, QString* error = nullptr);
+// How many rows those lists hold in all.
+std::optional<int> customerQueryCount(const QString& kind, const QString& value, QString* error = nullptr);
+std::optional<int> customerQueryByReturnDateCount(const QDate& day, QString* error = nullptr);
+
+// The name picker's lists (one cell: the name, or the nickname) of the rows whose name, or
+// nickname, contains the typed text as customerNameSearch matches it. Deciding how to search
+// takes one short read, done here once per typed text.
+CustomerPageFetch customerNameMatches(const QString& typed, bool nicknames);
+
+// Every name (field "A1") or nickname ("A2") that is not empty, one cell, for the name boxes.
+CustomerPage customerNamesPage(const QString& field, const QStringList* after, int count, QString* error = nullptr);
+// The first name or nickname in that order that starts with the prefix (case folded); empty
+// when none: the name boxes' type-ahead without a list of every name.
+QString customerNameStartingWith(const QString& field, const QString& prefix);
 
 } // namespace registries

@@ -5,6 +5,7 @@
 
 #include "common/dates.h"
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 
 #include <QComboBox>
@@ -15,10 +16,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 namespace registries {
+
+namespace {
+// A few screenfuls: the rest is read as the grid scrolls.
+constexpr int kPageSize = 100;
+}
 
 BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
 {
@@ -63,9 +69,11 @@ BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
     m_total->setMaximumWidth(70);
     g->addWidget(m_total, 1, 6);
 
-    m_grid = new QTableWidget(0, 5);
+    // Rows are read as they are shown: "TODOS" may list a whole registry.
+    m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("Grid1"));
-    m_grid->setHorizontalHeaderLabels({"Nome/Razão Social", "Apelido/Nome Fantasia", "Telefone", "Cidade", "Código"});
+    m_rows = new ui::PagedModel({"Nome/Razão Social", "Apelido/Nome Fantasia", "Telefone", "Cidade", "Código"}, m_grid);
+    m_grid->setModel(m_rows);
     // Twips of the old grid at 15 per pixel.
     const int widths[] = {4500, 3500, 1300, 2500, 800};
     for (int i = 0; i < 5; ++i) m_grid->setColumnWidth(i, widths[i] / 15);
@@ -89,7 +97,7 @@ BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
     connect(c1, &QPushButton::clicked, this, &BUSCADA::valueLeft);
     connect(c2, &QPushButton::clicked, this, &BUSCADA::queryByDate);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { chooseRow(i.row()); });
     // The header row holds no customer: a double-click there just closes.
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int) { chooseRow(-1); });
 
@@ -125,7 +133,7 @@ bool BUSCADA::eventFilter(QObject* obj, QEvent* ev)
 
 void BUSCADA::clearGrid()
 {
-    m_grid->setRowCount(0);
+    m_rows->clear();
     m_total->setText(QStringLiteral("0000"));
 }
 
@@ -166,26 +174,24 @@ void BUSCADA::fill(const QString& kind, const QString& value, bool byDate)
     ui::BusyCursor busy;
     clearGrid();
     QString error;
-    auto rows = byDate ? customerQueryByReturnDate(dates::fromDisplay(value), &error) : customerQuery(kind, value, &error);
-    if (!rows) {
+    const QDate day = dates::fromDisplay(value);
+    const auto count = byDate ? customerQueryByReturnDateCount(day, &error) : customerQueryCount(kind, value, &error);
+    if (!count) {
         ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
-    m_grid->setRowCount(int(rows->size()));
-    for (int i = 0; i < rows->size(); ++i) {
-        const CustomerListRow& r = rows->at(i);
-        const QStringList values = {r.name, r.nickname, r.phone, r.city, r.code};
-        for (int c = 0; c < 5; ++c) m_grid->setItem(i, c, new QTableWidgetItem(values[c]));
-    }
+    m_rows->reset(ui::showingFailure([byDate, day, kind, value](const QStringList* after, int n, QString* e) {
+        return byDate ? customerQueryByReturnDatePage(day, after, n, e) : customerQueryPage(kind, value, after, n, e);
+    }), kPageSize);
     // The total shows every digit past 9999.
-    m_total->setText(QString::number(rows->size()).rightJustified(4, QLatin1Char('0')));
+    m_total->setText(QString::number(*count).rightJustified(4, QLatin1Char('0')));
     ui::stripeGrid(m_grid);
 }
 
 void BUSCADA::chooseRow(int row)
 {
-    if (row >= 0 && row < m_grid->rowCount() && m_grid->item(row, 4)) {
-        m_ws->setText(m_grid->item(row, 4)->text());
+    if (row >= 0 && row < m_rows->rowCount()) {
+        m_ws->setText(m_rows->cell(row, 4));
         QString error;
         std::optional<QVariantMap> found;
         {

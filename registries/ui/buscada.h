@@ -6,7 +6,8 @@
 
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
+namespace ui { class PagedModel; }
 
 namespace registries {
 
@@ -37,7 +38,8 @@ private:
     QLineEdit* m_date;
     QLineEdit* m_total;
     QLineEdit* m_ws;
-    QTableWidget* m_grid;
+    QTableView* m_grid;
+    ui::PagedModel* m_rows;
 };
 
 } // namespace registries

@@ -1,4 +1,5 @@
 #include "registries/ui/cadastro.h"
+#include "registries/core/customer_search.h"
 #include "common/ui/leaving.h"
 #include "registries/core/customer_import.h"
 #include "registries/core/people.h"
@@ -10,6 +11,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 #include "shell/core/picklists.h"
@@ -596,15 +598,21 @@ void Cadastro::fillLists()
 
 void Cadastro::fillNameLists()
 {
+    // The name boxes read the registry as their lists are shown and complete from it: a registry
+    // of a million customers is never copied into them.
     QString error;
-    auto lists = customerNameLists(&error);
-    if (!lists) {
+    const std::optional<int> count = customerQueryCount(QString(), QString(), &error);
+    if (!count) {
         ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
-    setItems(static_cast<QComboBox*>(m_fields.value("A1")), lists->names);
-    setItems(static_cast<QComboBox*>(m_fields.value("A2")), lists->nicknames);
-    m_nr->setText(QString::number(lists->names.size()).rightJustified(5, QLatin1Char('0')));
+    for (const QString field : {QStringLiteral("A1"), QStringLiteral("A2")})
+        ui::pagedCombo(static_cast<QComboBox*>(m_fields.value(field)),
+                       ui::showingFailure([field](const QStringList* after, int n, QString* e) {
+                           return customerNamesPage(field, after, n, e);
+                       }),
+                       [field](const QString& prefix) { return customerNameStartingWith(field, prefix); });
+    m_nr->setText(QString::number(*count).rightJustified(5, QLatin1Char('0')));
 }
 
 // ---------------------------------------------------------------- commands

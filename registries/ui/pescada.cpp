@@ -4,6 +4,7 @@
 #include "registries/core/customer_search.h"
 
 #include "common/ui/fields.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 
 #include <QEvent>
@@ -12,10 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace registries {
+
+namespace {
+constexpr int kPageSize = 100;
+}
 
 PESCADA::PESCADA(QWidget* parent) : QDialog(parent)
 {
@@ -26,10 +31,19 @@ PESCADA::PESCADA(QWidget* parent) : QDialog(parent)
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("NOME"));
     g->addWidget(m_name, 1, 0, 1, 2);
-    m_names = new QListWidget;
+    // Both lists read their rows as they are shown: "silva" may match a registry's tenth part.
+    m_names = new QListView;
     m_names->setObjectName(QStringLiteral("RESU"));
-    m_nicknames = new QListWidget;
+    m_nameRows = new ui::PagedModel({QStringLiteral("Nome")}, m_names);
+    m_names->setModel(m_nameRows);
+    m_nicknames = new QListView;
     m_nicknames->setObjectName(QStringLiteral("RESU2"));
+    m_nicknameRows = new ui::PagedModel({QStringLiteral("Apelido")}, m_nicknames);
+    m_nicknames->setModel(m_nicknameRows);
+    for (QListView* v : {m_names, m_nicknames}) {
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v->setUniformItemSizes(true);
+    }
     g->addWidget(m_names, 2, 0);
     g->addWidget(m_nicknames, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("APÓS A PESQUISA, DE UM DUPLO CLIQUE SOBRE O NOME DESEJADO.")), 3, 0);
@@ -44,8 +58,8 @@ PESCADA::PESCADA(QWidget* parent) : QDialog(parent)
     m_text3->hide();
 
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_names, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { chooseName(i->text()); });
-    connect(m_nicknames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { chooseNickname(i->text()); });
+    connect(m_names, &QListView::doubleClicked, this, [this](const QModelIndex& i) { chooseName(i.data().toString()); });
+    connect(m_nicknames, &QListView::doubleClicked, this, [this](const QModelIndex& i) { chooseNickname(i.data().toString()); });
     m_name->installEventFilter(this);
     m_names->installEventFilter(this);
     ui::installFieldBehaviour(this);
@@ -64,8 +78,8 @@ bool PESCADA::eventFilter(QObject* obj, QEvent* ev)
         // Any character key in the name list (Enter among them) takes the selected name.
         auto* ke = static_cast<QKeyEvent*>(ev);
         const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        if ((enter || (!ke->text().isEmpty() && ke->text().at(0).isPrint())) && m_names->currentItem()) {
-            chooseName(m_names->currentItem()->text());
+        if ((enter || (!ke->text().isEmpty() && ke->text().at(0).isPrint())) && m_names->currentIndex().isValid()) {
+            chooseName(m_names->currentIndex().data().toString());
             return true;
         }
     }
@@ -75,17 +89,10 @@ bool PESCADA::eventFilter(QObject* obj, QEvent* ev)
 void PESCADA::search()
 {
     ui::BusyCursor busy;
-    m_names->clear();
-    m_nicknames->clear();
-    QString error;
-    auto found = customerNameSearch(m_name->text(), &error);
-    if (!found) {
-        ui::prompter().message(error, ui::Icon::Critical);
-        return;
-    }
-    m_names->addItems(found->names);
-    m_nicknames->addItems(found->nicknames);
-    if (m_names->count()) m_names->setCurrentRow(0);
+    // The first screenful of each list is read now, the rest as the user scrolls.
+    m_nameRows->reset(ui::showingFailure(customerNameMatches(m_name->text(), false)), kPageSize);
+    m_nicknameRows->reset(ui::showingFailure(customerNameMatches(m_name->text(), true)), kPageSize);
+    if (m_nameRows->rowCount()) m_names->setCurrentIndex(m_nameRows->index(0, 0));
 }
 
 void PESCADA::chooseName(const QString& name)

@@ -1,11 +1,13 @@
 #pragma once
 // Name picker: names and nicknames containing a typed text; a double-click loads the customer.
+// Both lists read their rows as they are shown.
 
 #include <QDialog>
 #include <QVariantMap>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
+namespace ui { class PagedModel; }
 
 namespace registries {
 
@@ -29,8 +31,10 @@ private:
     void load(const QString& field, const QString& value);
 
     QLineEdit* m_name;
-    QListWidget* m_names;
-    QListWidget* m_nicknames;
+    QListView* m_names;
+    QListView* m_nicknames;
+    ui::PagedModel* m_nameRows;
+    ui::PagedModel* m_nicknameRows;
     QLineEdit* m_text1;
     QLineEdit* m_text3;
 };

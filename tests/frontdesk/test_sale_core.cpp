@@ -240,7 +240,8 @@ private slots:
         QCOMPARE(customerByName("ÓTICA CENTRAL LTDA").document, QString("12.345.678/0001-95"));
         QVERIFY(customerByName("MARIA BLOQUEADA").blocked);
         QVERIFY(!customerByName("NINGUÉM").found);
-        QCOMPARE(customerNames().size(), 3);
+        QCOMPARE(customerNamesPage(nullptr, 10)->size(), 3);
+        QCOMPARE(customerNameStartingWith(QStringLiteral("ótica c")), QStringLiteral("ÓTICA CENTRAL LTDA"));
     }
 
     void paymentFormSaves()

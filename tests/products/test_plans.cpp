@@ -100,7 +100,15 @@ private slots:
                  lineTotals(LineFilter::Supplier, "forn 7");
                  lineTotals(LineFilter::Description, QString::fromUtf8("armação 7"));
              }},
+            {"páginas da listagem de estoque", PlanStep::Keyed, [] {
+                 for (ListFilter f : {ListFilter::All, ListFilter::WithStock, ListFilter::Group}) {
+                     auto first = listingPage(f, "SOLAR", nullptr, 100);
+                     QVERIFY(first && !first->isEmpty());
+                     listingPage(f, "SOLAR", &first->last(), 100);
+                 }
+             }},
             // Whole tables on purpose.
+            {"totais da listagem de estoque", PlanStep::WholeTable, [] { listingTotals(ListFilter::All); }},
             {"lista de documentos e números", PlanStep::WholeTable, [] { listDocuments({}); documentNumbers(); movementCodes(); }},
             {"histórico completo", PlanStep::WholeTable, [] { lineTotals(LineFilter::All, {}); historyPage(LineFilter::All, {}, 0, 200); }},
             {"zera estoque", PlanStep::WholeTable, [] { QVERIFY(zeroAllStock().ok); }},

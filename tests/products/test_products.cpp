@@ -8,6 +8,7 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "common/testing/plans.h"
 #include "common/testing/testing.h"
 
 #include <QSqlDatabase>
@@ -427,6 +428,51 @@ private slots:
         QCOMPARE(quantityText(l.quantity), tn1);
         QCOMPARE(l.costValue.toString(), tn2);
         QCOMPARE(l.saleValue.toString(), tn3);
+    }
+
+    // The grid reads the listing a page at a time: whatever the page size, the pages together are
+    // the whole listing, with its totals; one description repeats across page ends, some are
+    // missing, and letter case differs.
+    void listingPagesJoinIntoTheWholeListing_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("size");
+        QTest::newRow("todos, 1") << int(ListFilter::All) << 1;
+        QTest::newRow("todos, 7") << int(ListFilter::All) << 7;
+        QTest::newRow("com estoque, 5") << int(ListFilter::WithStock) << 5;
+        QTest::newRow("abaixo do mínimo, 3") << int(ListFilter::BelowMinimum) << 3;
+        QTest::newRow("grupo, 4") << int(ListFilter::Group) << 4;
+    }
+    void listingPagesJoinIntoTheWholeListing()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, size);
+        testing::ProgramFolder folder;
+        QVERIFY(testing::fillTable(kProductFile, "ESTO", 120, [](int i) {
+            QVariantMap r{{"CODIGO", QString("P%1").arg(i, 3, 10, QChar('0'))}, {"E26", i % 3 ? "SOL" : "GRAU"},
+                          {"E30", i % 4 ? QVariant(i % 5 * 1.5) : QVariant()}, {"E25", 2},
+                          {"E19", qint64(10000 * i)}, {"E22", i % 6 ? QVariant(qint64(25000 + i)) : QVariant()}};
+            if (i % 10) r["E5"] = i < 60 ? (i % 2 ? QStringLiteral("ARMAÇÃO") : QStringLiteral("armação")) : QString("LENTE %1").arg(i % 7);
+            return r;
+        }));
+        const ListFilter f = ListFilter(filter);
+        const Listing whole = listProducts(f, "SOL");
+        QVERIFY(whole.ok && whole.size() > size);
+        QList<QStringList> paged;
+        for (;;) {
+            const auto page = listingPage(f, "SOL", paged.isEmpty() ? nullptr : &paged.last(), size);
+            QVERIFY(page);
+            paged += *page;
+            if (page->size() < size) break;
+        }
+        QCOMPARE(paged.size(), whole.size());
+        for (int r = 0; r < whole.size(); ++r)
+            for (int c = 0; c < 7; ++c) QCOMPARE(paged[r][c], whole.cell(r, c));
+        const ListingTotals t = listingTotals(f, "SOL");
+        QVERIFY(t.ok);
+        QCOMPARE(t.quantity.raw(), whole.quantity.raw());
+        QCOMPARE(t.costValue.raw(), whole.costValue.raw());
+        QCOMPARE(t.saleValue.raw(), whole.saleValue.raw());
     }
 
     void emptyListing()

@@ -12,9 +12,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QMenuBar>
 #include <QTest>
@@ -326,16 +327,16 @@ private slots:
         prompter->answer(ui::Answer::Yes);
         click(&query, "Command1");
         QCOMPARE(prompter->last(), QString("Confirma consulta?"));
-        auto* grid = child<QTableWidget>(&query, "Grid1");
-        QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->item(0, 0)->text(), QString("DR. PAULO"));
+        auto* grid = child<QTableView>(&query, "Grid1");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("DR. PAULO"));
         QCOMPARE(textOf(&query, "NN"), QString("0001"));
         // "TODOS" lists everybody at once.
         kind->setCurrentIndex(kind->findText("TODOS"));
         click(&query, "Command17");
-        QCOMPARE(grid->rowCount(), 3);
+        QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(textOf(&query, "NN"), QString("0003"));
-        emit grid->cellDoubleClicked(2, 0);
+        emit grid->doubleClicked(grid->model()->index(2, 0));
         QCOMPARE(textOf(s.get(), "A1"), QString("Zeca"));
         QCOMPARE(textOf(s.get(), "NN"), QString("0003"));
 
@@ -345,14 +346,14 @@ private slots:
         picker.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&picker));
         fill(&picker, "NOME", "  doutor");
-        QCOMPARE(child<QListWidget>(&picker, "RESU")->count(), 0);
+        QCOMPARE(child<QListView>(&picker, "RESU")->model()->rowCount(), 0);
         fill(&picker, "NOME", "paul");
-        auto* names = child<QListWidget>(&picker, "RESU");
-        QCOMPARE(names->count(), 2);
-        QCOMPARE(names->item(0)->text(), QString("DR. PAULO"));
-        QCOMPARE(child<QListWidget>(&picker, "RESU2")->item(0)->text(), QString("Paulinho"));
+        auto* names = child<QListView>(&picker, "RESU");
+        QCOMPARE(names->model()->rowCount(), 2);
+        QCOMPARE(names->model()->index(0, 0).data().toString(), QString("DR. PAULO"));
+        QCOMPARE(child<QListView>(&picker, "RESU2")->model()->index(0, 0).data().toString(), QString("Paulinho"));
         names->setFocus();
-        names->setCurrentRow(1);
+        names->setCurrentIndex(names->model()->index(1, 0));
         testing::pressEnter(names);
         QCOMPARE(textOf(s.get(), "A1"), QString("Dra. Paula"));
         QCOMPARE(textOf(s.get(), "NN"), QString("0002"));

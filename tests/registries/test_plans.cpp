@@ -47,6 +47,11 @@ private slots:
         QVERIFY(testing::fillTable(kServiceFile, "SERVI", 500, [](int i) {
             return QVariantMap{{"COD", code(i, 6)}, {"A1", QString("SERVIÇO %1").arg(i)}};
         }));
+        // The history tab reads the accounts of a name.
+        QVERIFY(testing::fillTable("Contas.Mdb", "CADA", 2000, [](int i) {
+            return QVariantMap{{"CODIGO", code(i, 6)}, {"D1", "Receber"}, {"D3", "2024-05-10"},
+                               {"D9", QString::fromUtf8("JOSÉ DA SILVA %1").arg(i % 300)}, {"BX", "A"}};
+        }));
         CustomerForm existing;
         CompanyRecord supplier;
         EmployeeRecord employee;
@@ -67,6 +72,38 @@ private slots:
                      if (kind != customerQueryKinds().constLast()) customerQuery(kind, "CENTRO");
              }},
             {"consulta de clientes por data de retorno", PlanStep::Keyed, [] { customerQueryByReturnDate(QDate(2024, 5, 10)); }},
+            {"páginas da consulta de clientes, da lista de nomes e de apelidos", PlanStep::Keyed, [] {
+                 for (const QString& kind : customerQueryKinds()) {
+                     auto first = customerQueryPage(kind, "CENTRO", nullptr, 50);
+                     QVERIFY(first);
+                     if (!first->isEmpty()) customerQueryPage(kind, "CENTRO", &first->last(), 50);
+                 }
+                 auto byDate = customerQueryByReturnDatePage(QDate(2024, 5, 10), nullptr, 50);
+                 QVERIFY(byDate && !byDate->isEmpty());
+                 customerQueryByReturnDatePage(QDate(2024, 5, 10), &byDate->last(), 50);
+                 for (const char* field : {"A1", "A2"}) {
+                     auto names = customerNamesPage(field, nullptr, 50);
+                     QVERIFY(names && !names->isEmpty());
+                     customerNamesPage(field, &names->last(), 50);
+                 }
+             }},
+            {"contagem da consulta por região e por data", PlanStep::Keyed, [] {
+                 customerQueryCount(customerQueryKinds().constFirst(), "CENTRO");
+                 customerQueryByReturnDateCount(QDate(2024, 5, 10));
+             }},
+            {"nome ou apelido que começa com o digitado", PlanStep::Keyed, [] {
+                 QCOMPARE(customerNameStartingWith("A1", QString::fromUtf8("josé da silva 12")), QString::fromUtf8("JOSÉ DA SILVA 12"));
+                 customerNameStartingWith("A2", "z");
+             }},
+            {"seletor de nomes, trecho raro", PlanStep::Keyed, [] {
+                 const CustomerPageFetch f = customerNameMatches("SILVA 123", false);
+                 auto page = f(nullptr, 50, nullptr);
+                 QVERIFY(page && !page->isEmpty());
+                 f(&page->last(), 50, nullptr);
+             }},
+            {"histórico do cliente", PlanStep::Keyed, [] {
+                 QVERIFY(!customerHistory(QString::fromUtf8("josé da silva 12")).finance.isEmpty());
+             }},
             {"funcionário por código e nome", PlanStep::Keyed, [&] {
                  employee = *employeeByCode("0010");
                  employeeByName("vendedor 12");
@@ -99,6 +136,9 @@ private slots:
             {"consulta de todos os clientes", PlanStep::WholeTable, [] { customerQuery(customerQueryKinds().constLast(), {}); }},
             {"listas de nomes de clientes", PlanStep::WholeTable, [] { customerNameLists(); customerCount(); }},
             {"busca de nomes por trecho", PlanStep::WholeTable, [] { customerNameSearch("SIL"); }},
+            // A common text walks the names in order until a screenful matches.
+            {"seletor de nomes, trecho comum", PlanStep::WholeTable, [] { customerNameMatches("SIL", false)(nullptr, 50, nullptr); }},
+            {"contagem de todos os clientes", PlanStep::WholeTable, [] { customerQueryCount(customerQueryKinds().constLast(), {}); }},
             {"listas de funcionários, fornecedores e serviços", PlanStep::WholeTable, [] {
                  listEmployees(EmployeeOrder::ByCode);
                  listCompanies(supplierTable());
