@@ -195,6 +195,31 @@ std::optional<QStringList> entryNames(QString* error)
     return out;
 }
 
+namespace {
+// Suppliers' and carriers' names follow the customers' in the entry's list; they are few.
+constexpr char kTailMark[] = "F";
+QStringList tailNames() { return registries::supplierNames() + registries::carrierNames(); }
+} // namespace
+
+std::optional<QList<QStringList>> entryNamesPage(const QStringList* after, int count, QString* error)
+{
+    if (after && after->last() == QLatin1String(kTailMark)) return QList<QStringList>{};
+    auto page = registries::customerNamesPage(QStringLiteral("A1"), after, count, error);
+    if (!page) return std::nullopt;
+    if (page->size() < count)
+        for (const QString& n : tailNames()) *page << QStringList{n, QString::fromLatin1(kTailMark)};
+    return page;
+}
+
+QString entryNameStartingWith(const QString& prefix)
+{
+    const QString customer = registries::customerNameStartingWith(QStringLiteral("A1"), prefix);
+    if (!customer.isEmpty() || prefix.isEmpty()) return customer;
+    for (const QString& n : tailNames())
+        if (n.startsWith(prefix, Qt::CaseInsensitive)) return n;
+    return {};
+}
+
 std::optional<QString> customerPhone(const QString& name)
 {
     if (name.isEmpty()) return std::nullopt;
@@ -208,6 +233,11 @@ std::optional<QStringList> customersContaining(const QString& typed, QString* er
     auto m = registries::customerNameSearch(typed, error);
     if (!m) return std::nullopt;
     return m->names;
+}
+
+registries::CustomerPageFetch customersContainingPages(const QString& typed)
+{
+    return registries::customerNameMatches(typed, false);
 }
 
 } // namespace accounts

@@ -3,6 +3,7 @@
 // date log in one transaction, the list of open accounts due today, the re-launch of the last
 // account, and the name lists of the customer or supplier box.
 
+#include "registries/core/customer_search.h"
 #include "accounts/core/accounts.h"
 #include "common/result.h"
 
@@ -69,9 +70,16 @@ std::optional<Relaunch> relaunch(QString* error = nullptr);
 // The names the customer or supplier box offers: customers, then suppliers, then carriers, each
 // part in order of name.
 std::optional<QStringList> entryNames(QString* error = nullptr);
+// The same a page at a time, for a box that reads its list as it shows it: the name, then hidden
+// cells that say where the next page starts (pass a page's last row back as `after`).
+std::optional<QList<QStringList>> entryNamesPage(const QStringList* after, int count, QString* error = nullptr);
+// The first name of that list starting with the prefix (letter case aside); empty when none.
+QString entryNameStartingWith(const QString& prefix);
 // Telephone of the customer of that name (case folded); nullopt when there is none.
 std::optional<QString> customerPhone(const QString& name);
 // Customer names containing the typed text (the picker's search).
 std::optional<QStringList> customersContaining(const QString& typed, QString* error = nullptr);
+// The same a page at a time (see registries::customerNameMatches).
+registries::CustomerPageFetch customersContainingPages(const QString& typed);
 
 } // namespace accounts

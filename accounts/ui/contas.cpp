@@ -6,6 +6,7 @@
 #include "cash/core/plan.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/forms.h"
@@ -23,7 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStringListModel>
@@ -269,8 +270,9 @@ void Contas::fillLists()
     m_bank->clear();
     m_bank->addItems(cash::bankAccountNumbers(&error).value_or(QStringList()));
     m_bank->setCurrentIndex(-1);
-    static_cast<QStringListModel*>(m_name->model())->setStringList(entryNames(&error).value_or(QStringList()));
-    m_name->setCurrentIndex(-1);
+    // Read as the list is shown, completed from the registry: never a copy of every customer.
+    ui::pagedCombo(m_name, ui::showingFailure([](const QStringList* after, int n, QString* e) { return entryNamesPage(after, n, e); }),
+                   [](const QString& prefix) { return entryNameStartingWith(prefix); });
     setItems(m_history, shell::pickList(kHistoriesFile));
     setItems(m_type, shell::pickList(kTypesFile));
     setItems(m_plan, cash::subAccounts());
@@ -450,9 +452,13 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     m_text->setObjectName(QStringLiteral("NOME"));
     root->addWidget(m_text);
     root->addWidget(new QLabel(QStringLiteral("APÓS A PESQUISA, DE UM DUPLO CLIQUE SOBRE O NOME DESEJADO."), this));
-    m_list = new QListWidget(this);
+    // Read as it is shown: a common name may match a tenth of the registry.
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("RESU"));
     m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rows = new ui::PagedModel({QStringLiteral("Nome")}, m_list);
+    m_list->setModel(m_rows);
     root->addWidget(m_list, 1);
     m_chosen = new QLineEdit(this);
     m_chosen->setObjectName(QStringLiteral("Text1"));
@@ -465,7 +471,7 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(back);
     root->addLayout(buttons);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { choose(i->text()); });
+    connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& i) { choose(i.data().toString()); });
     ui::onLeave(m_text, [this] { search(); });
     ui::installFieldBehaviour(this);
     m_list->installEventFilter(this);  // after the shared behaviour, so it sees the keys first
@@ -488,16 +494,13 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
 void PSCONTA::search()
 {
     ui::BusyCursor busy;
-    m_list->clear();
-    QString error;
-    const auto names = customersContaining(m_text->text(), &error);
-    if (!names) {
-        ui::defaultCursor();
-        ui::prompter().message(QString::fromUtf8(db::kNotDone), ui::Icon::Critical, windowTitle());
-        return;
-    }
-    m_list->addItems(*names);
-    if (m_list->count() > 0) m_list->setCurrentRow(0);
+    const registries::CustomerPageFetch fetch = customersContainingPages(m_text->text());
+    m_rows->reset(ui::showingFailure([fetch](const QStringList* after, int n, QString* error) {
+        auto page = fetch(after, n, error);
+        if (!page && error) *error = QString::fromUtf8(db::kNotDone);
+        return page;
+    }), 100);
+    if (m_rows->rowCount() > 0) m_list->setCurrentIndex(m_rows->index(0, 0));
 }
 
 void PSCONTA::choose(const QString& name)
@@ -520,8 +523,8 @@ bool PSCONTA::eventFilter(QObject* obj, QEvent* ev)
         case Qt::Key_Alt:
             return false;
         default:
-            if (m_list->currentItem()) {
-                choose(m_list->currentItem()->text());
+            if (m_list->currentIndex().isValid()) {
+                choose(m_list->currentIndex().data().toString());
                 return true;
             }
         }

@@ -10,7 +10,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+namespace ui { class PagedModel; }
 class QTableWidget;
 
 namespace accounts {
@@ -73,7 +74,8 @@ protected:
 
 private:
     QLineEdit* m_text = nullptr;    // NOME
-    QListWidget* m_list = nullptr;  // RESU
+    QListView* m_list = nullptr;  // RESU
+    ui::PagedModel* m_rows = nullptr;
     QLineEdit* m_chosen = nullptr;  // Text1 (hidden)
 };
 

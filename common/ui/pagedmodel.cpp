@@ -42,7 +42,8 @@ int PagedModel::columnCount(const QModelIndex& parent) const
 QVariant PagedModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    if (role == Qt::DisplayRole) return m_rows.at(index.row()).value(index.column());
+    // An editable combo over the model reads its entries' text in the edit role.
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return m_rows.at(index.row()).value(index.column());
     if (role == Qt::TextAlignmentRole && m_right.contains(index.column()))
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};

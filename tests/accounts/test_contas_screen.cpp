@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -321,10 +321,10 @@ private slots:
             auto* p = qobject_cast<PSCONTA*>(QApplication::activeModalWidget());
             QVERIFY(p);
             fill(p, "NOME", "josé");
-            auto* list = child<QListWidget>(p, "RESU");
-            QCOMPARE(list->count(), 2);
-            QCOMPARE(list->item(0)->text(), QString("José Carlos"));
-            emit list->itemDoubleClicked(list->item(1));
+            auto* list = child<QListView>(p, "RESU");
+            QCOMPARE(list->model()->rowCount(), 2);
+            QCOMPARE(list->model()->index(0, 0).data().toString(), QString("José Carlos"));
+            emit list->doubleClicked(list->model()->index(1, 0));
         });
         click(s.get(), "Command9");
         QCOMPARE(textOf(s.get(), "D9"), QString("Maria José"));

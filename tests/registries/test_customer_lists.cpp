@@ -226,9 +226,13 @@ private slots:
             QTest::keyClick(a2, k);
         QCOMPARE(a2->currentText(), QString("Apelido 25"));
 
-        // The drop-down list of names reads on as it is scrolled, and holds no empty name.
+        // The drop-down list of names reads on as it is scrolled, and holds no empty name; an
+        // entry chosen from it is the box's text.
         fetchAll(a1->model());
         QCOMPARE(a1->count(), kTotal - 2);
+        a1->setCurrentIndex(kTotal - 3);
+        QCOMPARE(a1->currentText(), a1->model()->index(kTotal - 3, 0).data().toString());
+        QVERIFY(!a1->currentText().isEmpty());
     }
 };
 
