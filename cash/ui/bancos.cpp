@@ -122,7 +122,7 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::moneyBox(static_cast<QLineEdit*>(m_fields["B21"]));
     ui::periodBox(static_cast<QLineEdit*>(m_fields["B20"]));
     static_cast<QComboBox*>(m_fields["B9"])->addItems({QStringLiteral("CONTA CORRENTE"), QStringLiteral("CONTA POUPANÇA")});
-    for (const QString& n : {"B7", "B21", "B20", "B5"}) m_fields[n]->setMaximumWidth(110);
+    for (const char* n : {"B7", "B21", "B20", "B5"}) m_fields[n]->setMaximumWidth(110);
 
     for (const auto& row : rows()) {
         auto* line = new QHBoxLayout;

@@ -273,7 +273,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     m_company = shell::company().nome;
     m_kind->setCurrentIndex(0);
     setText("D6", dates::toDisplay(QDate::currentDate().addDays(-15)));
-    for (const QString& d : {"D7", "D1", "D4"}) setText(d, dates::today());
+    for (const char* d : {"D7", "D1", "D4"}) setText(d, dates::today());
 
     resize(1100, 600);
     ui::centerForm(this);
@@ -320,7 +320,7 @@ void EXTRATO::enteredAccess()
 {
     ui::defaultCursor();
     for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
-    for (const QString& f : {"D20", "E1", "E2", "E3", "E4"}) setText(f, {});
+    for (const char* f : {"D20", "E1", "E2", "E3", "E4"}) setText(f, {});
     m_account.reset();
     m_accessText.clear();
     m_limit = Money();
@@ -455,7 +455,7 @@ void EXTRATO::lanca()
     if (s.movement.kind == kDebit && s.movement.tax) m_totals.taxes += *s.movement.tax;
     setTotal("D12", m_totals.taxes);
     totals(PeriodBasis::Due);
-    for (const QString& f : {"D3", "D5", "D20"}) setText(f, {});
+    for (const char* f : {"D3", "D5", "D20"}) setText(f, {});
     setText("D4", dates::today());
     m_kind->setFocus();
 }
@@ -515,7 +515,7 @@ void EXTRATO::altera()
         return;
     }
     if (!s.found) return;
-    for (const QString& f : {"D3", "D5", "D20"}) setText(f, {});
+    for (const char* f : {"D3", "D5", "D20"}) setText(f, {});
     setText("D4", dates::today());
     m_kind->setFocus();
     atualizar();
@@ -536,7 +536,7 @@ void EXTRATO::apaga()
         ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
         return;
     }
-    for (const QString& f : {"D20", "E2", "E3", "E4"}) setText(f, {});
+    for (const char* f : {"D20", "E2", "E3", "E4"}) setText(f, {});
     for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
     m_limit = Money();
     clearStatement();
@@ -579,7 +579,7 @@ void EXTRATO::imprime()
         m_fields["E1"]->setFocus();
         return;
     }
-    for (const QString& d : {"D6", "D7"})
+    for (const char* d : {"D6", "D7"})
         if (!dates::fromDisplay(text(d)).isValid()) setText(d, dates::today());
     const auto fail = [this] {
         ui::defaultCursor();
@@ -625,7 +625,7 @@ bool EXTRATO::eventFilter(QObject* obj, QEvent* ev)
             } else if (name == QLatin1String("D6") || name == QLatin1String("D7")) {
                 ui::hourglassCursor();
                 clearStatement();
-                for (const QString& t : {"D12", "D8", "D9", "D10", "D11"}) setText(t, QStringLiteral("0,00"));
+                for (const char* t : {"D12", "D8", "D9", "D10", "D11"}) setText(t, QStringLiteral("0,00"));
                 if (name == QLatin1String("D7")) setText("SL", QStringLiteral("0,00"));
                 ui::defaultCursor();
             }
