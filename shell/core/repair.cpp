@@ -274,7 +274,7 @@ QString recoverInto(const QString& damaged, const QString& target)
             !runSql(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(e.name)).toUtf8().constData()))
             return fail(e.name);
     }
-    for (const QString type : {QStringLiteral("index"), QStringLiteral("view"), QStringLiteral("trigger")})
+    for (const QString& type : {QStringLiteral("index"), QStringLiteral("view"), QStringLiteral("trigger")})
         for (const Entry& e : schema)
             if (e.type == type && !isShadow(e.name) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
     if (!runSql(db, "COMMIT")) return fail(QStringLiteral("gravação"));
