@@ -1,6 +1,7 @@
 #include "common/ui/prompter.h"
 #include "common/datafolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -65,16 +66,16 @@ void DialogPrompter::message(const QString& text, Icon icon, const QString& titl
 Answer DialogPrompter::yesNo(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parentWidget());
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Answer DialogPrompter::yesNoDefaultNo(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parentWidget());
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
@@ -83,9 +84,9 @@ Answer DialogPrompter::yesNoCancel(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget());
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
     const int r = box.exec();
     return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
