@@ -24,14 +24,14 @@ enum class Output {
 };
 
 struct Request {
-    QString layout;                   // "INDI" (or "\\INDI.rpt"): reports/INDI.json in the data folder
-    QString file;                     // database file, "Rela.Mdb" or "\\Rela.Mdb" (empty: the layout's own)
-    QString table;                    // table to read (empty: the layout's own)
-    QString formula;                  // selection formula, e.g. "{CADA.CODIGO} = '0001'"
-    QMap<QString, QString> formulas;  // named formula values shown by the layout ("NOME", "ENDE")
+    QString layout{};                 // "INDI" (or "\\INDI.rpt"): reports/INDI.json in the data folder
+    QString file{};                   // database file, "Rela.Mdb" or "\\Rela.Mdb" (empty: the layout's own)
+    QString table{};                  // table to read (empty: the layout's own)
+    QString formula{};                // selection formula, e.g. "{CADA.CODIGO} = '0001'"
+    QMap<QString, QString> formulas{};  // named formula values shown by the layout ("NOME", "ENDE")
     Output output = Output::Preview;
-    QString pdfPath;                  // for Output::Pdf
-    QString title;                    // window / job title
+    QString pdfPath{};                // for Output::Pdf
+    QString title{};                  // window / job title
     // Page margins in millimetres handed over by a screen (the label sheet's stored margins);
     // negative keeps the layout's own.
     double marginTop = -1;

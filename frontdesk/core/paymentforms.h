@@ -16,15 +16,15 @@ inline const QString kPaymentFormFile = QStringLiteral("venpg.mdb");
 inline const lists::ListFile kPaidInList{QStringLiteral("VENTP.mdb"), QStringLiteral("VENTP"), QStringLiteral("A1")};
 
 struct PaymentForm {
-    QString name;          // k1
-    QString surcharge;     // k2, percent with a decimal comma
-    QString operatorCut;   // k3, percent kept by the card operator (shown only)
-    QString instalments;   // k4, "003"
-    QString firstDueDays;  // k5, "030" or empty
-    QString costCentre;    // k6, an account-plan sub-account
-    QString toReceivables; // k7, "SIM"/"NÃO"
-    QString toCash;        // k8, "SIM"/"NÃO"
-    QString fiscalCode;    // Cd, kept as installed; never written
+    QString name{};        // k1
+    QString surcharge{};   // k2, percent with a decimal comma
+    QString operatorCut{}; // k3, percent kept by the card operator (shown only)
+    QString instalments{}; // k4, "003"
+    QString firstDueDays{}; // k5, "030" or empty
+    QString costCentre{};  // k6, an account-plan sub-account
+    QString toReceivables{}; // k7, "SIM"/"NÃO"
+    QString toCash{};      // k8, "SIM"/"NÃO"
+    QString fiscalCode{};  // Cd, kept as installed; never written
 };
 
 // The form of a name (letter case not counted), nullopt when none or unreadable (*error set).

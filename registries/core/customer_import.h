@@ -35,7 +35,7 @@ struct ImportOutcome {
     int skipped = 0;     // rows skipped (imported before, or without a name)
     int failed = 0;      // rows whose save failed
     bool stopped = false;// the user stopped it
-    QString lastCode;
+    QString lastCode{};
 };
 
 // The import database: rows in order of a1; a row whose a1 is already some customer's nickname

@@ -8,8 +8,8 @@ namespace shell {
 
 struct Company {
     QString nome, fone, fax, endereco, site, bairro, cidade, uf, cep, email, cnpj, ie;
-    QString x2;  // "SIM": a counter sale lowers the stock
-    QString x3;  // "NÃO": the counter sale refuses items without stock
+    QString x2{};  // "SIM": a counter sale lowers the stock
+    QString x3{};  // "NÃO": the counter sale refuses items without stock
     bool salesLowerStock() const { return x2 == QStringLiteral("SIM"); }
     bool refuseWithoutStock() const { return x3 == QStringLiteral("NÃO"); }
 };

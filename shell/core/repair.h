@@ -24,7 +24,7 @@ struct Outcome {
     QString name;
     Status status = Status::Failed;
     QString detail;  // what the check found, or driver text of a failure
-    QString kept;    // the damaged original's name beside the recovered file
+    QString kept{};  // the damaged original's name beside the recovered file
 };
 
 // The scratch file of a run; not a database name of the program.
