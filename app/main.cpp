@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("otica"));
     QApplication::setOrganizationName(QStringLiteral("otica"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::loadQtTranslations();
 
     // The start-up lays out the data folder (after the single-instance check) before anything
     // reads it.

@@ -3,6 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -12,6 +15,21 @@
 #include <QPrinter>
 
 namespace ui {
+
+bool loadQtTranslations()
+{
+    static QTranslator* qt = nullptr;
+    if (qt) return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
+}
 
 QWidget* dialogOwner()
 {

@@ -69,6 +69,10 @@ std::unique_ptr<Prompter> setPrompter(std::unique_ptr<Prompter> p);
 // window. Owned so, it comes to the front of that screen and takes the input.
 QWidget* dialogOwner();
 
+// Qt's own dialogs (print, page setup, file, colour, font, the buttons of message boxes) in
+// Brazilian Portuguese: loads Qt's qtbase_pt_BR translation, once. False when it is not installed.
+bool loadQtTranslations();
+
 // Shorthands for the standard texts.
 void info(const QString& text);                 // message with no icon
 void warn(const QString& text);                 // message with the exclamation icon

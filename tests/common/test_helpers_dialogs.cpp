@@ -3,7 +3,12 @@
 #include "common/datafolder.h"
 #include "common/testing/testing.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/prompter.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 
 using namespace ui::dialogs;
@@ -111,6 +116,19 @@ private slots:
         rec->answerText("/tmp/backup");
         QCOMPARE(dlgShow(8), Outcome::Done);
         QCOMPARE(settings().initDir, QStringLiteral("/tmp/backup"));
+    }
+
+    // Qt's own print dialog, with the translation loaded as the program loads it at start.
+    void qtDialogsSpeakPortuguese()
+    {
+        QVERIFY(ui::loadQtTranslations());
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        QStringList texts;
+        for (const QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons()) texts << b->text().remove('&');
+        QVERIFY2(texts.contains(QStringLiteral("Imprimir")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("Cancelar")), qPrintable(texts.join('|')));
     }
 };
 
