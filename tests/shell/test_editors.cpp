@@ -152,6 +152,30 @@ private slots:
 
     // Every text a menu or screen tests can be granted: each list of the grid offers it, after
     // the grid's own lines.
+    // Enter after a new name goes on to the password; it neither consults nor empties the grid.
+    void usersScreenEnterOnANewNameMovesOn()
+    {
+        testing::PrompterScope prompts;
+        shell::uso w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* pass = w.findChild<QLineEdit*>("A2");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        button(&w, "Command5")->click();
+        const int lines = grid->rowCount();
+        QVERIFY(lines > 0);
+        name->setFocus();
+        testing::settle();
+        testing::typeText(name, "Zé Novo");
+        testing::pressEnter(name);
+        QCOMPARE(QApplication::focusWidget(), pass);
+        QCOMPARE(name->currentText(), QString("Zé Novo"));
+        QCOMPARE(grid->rowCount(), lines);
+        QCOMPARE(granted(grid, "Caixa"), QString("Sim"));
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
     void everyTestedPermissionHasALine()
     {
         const QList<QList<shell::PermissionLine>> lists{shell::openingLines(), shell::clearLines(),
