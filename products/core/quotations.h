@@ -13,15 +13,15 @@
 namespace products {
 
 struct Quotation {
-    QString number;        // CODIGO, seven digits
-    QDate date;
-    QString productCode;   // COD
-    QString product;       // PRODUTO
-    QString supplier;      // FORNECEDOR
-    QString phone, contact;
-    Money value;
-    QString delivery;      // PE
-    QString condition;     // CONDICAO
+    QString number{};      // CODIGO, seven digits
+    QDate date{};
+    QString productCode{}; // COD
+    QString product{};     // PRODUTO
+    QString supplier{};    // FORNECEDOR
+    QString phone{}, contact{};
+    Money value{};
+    QString delivery{};    // PE
+    QString condition{};   // CONDICAO
 };
 
 // The quotation number after a greatest one: seven digits, "0000001" for an empty table.

@@ -37,11 +37,6 @@ QVariantMap rowOf(const QString& code)
     return customerByCode(code).value_or(QVariantMap{});
 }
 
-int count(const QString& sql, const QVariantList& params = {})
-{
-    return db::selectText(kCustomerFile, sql, params).toInt();
-}
-
 // A database file of another subsystem, made here when the installation does not bring it.
 void makeTable(const QString& file, const QString& create, const QList<QVariantList>& rows, const QString& insert)
 {
@@ -198,7 +193,7 @@ private slots:
     void historyIsEmptyWithoutTheOtherFiles()
     {
         testing::ProgramFolder folder;
-        for (const QString& f : {"c50.db", "osfe.db", "contas.db"}) QFile::remove(folder.path() + "/" + f);
+        for (const char* f : {"c50.db", "osfe.db", "contas.db"}) QFile::remove(folder.path() + "/" + f);
         const History h = customerHistory("Ana");
         QVERIFY(h.sales.isEmpty());
         QVERIFY(h.finance.isEmpty());
@@ -208,7 +203,7 @@ private slots:
     {
         testing::ProgramFolder folder;
         db::closeAll();
-        for (const QString& f : {"c50.db", "osfe.db", "contas.db"}) QFile::remove(folder.path() + "/" + f);
+        for (const char* f : {"c50.db", "osfe.db", "contas.db"}) QFile::remove(folder.path() + "/" + f);
         const QVariant price = Money::fromCents(123450).toVariant();
         makeTable("C50.MDB", "CREATE TABLE C50 (nominal TEXT, data TEXT, numero TEXT, descricao TEXT, unitario INTEGER, vendedor TEXT)",
                   {{"Ana", "2026-02-01", "000002", "Lente", price, "Bia"},

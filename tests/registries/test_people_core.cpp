@@ -39,7 +39,7 @@ private slots:
     {
         testing::ProgramFolder folder;
         QVERIFY2(folder.ok(), qPrintable(folder.error()));
-        for (const QString& n : {"Zeta Lentes", "ótica Alfa", "Beta Armações"})
+        for (const char* n : {"Zeta Lentes", "ótica Alfa", "Beta Armações"})
             QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
         QCOMPARE(supplierNames(), (QStringList{"Beta Armações", "Zeta Lentes", "ótica Alfa"}));
         QVERIFY(saveCompany(carrierTable(), company("Rápido Sul")).result.ok);
@@ -139,7 +139,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(QString, code);
         testing::ProgramFolder folder;
-        for (const QString& n : {"C", "A", "B"}) QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
+        for (const char* n : {"C", "A", "B"}) QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
         const MoveOutcome m = moveFrom(supplierTable(), current, Move(move));
         QCOMPARE(int(m.action), action);
         QCOMPARE(m.code, code);
