@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> screen(const char* name)
     std::unique_ptr<QWidget> s(ui::createScreen(QString::fromLatin1(name)));
     s->show();
     s->activateWindow();
-    QTest::qWaitForWindowActive(s.get());
+    if (!QTest::qWaitForWindowActive(s.get())) qWarning("the screen did not become active");
     return s;
 }
 
