@@ -132,7 +132,7 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
     root->addWidget(m_status);
 
     d7->addItems(QStringList());
-    for (const QString& n : {"G3", "G2", "VP", "D5"}) setText(n, QStringLiteral("0,00"));
+    for (const char* n : {"G3", "G2", "VP", "D5"}) setText(n, QStringLiteral("0,00"));
     setText(QStringLiteral("PG"), dates::today());
 }
 
