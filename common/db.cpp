@@ -709,6 +709,25 @@ bool saveByKey(Transaction& tx, const QString& file, const QString& table, const
                    values, QStringLiteral("alteração em %1").arg(table), file);
 }
 
+bool recordChanged(const QMap<QString, QString>& loaded, const QMap<QString, QString>& stored, const QStringList& ignore)
+{
+    QStringList fields = loaded.keys() + stored.keys();
+    fields.removeDuplicates();
+    for (const QString& f : fields)
+        if (!ignore.contains(f) && loaded.value(f) != stored.value(f)) return true;
+    return false;
+}
+
+std::optional<std::optional<QVariantMap>> rowByKey(Transaction& tx, const QString& file, const QString& table,
+                                                   const QString& keyField, const QVariant& key)
+{
+    auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? LIMIT 1").arg(tx.table(file, table), quoteIdent(keyField)),
+                       {key}, QStringLiteral("leitura de %1").arg(table), file);
+    if (!q) return std::nullopt;
+    if (!q->next()) return std::optional<QVariantMap>();
+    return std::optional<QVariantMap>(q->row());
+}
+
 bool deleteRows(Transaction& tx, const QString& file, const QString& table, const QString& field, const QVariant& value)
 {
     return tx.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tx.table(file, table), quoteIdent(field)), {value},

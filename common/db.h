@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QMap>
 #include <QVariantMap>
 #include <initializer_list>
 #include <optional>
@@ -180,6 +181,17 @@ bool deleteRows(Transaction& tx, const QString& file, const QString& table, cons
                 const QVariant& value);
 // Empties a work table.
 bool emptyTable(Transaction& tx, const QString& file, const QString& table);
+
+// A screen that loaded a whole record saves it back only after comparing, inside the save's
+// transaction, the stored row with the one it loaded: another screen or station may have changed
+// it meanwhile. Both sides as the screen's texts; `ignore` lists fields the save settles itself.
+// The question asked then is db::kChangedMeanwhile (common/result.h).
+bool recordChanged(const QMap<QString, QString>& loaded, const QMap<QString, QString>& stored,
+                   const QStringList& ignore = {});
+// The first row whose keyField equals key (plain collation), read inside tx: nullopt when the
+// read failed (tx failed), an empty optional inside when there is no such row.
+std::optional<std::optional<QVariantMap>> rowByKey(Transaction& tx, const QString& file, const QString& table,
+                                                   const QString& keyField, const QVariant& key);
 
 // Read helpers outside a write transaction (each is its own read transaction).
 // Rows of "SELECT ..." on one file, or nullopt with the message in *error.

@@ -19,4 +19,8 @@ struct Result {
 
 inline const char* kNotDone = "Operação não realizada.";
 
+// Asked (Yes/No, default No) when a save finds its record changed since the screen loaded it.
+inline const QString kChangedMeanwhile =
+    QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
+
 } // namespace db

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -301,6 +303,19 @@ void hourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 void defaultCursor()
 {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void fitWidthTo(QLineEdit* box, const QString& sample)
+{
+    const QFontMetrics fm(box->font());
+    const QMargins tm = box->textMargins();
+    // The text plus the line edit's own inner margins and a blank's room for the cursor.
+    const int text = fm.horizontalAdvance(sample) + fm.horizontalAdvance(QLatin1Char(' ')) + tm.left() + tm.right() + 4;
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QSize s = box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, fm.height()), box);
+    box->setMinimumWidth(std::max(box->minimumWidth(), s.width()));
 }
 
 } // namespace ui

@@ -40,6 +40,11 @@ void periodBox(QLineEdit* box, const QString& fallback = {});
 QString dateText(const QLineEdit* box);
 void setDateText(QLineEdit* box, const QString& ddmmyyyy);
 
+// A box at least wide enough to show `sample` whole in its own font (a layout may widen it).
+void fitWidthTo(QLineEdit* box, const QString& sample);
+// A postal-code box: "00000-000" fits whole.
+inline void cepBox(QLineEdit* box) { fitWidthTo(box, QStringLiteral("00000-000")); }
+
 // Type-ahead completion from the combo's list.
 void comboTypeAhead(QComboBox* combo);
 // Type-ahead that asks for the first entry starting with the typed text (letter case aside)

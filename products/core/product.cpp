@@ -232,12 +232,15 @@ ProductSave saveProduct(const Product& p)
         const auto stored = storedRow(code);
         if (!stored) return fail(tx.status().message);
         bool changed = !*stored;
-        if (*stored)
+        if (*stored) {
+            QMap<QString, QString> then, now;
             for (const QString& f : productFields()) {
-                // The stock has its own rule below; the company name is the record's, not the user's.
-                if (f == QLatin1String("E30") || f == QLatin1String("NOME")) continue;
-                if (storedToText(f, (**stored).value(f)) != p.loadedFields.value(f)) changed = true;
+                then[f] = p.loadedFields.value(f);
+                now[f] = storedToText(f, (**stored).value(f));
             }
+            // The stock has its own rule below; the company name is the record's, not the user's.
+            changed = db::recordChanged(then, now, {QStringLiteral("E30"), QStringLiteral("NOME")});
+        }
         if (changed && !p.loadedFields.isEmpty() && !p.overwriteConfirmed) {
             out.ok = false;
             out.ask = ProductSave::Ask::OverwriteChanged;

@@ -93,8 +93,7 @@ struct ProductSave : db::Result {
     QString code;   // the code stored: a kept proposal taken meanwhile moves on
 };
 ProductSave saveProduct(const Product& p);
-inline const QString kChangedMeanwhile =
-    QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
+inline const QString& kChangedMeanwhile = db::kChangedMeanwhile;
 // Apaga: the record, its composition and details; the quotations stay.
 db::Result deleteProduct(const QString& code);
 

@@ -208,7 +208,7 @@ std::optional<QVariantMap> customerByField(const QString& field, const QString& 
     return *best;
 }
 
-CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shop)
+CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shop, const CustomerForm* loaded, bool overwrite)
 {
     CustomerSaveOutcome out;
     if (form.value(QStringLiteral("A1")).isEmpty()) {
@@ -221,6 +221,18 @@ CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shop)
         return out;
     }
     QString code = customerCodePicture(form.value(QStringLiteral("CODIGO")));
+    if (loaded && !overwrite && !code.isEmpty() && code == customerCodePicture(loaded->value(QStringLiteral("CODIGO")))) {
+        const auto stored = db::rowByKey(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), code);
+        if (!stored) {
+            out.result = tx.status();
+            return out;
+        }
+        if (!*stored || db::recordChanged(*loaded, customerFormFromRow(**stored))) {
+            out.result = db::Result::failure(db::kChangedMeanwhile);
+            out.changedMeanwhile = true;
+            return out;
+        }
+    }
     if (!code.isEmpty())
         db::deleteRows(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), code);
     else

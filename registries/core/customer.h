@@ -62,10 +62,14 @@ struct CustomerSaveOutcome {
     db::Result result;
     QString code;      // the code the row was stored under
     QString className; // the class stored (CLIENTE when the form's was empty)
+    bool changedMeanwhile = false;  // nothing written: ask db::kChangedMeanwhile, save again
 };
 // Save by replace: the row of the form's code is deleted and the form's row added, in one
-// transaction; an empty code takes the next one. An empty name is refused.
-CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shopName);
+// transaction; an empty code takes the next one. An empty name is refused. loaded: the record as
+// the screen loaded it (customerFormFromRow); when the form saves that same code and the stored
+// row differs from it, nothing is written unless overwrite.
+CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shopName,
+                                 const CustomerForm* loaded = nullptr, bool overwrite = false);
 
 // Deletes the row of a code. *deleted says whether there was one.
 db::Result deleteCustomer(const QString& code, bool* deleted);

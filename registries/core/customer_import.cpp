@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <algorithm>
 #include <vector>
@@ -55,6 +56,16 @@ SourceTable readJetTable(const QString& path, const QString& tableName)
     for (unsigned i = 0; i < n; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
         names << QString::fromUtf8(col->name).toLower();
+        switch (col->col_type) {
+        case MDB_MONEY:
+        case MDB_NUMERIC:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+            out.numberColumns << names.last();
+            break;
+        default:
+            break;
+        }
         mdb_bind_column(table, int(i) + 1, buffers[i].data(), &lengths[i]);
     }
     while (mdb_fetch_row(table)) {
@@ -172,15 +183,44 @@ bool keyLess(const QVariantMap& a, const QVariantMap& b)
     return x.compare(y, Qt::CaseInsensitive) < 0;
 }
 
-QVariant storedDate(const QString& t)
+// A date as the Jet file gives it: its date columns through mdbtools as dd/MM/yyyy, or a text
+// column typed as d/M/yyyy or ISO; a time part after the date is left out. Invalid when none.
+QDate sourceDate(const QString& text)
 {
-    const QDate d = dates::fromDisplay(t.trimmed().left(10));
-    if (d.isValid()) return dates::toIso(d);
-    const QDate iso = QDate::fromString(t.trimmed().left(10), Qt::ISODate);
-    return iso.isValid() ? QVariant(dates::toIso(iso)) : QVariant(t);
+    const QString t = text.trimmed().section(QLatin1Char(' '), 0, 0);
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return {};
 }
 
-QVariantMap jetRow(const QVariantMap& s)
+// An amount as the file holds it: a number column as mdbtools writes it ("1500.0000", or with a
+// comma under a locale that writes one); a text column as typed here ("1.500,00").
+std::optional<Money> sourceAmount(const QString& text, bool numberColumn)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    const QString t = text.trimmed();
+    if (numberColumn || (t.contains(QLatin1Char('.')) && plain.match(t).hasMatch() && t.section('.', 1).size() != 3)) {
+        if (!plain.match(t).hasMatch()) return std::nullopt;
+        QString c = t;
+        return Money::parse(c.replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    return Money::parse(t);
+}
+
+// The CPF as the screen stores it (its digits) when the text is one once points and dashes go.
+QString sourceCpf(const QString& text)
+{
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char('.')).remove(QLatin1Char('-'));
+    const bool cpf = digits.size() == 11 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+                         return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                     });
+    return cpf ? digits : text.toUpper();
+}
+
+QVariantMap jetRow(const QVariantMap& s, const QStringList& numberColumns, int* unread)
 {
     QVariantMap row;
     auto put = [&](const char* from, const char* to, bool capitals) {
@@ -196,15 +236,21 @@ QVariantMap jetRow(const QVariantMap& s)
     put("a6", "A13", true);
     put("a8", "A14", true);
     put("a9", "A4", true);
-    put("a11", "A24", true);
+    if (!s.value("a11").isNull()) row["A24"] = sourceCpf(s.value("a11").toString());
     put("a12", "A25", true);
     put("a13", "A8", true);
     put("a24", "A36", true);
     put("a25", "A35", true);
-    if (!s.value("a2").isNull()) row["A3"] = storedDate(s.value("a2").toString());
-    if (!s.value("a22").isNull()) {
-        auto m = Money::parse(s.value("a22").toString().trimmed());
+    // A value that is no date or amount is counted, not stored as something else.
+    if (!s.value("a2").isNull() && !s.value("a2").toString().trimmed().isEmpty()) {
+        const QDate d = sourceDate(s.value("a2").toString());
+        if (d.isValid()) row["A3"] = dates::toIso(d);
+        else ++*unread;
+    }
+    if (!s.value("a22").isNull() && !s.value("a22").toString().trimmed().isEmpty()) {
+        const auto m = sourceAmount(s.value("a22").toString(), numberColumns.contains(QStringLiteral("a22")));
         if (m) row["A32"] = m->toVariant();
+        else ++*unread;
     }
     row["A26"] = QString::fromLatin1(kClassCustomer);
     row["A31"] = Money().toVariant();
@@ -246,7 +292,7 @@ bool addOne(QVariantMap row, const QString& skipIfNickname, bool* skipped, QStri
 }
 
 ImportOutcome runImport(const QList<QVariantMap>& rows, const ImportProgress& progress,
-                        const std::function<bool(const QVariantMap&, QVariantMap*, QString*)>& prepare)
+                        const std::function<bool(const QVariantMap&, QVariantMap*, QString*, int*)>& prepare)
 {
     ImportOutcome o;
     QString firstError;
@@ -258,7 +304,8 @@ ImportOutcome runImport(const QList<QVariantMap>& rows, const ImportProgress& pr
         ++o.read;
         QVariantMap row;
         QString nickKey;
-        if (!prepare(s, &row, &nickKey)) {
+        int unread = 0;
+        if (!prepare(s, &row, &nickKey, &unread)) {
             ++o.skipped;
             continue;
         }
@@ -274,6 +321,7 @@ ImportOutcome runImport(const QList<QVariantMap>& rows, const ImportProgress& pr
             continue;
         }
         ++o.added;
+        o.unread += unread;
         o.lastCode = code;
     }
     if (progress && !o.stopped) progress(o.read, int(rows.size()), o.lastCode);
@@ -288,9 +336,9 @@ ImportOutcome importFromJetRows(const SourceTable& source, const ImportProgress&
     if (!source.ok) return ImportOutcome{db::Result::failure(source.error)};
     QList<QVariantMap> rows = source.rows;
     std::stable_sort(rows.begin(), rows.end(), keyLess);
-    return runImport(rows, progress, [](const QVariantMap& s, QVariantMap* row, QString* nickKey) {
+    return runImport(rows, progress, [&source](const QVariantMap& s, QVariantMap* row, QString* nickKey, int* unread) {
         if (text(s, "a3").trimmed().isEmpty()) return false;
-        *row = jetRow(s);
+        *row = jetRow(s, source.numberColumns, unread);
         // An empty key never equals a nickname, so such a row is always added.
         *nickKey = text(s, "a1");
         return true;
@@ -300,7 +348,7 @@ ImportOutcome importFromJetRows(const SourceTable& source, const ImportProgress&
 ImportOutcome importFromSheetRows(const SourceTable& source, const ImportProgress& progress)
 {
     if (!source.ok) return ImportOutcome{db::Result::failure(source.error)};
-    return runImport(source.rows, progress, [](const QVariantMap& s, QVariantMap* row, QString* nickKey) {
+    return runImport(source.rows, progress, [](const QVariantMap& s, QVariantMap* row, QString* nickKey, int*) {
         if (text(s, "nomerazao").trimmed().isEmpty()) return false;
         *row = sheetRow(s);
         *nickKey = QString();
@@ -314,6 +362,7 @@ QString importSummary(const ImportOutcome& o)
     if (o.skipped) s += QStringLiteral("\n%1 linha(s) sem nome ou já importada(s) não incluída(s).").arg(o.skipped);
     if (o.failed)
         s += QStringLiteral("\n%1 linha(s) não gravada(s): %2").arg(o.failed).arg(o.result.message);
+    if (o.unread) s += QStringLiteral("\n%1 campo(s) não puderam ser lidos.").arg(o.unread);
     if (o.stopped) s += QStringLiteral("\nImportação interrompida pelo usuário.");
     return s;
 }

@@ -17,6 +17,9 @@ struct SourceTable {
     bool ok = false;
     QString error;
     QList<QVariantMap> rows;
+    // Number columns of the Jet file (currency, numeric, floating point): mdbtools writes them with
+    // a decimal point ("1500.0000"), never grouped.
+    QStringList numberColumns;
 };
 
 // Reads a table of a Jet (.mdb) file with mdbtools. Field names come back in lower case.
@@ -34,6 +37,7 @@ struct ImportOutcome {
     int added = 0;       // customers added
     int skipped = 0;     // rows skipped (imported before, or without a name)
     int failed = 0;      // rows whose save failed
+    int unread = 0;      // values of added rows that could not be read (a date or amount that is none)
     bool stopped = false;// the user stopped it
     QString lastCode{};
 };

@@ -18,16 +18,21 @@ namespace {
 
 const QString kSala = QStringLiteral("SALA");
 
+EmployeeRecord employeeFromRow(const QVariantMap& row)
+{
+    EmployeeRecord r;
+    for (const QString& f : employeeFields()) r[f] = db::text(row, f);
+    r[QStringLiteral("X10")] = dates::isoToDisplay(r.value(QStringLiteral("X10")));
+    r[QStringLiteral("X11")] = salaryText(Money::fromVariant(row.value(QStringLiteral("X11"))));
+    return r;
+}
+
 std::optional<EmployeeRecord> firstEmployee(const QString& where, const QString& value)
 {
     const auto rows = db::selectRows(
         kEmployeeFile, QStringLiteral("SELECT * FROM SALA WHERE %1 ORDER BY rowid LIMIT 1").arg(where), {value});
     if (!rows || rows->isEmpty()) return std::nullopt;
-    EmployeeRecord r;
-    for (const QString& f : employeeFields()) r[f] = db::text(rows->first(), f);
-    r[QStringLiteral("X10")] = dates::isoToDisplay(r.value(QStringLiteral("X10")));
-    r[QStringLiteral("X11")] = salaryText(Money::fromVariant(rows->first().value(QStringLiteral("X11"))));
-    return r;
+    return employeeFromRow(rows->first());
 }
 
 db::Result notDone(const QString& detail)
@@ -80,7 +85,7 @@ std::optional<EmployeeRecord> employeeByName(const QString& name)
     return firstEmployee(QStringLiteral("X2 = ? COLLATE FOLD"), name);
 }
 
-EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode)
+EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode, const EmployeeRecord* loaded, bool overwrite)
 {
     if (record.value(QStringLiteral("X9")).isEmpty()) record[QStringLiteral("X9")] = QStringLiteral("0");
     if (record.value(QStringLiteral("X2")).isEmpty()) return {db::Result::failure(kEmployeeNameRequired), {}};
@@ -101,6 +106,12 @@ EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode)
         if (code.isEmpty() || taken) code = db::nextKey(tx, kEmployeeFile, kSala, QStringLiteral("X1"), 4);
         if (!tx.ok()) return {notDone(tx.error()), {}};
         if (code.size() > 4) return {db::Result::failure(kCodesExhausted), {}};
+    }
+    if (loaded && !overwrite && code == loaded->value(QStringLiteral("X1"))) {
+        const auto stored = db::rowByKey(tx, kEmployeeFile, kSala, QStringLiteral("X1"), code);
+        if (!stored) return {notDone(tx.error()), {}};
+        if (!*stored || db::recordChanged(*loaded, employeeFromRow(**stored)))
+            return {db::Result::failure(db::kChangedMeanwhile), {}, true};
     }
 
     QVariantMap fields;

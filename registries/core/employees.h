@@ -35,11 +35,15 @@ std::optional<EmployeeRecord> employeeByName(const QString& name);
 // X10 keeps the stored date. proposedCode says X1 is the code offered for a new employee (not one
 // the user typed or loaded): when another station stored that code meanwhile, the next free code
 // is taken instead of editing their employee.
+// loaded: the employee as the screen loaded it; when the save is for that same code and the stored
+// row differs from it, nothing is written (changedMeanwhile) unless overwrite.
 struct EmployeeSave {
     db::Result result;
     QString code;
+    bool changedMeanwhile = false;
 };
-EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode = false);
+EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode = false, const EmployeeRecord* loaded = nullptr,
+                          bool overwrite = false);
 db::Result deleteEmployee(const QString& code);
 
 // The salary as the screen shows it: "1.500,00".

@@ -137,7 +137,8 @@ db::Result notDone(const QString& why)
 }
 } // namespace
 
-SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts)
+SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts,
+                        const CompanyRecord* loaded, bool overwrite)
 {
     if (record.value(QStringLiteral("A2")).isEmpty()) return {db::Result::failure(kNameRequired), {}};
     QStringList files{t.file};
@@ -154,6 +155,12 @@ SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, cons
         if (!tx.ok()) return {notDone(tx.error()), {}};
         // Past "999999" the maximum no longer gives a free six-digit code.
         if (code.size() > 6) return {db::Result::failure(kCodesExhausted), {}};
+    }
+    if (loaded && !overwrite && code == loaded->value(QStringLiteral("A1"))) {
+        const auto stored = db::rowByKey(tx, t.file, kTable, QStringLiteral("A1"), code);
+        if (!stored) return {notDone(tx.error()), {}};
+        if (!*stored || db::recordChanged(*loaded, recordFrom(t, **stored)))
+            return {db::Result::failure(db::kChangedMeanwhile), {}, true};
     }
 
     QVariantMap fields;

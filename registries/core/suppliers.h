@@ -59,11 +59,15 @@ MoveOutcome moveFrom(const CompanyTable& t, const QString& currentCode, Move mov
 
 // Saves the company and (for suppliers) replaces its contacts, all in one transaction. An empty
 // A1 takes the next code inside that transaction. On success, code holds the stored code.
+// loaded: the record as the screen loaded it; when the save is for that same code and the stored
+// row differs from it, nothing is written (changedMeanwhile) unless overwrite.
 struct SaveOutcome {
     db::Result result;
     QString code;
+    bool changedMeanwhile = false;
 };
-SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts = {});
+SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts = {},
+                        const CompanyRecord* loaded = nullptr, bool overwrite = false);
 // Deletes the company of the code and (for suppliers) its contacts.
 db::Result deleteCompany(const CompanyTable& t, const QString& code);
 

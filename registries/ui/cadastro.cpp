@@ -366,7 +366,9 @@ QWidget* Cadastro::buildMainTab()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(combo(QStringLiteral("A13"), kStates));
         h->addWidget(new QLabel(QStringLiteral("CEP:")));
-        h->addWidget(line(QStringLiteral("A14")));
+        QLineEdit* cep = line(QStringLiteral("A14"));
+        ui::cepBox(cep);
+        h->addWidget(cep);
     }
     put(QStringLiteral("UF:"), uf, 4);
     ++row;
@@ -380,7 +382,9 @@ QWidget* Cadastro::buildMainTab()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(combo(QStringLiteral("A20"), kStates));
         h->addWidget(new QLabel(QStringLiteral("CEP:")));
-        h->addWidget(line(QStringLiteral("A21")));
+        QLineEdit* cep = line(QStringLiteral("A21"));
+        ui::cepBox(cep);
+        h->addWidget(cep);
     }
     put(QStringLiteral("UF:"), uf2, 2);
     put(QStringLiteral("VENDEDOR / ATENDENTE:"), combo(QStringLiteral("A18")), 4);
@@ -582,6 +586,7 @@ void Cadastro::loadRow(const QVariantMap& row)
 {
     const CustomerForm f = customerFormFromRow(row);
     for (auto it = f.constBegin(); it != f.constEnd(); ++it) setFieldText(it.key(), it.value());
+    m_loaded = f;
 }
 
 // ---------------------------------------------------------------- lists
@@ -625,6 +630,7 @@ void Cadastro::limpa()
     fillNameLists();
     m_tabs->setCurrentIndex(0);
     m_nn->clear();
+    m_loaded.reset();
     for (const QString& f : customerFormFields()) {
         if (f == QLatin1String("CODIGO")) continue;
         setFieldText(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
@@ -645,7 +651,13 @@ void Cadastro::save()
     CustomerSaveOutcome out;
     {
         ui::BusyCursor busy;
-        out = saveCustomer(f, m_shop->text());
+        out = saveCustomer(f, m_shop->text(), m_loaded ? &*m_loaded : nullptr);
+    }
+    if (out.changedMeanwhile) {
+        // No keeps the screen as typed and writes nothing.
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile) != ui::Answer::Yes) return;
+        ui::BusyCursor busy;
+        out = saveCustomer(f, m_shop->text(), nullptr, true);
     }
     if (!out.result.ok) {
         ui::prompter().message(out.result.message, ui::Icon::Critical);
@@ -653,6 +665,7 @@ void Cadastro::save()
     }
     m_nn->setText(out.code);
     setFieldText(QStringLiteral("A26"), out.className);
+    if (const auto stored = customerByCode(out.code)) m_loaded = customerFormFromRow(*stored);
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The customer registry screen: one customer at a time; NN says which row a save replaces
 // (empty: a new customer).
 
@@ -67,6 +68,7 @@ private:
     QLineEdit* m_nn = nullptr;
     QLabel* m_nr = nullptr;
     QLabel* m_shop = nullptr;
+    std::optional<CustomerForm> m_loaded;  // the record as loaded, for the changed-meanwhile check
     QLineEdit* m_barra = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_cc1 = nullptr;

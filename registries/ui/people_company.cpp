@@ -175,7 +175,11 @@ void CompanyScreen::build()
     addExtraFields(form, row, 1);
     addRow(form, row, QStringLiteral("CIDADE"), lineBox(QStringLiteral("A14")));
     addRow(form, row, QStringLiteral("UF"), lineBox(QStringLiteral("A15"), 2));
-    addRow(form, row, QStringLiteral("CEP"), lineBox(QStringLiteral("A16")));
+    {
+        QLineEdit* cep = lineBox(QStringLiteral("A16"));
+        ui::cepBox(cep);
+        addRow(form, row, QStringLiteral("CEP"), cep);
+    }
     addExtraFields(form, row, 2);
     m_code = lineBox(QStringLiteral("A1"), 6);
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), m_code));
@@ -233,12 +237,14 @@ void CompanyScreen::load(const CompanyRecord& r)
 {
     for (const QString& f : m_table.fields) setFieldText(f == QLatin1String("A2") ? QStringLiteral("a2") : f, r.value(f));
     m_document->setText(presentDocument(r.value(QStringLiteral("A8"))));
+    m_loaded = r;
     reloadContacts();
 }
 
 void CompanyScreen::clearRecord()
 {
     for (const QString& f : m_table.fields) setFieldText(f == QLatin1String("A2") ? QStringLiteral("a2") : f, {});
+    m_loaded.reset();
 }
 
 CompanyRecord CompanyScreen::record() const
@@ -292,13 +298,20 @@ void CompanyScreen::save()
     SaveOutcome o;
     {
         ui::BusyCursor busy;
-        o = saveCompany(m_table, record(), contacts());
+        o = saveCompany(m_table, record(), contacts(), m_loaded ? &*m_loaded : nullptr);
+    }
+    if (o.changedMeanwhile) {
+        // No keeps the screen as typed and writes nothing.
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
+        ui::BusyCursor busy;
+        o = saveCompany(m_table, record(), contacts(), nullptr, true);
     }
     if (!o.result) {
         ui::prompter().message(o.result.message, ui::Icon::Critical, windowTitle());
         return;
     }
     m_code->setText(o.code);
+    m_loaded = companyByCode(m_table, o.code);
     showCount();
     ui::prompter().message(QStringLiteral(" Operação realizada com  sucesso."), ui::Icon::Information, windowTitle());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // What the supplier screen (FORNE) and the carrier screen (TRANS) share: the record boxes, the
 // phone, CPF/CNPJ and date boxes, the look-ups, the four moves, save, delete and "Novo". The
 // supplier screen adds its bank and line boxes, the contacts and the reports.
@@ -85,6 +86,7 @@ protected:
     QStringList m_gridHeaders;
     QString m_documentCaption = QStringLiteral("CNPJ / CPF");
     bool m_documentRejected = false;
+    std::optional<CompanyRecord> m_loaded;  // the record as loaded, for the changed-meanwhile check
 };
 
 } // namespace registries

@@ -172,6 +172,7 @@ void SALACAD::fillLists(EmployeeOrder order)
 void SALACAD::load(const EmployeeRecord& r, bool withName)
 {
     m_offeredCode.clear();  // a stored employee: a save edits it
+    m_loaded = r;
     for (const QString& f : employeeFields()) {
         if (f == QLatin1String("X2") && !withName) continue;
         setText(f, r.value(f));
@@ -192,6 +193,7 @@ void SALACAD::lookUpByCode()
 void SALACAD::limpa()
 {
     for (const QString& f : employeeFields()) setText(f, {});
+    m_loaded.reset();
     setText(QStringLiteral("X9"), QStringLiteral("0,00"));
     setText(QStringLiteral("X11"), QStringLiteral("0,00"));
     m_status->setEditText(QStringLiteral("ATIVO"));
@@ -213,7 +215,13 @@ void SALACAD::save()
     EmployeeRecord r;
     for (const QString& f : employeeFields()) r[f] = text(f);
     r[QStringLiteral("X10")] = ui::dateText(findChild<QLineEdit*>(QStringLiteral("X10")));
-    const EmployeeSave s = saveEmployee(r, !m_offeredCode.isEmpty() && m_code->text() == m_offeredCode);
+    const bool proposed = !m_offeredCode.isEmpty() && m_code->text() == m_offeredCode;
+    EmployeeSave s = saveEmployee(r, proposed, m_loaded ? &*m_loaded : nullptr);
+    if (s.changedMeanwhile) {
+        // No keeps the screen as typed and writes nothing.
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
+        s = saveEmployee(r, proposed, nullptr, true);
+    }
     if (!s.result) {
         ui::prompter().message(s.result.message, ui::Icon::Critical, windowTitle());
         if (s.result.message == kSalaryInvalid) findChild<QWidget*>(QStringLiteral("X11"))->setFocus();
@@ -221,6 +229,7 @@ void SALACAD::save()
     }
     m_code->setText(s.code);
     m_offeredCode.clear();  // the row exists now: later saves edit it
+    m_loaded = employeeByCode(s.code);
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Employee registry screen: employees and salespeople.
 
 #include "registries/core/employees.h"
@@ -36,6 +37,7 @@ private:
     QComboBox* m_status = nullptr;  // X4
     QLineEdit* m_code = nullptr;    // X1
     QTableWidget* m_list = nullptr; // Grid1
+    std::optional<EmployeeRecord> m_loaded;  // the employee as loaded, for the changed-meanwhile check
     QString m_offeredCode;          // the code put in X1 for a new employee
 };
 

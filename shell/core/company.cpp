@@ -64,7 +64,7 @@ CompanySave saveCompany(const Company& c, const Company* loaded, bool overwrite)
         if (!(stored == *loaded)) {
             out.ok = false;
             out.changedMeanwhile = true;
-            out.message = QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
+            out.message = db::kChangedMeanwhile;
             return out;
         }
     }

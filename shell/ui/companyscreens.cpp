@@ -70,7 +70,11 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
                     "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"});
     ui::comboTypeAhead(m_uf);
     form->addRow(QStringLiteral("UF:"), m_uf);
-    add("A14", QStringLiteral("CEP:"))->setInputMask(QStringLiteral("99999-999"));
+    {
+        QLineEdit* cep = add("A14", QStringLiteral("CEP:"));
+        cep->setInputMask(QStringLiteral("99999-999"));
+        ui::cepBox(cep);
+    }
     m_email = add("A15", QStringLiteral("E-MAIL:"));
     m_email->installEventFilter(this);
     add("A23", QStringLiteral("CNPJ:"))->setInputMask(QStringLiteral("NN.NNN.NNN/NNNN-99"));

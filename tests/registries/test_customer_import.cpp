@@ -151,6 +151,76 @@ private slots:
         QCOMPARE(customerCount(), 4);
     }
 
+    // The credit limit as the file holds it: a currency column as mdbtools writes it, a text
+    // column as typed here; a value that is no amount is counted, never stored as another.
+    void jetAmounts_data()
+    {
+        QTest::addColumn<bool>("numberColumn");
+        QTest::addColumn<QString>("a22");
+        QTest::addColumn<QString>("shown");  // empty: not read
+        QTest::newRow("currency column") << true << "1500.0000" << "1.500,00";
+        QTest::newRow("currency, cents") << true << "1234.5600" << "1.234,56";
+        QTest::newRow("currency, comma locale") << true << "99,5000" << "99,50";
+        QTest::newRow("text typed here") << false << "1.500,00" << "1.500,00";
+        QTest::newRow("text with a decimal point") << false << "250.50" << "250,50";
+        QTest::newRow("text grouped by thousands") << false << "1.500" << "1.500,00";
+        QTest::newRow("text that is no amount") << false << "mil reais" << "";
+        QTest::newRow("currency column, no number") << true << "1.500,00" << "";
+    }
+    void jetAmounts()
+    {
+        QFETCH(bool, numberColumn);
+        QFETCH(QString, a22);
+        QFETCH(QString, shown);
+        testing::ProgramFolder folder;
+        QVariantMap row = source("1", "Ana");
+        row["a22"] = a22;
+        SourceTable t = fakeTable({row});
+        if (numberColumn) t.numberColumns << "a22";
+        const ImportOutcome o = importFromJetRows(t);
+        QCOMPARE(o.added, 1);
+        QCOMPARE(o.unread, shown.isEmpty() ? 1 : 0);
+        const QVariantMap ana = customerRow("0001");
+        if (shown.isEmpty()) QVERIFY(ana.value("A32").isNull());
+        else QCOMPARE(customerFormFromRow(ana).value("A32"), shown);
+    }
+
+    // Dates as the file holds them, the unread count in the closing text, and the CPF stored as
+    // its digits when it is one.
+    void jetDatesCpfAndUnreadCount()
+    {
+        testing::ProgramFolder folder;
+        QVariantMap ana = source("1", "Ana"), bia = source("2", "Bia"), caio = source("3", "Caio"), davi = source("4", "Davi");
+        ana["a2"] = "05/03/2021";
+        ana["a11"] = "123.456.789-09";
+        bia["a2"] = "5/3/2021 00:00:00";
+        bia["a11"] = "12345678909";
+        caio["a2"] = "31/02/2021";       // no such date
+        caio["a11"] = "123.456.789";     // not eleven digits: kept as is
+        caio["a22"] = "muito";
+        davi["a2"] = "2021-03-05";
+        davi["a11"] = "cpf 123.456.789-09";
+        const ImportOutcome o = importFromJetRows(fakeTable({ana, bia, caio, davi}));
+        QCOMPARE(o.added, 4);
+        QCOMPARE(o.unread, 2);
+        QVERIFY2(importSummary(o).endsWith("\n2 campo(s) não puderam ser lidos."), qPrintable(importSummary(o)));
+        QCOMPARE(customerRow("0001").value("A3").toString(), QString("2021-03-05"));
+        QCOMPARE(customerRow("0002").value("A3").toString(), QString("2021-03-05"));
+        QVERIFY(customerRow("0003").value("A3").isNull());
+        QCOMPARE(customerRow("0004").value("A3").toString(), QString("2021-03-05"));
+        QCOMPARE(customerRow("0001").value("A24").toString(), QString("12345678909"));
+        QCOMPARE(customerRow("0002").value("A24").toString(), QString("12345678909"));
+        QCOMPARE(customerRow("0003").value("A24").toString(), QString("123.456.789"));
+        QCOMPARE(customerRow("0004").value("A24").toString(), QString("CPF 123.456.789-09"));
+        // The duplicate look-up by CPF finds an imported customer.
+        QCOMPARE(customerByField("A24", "12345678909")->value("A1").toString(), QString("Ana"));
+        // Nothing unread: the closing text says nothing of it.
+        ImportOutcome clean;
+        clean.added = 1;
+        clean.read = 1;
+        QVERIFY(!importSummary(clean).contains("campo(s)"));
+    }
+
     void stoppedImportSaysHowManyWentIn()
     {
         testing::ProgramFolder folder;

@@ -3,6 +3,7 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/testing.h"
+#include "registries/core/customer.h"
 #include "registries/core/employees.h"
 #include "registries/core/people.h"
 #include "registries/core/services.h"
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 
 using namespace registries;
 
@@ -273,6 +275,80 @@ private slots:
         QCOMPARE(saveEmployee(e).result.message, kEmployeeNameRequired);
         QVERIFY(deleteEmployee("0099").ok);
         QVERIFY(!employeeByCode("0099"));
+    }
+
+    // Each registry that saves a whole record: a row changed through another connection after
+    // the record was loaded is not written over unless the caller confirms; a row left as loaded
+    // saves at once.
+    void changedMeanwhileIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("registry");
+        QTest::newRow("customer") << "customer";
+        QTest::newRow("carrier") << "carrier";
+        QTest::newRow("employee") << "employee";
+    }
+    void changedMeanwhileIsNotWrittenOver()
+    {
+        QFETCH(QString, registry);
+        testing::ProgramFolder folder;
+        QString file, sqlTouch, sqlRead;
+        std::function<bool(bool)> save;  // overwrite -> changedMeanwhile
+        QMap<QString, QString> loaded, typed;
+        if (registry == "customer") {
+            CustomerForm f{{"A1", "Maria"}, {"A4", "1111"}};
+            QVERIFY(saveCustomer(f, "Ótica").result.ok);
+            loaded = customerFormFromRow(*customerByCode("0001"));
+            typed = loaded;
+            typed["A5"] = "2222";
+            file = kCustomerFile;
+            sqlTouch = "UPDATE CADA SET A4 = '9999' WHERE CODIGO = '0001'";
+            sqlRead = "SELECT A4 || '/' || COALESCE(A5, '') FROM CADA WHERE CODIGO = '0001'";
+            save = [&](bool over) {
+                const auto o = saveCustomer(typed, "Ótica", over ? nullptr : &loaded, over);
+                return o.changedMeanwhile && !o.result.ok;
+            };
+        } else if (registry == "carrier") {
+            QVERIFY(saveCompany(carrierTable(), {{"A2", "Rápido"}, {"A5", "1111"}}).result.ok);
+            loaded = *companyByCode(carrierTable(), "000001");
+            typed = loaded;
+            typed["A6"] = "2222";
+            file = carrierTable().file;
+            sqlTouch = "UPDATE CLI SET A5 = '9999' WHERE A1 = '000001'";
+            sqlRead = "SELECT A5 || '/' || COALESCE(A6, '') FROM CLI WHERE A1 = '000001'";
+            save = [&](bool over) {
+                const auto o = saveCompany(carrierTable(), typed, {}, over ? nullptr : &loaded, over);
+                return o.changedMeanwhile && !o.result.ok;
+            };
+        } else {
+            QVERIFY(saveEmployee({{"X2", "Carlos"}, {"X3", "1111"}}).result.ok);
+            loaded = *employeeByCode("0001");
+            typed = loaded;
+            typed["X4"] = "2222";
+            file = kEmployeeFile;
+            sqlTouch = "UPDATE SALA SET X3 = '9999' WHERE X1 = '0001'";
+            sqlRead = "SELECT X3 || '/' || COALESCE(X4, '') FROM SALA WHERE X1 = '0001'";
+            save = [&](bool over) {
+                const auto o = saveEmployee(typed, false, over ? nullptr : &loaded, over);
+                return o.changedMeanwhile && !o.result.ok;
+            };
+        }
+        // Untouched since loading: no question.
+        QVERIFY(!save(false));
+        QCOMPARE(db::selectText(file, sqlRead), QString("1111/2222"));
+        loaded = typed;
+        typed[typed.contains("X4") ? "X4" : typed.contains("A6") ? "A6" : "A5"] = "3333";
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
+            other.setDatabaseName(datafolder::dbPath(file));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(sqlTouch));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("station2");
+        QVERIFY(save(false));
+        QCOMPARE(db::selectText(file, sqlRead), QString("9999/2222"));
+        QVERIFY(!save(true));
+        QCOMPARE(db::selectText(file, sqlRead), QString("1111/3333"));
     }
 
     void writesUnderAnotherStationsLockFail()

@@ -200,6 +200,50 @@ private slots:
         QCOMPARE(carriers->itemText(0), QString("Rápido Sul"));
     }
 
+    // Another station changes the loaded supplier: the save asks first; No writes nothing and
+    // keeps the screen as typed, Yes writes the screen over it; a save after that asks nothing.
+    void rowChangedByAnotherStationAsksFirst()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveCompany(supplierTable(), {{"A2", "Alfa Lentes"}, {"A5", "(11)3456-7890"}}).result.ok);
+        testing::PrompterScope prompts;
+        auto s = openScreen();
+        fill(s.get(), "a2", "Alfa Lentes");
+        QCOMPARE(textOf(s.get(), "A1"), QString("000001"));
+        fill(s.get(), "A3", "Alfa");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
+            other.setDatabaseName(datafolder::dbPath(kSupplierFile));
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("UPDATE CLI SET A5 = '(11)9999-0000' WHERE A1 = '000001'"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-station");
+
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->shown.last().kind, QString("yesNoDefaultNo"));
+        QCOMPARE(prompts->last(), db::kChangedMeanwhile);
+        QCOMPARE(companyByCode(supplierTable(), "000001")->value("A5"), QString("(11)9999-0000"));
+        QCOMPARE(companyByCode(supplierTable(), "000001")->value("A3"), QString());
+        QCOMPARE(textOf(s.get(), "A3"), QString("Alfa"));
+        QCOMPARE(textOf(s.get(), "A5"), QString("(11)3456-7890"));
+
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), (QStringList{db::kChangedMeanwhile, " Operação realizada com  sucesso."}));
+        QCOMPARE(companyByCode(supplierTable(), "000001")->value("A5"), QString("(11)3456-7890"));
+        QCOMPARE(companyByCode(supplierTable(), "000001")->value("A3"), QString("Alfa"));
+
+        prompts->clear();
+        fill(s.get(), "A3", "Alfa 2");
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), (QStringList{" Operação realizada com  sucesso."}));
+        QCOMPARE(companyByCode(supplierTable(), "000001")->value("A3"), QString("Alfa 2"));
+    }
+
     void emptyNameAndFailedSaveSaySo()
     {
         testing::ProgramFolder folder;
