@@ -1,4 +1,5 @@
 #include "common/report/engine.h"
+#include <QFontMetricsF>
 #include "common/db.h"
 
 #include "common/core/instance.h"
@@ -510,6 +511,11 @@ private:
                 m_p.setPen(it.color.isValid() ? it.color : QColor(Qt::black));
                 int flags = it.align ? it.align : int(Qt::AlignLeft | Qt::AlignVCenter);
                 if (it.wrap) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
+                if (it.fit) {
+                    const FittedText f = fitText(fontOf(it), r, flags, it.prefix + text + it.suffix, &m_dev);
+                    m_p.setFont(f.font);
+                    flags = f.flags;
+                }
                 m_p.drawText(r, flags, it.prefix + text + it.suffix);
                 break;
             }
@@ -519,6 +525,25 @@ private:
 };
 
 } // namespace
+
+FittedText fitText(const QFont& font, const QRectF& box, int flags, const QString& text, QPaintDevice* device)
+{
+    constexpr double kSmallest = 4;
+    const int wrapped = (flags & ~Qt::AlignVCenter) | Qt::AlignTop | Qt::TextWordWrap;
+    QFont f = font;
+    const double start = font.pointSizeF() > 0 ? font.pointSizeF() : 9;
+    for (double size = start; size >= kSmallest; size -= 0.25) {
+        f.setPointSizeF(size);
+        const QFontMetricsF m(f, device);
+        if (m.height() > box.height() && size > kSmallest) continue;
+        if (!(flags & Qt::TextWordWrap) && m.horizontalAdvance(text) <= box.width()) return {f, flags};
+        const QRectF used = m.boundingRect(box, wrapped, text);
+        if (used.width() <= box.width() && used.height() <= box.height()) return {f, wrapped};
+    }
+    // Still too long at the smallest size: broken anywhere rather than cut.
+    f.setPointSizeF(kSmallest);
+    return {f, (wrapped & ~Qt::TextWordWrap) | Qt::TextWrapAnywhere};
+}
 
 db::Result Job::render(QPagedPaintDevice& device)
 {

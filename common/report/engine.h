@@ -6,11 +6,14 @@
 #include "common/report/layout.h"
 #include "common/report/report.h"
 
+#include <QFont>
 #include <QPageLayout>
+#include <QRectF>
 #include <QStringList>
 #include <QVariantList>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace report {
 
@@ -35,6 +38,15 @@ private:
     int m_pages = 0;
     int m_rows = 0;
 };
+
+// A text that must stay whole inside its box (a name or address on a label): the item's font at
+// the greatest size, down to 4 points, at which the text fits the box on one line or wrapped at
+// its blanks, with the flags to draw it so.
+struct FittedText {
+    QFont font;
+    int flags = 0;
+};
+FittedText fitText(const QFont& font, const QRectF& box, int flags, const QString& text, QPaintDevice* device);
 
 // Where the layout of a report name lives in the data folder ("R4" -> .../reports/R4.json).
 QString layoutPath(const QString& name);

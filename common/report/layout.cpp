@@ -71,6 +71,7 @@ bool readItem(const QJsonObject& o, Item& it, Ctx& ctx)
     it.suffix = o.value("suffix").toString();
     it.align = readAlign(o.value("align").toString());
     it.wrap = o.value("wrap").toBool();
+    it.fit = o.value("fit").toBool();
     it.font = readFont(o.value("font"));
     if (o.contains("color")) it.color = QColor(o.value("color").toString());
     if (o.contains("fill")) it.fill = QColor(o.value("fill").toString());

@@ -37,6 +37,7 @@ struct Item {
     QString prefix, suffix;
     int align = 0;              // Qt::Alignment
     bool wrap = false;
+    bool fit = false;           // wrapped or shrunk to stay whole inside the box, never cut
     FontSpec font;
     QColor color;               // text or line colour
     QColor fill;                // box fill

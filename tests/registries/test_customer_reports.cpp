@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,31 @@ QString pdfText(const QString& pdf)
     if (!p.waitForFinished(30000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// Each word of a PDF with its box in points (pdftotext -bbox).
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+QList<Word> pdfWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> out;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString t = m.captured(5);
+        t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out << Word{t, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+    }
+    return out;
+}
+
+constexpr double kPt = 72.0 / 25.4;
 
 // Catches what the screens send to the preview or the printer.
 struct CapturedRuns {
@@ -237,6 +263,75 @@ private slots:
         const QString text = pdfText(r.pdfPath);
         QCOMPARE(text.count(QStringLiteral("ÓTICA VISÃO")), 30);
         QCOMPARE(text.count(QChar('\f')), 1);  // one sheet
+    }
+
+    // A long name and address stay whole inside the first label of the sheet: every word is drawn,
+    // and none reaches past the label's right edge or into the label below.
+    void longNamesStayInsideTheLabel()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        CapturedRuns captured;
+        const QString name = "MARIA APARECIDA CONCEIÇÃO DE OLIVEIRA SANTOS FERREIRA DA SILVA";
+        addCustomer(name, {{"A26", "CLIENTE"}, {"A9", "Avenida Senador Vergueiro Marcondes de Albuquerque"},
+                           {"A10", "1234 apto 56 bloco B"}, {"A11", "Jardim Independência"},
+                           {"A12", "São José dos Campos"}, {"A13", "SP"}, {"A14", "12345-678"}});
+        Cadastro screen;
+        screen.findChild<QComboBox*>("A26")->setEditText("CLIENTE");
+        Impe impe(&screen);
+        prompter->answer(ui::Answer::Yes);
+        pressPrint(&impe, 13);
+        QCOMPARE(captured.runs.size(), 1);
+        report::Request r = captured.runs.first();
+        QCOMPARE(r.layout, QString("R4"));
+        QTemporaryDir out;
+        r.output = report::Output::Pdf;
+        r.pdfPath = out.filePath("r4.pdf");
+        QVERIFY(report::run(r).ok);
+        const QList<Word> words = pdfWords(r.pdfPath);
+        // The first label: page margin 4.8 mm, label 66.7 x 25.4 mm from the top margin 12.7 mm.
+        const double right = (4.8 + 66.7) * kPt, bottom = (12.7 + 25.4) * kPt;
+        QStringList drawn;
+        for (const Word& w : words) {
+            drawn << w.text;
+            QVERIFY2(w.xMax <= right + 0.5, qPrintable(QString("%1 ends at %2 pt, past %3").arg(w.text).arg(w.xMax).arg(right)));
+            QVERIFY2(w.yMax <= bottom + 0.5, qPrintable(QString("%1 ends at %2 pt, below %3").arg(w.text).arg(w.yMax).arg(bottom)));
+        }
+        for (const QString& part : (name + " Avenida Senador Vergueiro Marcondes de Albuquerque 1234 apto 56 bloco B "
+                                           "Jardim Independência São José dos Campos SP 12345-678")
+                                       .split(' '))
+            QVERIFY2(drawn.contains(part), qPrintable(part + " missing: " + drawn.join(' ')));
+    }
+
+    // The record sheet gives each credit flag a caption of its own with its mark under it.
+    void recordSheetShowsBlockedUnderItsCaption()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        CapturedRuns captured;
+        addCustomer("Ana", {{"A42", "S"}});
+        Cadastro screen;
+        screen.findChild<QLineEdit*>("NN")->setText("0001");
+        Impe impe(&screen);
+        pressPrint(&impe, 11);
+        QCOMPARE(captured.runs.size(), 1);
+        report::Request r = captured.runs.first();
+        QTemporaryDir out;
+        r.output = report::Output::Pdf;
+        r.pdfPath = out.filePath("indi.pdf");
+        QVERIFY(report::run(r).ok);
+        const QList<Word> words = pdfWords(r.pdfPath);
+        QMap<QString, Word> captions;
+        QList<Word> marks;
+        for (const Word& w : words) {
+            if (QStringList{"SERASA:", "SPC:", "TELE-CHEQUE:", "BLOQUEADO:"}.contains(w.text)) captions[w.text] = w;
+            if (w.text == "S") marks << w;
+        }
+        QCOMPARE(captions.size(), 4);
+        QCOMPARE(marks.size(), 1);
+        const Word& blocked = captions["BLOQUEADO:"];
+        QVERIFY(std::abs(marks.first().xMin - blocked.xMin) < 1);
+        QVERIFY(marks.first().yMin > blocked.yMax - 0.5 && marks.first().yMin < blocked.yMax + 6 * kPt);
     }
 
     void screenShowsNoticeThenGuardAndWritesTheEmailFile()
