@@ -251,7 +251,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
         ui::addCommand(this, bar, nullptr, name, caption, run);
         if (name == QLatin1String("Command5")) {
             connect(printMenu->addAction(QStringLiteral("Seleciona Impressora")), &QAction::triggered, this,
-                    [] { report::choosePortPrinter(); });
+                    [] { report::choosePagePrinter(); });
             connect(printMenu->addAction(caption), &QAction::triggered, this, run);
             menu->addMenu(printMenu);
         } else {

@@ -1,13 +1,21 @@
 #include "common/core/printerport.h"
 
 #include "common/datafolder.h"
+#include "common/db.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QSettings>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cstring>
+
+#include <cups/cups.h>
 
 namespace printerport {
 
@@ -24,6 +32,17 @@ QString& spoolProgram()
     static QString p;
     return p;
 }
+
+constexpr int kDefaultTimeLimit = 15000;
+
+int& timeLimit()
+{
+    static int ms = kDefaultTimeLimit;
+    return ms;
+}
+
+// This machine's own settings, apart from the shared data folder.
+QString stationFile() { return QDir(datafolder::machinePath()).filePath(QStringLiteral("estacao.ini")); }
 
 // Windows-1252 0x80..0x9F.
 constexpr char16_t k1252High[32] = {
@@ -61,6 +80,18 @@ QString keepFile(const QByteArray& bytes, const QString& title, QString* error)
         return {};
     }
     return path;
+}
+
+SendResult kept(const Document& doc, const QString& title, const QString& why)
+{
+    SendResult r;
+    QString error;
+    r.keptFile = keepFile(doc.bytes(), title, &error);
+    if (r.keptFile.isEmpty())
+        r.message = QStringLiteral("%1 %2").arg(why, error);
+    else
+        r.message = QStringLiteral("%1 O documento foi guardado em %2").arg(why, QDir::toNativeSeparators(r.keptFile));
+    return r;
 }
 
 } // namespace
@@ -144,44 +175,97 @@ Document& Document::cut()
 void setCurrentQueue(const QString& queue) { queueSetting() = queue; }
 QString currentQueue() { return queueSetting(); }
 void setSpoolProgram(const QString& program) { spoolProgram() = program; }
+void setTimeLimit(int ms) { timeLimit() = ms > 0 ? ms : kDefaultTimeLimit; }
+
+QString receiptQueue()
+{
+    QSettings ini(stationFile(), QSettings::IniFormat);
+    return ini.value(QStringLiteral("impressoras/cupons")).toString();
+}
+
+void setReceiptQueue(const QString& queue)
+{
+    QDir().mkpath(datafolder::machinePath());
+    QSettings ini(stationFile(), QSettings::IniFormat);
+    if (queue.isEmpty()) ini.remove(QStringLiteral("impressoras/cupons"));
+    else ini.setValue(QStringLiteral("impressoras/cupons"), queue);
+}
+
+QueueState queueState(const QString& queue, int timeoutMs)
+{
+    cupsSetServer(nullptr);  // the server as the environment names it now (CUPS_SERVER, client.conf)
+    const QByteArray server = cupsServer();
+    const int ms = std::max(timeoutMs, 1);
+    http_t* http = httpConnect2(server.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr);
+    if (!http) return QueueState::NoAnswer;
+    // Without a callback the wait ends the request as a failure when the time is up.
+    httpSetTimeout(http, ms / 1000.0, nullptr, nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(http, queue.toUtf8().constData(), nullptr);
+    QueueState state = QueueState::Missing;
+    if (dest) {
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        state = accepting && strcmp(accepting, "false") == 0 ? QueueState::Refusing : QueueState::Accepting;
+        cupsFreeDests(1, dest);
+    } else {
+        const ipp_status_t e = cupsLastError();
+        if (e == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || e == IPP_STATUS_ERROR_INTERNAL || e == IPP_STATUS_ERROR_TIMEOUT)
+            state = QueueState::NoAnswer;
+    }
+    httpClose(http);
+    return state;
+}
 
 SendResult send(const Document& doc, const QString& queue, const QString& title)
 {
-    SendResult r;
-    QString q = queue.isEmpty() ? currentQueue() : queue;
-    if (q.compare(QStringLiteral("LPT1"), Qt::CaseInsensitive) == 0) q.clear();
-    const QString program = spoolProgram().isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("lp")) : spoolProgram();
-    QString why;
-    bool started = false;
-    if (!program.isEmpty()) {
-        QStringList args {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw")};
-        if (!q.isEmpty()) args << QStringLiteral("-d") << q;
-        if (!title.isEmpty()) args << QStringLiteral("-t") << title;
-        QProcess lp;
-        lp.start(program, args);
-        if (lp.waitForStarted(10000)) {
-            started = true;
-            lp.write(doc.bytes());
-            lp.closeWriteChannel();
-            if (lp.waitForFinished(60000) && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) {
-                r.printed = true;
-                return r;
-            }
-            why = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-            if (lp.state() != QProcess::NotRunning) lp.kill();
+    QString q = queue;
+    if (q.isEmpty() || q.compare(QStringLiteral("LPT1"), Qt::CaseInsensitive) == 0) q = receiptQueue();
+    if (q.isEmpty())
+        return kept(doc, title, QStringLiteral("Nenhuma impressora de cupons foi escolhida nesta estação."));
+
+    const int limit = timeLimit();
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&] { return int(std::max<qint64>(0, limit - clock.elapsed())); };
+    const QString noAnswer = QStringLiteral("Não foi possível imprimir: o sistema de impressão não respondeu em %1 segundos.")
+                                 .arg(limit / 1000);
+    const bool realSpool = spoolProgram().isEmpty();
+    if (realSpool) {
+        // A queue that refuses jobs would take the document and print nothing: asked first.
+        switch (queueState(q, left())) {
+        case QueueState::Accepting:
+            break;
+        case QueueState::Refusing:
+            return kept(doc, title, QStringLiteral("Não foi possível imprimir: a impressora %1 não está aceitando documentos.").arg(q));
+        case QueueState::Missing:
+            return kept(doc, title, QStringLiteral("Não foi possível imprimir: a impressora %1 não existe no sistema de impressão.").arg(q));
+        case QueueState::NoAnswer:
+            return kept(doc, title, noAnswer);
         }
+        if (left() == 0) return kept(doc, title, noAnswer);
     }
-    const QString cause = !started ? QStringLiteral("nenhuma impressora disponível")
-                          : why.isEmpty()   ? QStringLiteral("a impressora não aceitou o documento")
-                                            : QStringLiteral("a impressora não aceitou o documento (%1)").arg(why);
-    QString error;
-    r.keptFile = keepFile(doc.bytes(), title, &error);
-    if (r.keptFile.isEmpty())
-        r.message = QStringLiteral("Não foi possível imprimir: %1. %2").arg(cause, error);
-    else
-        r.message = QStringLiteral("Não foi possível imprimir: %1. O documento foi guardado em %2")
-                        .arg(cause, QDir::toNativeSeparators(r.keptFile));
-    return r;
+
+    const QString program = realSpool ? QStandardPaths::findExecutable(QStringLiteral("lp")) : spoolProgram();
+    if (program.isEmpty())
+        return kept(doc, title, QStringLiteral("Não foi possível imprimir: o programa de impressão (lp) não está instalado."));
+    QStringList args {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"), q};
+    if (!title.isEmpty()) args << QStringLiteral("-t") << title;
+    QProcess lp;
+    lp.start(program, args);
+    if (!lp.waitForStarted(std::max(left(), 1000)))
+        return kept(doc, title, QStringLiteral("Não foi possível imprimir: o programa de impressão (lp) não pôde ser iniciado."));
+    lp.write(doc.bytes());
+    lp.closeWriteChannel();
+    if (!lp.waitForFinished(std::max(left(), 1))) {
+        // Stopped before it handed the job over, so a kept document is never printed twice.
+        lp.kill();
+        lp.waitForFinished(1000);
+        return kept(doc, title, noAnswer);
+    }
+    if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) return SendResult{true, {}, {}};
+    // lp speaks English: its words go to the failure log, not to the shop.
+    db::logFailure(QString(), QStringLiteral("impressão em %1").arg(q),
+                   QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+    return kept(doc, title, QStringLiteral("Não foi possível imprimir: a impressora %1 não aceitou o documento.").arg(q));
 }
 
 } // namespace printerport

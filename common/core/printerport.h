@@ -1,8 +1,9 @@
 #pragma once
 // Documents for a dot-matrix printer: lines of text at absolute columns, each line started by
 // ESC SI (condensed print), DC2 and ESC i where a document asks for them, CR LF line ends,
-// encoded as Windows-1252. Sent raw to the current print queue with the lp program (an argument
-// list, never a shell line); with no printer the bytes are kept as a file in the data folder.
+// encoded as Windows-1252. Sent raw to the station's receipt printer with the lp program (an
+// argument list, never a shell line); when it cannot be printed the bytes are kept as a file in
+// the data folder.
 
 #include <QByteArray>
 #include <QString>
@@ -69,15 +70,31 @@ struct SendResult {
     QString message;           // what to tell the user (empty when printed)
 };
 
-// The queue that stands for "the port of the current printer" (set when the user picks a
-// printer); empty means the system's default queue. "LPT1" also means the default queue.
+// The station's receipt printer: the print queue behind "LPT1" and the port of the current
+// printer, where every printer-port document goes. A setting of this machine (outside the shared
+// data folder), remembered across starts; empty when none was chosen.
+QString receiptQueue();
+void setReceiptQueue(const QString& queue);
+
+// The page printer of reports chosen last in this session ("Seleciona"); empty means the
+// system's default. Printer-port documents never go there.
 void setCurrentQueue(const QString& queue);
 QString currentQueue();
 
-// Sends the document to the queue (empty: the current printer's). Waits for lp to accept it.
+// What the print system says of a queue, asked through libcups within timeoutMs.
+enum class QueueState { Accepting, Refusing, Missing, NoAnswer };
+QueueState queueState(const QString& queue, int timeoutMs);
+
+// Sends the document raw to the queue (empty or "LPT1": the receipt printer). Blocks at most the
+// time limit (15 s), so run it off the GUI thread. Without a receipt printer, with a queue that
+// refuses jobs or is missing, or with a print system that does not answer in time, nothing is
+// printed: the document is kept under Impressos/ in the data folder and the message says so.
 SendResult send(const Document& doc, const QString& queue = {}, const QString& title = {});
 
-// Tests: the program used in place of lp ("" restores lp).
+// Tests: the program used in place of lp ("" restores lp); a replaced program also stands in for
+// the print system (the queue is not asked first).
 void setSpoolProgram(const QString& program);
+// Tests: the time limit in milliseconds (0 restores 15 s).
+void setTimeLimit(int ms);
 
 } // namespace printerport

@@ -15,6 +15,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <future>
 
 namespace report {
 
@@ -128,14 +133,49 @@ db::Result run(const Request& request)
     return db::Result::success();
 }
 
+printerport::SendResult sendDocument(const printerport::Document& doc, const QString& queue, const QString& title)
+{
+    // The print system may take up to its time limit to answer: the job runs on a thread of its
+    // own while a modal wait window keeps this one painted and takes no input.
+    auto job = std::async(std::launch::async, [doc, queue, title] { return printerport::send(doc, queue, title); });
+    if (job.wait_for(std::chrono::milliseconds(150)) == std::future_status::ready) return job.get();
+    ui::BusyCursor busy;
+    QProgressDialog wait(QStringLiteral("Imprimindo %1...").arg(title.isEmpty() ? QStringLiteral("o documento") : title),
+                         QString(), 0, 0, ui::dialogOwner());
+    wait.setWindowTitle(datafolder::appTitle());
+    wait.setWindowModality(Qt::ApplicationModal);
+    wait.setMinimumDuration(0);
+    wait.setCancelButton(nullptr);
+    wait.show();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (job.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) loop.quit();
+    });
+    poll.start(50);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return job.get();
+}
+
 bool printDocument(const printerport::Document& doc, const QString& queue, const QString& title, bool silent)
 {
-    const auto r = printerport::send(doc, queue, title);
+    const auto r = sendDocument(doc, queue, title);
     if (!r.printed && !silent) ui::prompter().message(r.message, ui::Icon::Warning);
     return r.printed;
 }
 
 bool choosePortPrinter()
+{
+    QPrinter printer;
+    const QString queue = printerport::receiptQueue();
+    if (!queue.isEmpty() && QPrinterInfo::availablePrinterNames().contains(queue)) printer.setPrinterName(queue);
+    if (!ui::prompter().choosePrinter(&printer, QStringLiteral("Impressora de cupons"))) return false;
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return false;
+    printerport::setReceiptQueue(printer.printerName());
+    return true;
+}
+
+bool choosePagePrinter()
 {
     QPrinter printer;
     useCurrentQueue(printer);

@@ -57,13 +57,18 @@ db::Result runReport(Request request, int windowFlag);
 // A failure is also shown in a message box, so a screen's print is one call.
 db::Result runAsking(Request request, bool withCancel = false);
 
-// A printer-port document sent to the current printer's queue (or the one given); when it cannot
-// be printed, the message says where it was kept. silent: nothing is shown (the price labels).
+// A printer-port document sent to the station's receipt printer (or the queue given), off the GUI
+// thread with a wait window; when it cannot be printed, the message says why and where it was
+// kept. silent: nothing is shown (the price labels).
 bool printDocument(const printerport::Document& doc, const QString& queue = {}, const QString& title = {},
                    bool silent = false);
-// The printer dialog for a printer-port document: the chosen printer's queue becomes the current
-// one. False when cancelled.
+printerport::SendResult sendDocument(const printerport::Document& doc, const QString& queue = {},
+                                     const QString& title = {});
+// The printer dialog for printer-port documents: the chosen printer becomes this station's receipt
+// printer, remembered across starts. False when cancelled.
 bool choosePortPrinter();
+// "Seleciona" of a report screen: the page printer for the reports that follow in this session.
+bool choosePagePrinter();
 
 // A line document drawn on the current printer in a bold fixed-pitch font of 9 points (the
 // coupon printed on a page printer): each line as built with printerport::Line, control codes

@@ -121,7 +121,7 @@ Outcome dlgShowPrinter()
     QPrinter printer;
     if (!printerport::currentQueue().isEmpty()) printer.setPrinterName(printerport::currentQueue());
     if (!prompter().choosePrinter(&printer, settings().title)) return cancelled();
-    // The chosen printer becomes the current one for reports and printer-port documents.
+    // The chosen printer becomes the page printer of the reports that follow.
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
         printerport::setCurrentQueue(printer.printerName());
     settings().copies = printer.copyCount();

@@ -110,7 +110,7 @@ void FORIMPE::print()
 void FORIMPE::choosePrinter()
 {
     // The chosen printer becomes the current one, used by the print and by the preview's print.
-    report::choosePortPrinter();
+    report::choosePagePrinter();
 }
 
 } // namespace registries

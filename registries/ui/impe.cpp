@@ -110,7 +110,7 @@ ReportContext Impe::context() const
 void Impe::selectPrinter()
 {
     // The chosen printer becomes the current one for the prints that follow.
-    report::choosePortPrinter();
+    report::choosePagePrinter();
 }
 
 void Impe::print(bool second)
@@ -193,7 +193,7 @@ NAS::NAS(QWidget* parent) : QDialog(parent)
     g->addWidget(select, 1, 1);
     g->addWidget(back, 1, 2);
     connect(print, &QPushButton::clicked, this, &NAS::print);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
+    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     ui::installFieldBehaviour(this);
 }

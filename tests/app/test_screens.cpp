@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -181,6 +182,38 @@ private slots:
             }
         }
         QSKIP("every screen a menu opens is built");
+    }
+
+    // Every box of a postal code shows "00000-000" whole at the size its screen opens with.
+    void cepBoxesShowAWholeCode_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("customer, first address") << "Cadastro" << "A14";
+        QTest::newRow("customer, second address") << "Cadastro" << "A21";
+        QTest::newRow("company") << "CADEMPE" << "A14";
+        QTest::newRow("supplier") << "FORNE" << "A16";
+        QTest::newRow("carrier") << "TRANS" << "A16";
+    }
+    void cepBoxesShowAWholeCode()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w(ui::createScreen(screen));
+        QVERIFY(w);
+        w->show();
+        testing::settle();
+        auto* cep = w->findChild<QLineEdit*>(box);
+        QVERIFY(cep);
+        // Frame, inner margins and the cursor take about 12 px of a line edit.
+        const int text = cep->fontMetrics().horizontalAdvance(QStringLiteral("00000-000"));
+        QVERIFY2(cep->width() >= text + 12, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(cep->width()).arg(text)));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) {
+            cep->setText(QStringLiteral("00000-000"));
+            w->grab().save(QStringLiteral("%1/cep-%2-%3.png").arg(qEnvironmentVariable("OTICA_SHOT"), screen, box));
+        }
     }
 
     void everyScreenFits_data()

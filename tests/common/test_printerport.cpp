@@ -6,6 +6,8 @@
 #include "common/testing/testing.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,14 +19,15 @@ class TestPrinterPort : public QObject {
     std::unique_ptr<testing::ProgramFolder> folder;
 
     // A stand-in for lp that records its arguments and the bytes it was given.
-    QString fakeLp(const QString& dir, int exitCode = 0)
+    QString fakeLp(const QString& dir, int exitCode = 0, int sleepSeconds = 0)
     {
         const QString path = dir + "/lp";
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly)) return {};
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\ncat > '%1/data'\necho recusado >&2\nexit %2\n")
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\ncat > '%1/data'\nsleep %3\necho recusado >&2\nexit %2\n")
                     .arg(dir)
                     .arg(exitCode)
+                    .arg(sleepSeconds)
                     .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -47,6 +50,7 @@ private slots:
     {
         setSpoolProgram({});
         setCurrentQueue({});
+        setTimeLimit(0);
         folder.reset();
     }
 
@@ -102,13 +106,16 @@ private slots:
         QCOMPARE(toWindows1252(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
     }
 
-    void sentRawToTheQueue()
+    // Port documents go to the station's receipt printer ("LPT1" included), never to the page
+    // printer that reports use; the receipt printer is a setting of the machine.
+    void sentRawToTheReceiptPrinter()
     {
         QTemporaryDir dir;
         setSpoolProgram(fakeLp(dir.path()));
+        setReceiptQueue("matricial");
+        setCurrentQueue("laser");  // the page printer chosen for reports
         Document d;
         d.line("Cupom nº 1");
-        setCurrentQueue("matricial");
         const auto r = send(d, {}, "Cupom");
         QVERIFY(r.printed);
         QVERIFY(r.keptFile.isEmpty());
@@ -116,35 +123,55 @@ private slots:
         const QStringList args = QString::fromUtf8(readAll(dir.path() + "/args")).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(args, (QStringList {"-s", "-o", "raw", "-d", "matricial", "-t", "Cupom"}));
 
-        // "LPT1" is the default queue: no -d.
         QVERIFY(send(d, "LPT1").printed);
-        QVERIFY(!readAll(dir.path() + "/args").contains("-d"));
+        QVERIFY(readAll(dir.path() + "/args").contains("matricial"));
+
+        // Remembered on this machine, apart from the shared data folder, across starts.
+        QVERIFY(QFile::exists(datafolder::machinePath() + "/estacao.ini"));
+        QVERIFY(!QFile::exists(datafolder::path() + "/estacao.ini"));
+        QSettings ini(datafolder::machinePath() + "/estacao.ini", QSettings::IniFormat);
+        QCOMPARE(ini.value("impressoras/cupons").toString(), QString("matricial"));
+        setReceiptQueue({});
+        QVERIFY(receiptQueue().isEmpty());
     }
 
-    void keptWhenNoPrinter_data()
+    // Nothing printed, the document kept and the message saying why, in Portuguese only.
+    void keptWhenNotPrinted_data()
     {
-        QTest::addColumn<bool>("queueRefuses");
+        QTest::addColumn<QString>("receipt");
+        QTest::addColumn<QString>("lp");  // "fails", "missing", "hangs"
         QTest::addColumn<QString>("cause");
-        QTest::newRow("no lp program") << false << "nenhuma impressora disponível";
-        QTest::newRow("queue refuses") << true << "a impressora não aceitou o documento (recusado)";
+        QTest::newRow("no receipt printer") << "" << "fails" << "Nenhuma impressora de cupons foi escolhida nesta estação.";
+        QTest::newRow("queue refuses") << "matricial" << "fails"
+                                       << "Não foi possível imprimir: a impressora matricial não aceitou o documento.";
+        QTest::newRow("no lp program") << "matricial" << "missing"
+                                       << "Não foi possível imprimir: o programa de impressão (lp) não pôde ser iniciado.";
+        QTest::newRow("print system hangs") << "matricial" << "hangs"
+                                            << "Não foi possível imprimir: o sistema de impressão não respondeu em 1 segundos.";
     }
-    void keptWhenNoPrinter()
+    void keptWhenNotPrinted()
     {
-        QFETCH(bool, queueRefuses);
+        QFETCH(QString, receipt);
+        QFETCH(QString, lp);
         QFETCH(QString, cause);
         QTemporaryDir dir;
-        setSpoolProgram(queueRefuses ? fakeLp(dir.path(), 1) : dir.path() + "/nao-existe");
+        setSpoolProgram(lp == "missing" ? dir.path() + "/nao-existe" : fakeLp(dir.path(), 1, lp == "hangs" ? 30 : 0));
+        setReceiptQueue(receipt);
+        setTimeLimit(1000);
         Document d;
         d.line("Recibo: R$ 10,00");
+        QElapsedTimer clock;
+        clock.start();
         const auto r = send(d, {}, "Recibo");
+        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(!r.printed);
         const QStringList kept = QDir(datafolder::path() + "/Impressos").entryList(QDir::Files);
         QCOMPARE(kept.size(), 1);
         const QString path = datafolder::path() + "/Impressos/" + kept.first();
         QCOMPARE(r.keptFile, path);
         QCOMPARE(readAll(path), d.bytes());
-        QVERIFY2(r.message.contains(cause), qPrintable(r.message));
-        QVERIFY(r.message.endsWith(QDir::toNativeSeparators(path)));
+        QCOMPARE(r.message, cause + " O documento foi guardado em " + QDir::toNativeSeparators(path));
+        QVERIFY(!r.message.contains("recusado"));  // lp's own words stay out
     }
 };
 

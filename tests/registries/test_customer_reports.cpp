@@ -288,6 +288,7 @@ private slots:
         r.output = report::Output::Pdf;
         r.pdfPath = out.filePath("r4.pdf");
         QVERIFY(report::run(r).ok);
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) QFile::copy(r.pdfPath, qEnvironmentVariable("OTICA_SHOT") + "/r4.pdf");
         const QList<Word> words = pdfWords(r.pdfPath);
         // The first label: page margin 4.8 mm, label 66.7 x 25.4 mm from the top margin 12.7 mm.
         const double right = (4.8 + 66.7) * kPt, bottom = (12.7 + 25.4) * kPt;
@@ -320,6 +321,7 @@ private slots:
         r.output = report::Output::Pdf;
         r.pdfPath = out.filePath("indi.pdf");
         QVERIFY(report::run(r).ok);
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) QFile::copy(r.pdfPath, qEnvironmentVariable("OTICA_SHOT") + "/indi.pdf");
         const QList<Word> words = pdfWords(r.pdfPath);
         QMap<QString, Word> captions;
         QList<Word> marks;
