@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstring>
 
 #include <cups/cups.h>
@@ -231,7 +235,14 @@ SendResult send(const Document& doc, const QString& queue, const QString& title)
     const bool realSpool = spoolProgram().isEmpty();
     if (realSpool) {
         // A queue that refuses jobs would take the document and print nothing: asked first.
-        switch (queueState(q, left())) {
+        // libcups may hold on well past its own time-outs (a server that takes the connection
+        // and never answers): asked on a thread of its own, which is left behind when time is up.
+        auto asked = std::make_shared<std::promise<QueueState>>();
+        std::future<QueueState> answer = asked->get_future();
+        std::thread([asked, q, ms = left()] { asked->set_value(queueState(q, ms)); }).detach();
+        if (answer.wait_for(std::chrono::milliseconds(left())) != std::future_status::ready)
+            return kept(doc, title, noAnswer);
+        switch (answer.get()) {
         case QueueState::Accepting:
             break;
         case QueueState::Refusing:

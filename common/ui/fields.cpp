@@ -309,8 +309,8 @@ void fitWidthTo(QLineEdit* box, const QString& sample)
 {
     const QFontMetrics fm(box->font());
     const QMargins tm = box->textMargins();
-    // The text plus the line edit's own inner margins and a blank's room for the cursor.
-    const int text = fm.horizontalAdvance(sample) + fm.horizontalAdvance(QLatin1Char(' ')) + tm.left() + tm.right() + 4;
+    // The text plus the line edit's own inner margins and the cursor, with two characters to spare.
+    const int text = fm.horizontalAdvance(sample + QStringLiteral("00")) + tm.left() + tm.right() + 4;
     QStyleOptionFrame opt;
     opt.initFrom(box);
     opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;

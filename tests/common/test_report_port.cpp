@@ -124,7 +124,9 @@ public:
             if (m_cupsd.state() != QProcess::Running)
                 return fail("cupsd stopped: " + QString::fromLocal8Bit(m_cupsd.readAll()).trimmed() + " "
                             + QString::fromLocal8Bit(readAll(d + "/log/error_log")).right(300));
-            if (QProcess::execute("lpstat", {"-r"}) == 0) return true;
+            QProcess lpstat;
+            lpstat.start("lpstat", {"-r"});
+            if (lpstat.waitForFinished(5000) && lpstat.readAllStandardOutput().contains("scheduler is running")) return true;
             QTest::qWait(100);
         }
         return fail("cupsd did not answer within 10 s");
@@ -134,7 +136,13 @@ public:
     QString addQueue(const QString& name, bool accepting = true)
     {
         const QString out = m_dir.filePath(name + ".out");
-        if (run("lpadmin", {"-p", name, "-E", "-v", "capture:" + out, "-m", "raw"}) != 0) return {};
+        // A scheduler just started may still be loading its backends: tried a few times.
+        bool added = false;
+        for (int i = 0; i < 10 && !added; ++i) {
+            added = run("lpadmin", {"-p", name, "-E", "-v", "capture:" + out, "-m", "raw"}) == 0;
+            if (!added) QTest::qWait(500);
+        }
+        if (!added) return {};
         if (!accepting && run("cupsreject", {name}) != 0) return {};
         return out;
     }

@@ -10,6 +10,7 @@
 #include "registries/core/suppliers.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
@@ -291,7 +292,7 @@ private slots:
     {
         QFETCH(QString, registry);
         testing::ProgramFolder folder;
-        QString file, sqlTouch, sqlRead;
+        QString file, sqlTouch, sqlRead, typedField;
         std::function<bool(bool)> save;  // overwrite -> changedMeanwhile
         QMap<QString, QString> loaded, typed;
         if (registry == "customer") {
@@ -299,6 +300,7 @@ private slots:
             QVERIFY(saveCustomer(f, "Ótica").result.ok);
             loaded = customerFormFromRow(*customerByCode("0001"));
             typed = loaded;
+            typedField = "A5";
             typed["A5"] = "2222";
             file = kCustomerFile;
             sqlTouch = "UPDATE CADA SET A4 = '9999' WHERE CODIGO = '0001'";
@@ -311,6 +313,7 @@ private slots:
             QVERIFY(saveCompany(carrierTable(), {{"A2", "Rápido"}, {"A5", "1111"}}).result.ok);
             loaded = *companyByCode(carrierTable(), "000001");
             typed = loaded;
+            typedField = "A6";
             typed["A6"] = "2222";
             file = carrierTable().file;
             sqlTouch = "UPDATE CLI SET A5 = '9999' WHERE A1 = '000001'";
@@ -323,6 +326,7 @@ private slots:
             QVERIFY(saveEmployee({{"X2", "Carlos"}, {"X3", "1111"}}).result.ok);
             loaded = *employeeByCode("0001");
             typed = loaded;
+            typedField = "X4";
             typed["X4"] = "2222";
             file = kEmployeeFile;
             sqlTouch = "UPDATE SALA SET X3 = '9999' WHERE X1 = '0001'";
@@ -336,12 +340,15 @@ private slots:
         QVERIFY(!save(false));
         QCOMPARE(db::selectText(file, sqlRead), QString("1111/2222"));
         loaded = typed;
-        typed[typed.contains("X4") ? "X4" : typed.contains("A6") ? "A6" : "A5"] = "3333";
+        typed[typedField] = "3333";
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
             other.setDatabaseName(datafolder::dbPath(file));
             QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec(sqlTouch));
+            QVERIFY(db::registerFunctions(other));  // the folding collation of the name indexes
+            QSqlQuery touch(other);
+            QVERIFY2(touch.exec(sqlTouch), qPrintable(touch.lastError().text()));
+            touch.finish();
             other.close();
         }
         QSqlDatabase::removeDatabase("station2");
