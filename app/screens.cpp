@@ -43,8 +43,6 @@ QStringList notBuiltScreens()
         QStringLiteral("salario"), QStringLiteral("fluxo"),
         // Operational and import menus
         QStringLiteral("importa"),
-        // Main window: counter sale and optical order
-        QStringLiteral("Atendimento"),
         // Counter sale: its print choices
         QStringLiteral("VENDAIMPE"),
         // Product screen: product reports

@@ -2,6 +2,7 @@
 // product, cash and accounts files.
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
+#include "frontdesk/core/optical.h"
 #include "frontdesk/core/salesave.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
@@ -42,6 +43,13 @@ private slots:
         QVERIFY(testing::fillTable(accounts::kAccountsFile, accounts::kAccountsTable, 3000, [](int i) {
             return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')}, {"D9", "CLIENTE"}};
         }));
+        QVERIFY(testing::fillTable(kOpticalFile, kOpticalTable, 3000, [](int i) {
+            return QVariantMap{{"k3", QString::number(i + 1).rightJustified(7, '0')}, {"k1", QString::fromUtf8("CLIENTE %1").arg(i % 50)},
+                               {"k2", QString("2025-03-%1").arg(i % 28 + 1, 2, 10, QChar('0'))}, {"k40", "ANA"},
+                               {"k49", "PRONTO"}, {"k7", 10000}};
+        }));
+        const OpticalSheet optical{{"k1", "CLIENTE 7"}, {"k2", "05/03/2025"}, {"k3", "0000500"}, {"k7", "90,00"},
+                                   {"k8", "40,00"}, {"k9", "50,00"}, {"k40", "ANA"}, {"k49", "PRONTO"}};
         auto sheet = [] {
             SaleSheet s;
             s.form = "CARNÊ";
@@ -73,6 +81,30 @@ private slots:
              }},
             {"estorno da venda", PlanStep::Keyed, [] { QVERIFY(reverseSale("000400").ok); }},
             {"histórico do cliente", PlanStep::Keyed, [] { registries::customerHistory("cliente 7"); }},
+            {"atendimento: número, carga e lançamentos", PlanStep::Keyed, [&] {
+                 proposedOpticalNumber();
+                 QVERIFY(loadOpticalOrder("500"));
+                 QVERIFY(opticalOrderExists("500"));
+                 const PostingPlan plan = opticalPostingPlan(optical, "0000500");
+                 QVERIFY(plan.result.ok);
+             }},
+            {"atendimento: gravação", PlanStep::Keyed, [&] {
+                 QVERIFY(saveOpticalOrder(optical, "0000500", opticalPostingPlan(optical, "0000500").parts).result.ok);
+                 QVERIFY(saveOpticalOrder(optical, {}, {}).result.ok);
+             }},
+            {"atendimento: histórico e pesquisas", PlanStep::Keyed, [] {
+                 const QDate from(2025, 3, 1), to(2025, 3, 10);
+                 QVERIFY(opticalOrdersOf("CLIENTE 7"));
+                 QVERIFY(searchOpticalOrders(OpticalSearch::Period, from, to, {}));
+                 QVERIFY(searchOpticalOrders(OpticalSearch::Position, from, to, "PRONTO"));
+                 QVERIFY(searchOpticalOrders(OpticalSearch::Customer, from, to, "CLIENTE 7"));
+                 QVERIFY(searchOpticalOrders(OpticalSearch::Seller, from, to, "ANA"));
+             }},
+            {"atendimento: exclusão", PlanStep::Keyed, [] {
+                 bool deleted = false;
+                 QVERIFY(deleteOpticalOrder("0000400", &deleted).ok);
+                 QVERIFY(deleted);
+             }},
         };
         const QString failures = testing::checkPlans(steps);
         QVERIFY2(failures.isEmpty(), qPrintable(failures));

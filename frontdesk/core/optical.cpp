@@ -1,0 +1,328 @@
+#include "frontdesk/core/optical.h"
+
+#include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
+#include "common/core/instance.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/format.h"
+#include "registries/core/customer.h"
+#include "shell/core/company.h"
+
+namespace frontdesk {
+
+namespace {
+
+const QStringList kMoneyColumns{QStringLiteral("k7"), QStringLiteral("k8"), QStringLiteral("k9")};
+
+QString moneyText(const QVariant& v)
+{
+    return v.isNull() ? QString() : fmt::money(Money::fromVariant(v));
+}
+
+std::optional<Money> amountOf(const QString& text)
+{
+    return Money::parse(text.trimmed());
+}
+
+QString invalidAmount(const QString& caption)
+{
+    return QStringLiteral("O valor do campo [%1] não é válido.").arg(caption);
+}
+
+struct Posted {
+    bool found = false;
+    Money deposit, balance;
+};
+
+std::optional<Posted> postedOf(db::Transaction& tx, const QString& number)
+{
+    Posted p;
+    if (number.isEmpty()) return p;
+    auto q = tx.select(QStringLiteral("SELECT posted_deposit, posted_balance FROM %1 WHERE k3 = ?")
+                           .arg(tx.table(kOpticalFile, kOpticalTable)),
+                       {number}, QStringLiteral("leitura de atendimentos"), kOpticalFile);
+    if (!q) return std::nullopt;
+    if (q->next()) {
+        p.found = true;
+        p.deposit = Money::fromVariant(q->value(0));
+        p.balance = Money::fromVariant(q->value(1));
+    }
+    return p;
+}
+
+OpticalListRow listRow(const QVariantMap& r)
+{
+    return OpticalListRow{dates::toDisplay(dates::fromVariant(r.value("k2"))), db::text(r, "k3"), db::text(r, "k1"),
+                          db::text(r, "k4"), db::text(r, "k49"), moneyText(r.value("k7"))};
+}
+
+} // namespace
+
+const QStringList& opticalColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c;
+        for (int i = 1; i <= 51; ++i) c << QStringLiteral("k%1").arg(i);
+        c << QStringLiteral("n1") << QStringLiteral("n2") << QStringLiteral("n3");
+        return c;
+    }();
+    return cols;
+}
+
+QString opticalNumberText(const QString& typed)
+{
+    QString digits;
+    for (const QChar c : typed)
+        if (c.isDigit()) digits += c;
+    if (digits.isEmpty()) return {};
+    return digits.length() >= kOpticalNumberWidth ? digits : digits.rightJustified(kOpticalNumberWidth, '0');
+}
+
+QString proposedOpticalNumber(QString* error)
+{
+    Q_UNUSED(error);
+    return db::proposedKey(kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
+}
+
+std::optional<OpticalSheet> loadOpticalOrder(const QString& number, QString* error)
+{
+    const QString n = opticalNumberText(number);
+    if (n.isEmpty()) return std::nullopt;
+    const auto rows = db::selectRows(kOpticalFile, QStringLiteral("SELECT * FROM OSFE WHERE k3 = ?"), {n}, error);
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    const QVariantMap& r = rows->first();
+    OpticalSheet s;
+    for (const QString& c : opticalColumns()) s[c] = db::text(r, c);
+    s["k2"] = dates::toDisplay(dates::fromVariant(r.value("k2")));
+    for (const QString& c : kMoneyColumns) s[c] = moneyText(r.value(c));
+    return s;
+}
+
+bool opticalOrderExists(const QString& number, QString* error)
+{
+    const QString n = opticalNumberText(number);
+    if (n.isEmpty()) return false;
+    return !db::selectText(kOpticalFile, QStringLiteral("SELECT k3 FROM OSFE WHERE k3 = ?"), {n}, error).isEmpty();
+}
+
+std::optional<MissingField> missingOpticalField(const OpticalSheet& s)
+{
+    static const QList<MissingField> required{
+        {QStringLiteral("k1"), QStringLiteral("O campo [Nome], não pode ficar em branco.")},
+        {QStringLiteral("k40"), QStringLiteral("O campo [Vendedor/Atendente], não pode ficar em branco.")},
+        {QStringLiteral("k49"), QStringLiteral("O campo [Posição], não pode ficar em branco.")},
+    };
+    for (const MissingField& f : required)
+        if (s.value(f.column).trimmed().isEmpty()) return f;
+    return std::nullopt;
+}
+
+PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber)
+{
+    PostingPlan plan;
+    const std::optional<Money> deposit = amountOf(s.value("k8"));
+    const std::optional<Money> balance = amountOf(s.value("k9"));
+    if (!amountOf(s.value("k7"))) return {db::Result::failure(invalidAmount(QStringLiteral("Total R$"))), {}};
+    if (!deposit) return {db::Result::failure(invalidAmount(QStringLiteral("Sinal R$"))), {}};
+    if (!balance) return {db::Result::failure(invalidAmount(QStringLiteral("Saldo R$"))), {}};
+    Posted posted;
+    const QString own = opticalNumberText(ownNumber);
+    if (!own.isEmpty() && own == opticalNumberText(s.value("k3"))) {
+        db::Transaction tx(kOpticalFile, false);
+        if (!tx.ok()) return {db::Result::failure(tx.error()), {}};
+        const std::optional<Posted> p = postedOf(tx, own);
+        if (!p) return {db::Result::failure(tx.error()), {}};
+        posted = *p;
+    }
+    plan.parts.deposit = *deposit - posted.deposit;
+    plan.parts.balance = *balance - posted.balance;
+    return plan;
+}
+
+OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved)
+{
+    OpticalSaved out;
+    auto fail = [&out](const QString& message) {
+        out.result = db::Result::failure(message);
+        return out;
+    };
+    if (const auto missing = missingOpticalField(s)) return fail(missing->message);
+    const std::optional<Money> total = amountOf(s.value("k7"));
+    const std::optional<Money> deposit = amountOf(s.value("k8"));
+    const std::optional<Money> balance = amountOf(s.value("k9"));
+    if (!total) return fail(invalidAmount(QStringLiteral("Total R$")));
+    if (!deposit) return fail(invalidAmount(QStringLiteral("Sinal R$")));
+    if (!balance) return fail(invalidAmount(QStringLiteral("Saldo R$")));
+
+    db::Transaction tx({kOpticalFile, cash::kCashFile, accounts::kAccountsFile});
+    if (!tx.ok()) return fail(tx.error());
+    const QString osfe = tx.table(kOpticalFile, kOpticalTable);
+    const QString shown = opticalNumberText(s.value("k3"));
+    const QString own = opticalNumberText(ownNumber);
+    QString number;
+    Posted posted;
+    if (!own.isEmpty() && own == shown) {
+        number = own;
+        const std::optional<Posted> p = postedOf(tx, own);
+        if (!p) return fail(tx.error());
+        posted = *p;
+    } else {
+        // A new order never replaces a stored one: a number taken meanwhile moves to the next.
+        const std::optional<Posted> p = postedOf(tx, shown);
+        if (!p) return fail(tx.error());
+        if (shown.isEmpty() || p->found) {
+            number = db::nextKey(tx, kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
+            if (number.isEmpty()) return fail(tx.error());
+            if (!shown.isEmpty())
+                out.renumbered = QStringLiteral("O número %1 já foi usado; o atendimento foi gravado com o número %2.")
+                                     .arg(shown, number);
+        } else {
+            number = shown;
+        }
+    }
+    // Another station saving the same order between the questions and now posted something the
+    // questions did not see: storing now would post it twice.
+    const Money depositPart = *deposit - posted.deposit;
+    const Money balancePart = *balance - posted.balance;
+    const bool deposits = approved.askDeposit();
+    const bool balances = approved.askBalance();
+    if ((deposits && depositPart != approved.deposit) || (balances && balancePart != approved.balance))
+        return fail(QString::fromUtf8(db::kNotDone));
+
+    QVariantMap row;
+    for (const QString& c : opticalColumns()) row[c] = s.value(c);
+    row["k3"] = number;
+    row["k2"] = dates::bind(dates::fromDisplay(s.value("k2").trimmed()));
+    row["k7"] = total->toVariant();
+    row["k8"] = deposit->toVariant();
+    row["k9"] = balance->toVariant();
+    row["posted_deposit"] = (posted.deposit + (deposits ? depositPart : Money())).toVariant();
+    row["posted_balance"] = (posted.balance + (balances ? balancePart : Money())).toVariant();
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE k3 = ?").arg(osfe), {number}, QStringLiteral("gravação do atendimento"),
+            kOpticalFile);
+    if (!db::insertRow(tx, kOpticalFile, kOpticalTable, row)) return fail(tx.error());
+
+    const QDate today = QDate::currentDate();
+    if (deposits) {
+        cash::Entry e;
+        e.date = today;
+        e.operation = cash::kCredit;
+        e.document = number;
+        e.type = QString();
+        e.amount = depositPart;
+        e.history = s.value("k1");
+        e.plano = kOpticalDepositPlan;
+        if (cash::appendEntry(tx, e).isEmpty()) return fail(tx.error());
+    }
+    if (balances) {
+        accounts::Account a;
+        a.operation = accounts::kReceivable;
+        a.issued = today;
+        a.due = today;
+        a.document = number;
+        a.amount = balancePart;
+        a.history = kOpticalBalanceHistory;
+        a.type = QString();
+        a.name = s.value("k1");
+        a.mark = accounts::kOpen;
+        if (accounts::appendAccount(tx, a).isEmpty()) return fail(tx.error());
+    }
+    const db::Result committed = tx.commit();
+    if (!committed) return fail(committed.message);
+    out.number = number;
+    return out;
+}
+
+db::Result deleteOpticalOrder(const QString& number, bool* deleted)
+{
+    if (deleted) *deleted = false;
+    const QString n = opticalNumberText(number);
+    if (n.isEmpty()) return db::Result::success();
+    db::Transaction tx(kOpticalFile);
+    if (!tx.ok()) return tx.status();
+    const QString osfe = tx.table(kOpticalFile, kOpticalTable);
+    auto q = tx.select(QStringLiteral("SELECT k3 FROM %1 WHERE k3 = ?").arg(osfe), {n},
+                       QStringLiteral("exclusão do atendimento"), kOpticalFile);
+    if (!q) return tx.status();
+    const bool found = q->next();
+    if (found)
+        tx.exec(QStringLiteral("DELETE FROM %1 WHERE k3 = ?").arg(osfe), {n}, QStringLiteral("exclusão do atendimento"),
+                kOpticalFile);
+    const db::Result r = tx.commit();
+    if (r && deleted) *deleted = found;
+    return r;
+}
+
+std::optional<QList<OpticalListRow>> opticalOrdersOf(const QString& name, QString* error)
+{
+    const auto rows = db::selectRows(kOpticalFile, QStringLiteral("SELECT k1, k2, k3, k4, k7, k49 FROM OSFE WHERE k1 = ?"),
+                                     {name}, error);
+    if (!rows) return std::nullopt;
+    QList<OpticalListRow> out;
+    for (const QVariantMap& r : *rows) out << listRow(r);
+    return out;
+}
+
+std::optional<QList<OpticalListRow>> searchOpticalOrders(OpticalSearch kind, const QDate& from, const QDate& to,
+                                                         const QString& value, QString* error)
+{
+    QString sql = QStringLiteral("SELECT k1, k2, k3, k4, k7, k49 FROM OSFE WHERE ");
+    QVariantList params;
+    switch (kind) {
+    case OpticalSearch::Period: break;
+    case OpticalSearch::Position: sql += QStringLiteral("k49 = ? AND "); params << value; break;
+    case OpticalSearch::Customer: sql += QStringLiteral("k1 = ? AND "); params << value; break;
+    case OpticalSearch::Seller: sql += QStringLiteral("k40 = ? AND "); params << value; break;
+    }
+    sql += QStringLiteral("k2 >= ? AND k2 <= ?");
+    params << dates::bind(from) << dates::bind(to);
+    const auto rows = db::selectRows(kOpticalFile, sql, params, error);
+    if (!rows) return std::nullopt;
+    QList<OpticalListRow> out;
+    for (const QVariantMap& r : *rows) out << listRow(r);
+    return out;
+}
+
+db::Result fillOpticalList(const QString& from, const QString& to, const QList<QStringList>& gridRows)
+{
+    db::Transaction tx(kOpticalListFile);
+    if (!tx.ok()) return tx.status();
+    if (!workrows::empty(tx, kOpticalListFile, kOpticalListTable)) return tx.status();
+    int line = 0;
+    for (const QStringList& g : gridRows) {
+        QVariantMap r{{"linha", ++line}, {"d1", from}, {"d2", to}};
+        for (int c = 0; c < 5; ++c) r[QStringLiteral("A%1").arg(c + 1)] = g.value(c);
+        if (!workrows::add(tx, kOpticalListFile, kOpticalListTable, r)) return tx.status();
+    }
+    return tx.commit();
+}
+
+QStringList doctorNames()
+{
+    const auto rows = db::selectRows(QString::fromLatin1(registries::kCustomerFile),
+                                     QStringLiteral("SELECT A1 FROM CADA WHERE A26 = ? ORDER BY A1 COLLATE FOLD"),
+                                     {QString::fromUtf8(registries::kClassDoctor)});
+    QStringList out;
+    if (rows)
+        for (const QVariantMap& r : *rows) out << db::text(r, "A1");
+    return out;
+}
+
+std::optional<Payer> payerOf(const QString& name)
+{
+    if (name.isEmpty()) return std::nullopt;
+    const auto row = registries::customerByField(QStringLiteral("A1"), name);
+    if (!row) return std::nullopt;
+    return Payer{db::text(*row, "A24"), db::text(*row, "A9"), db::text(*row, "A11"), db::text(*row, "A12"),
+                 db::text(*row, "A13"), db::text(*row, "A4")};
+}
+
+ShopLines shopLines()
+{
+    const shell::Company c = shell::company();
+    return ShopLines{c.nome, c.fone, c.endereco.isEmpty() && c.cidade.isEmpty() ? QString()
+                                                                                 : c.endereco + QStringLiteral("  ") + c.cidade};
+}
+
+} // namespace frontdesk

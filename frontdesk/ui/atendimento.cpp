@@ -1,0 +1,439 @@
+#include "frontdesk/ui/atendimento.h"
+#include "frontdesk/ui/optical_pages.h"
+
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/report/report.h"
+#include "common/ui/commands.h"
+#include "common/ui/fields.h"
+#include "common/ui/leaving.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+#include "frontdesk/core/sale.h"
+#include "frontdesk/core/salesave.h"
+#include "registries/core/people.h"
+#include "shell/core/picklists.h"
+#include "shell/screens.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace frontdesk {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Atendimento");
+const QString kPositionFile = QStringLiteral("C16.Mdb");
+
+// K1 to K16 and K51 in capitals, k17 to k50 in small letters, N1 to N3.
+QString fieldName(const QString& column)
+{
+    if (column.startsWith('n')) return column.toUpper();
+    const int n = column.mid(1).toInt();
+    return (n <= 16 || n == 51) ? column.toUpper() : column;
+}
+
+QString textOf(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
+}
+
+void refill(QComboBox* c, const QStringList& items)
+{
+    const QString shown = c->currentText();
+    c->clear();
+    c->addItems(items);
+    c->setEditText(shown);
+}
+
+void focusLater(QWidget* w)
+{
+    QPointer<QWidget> guard(w);
+    QTimer::singleShot(0, w, [guard] {
+        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void fillGrid(QTableWidget* grid, const QList<OpticalListRow>& rows, bool history)
+{
+    grid->setRowCount(0);
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const OpticalListRow& o = rows[r];
+        const QStringList cells{o.date, o.number, history ? o.phone : o.name, o.position, o.total};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
+        }
+    }
+    ui::stripeGrid(grid);
+}
+
+} // namespace
+
+Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Atendimento"));
+    setWindowTitle(kCaption);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 6);
+    auto* menu = new QMenuBar(this);
+    root->setMenuBar(menu);
+    auto* bar = new QHBoxLayout;
+    const QList<std::tuple<QString, QString, QString, std::function<void()>>> commands{
+        {QStringLiteral("Command16"), QStringLiteral("Grava"), QStringLiteral("Grava "), [this] { grava(); }},
+        {QStringLiteral("Command8"), QStringLiteral("Novo"), QStringLiteral("Novo    "), [this] { novo(); }},
+        {QStringLiteral("Command11"), QStringLiteral("Exclui"), QStringLiteral("Exclui   "), [this] { exclui(); }},
+        {QStringLiteral("Command1"), QStringLiteral("Imprime"), QStringLiteral("Imprime "), [this] { imprime(); }},
+        {QStringLiteral("Command7"), QStringLiteral("Volta"), QStringLiteral("Volta"), [this] { close(); }}};
+    for (const auto& [name, caption, menuCaption, run] : commands) {
+        const std::function<void()> act = [this, run] {
+            ui::leaveFocusedField(this);
+            run();
+        };
+        ui::addCommand(this, bar, nullptr, name, caption, act)->setFocusPolicy(Qt::NoFocus);
+        connect(menu->addAction(menuCaption), &QAction::triggered, this, act);
+    }
+    bar->addStretch(1);
+    root->addLayout(bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_first = new OpticalFirstPage(m_tabs);
+    m_second = new OpticalSecondPage(m_tabs);
+    m_search = new OpticalSearchPage(m_tabs);
+    m_tabs->addTab(m_first, QStringLiteral("1º Parte"));
+    m_tabs->addTab(m_second, QStringLiteral("2º Parte"));
+    m_tabs->addTab(m_search, QStringLiteral("Pesquisa"));
+    root->addWidget(m_tabs, 1);
+
+    ui::onLeave(m_first->number, [this] {
+        const QString n = opticalNumberText(m_first->number->text());
+        if (!n.isEmpty()) m_first->number->setText(n);
+    });
+    ui::onLeave(m_second->payer, [this] { lookUpPayer(); });
+    ui::onEnter(m_second->balance, [this] { proposeBalance(); });
+    connect(m_first->load, &QPushButton::clicked, this, [this] { carrega(); });
+    connect(m_first->history, &QPushButton::clicked, this, [this] { historico(); });
+    connect(m_second->positions, &QPushButton::clicked, this,
+            [this] { ui::openScreen(QString::fromLatin1(shell::screens::C5), true, this); });
+    connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {
+        if (file.compare(kPositionFile, Qt::CaseInsensitive) == 0) fillPositions();
+    });
+    connect(m_search->fromCalendar, &QPushButton::clicked, this, [this] { pickDate(m_search->from); });
+    connect(m_search->toCalendar, &QPushButton::clicked, this, [this] { pickDate(m_search->to); });
+    connect(m_search->byPeriod, &QPushButton::clicked, this, [this] { search(OpticalSearch::Period); });
+    connect(m_search->byPosition, &QPushButton::clicked, this, [this] { search(OpticalSearch::Position); });
+    connect(m_search->byCustomer, &QPushButton::clicked, this, [this] { search(OpticalSearch::Customer); });
+    connect(m_search->bySeller, &QPushButton::clicked, this, [this] { search(OpticalSearch::Seller); });
+    connect(m_search->grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { loadFromGrid(r); });
+    connect(m_search->print, &QPushButton::clicked, this, [this] { printList(); });
+
+    ui::installFieldBehaviour(this);
+    // Enter stays in the two remark boxes.
+    for (const char* n : {"k41", "k50"})
+        if (auto* p = findChild<QPlainTextEdit*>(QLatin1String(n))) p->setTabChangesFocus(true);
+
+    fillLists();
+    const QString today = dates::today();
+    ui::setDateText(m_search->from, today);
+    ui::setDateText(m_search->to, today);
+    clearFields();
+    resize(1100, 640);
+    ui::centreOnShow(this);
+}
+
+QWidget* Atendimento::field(const QString& column) const
+{
+    return findChild<QWidget*>(fieldName(column));
+}
+
+OpticalSheet Atendimento::sheet() const
+{
+    OpticalSheet s;
+    for (const QString& c : opticalColumns())
+        if (QWidget* w = field(c)) s[c] = textOf(w);
+    s["k2"] = ui::dateText(m_first->entered);
+    return s;
+}
+
+void Atendimento::showSheet(const OpticalSheet& s)
+{
+    for (const QString& c : opticalColumns()) {
+        if (c.startsWith('n')) continue;   // the shop lines stay as the opening read them
+        if (QWidget* w = field(c)) setTextOf(w, s.value(c));
+    }
+    ui::setDateText(m_first->entered, s.value("k2"));
+}
+
+void Atendimento::fillLists()
+{
+    ui::BusyCursor busy;
+    const QStringList sellers = registries::sellerNames();
+    refill(m_second->seller, sellers);
+    refill(m_search->seller, sellers);
+    const QStringList names = customerNames();
+    refill(m_first->customer, names);
+    refill(m_second->payer, names);
+    refill(m_search->customer, names);
+    refill(m_second->doctor, doctorNames());
+    fillPositions();
+    refill(m_search->position, shell::pickList(kPositionFile));
+    const ShopLines shop = shopLines();
+    setTextOf(field("n1"), shop.name);
+    setTextOf(field("n2"), shop.phone);
+    setTextOf(field("n3"), shop.address);
+}
+
+void Atendimento::fillPositions()
+{
+    refill(m_second->position, shell::pickList(kPositionFile));
+}
+
+void Atendimento::clearFields()
+{
+    OpticalSheet s;
+    s["k2"] = dates::today();
+    s["k3"] = proposedOpticalNumber();
+    s["k7"] = s["k8"] = s["k9"] = QStringLiteral("0,00");
+    showSheet(s);
+    m_own.clear();
+}
+
+void Atendimento::novo()
+{
+    clearFields();
+    m_tabs->setCurrentWidget(m_first);
+    focusLater(m_first->customer);
+}
+
+void Atendimento::carrega()
+{
+    const QString n = opticalNumberText(m_first->number->text());
+    if (n.isEmpty()) return;
+    m_first->number->setText(n);
+    QString error;
+    const std::optional<OpticalSheet> s = loadOpticalOrder(n, &error);
+    if (!s) {
+        if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    showSheet(*s);
+    m_own = n;
+}
+
+void Atendimento::grava()
+{
+    OpticalSheet s = sheet();
+    if (const auto missing = missingOpticalField(s)) {
+        ui::prompter().message(missing->message, ui::Icon::None, kCaption);
+        if (QWidget* w = field(missing->column)) {
+            m_tabs->setCurrentWidget(missing->column == "k1" ? static_cast<QWidget*>(m_first) : m_second);
+            focusLater(w);
+        }
+        return;
+    }
+    const PostingPlan plan = opticalPostingPlan(s, m_own);
+    if (!plan.result) {
+        ui::prompter().message(plan.result.message, ui::Icon::Warning, kCaption);
+        return;
+    }
+    PostingParts approved;
+    if (plan.parts.askDeposit() &&
+        ui::prompter().yesNo(kOpticalDepositQuestion, kCaption) == ui::Answer::Yes)
+        approved.deposit = plan.parts.deposit;
+    if (plan.parts.askBalance() &&
+        ui::prompter().yesNo(kOpticalBalanceQuestion, kCaption) == ui::Answer::Yes)
+        approved.balance = plan.parts.balance;
+    const OpticalSaved saved = saveOpticalOrder(s, m_own, approved);
+    if (!saved.result) {
+        ui::prompter().message(saved.result.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    m_first->number->setText(saved.number);
+    m_own = saved.number;
+    if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
+    ui::prompter().message(kSavedMessage, ui::Icon::Information, kCaption);
+}
+
+void Atendimento::exclui()
+{
+    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente excluir este cadastro?"), kCaption) != ui::Answer::Yes)
+        return;
+    // A new order on the screen was never stored: its number may belong to another station's.
+    if (!m_own.isEmpty() && m_own == opticalNumberText(m_first->number->text())) {
+        bool deleted = false;
+        const db::Result r = deleteOpticalOrder(m_own, &deleted);
+        if (!r) {
+            ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+            return;
+        }
+        if (deleted) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, kCaption);
+    }
+    novo();
+}
+
+void Atendimento::imprime()
+{
+    const QString n = opticalNumberText(m_first->number->text());
+    QString error;
+    if (n.isEmpty() || !opticalOrderExists(n, &error)) {
+        ui::prompter().message(error.isEmpty() ? kOpticalPrintUnsaved : error, ui::Icon::None, kCaption);
+        return;
+    }
+    report::Request r;
+    r.layout = kOpticalOrderReport;
+    r.file = kOpticalFile;
+    r.table = QStringLiteral("osfe");
+    r.formula = report::equalityFormula(QStringLiteral("osfe"), QStringLiteral("k3"), n);
+    r.title = kCaption;
+    const db::Result done = report::run(r);
+    if (!done) ui::prompter().message(done.message, ui::Icon::Critical, kCaption);
+}
+
+void Atendimento::historico()
+{
+    if (m_first->customer->currentText().isEmpty()) {
+        ui::prompter().message(QStringLiteral("Selecione o cliente antes."), ui::Icon::None, kCaption);
+        m_tabs->setCurrentWidget(m_first);
+        focusLater(m_first->customer);
+        return;
+    }
+    auto* h = new atehisto(this, m_first->customer->currentText());
+    ui::showScreen(h, true);
+}
+
+void Atendimento::lookUpPayer()
+{
+    const std::optional<Payer> p = payerOf(m_second->payer->currentText());
+    if (!p) return;
+    setTextOf(field("k43"), p->document);
+    setTextOf(field("k45"), p->street);
+    setTextOf(field("k46"), p->district);
+    setTextOf(field("k47"), p->city);
+    setTextOf(field("k48"), p->state);
+    setTextOf(field("k51"), p->phone);
+}
+
+void Atendimento::proposeBalance()
+{
+    if (m_second->deposit->text().isEmpty()) return;
+    const std::optional<Money> total = Money::parse(m_second->total->text().trimmed());
+    const std::optional<Money> deposit = Money::parse(m_second->deposit->text().trimmed());
+    if (!total || !deposit) return;
+    m_second->balance->setText(fmt::money(*total - *deposit));
+    m_second->balance->selectAll();
+}
+
+void Atendimento::pickDate(QLineEdit* box)
+{
+    ui::setDateText(box, dates::today());
+    const QDate d = ui::pickDate(QDate::currentDate(), box);
+    if (!d.isValid()) return;
+    ui::setDateText(box, dates::toDisplay(d));
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void Atendimento::search(OpticalSearch kind)
+{
+    QComboBox* filter = kind == OpticalSearch::Position   ? m_search->position
+                        : kind == OpticalSearch::Customer ? m_search->customer
+                        : kind == OpticalSearch::Seller   ? m_search->seller
+                                                          : nullptr;
+    if (filter && filter->currentText().isEmpty()) return;
+    ui::BusyCursor busy;
+    QString error;
+    const auto rows = searchOpticalOrders(kind, dates::fromDisplay(ui::dateText(m_search->from)),
+                                          dates::fromDisplay(ui::dateText(m_search->to)),
+                                          filter ? filter->currentText() : QString(), &error);
+    m_search->grid->setRowCount(0);
+    if (!rows) {
+        ui::prompter().message(error, ui::Icon::Critical, kCaption);
+        return;
+    }
+    fillGrid(m_search->grid, *rows, false);
+}
+
+void Atendimento::loadFromGrid(int row)
+{
+    QTableWidgetItem* item = m_search->grid->item(row, 1);
+    if (!item) return;
+    m_first->number->setText(item->text());
+    m_tabs->setCurrentWidget(m_first);
+    carrega();
+}
+
+void Atendimento::printList()
+{
+    QList<QStringList> rows;
+    QTableWidget* g = m_search->grid;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->columnCount(); ++c) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        rows << cells;
+    }
+    db::Result done = fillOpticalList(ui::dateText(m_search->from), ui::dateText(m_search->to), rows);
+    if (done) {
+        report::Request r;
+        r.layout = kOpticalListReport;
+        r.file = kOpticalListFile;
+        r.table = kOpticalListTable;
+        r.title = kCaption;
+        done = report::run(r);
+    }
+    if (!done) ui::prompter().message(done.message, ui::Icon::Critical, kCaption);
+}
+
+atehisto::atehisto(QWidget* parent, const QString& name) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("atehisto"));
+    setWindowTitle(QStringLiteral("Histórico de Atendimento"));
+    auto* v = new QVBoxLayout(this);
+    m_name = new QLabel(name, this);
+    m_name->setObjectName(QStringLiteral("nome"));
+    QFont f = m_name->font();
+    f.setBold(true);
+    m_name->setFont(f);
+    v->addWidget(m_name);
+    m_grid = ui::listGrid(this, QStringLiteral("Grid1"),
+                          {QStringLiteral("Data"), QStringLiteral("Atendimento"), QStringLiteral("Tratou"),
+                           QStringLiteral("Posição"), QStringLiteral("Valor")});
+    m_grid->setColumnWidth(2, 200);
+    m_grid->setColumnWidth(3, 200);
+    v->addWidget(m_grid, 1);
+    resize(820, 420);
+    ui::centreOnShow(this);
+    if (name.isEmpty()) return;
+    QString error;
+    const auto rows = opticalOrdersOf(name, &error);
+    if (!rows) {
+        ui::prompter().message(error, ui::Icon::Critical, windowTitle());
+        return;
+    }
+    fillGrid(m_grid, *rows, true);
+}
+
+} // namespace frontdesk

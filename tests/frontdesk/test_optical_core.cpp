@@ -1,0 +1,209 @@
+// The optical order on its stored rows: numbering, the save with what earlier saves posted, the
+// number taken meanwhile, the exact-name history and searches, deletion and the list work table.
+#include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
+#include "common/db.h"
+#include "common/testing/testing.h"
+#include "frontdesk/core/optical.h"
+
+#include <QtTest>
+
+using namespace frontdesk;
+
+namespace {
+
+OpticalSheet order(const QString& number, const QString& name = QString::fromUtf8("Maria Conceição"))
+{
+    OpticalSheet s;
+    s["k1"] = name;
+    s["k2"] = "05/03/2026";
+    s["k3"] = number;
+    s["k7"] = "150,00";
+    s["k8"] = "50,00";
+    s["k9"] = "100,00";
+    s["k20"] = "-1,25";
+    s["k40"] = "ANA";
+    s["k49"] = "LABORATÓRIO";
+    return s;
+}
+
+int count(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    return db::selectText(file, sql, params).toInt();
+}
+
+PostingParts yes(const OpticalSheet& s, const QString& own)
+{
+    const PostingPlan p = opticalPostingPlan(s, own);
+    [&] { QVERIFY2(p.result.ok, qPrintable(p.result.message)); }();
+    return p.parts;
+}
+
+} // namespace
+
+class TestOpticalCore : public QObject {
+    Q_OBJECT
+private slots:
+    void numbersAreSevenDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one digit") << "7" << "0000007";
+        QTest::newRow("letters dropped") << "1a2" << "0000012";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("wide") << "12345678" << "12345678";
+    }
+    void numbersAreSevenDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(opticalNumberText(typed), shown);
+    }
+
+    void proposalFollowsTheHighestNumber()
+    {
+        testing::ProgramFolder folder;
+        QCOMPARE(proposedOpticalNumber(), QString("0000001"));
+        QVERIFY(saveOpticalOrder(order("0000099"), {}, {}).result.ok);
+        QCOMPARE(proposedOpticalNumber(), QString("0000100"));
+    }
+
+    void laterSavesPostOnlyWhatIsNew()
+    {
+        testing::ProgramFolder folder;
+        OpticalSheet s = order("0000001");
+        PostingParts p = yes(s, {});
+        QCOMPARE(p.deposit, Money::fromReais(50));
+        QCOMPARE(p.balance, Money::fromReais(100));
+        OpticalSaved r = saveOpticalOrder(s, {}, p);
+        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        QCOMPARE(r.number, QString("0000001"));
+        // The same order again: nothing new to post, nothing asked.
+        p = yes(s, r.number);
+        QVERIFY(!p.askDeposit() && !p.askBalance());
+        QVERIFY(saveOpticalOrder(s, r.number, p).result.ok);
+        // The deposit raised to 80,00: 30,00 more; the balance lowered: nothing.
+        s["k8"] = "80,00";
+        s["k9"] = "70,00";
+        p = yes(s, r.number);
+        QCOMPARE(p.deposit, Money::fromReais(30));
+        QVERIFY(!p.askBalance());
+        QVERIFY(saveOpticalOrder(s, r.number, p).result.ok);
+        QCOMPARE(count(kOpticalFile, "SELECT COUNT(*) FROM OSFE"), 1);
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT group_concat(A5, ';') FROM Cada ORDER BY codigo"),
+                 QString("500000;300000"));
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT A3 || '|' || ifnull(A4, '') || '|' || A6 || '|' || PLANO FROM Cada LIMIT 1"),
+                 QString::fromUtf8("0000001||Maria Conceição|Receita sinal atendimento."));
+        QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT D1 || '|' || D4 || '|' || D5 || '|' || D6 || '|' || D9 || '|' || BX FROM CADA"),
+                 QString::fromUtf8("Receber|0000001|1000000|Recebimento de saldo atendimento|Maria Conceição|A"));
+        const auto loaded = loadOpticalOrder("1");
+        QVERIFY(loaded);
+        QCOMPARE(loaded->value("k8"), QString("80,00"));
+        QCOMPARE(loaded->value("k2"), QString("05/03/2026"));
+        QCOMPARE(loaded->value("k20"), QString("-1,25"));
+    }
+
+    void aTakenNumberMovesToTheNext()
+    {
+        testing::ProgramFolder folder;
+        const OpticalSheet first = order("0000042", "Primeiro");
+        const OpticalSheet second = order("0000042", "Segundo");
+        QVERIFY(saveOpticalOrder(first, {}, {}).result.ok);
+        const OpticalSaved r = saveOpticalOrder(second, {}, {});
+        QVERIFY(r.result.ok);
+        QCOMPARE(r.number, QString("0000043"));
+        QCOMPARE(r.renumbered,
+                 QString::fromUtf8("O número 0000042 já foi usado; o atendimento foi gravado com o número 0000043."));
+        QCOMPARE(loadOpticalOrder("42")->value("k1"), QString("Primeiro"));
+        QCOMPARE(loadOpticalOrder("43")->value("k1"), QString("Segundo"));
+    }
+
+    void aPartPostedMeanwhileStoresNothing()
+    {
+        testing::ProgramFolder folder;
+        const OpticalSheet s = order("0000001");
+        QVERIFY(saveOpticalOrder(s, {}, {}).result.ok);
+        const PostingParts asked = yes(s, "0000001");   // both stations see 50,00 unposted
+        QVERIFY(saveOpticalOrder(s, "0000001", asked).result.ok);
+        const OpticalSaved late = saveOpticalOrder(s, "0000001", asked);
+        QVERIFY(!late.result.ok);
+        QCOMPARE(late.result.message, QString::fromUtf8("Operação não realizada."));
+        QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
+    }
+
+    void requiredFieldsInOrder_data()
+    {
+        QTest::addColumn<QStringList>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name first") << QStringList{"k1", "k40", "k49"} << "O campo [Nome], não pode ficar em branco.";
+        QTest::newRow("seller before position") << QStringList{"k40", "k49"}
+                                                << "O campo [Vendedor/Atendente], não pode ficar em branco.";
+        QTest::newRow("position") << QStringList{"k49"} << QString::fromUtf8("O campo [Posição], não pode ficar em branco.");
+    }
+    void requiredFieldsInOrder()
+    {
+        QFETCH(QStringList, empty);
+        QFETCH(QString, message);
+        testing::ProgramFolder folder;
+        OpticalSheet s = order("0000001");
+        for (const QString& c : empty) s[c] = " ";
+        const OpticalSaved r = saveOpticalOrder(s, {}, {});
+        QCOMPARE(r.result.message, message);
+        QCOMPARE(count(kOpticalFile, "SELECT COUNT(*) FROM OSFE"), 0);
+    }
+
+    void historyAndSearchesCompareExactly()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveOpticalOrder(order("0000001", "Ana Souza"), {}, {}).result.ok);
+        OpticalSheet other = order("0000002", "ana souza");
+        other["k2"] = "20/03/2026";
+        other["k40"] = "BIA ";
+        other["k7"] = "1.250,00";
+        QVERIFY(saveOpticalOrder(other, {}, {}).result.ok);
+        const auto h = opticalOrdersOf("Ana Souza");
+        QVERIFY(h);
+        QCOMPARE(h->size(), 1);
+        QCOMPARE(h->first().number, QString("0000001"));
+        QCOMPARE(h->first().date, QString("05/03/2026"));
+        QCOMPARE(h->first().total, QString("150,00"));
+        QVERIFY(opticalOrdersOf("ANA SOUZA")->isEmpty());
+        const QDate from(2026, 3, 1), to(2026, 3, 31);
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Period, from, to, {})->size(), 2);
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Period, QDate(2026, 3, 6), to, {})->size(), 1);
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Period, to, from, {})->size(), 0);
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Customer, from, to, "ana souza")->first().total, QString("1.250,00"));
+        QVERIFY(searchOpticalOrders(OpticalSearch::Seller, from, to, "BIA")->isEmpty());
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Seller, from, to, "BIA ")->size(), 1);
+        QCOMPARE(searchOpticalOrders(OpticalSearch::Position, from, to, QString::fromUtf8("LABORATÓRIO"))->size(), 2);
+        QVERIFY(searchOpticalOrders(OpticalSearch::Position, from, to, QString::fromUtf8("laboratório"))->isEmpty());
+    }
+
+    void deletionLeavesThePostings()
+    {
+        testing::ProgramFolder folder;
+        const OpticalSheet s = order("0000001");
+        QVERIFY(saveOpticalOrder(s, {}, yes(s, {})).result.ok);
+        bool deleted = false;
+        QVERIFY(deleteOpticalOrder("0000001", &deleted).ok);
+        QVERIFY(deleted);
+        QVERIFY(deleteOpticalOrder("0000001", &deleted).ok);
+        QVERIFY(!deleted);
+        QVERIFY(!opticalOrderExists("1"));
+        QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "SELECT COUNT(*) FROM CADA"), 1);
+    }
+
+    void listWorkTableIsRefilled()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(fillOpticalList("01/03/2026", "31/03/2026", {{"05/03/2026", "0000001", "Ana", "PRONTO", "150,00"},
+                                                             {"06/03/2026", "0000002", "Bia", "PRONTO", "0,00"}}).ok);
+        QVERIFY(fillOpticalList("01/03/2026", "31/03/2026", {{"05/03/2026", "0000001", "Ana", "PRONTO", "150,00"}}).ok);
+        QCOMPARE(db::selectText(kOpticalListFile, "SELECT COUNT(*) || '|' || MIN(d1) || '|' || MIN(A5) FROM TMP"),
+                 QString("1|01/03/2026|150,00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpticalCore)
+#include "test_optical_core.moc"
