@@ -7,6 +7,7 @@
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 #include "frontdesk/core/sale.h"
@@ -195,10 +196,12 @@ void Atendimento::fillLists()
     const QStringList sellers = registries::sellerNames();
     refill(m_second->seller, sellers);
     refill(m_search->seller, sellers);
-    const QStringList names = customerNames();
-    refill(m_first->customer, names);
-    refill(m_second->payer, names);
-    refill(m_search->customer, names);
+    // The name boxes read the registry as their lists are shown; the type-ahead asks it.
+    for (QComboBox* c : {m_first->customer, m_second->payer, m_search->customer})
+        ui::pagedCombo(c, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                           return customerNamesPage(after, n, e);
+                       }),
+                       [](const QString& prefix) { return customerNameStartingWith(prefix); });
     refill(m_second->doctor, doctorNames());
     fillPositions();
     refill(m_search->position, shell::pickList(kPositionFile));
