@@ -8,11 +8,14 @@
 #include "accounts/ui/bxx.h"
 #include "accounts/ui/conbx.h"
 
+#include "common/core/printerport.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/testing/screens.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -199,6 +202,46 @@ private slots:
         click(s.get(), "Command1");
         QCOMPARE(p->messages(), QStringList({"Esta conta já foi baixada, [Verifique]."}));
         QVERIFY(s->isVisible());
+    }
+
+    // A typed control number is padded and opens the settlement; the receipt goes to the port
+    // with the fields as shown and leaves the issue date alone.
+    void controlNumberAndReceipt()
+    {
+        testing::PrompterScope p;
+        add(kPayable, "1234,5", QDate(2026, 1, 10));
+        QTemporaryDir spool;
+        const QString lp = spool.filePath("lp");
+        QFile script(lp);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ncat > '%1/data'\n").arg(spool.path()).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        printerport::setSpoolProgram(lp);
+        auto s = testing::open<BUSCON>();
+        child<QLineEdit>(s.get(), "Text1")->setText("1");
+        p->answer(ui::Answer::Yes);  // print the receipt
+        bool done = false;
+        onModal([&](QWidget* w) {
+            QCOMPARE(textOf(w, "NN"), QString("000001"));
+            const QString issued = textOf(w, "D2");
+            click(w, "Command5");
+            QCOMPARE(textOf(w, "D2"), issued);
+            w->close();
+            done = true;
+        });
+        click(s.get(), "Command2");
+        QTRY_VERIFY(done);
+        printerport::setSpoolProgram({});
+        QCOMPARE(textOf(s.get(), "Text1"), QString("000001"));
+        QCOMPARE(p->messages(), QStringList({"Confirma impressão do recibo? - Somente impressora matricial."}));
+        QFile data(spool.filePath("data"));
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QByteArray bytes = data.readAll();
+        QVERIFY(bytes.contains("\x1b\x0f  VLR.PARC....1.234,50(+)\r\n"));
+        QVERIFY(bytes.contains("\x1b\x0f  VENCIMENTO..10/01/2026\r\n"));
+        QCOMPARE(bytes.count("\r\n"), 41);
+        QCOMPARE(accountByCode("000001")->issued, QDate(2026, 1, 10).addDays(-30));
     }
 
     // The reversal reopens the account for the amount shown; the bulk deletion asks, reports and
