@@ -240,7 +240,13 @@ int main(int argc, char** argv)
     std::printf("200,000 customers written in %.0f ms\n", t.nsecsElapsed() / 1e6);
     newKeyAndSave(200000, runs, 20);
     t.restart();
-    if (!fill(registries::kCustomerFile, "CADA", 200001, 1000000, customerRow)) return 1;
+    // The saves above took the codes after 200,000: the rest of the million follows them.
+    const int next = db::selectText(registries::kCustomerFile, "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM CADA").toInt() + 1;
+    const int have = db::selectText(registries::kCustomerFile, "SELECT COUNT(*) FROM CADA").toInt();
+    if (!fill(registries::kCustomerFile, "CADA", next, next + (1000000 - have) - 1, customerRow)) {
+        std::printf("filling customers failed\n");
+        return 1;
+    }
     std::printf("1,000,000 customers written in %.0f ms\n", t.nsecsElapsed() / 1e6);
     newKeyAndSave(1000000, runs, 20);
     customerSave(1000000, runs, 20);
