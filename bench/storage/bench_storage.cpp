@@ -127,10 +127,13 @@ void bareInsert(const QString& file, const QString& table, const QVariantMap& ro
 }
 
 // New key + save into the customer-sized numbered table, at the table's current size.
+// Keys of the bare inserts: never reused by a later call, or the bare insert fails at once.
+int g_bareKey = 900000000;
+
 void newKeyAndSave(int rows, int runs, int perRun)
 {
     Figures measured, bare;
-    int bareKey = 900000000;
+    int& bareKey = g_bareKey;
     for (int r = 0; r < runs; ++r) {
         measured.add(timed([&] {
             for (int i = 0; i < perRun; ++i) {
