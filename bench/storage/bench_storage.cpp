@@ -127,10 +127,13 @@ void bareInsert(const QString& file, const QString& table, const QVariantMap& ro
 }
 
 // New key + save into the customer-sized numbered table, at the table's current size.
+// Keys of the bare inserts: never reused by a later call, or the bare insert fails at once.
+int g_bareKey = 900000000;
+
 void newKeyAndSave(int rows, int runs, int perRun)
 {
     Figures measured, bare;
-    int bareKey = 900000000;
+    int& bareKey = g_bareKey;
     for (int r = 0; r < runs; ++r) {
         measured.add(timed([&] {
             for (int i = 0; i < perRun; ++i) {
@@ -240,7 +243,13 @@ int main(int argc, char** argv)
     std::printf("200,000 customers written in %.0f ms\n", t.nsecsElapsed() / 1e6);
     newKeyAndSave(200000, runs, 20);
     t.restart();
-    if (!fill(registries::kCustomerFile, "CADA", 200001, 1000000, customerRow)) return 1;
+    // The saves above took the codes after 200,000: the rest of the million follows them.
+    const int next = db::selectText(registries::kCustomerFile, "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM CADA").toInt() + 1;
+    const int have = db::selectText(registries::kCustomerFile, "SELECT COUNT(*) FROM CADA").toInt();
+    if (!fill(registries::kCustomerFile, "CADA", next, next + (1000000 - have) - 1, customerRow)) {
+        std::printf("filling customers failed\n");
+        return 1;
+    }
     std::printf("1,000,000 customers written in %.0f ms\n", t.nsecsElapsed() / 1e6);
     newKeyAndSave(1000000, runs, 20);
     customerSave(1000000, runs, 20);

@@ -2,6 +2,7 @@
 // bank debit, the due-today list, "Relança" and its race with another station, a locked cash
 // book, and the customer picker.
 #include "accounts/core/accounts.h"
+#include "accounts/core/entry.h"
 #include "accounts/ui/contas.h"
 #include "cash/core/banks.h"
 #include "cash/core/entries.h"
@@ -297,6 +298,32 @@ private slots:
         QCOMPARE(count(kAccountsFile, "SELECT COUNT(*) FROM CADA"), 0);
         QCOMPARE(count(kDateLogFile, "SELECT COUNT(*) FROM Dt"), 0);
         QCOMPARE(textOf(s.get(), "D6"), QString("Venda"));  // the typed account stays
+    }
+
+    // The name box reads its list a page at a time: whatever the page size, customers then
+    // suppliers, each once; the type-ahead reaches a supplier when no customer starts so.
+    void entryNamesReadInPages()
+    {
+        addCustomer("000001", "Zélia Souza", "1");
+        addCustomer("000002", "ana lima", "2");
+        addCustomer("000003", "Bruno Dias", "3");
+        addSupplier("Atacado Lentes");
+        const QStringList whole = *entryNames();
+        for (int size : {1, 2, 3, 4, 10}) {
+            QList<QStringList> rows;
+            for (int i = 0; i < 10; ++i) {
+                const auto page = entryNamesPage(rows.isEmpty() ? nullptr : &rows.last(), size);
+                QVERIFY(page);
+                rows += *page;
+                if (page->size() < size) break;
+            }
+            QStringList names;
+            for (const QStringList& r : rows) names << r.first();
+            QCOMPARE(names, whole);
+        }
+        QCOMPARE(entryNameStartingWith("AN"), QString("ana lima"));
+        QCOMPARE(entryNameStartingWith("at"), QString("Atacado Lentes"));
+        QCOMPARE(entryNameStartingWith("x"), QString());
     }
 
     void customerNameFillsThePhoneAndASupplierDoesNot()
