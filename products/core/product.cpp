@@ -29,17 +29,17 @@ QString label(const QString& field)
     return labels.value(field, field);
 }
 
-QString firstText(const QString& sql, const QVariantList& params = {})
+QString firstText(const QString& sql, const QVariantList& params = {}, QString* error = nullptr)
 {
-    return db::selectText(kProductFile, sql, params);
+    return db::selectText(kProductFile, sql, params, error);
 }
 
-QString findBy(const QString& field, const QString& value)
+QString findBy(const QString& field, const QString& value, QString* error)
 {
     if (value.isEmpty()) return {};
     return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE %1 = ? COLLATE FOLD ORDER BY CODIGO COLLATE FOLD LIMIT 1")
                          .arg(field),
-                     {value});
+                     {value}, error);
 }
 
 bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -120,45 +120,52 @@ std::optional<Component> makeComponent(const QString& supplier, const QString& c
     return c;
 }
 
-QString findCode(const QString& code) { return findBy(QStringLiteral("CODIGO"), code); }
-QString findBySupplierCode(const QString& c) { return findBy(QStringLiteral("E2"), c); }
-QString findByBarcode(const QString& c) { return findBy(QStringLiteral("E3"), c); }
-QString findByDescription(const QString& d) { return findBy(QStringLiteral("E5"), d); }
+QString findCode(const QString& code, QString* error) { return findBy(esto::code, code, error); }
+QString findBySupplierCode(const QString& c, QString* error) { return findBy(QStringLiteral("E2"), c, error); }
+QString findByBarcode(const QString& c, QString* error) { return findBy(QStringLiteral("E3"), c, error); }
+QString findByDescription(const QString& d, QString* error) { return findBy(esto::description, d, error); }
 
-std::optional<Product> loadProduct(const QString& code)
+std::optional<Product> loadProduct(const QString& code, QString* error)
 {
     if (code.isEmpty()) return std::nullopt;
     const auto rows = db::selectRows(kProductFile,
-                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code});
+                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code},
+                                     error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     const QVariantMap& row = rows->first();
     Product p;
     for (const QString& f : productFields()) p.fields[f] = storedToText(f, row.value(f));
-    p.details = loadDetails(p.code());
-    p.composition = loadComposition(p.code());
+    // A product whose lines cannot be read is not loaded: a save would store it without them.
+    QString linesError;
+    p.details = loadDetails(p.code(), &linesError);
+    p.composition = loadComposition(p.code(), &linesError);
+    if (!linesError.isEmpty()) {
+        if (error) *error = linesError;
+        return std::nullopt;
+    }
     p.loadedCode = p.code();
-    p.loadedStock = p.value(QStringLiteral("E30"));
+    p.loadedStock = p.value(esto::stock);
     p.loadedFields = p.fields;
     p.loaded = true;
     return p;
 }
 
-QStringList loadDetails(const QString& code)
+QStringList loadDetails(const QString& code, QString* error)
 {
     QStringList out;
     const auto rows = db::selectRows(kDetailFile, QStringLiteral("SELECT a1 FROM deta WHERE cd = ? COLLATE FOLD ORDER BY ID"),
-                                     {code});
+                                     {code}, error);
     if (rows)
         for (const auto& r : *rows) out << db::text(r, QStringLiteral("a1"));
     return out;
 }
 
-QList<Component> loadComposition(const QString& code)
+QList<Component> loadComposition(const QString& code, QString* error)
 {
     QList<Component> out;
     const auto rows = db::selectRows(
         kCompositionFile, QStringLiteral("SELECT XF, Q2, Q3, Q1, Q4, VC, VC1 FROM PRIMA WHERE CD = ? COLLATE FOLD ORDER BY ID"),
-        {code});
+        {code}, error);
     if (!rows) return out;
     for (const auto& r : *rows) {
         Component c;
@@ -194,7 +201,7 @@ ProductSave saveProduct(const Product& p)
              f == QLatin1String("E30")) && text.trimmed().isEmpty())
             text = QStringLiteral("0");
         if (f == QLatin1String("E23") && text != QStringLiteral("DÓLAR")) text = QStringLiteral("REAL");
-        if (f == QLatin1String("E28")) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        if (f == esto::inPriceTable) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         const auto stored = textToStored(f, text);
         if (!stored) return fail(QStringLiteral("O campo [%1] não contém um número válido: \"%2\".").arg(label(f), text));
         row[f] = *stored;
@@ -202,10 +209,10 @@ ProductSave saveProduct(const Product& p)
 
     db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
     if (!tx.ok()) return fail(tx.error());
-    const QString esto = tx.table(kProductFile, kEsto);
+    const QString estoTable = tx.table(kProductFile, kEsto);
     const bool ownRow = p.loaded && sameCode(code, p.loadedCode);
     auto storedRow = [&](const QString& c) -> std::optional<std::optional<QVariantMap>> {
-        auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(esto), {c});
+        auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(estoTable), {c});
         if (!q) return std::nullopt;
         if (!q->next()) return std::optional<QVariantMap>();
         QVariantMap r;
@@ -239,7 +246,7 @@ ProductSave saveProduct(const Product& p)
                 now[f] = storedToText(f, (**stored).value(f));
             }
             // The stock has its own rule below; the company name is the record's, not the user's.
-            changed = db::recordChanged(then, now, {QStringLiteral("E30"), QStringLiteral("NOME")});
+            changed = db::recordChanged(then, now, {esto::stock, esto::company});
         }
         if (changed && !p.loadedFields.isEmpty() && !p.overwriteConfirmed) {
             out.ok = false;
@@ -249,10 +256,10 @@ ProductSave saveProduct(const Product& p)
         }
         // The quantity on the screen may be stale: other documents move stock while the product
         // is open. Unless the user typed a new quantity, the stored one stays.
-        if (*stored && sameQuantity(p.value(QStringLiteral("E30")), p.loadedStock))
-            row[QStringLiteral("E30")] = (**stored).value(QStringLiteral("E30"));
+        if (*stored && sameQuantity(p.value(esto::stock), p.loadedStock))
+            row[esto::stock] = (**stored).value(esto::stock);
     }
-    row[QStringLiteral("CODIGO")] = code;
+    row[esto::code] = code;
 
     QList<QVariantMap> parts;
     for (const Component& c : p.composition)
@@ -266,7 +273,7 @@ ProductSave saveProduct(const Product& p)
     for (const auto& r : parts) db::insertRow(tx, kCompositionFile, QStringLiteral("PRIMA"), r);
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE cd = ? COLLATE FOLD").arg(tx.table(kDetailFile, "deta")), {code});
     for (const auto& r : lines) db::insertRow(tx, kDetailFile, QStringLiteral("deta"), r);
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(estoTable), {code});
     db::insertRow(tx, kProductFile, kEsto, row);
     const db::Result r = tx.commit();
     if (!r) return fail(r.message);
@@ -284,19 +291,25 @@ db::Result deleteProduct(const QString& code)
     return tx.commit();
 }
 
-QString firstCode() { return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD LIMIT 1")); }
-QString lastCode() { return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD DESC LIMIT 1")); }
-QString codeBefore(const QString& code)
+QString firstCode(QString* error)
+{
+    return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD LIMIT 1"), {}, error);
+}
+QString lastCode(QString* error)
+{
+    return firstText(QStringLiteral("SELECT CODIGO FROM ESTO ORDER BY CODIGO COLLATE FOLD DESC LIMIT 1"), {}, error);
+}
+QString codeBefore(const QString& code, QString* error)
 {
     return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE CODIGO < ? COLLATE FOLD "
                                     "ORDER BY CODIGO COLLATE FOLD DESC LIMIT 1"),
-                     {code});
+                     {code}, error);
 }
-QString codeAfter(const QString& code)
+QString codeAfter(const QString& code, QString* error)
 {
     return firstText(QStringLiteral("SELECT CODIGO FROM ESTO WHERE CODIGO > ? COLLATE FOLD "
                                     "ORDER BY CODIGO COLLATE FOLD LIMIT 1"),
-                     {code});
+                     {code}, error);
 }
 
 int productCount() { return firstText(QStringLiteral("SELECT COUNT(*) FROM ESTO")).toInt(); }
@@ -370,22 +383,28 @@ db::Result setCodeMode(const QString& mode)
 }
 
 namespace {
-std::optional<ComponentInfo> componentWhere(const QString& field, const QString& value)
+std::optional<ComponentInfo> componentWhere(const QString& field, const QString& value, QString* error)
 {
     if (value.isEmpty()) return std::nullopt;
     const auto rows = db::selectRows(kProductFile,
                                      QStringLiteral("SELECT CODIGO, E5, E6, E8 FROM ESTO WHERE %1 = ? COLLATE FOLD "
                                                     "ORDER BY CODIGO COLLATE FOLD LIMIT 1")
                                          .arg(field),
-                                     {value});
+                                     {value}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     const QVariantMap& r = rows->first();
     return ComponentInfo{db::text(r, "CODIGO"), db::text(r, "E5"), db::text(r, "E6"), storedToText("E8", r.value("E8"))};
 }
 } // namespace
 
-std::optional<ComponentInfo> componentByCode(const QString& code) { return componentWhere("CODIGO", code); }
-std::optional<ComponentInfo> componentByDescription(const QString& d) { return componentWhere("E5", d); }
+std::optional<ComponentInfo> componentByCode(const QString& code, QString* error)
+{
+    return componentWhere(esto::code, code, error);
+}
+std::optional<ComponentInfo> componentByDescription(const QString& d, QString* error)
+{
+    return componentWhere(esto::description, d, error);
+}
 
 QString companyName() { return shell::company().nome; }
 

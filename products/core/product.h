@@ -23,6 +23,15 @@ inline const QString kCompositionFile = QStringLiteral("PRIMA.MDB");
 inline const QString kAutomaticCode = QStringLiteral("CÓDIGO AUTOMÁTICO");
 inline const QString kNoCode = QStringLiteral("SEM CÓDIGO");
 
+// The fields of ESTO that rules reason about, by what they hold.
+namespace esto {
+inline const QString code = QStringLiteral("CODIGO");
+inline const QString description = QStringLiteral("E5");
+inline const QString inPriceTable = QStringLiteral("E28");
+inline const QString stock = QStringLiteral("E30");
+inline const QString company = QStringLiteral("NOME");
+} // namespace esto
+
 // Every field of ESTO in screen order.
 const QStringList& productFields();
 enum class FieldKind { Text, Amount, Percent, Quantity, Date };
@@ -62,7 +71,7 @@ struct Product {
     bool overwriteConfirmed = false;   // write over a row changed since it was loaded
 
     QString value(const QString& f) const { return fields.value(f); }
-    QString code() const { return fields.value(QStringLiteral("CODIGO")); }
+    QString code() const { return fields.value(esto::code); }
 };
 
 // Screen text of a stored value of a field ("" for null).
@@ -71,16 +80,18 @@ QString storedToText(const QString& field, const QVariant& stored);
 std::optional<QVariant> textToStored(const QString& field, const QString& text);
 
 // Look-ups: the stored code of the first product whose field equals the text (letter case not
-// counted), or "" when none.
-QString findCode(const QString& code);
-QString findBySupplierCode(const QString& supplierCode);
-QString findByBarcode(const QString& barcode);
-QString findByDescription(const QString& description);
+// counted), or "" when none. The read helpers below give a failure to read in *error (left
+// untouched when the read worked), so "none" and "could not look" stay apart.
+QString findCode(const QString& code, QString* error = nullptr);
+QString findBySupplierCode(const QString& supplierCode, QString* error = nullptr);
+QString findByBarcode(const QString& barcode, QString* error = nullptr);
+QString findByDescription(const QString& description, QString* error = nullptr);
 
-// The product of a code with its details and composition; nullopt fields when not found.
-std::optional<Product> loadProduct(const QString& code);
-QStringList loadDetails(const QString& code);
-QList<Component> loadComposition(const QString& code);
+// The product of a code with its details and composition; nullopt when not found or when it
+// could not be read (*error set).
+std::optional<Product> loadProduct(const QString& code, QString* error = nullptr);
+QStringList loadDetails(const QString& code, QString* error = nullptr);
+QList<Component> loadComposition(const QString& code, QString* error = nullptr);
 
 // Grava: the record with its composition and details in one transaction. Checks the code and
 // description first (the message names the field). Before writing it asks (ok false, the
@@ -98,10 +109,10 @@ inline const QString& kChangedMeanwhile = db::kChangedMeanwhile;
 db::Result deleteProduct(const QString& code);
 
 // Navigation in code order: "" when there is none.
-QString firstCode();
-QString lastCode();
-QString codeBefore(const QString& code);
-QString codeAfter(const QString& code);
+QString firstCode(QString* error = nullptr);
+QString lastCode(QString* error = nullptr);
+QString codeBefore(const QString& code, QString* error = nullptr);
+QString codeAfter(const QString& code, QString* error = nullptr);
 
 int productCount();
 struct CodeAndDescription { QStringList codes, descriptions; };
@@ -120,8 +131,8 @@ db::Result setCodeMode(const QString& mode);
 
 // A component found by code or description: its code, description, unit and initial cost.
 struct ComponentInfo { QString code, description, unit, cost; };
-std::optional<ComponentInfo> componentByCode(const QString& code);
-std::optional<ComponentInfo> componentByDescription(const QString& description);
+std::optional<ComponentInfo> componentByCode(const QString& code, QString* error = nullptr);
+std::optional<ComponentInfo> componentByDescription(const QString& description, QString* error = nullptr);
 
 // The company name saved with the product.
 QString companyName();

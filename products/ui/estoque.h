@@ -1,28 +1,27 @@
 #pragma once
-// The product registry screen: the record with its price chain, details, photo, supplier
-// quotations, composition, code mode and the stock listing.
+// The product registry screen: a command bar, four tabs (the record with its price chain,
+// details and photo; supplier quotations; composition and code mode; the stock listing), the
+// hint line and the product count. The screen runs the record's commands; each tab is a widget
+// of its own (products/ui/estoque_tabs.h).
 
-#include "common/money.h"
 #include "products/core/pricechain.h"
-#include "products/core/product.h"
+#include "products/ui/estoque_fields.h"
 
 #include <QMap>
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QStringListModel;
 class QTabWidget;
-namespace ui { class PagedModel; }
-class QTableView;
-class QTableWidget;
 
 namespace products {
 
-enum class ListFilter;
+class CompositionTab;
+class ListingTab;
+class ProductTab;
+class QuotationTab;
+struct Product;
 
 class ESTOQUE : public QWidget {
     Q_OBJECT
@@ -46,20 +45,16 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
-    QLineEdit* box(const QString& name);
-    QLineEdit* amountBox(const QString& name);
-    QComboBox* combo(const QString& name, bool typeAhead);
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
+    QString text(const QString& name) const { return m_fields.text(name); }
+    void setText(const QString& name, const QString& value) { m_fields.setText(name, value); }
     void hint(const QString& name);
     void applyChain(void (*step)(ChainFields&));
     void enteredField(QWidget* w);
     void leftField(QWidget* w);
-
-    void buildFirstTab(QWidget* tab);
-    void buildQuotationTab(QWidget* tab);
-    void buildCompositionTab(QWidget* tab);
-    void buildListingTab(QWidget* tab);
+    // Shows a failure to read and says whether there was one.
+    bool readFailed(const QString& error);
+    // Puts a found code into E1 (a failed look-up leaves it) and loads it.
+    void loadFound(const QString& found, const QString& error);
 
     void fillPickLists();
     void fillProductLists();
@@ -76,48 +71,24 @@ private:
     void findBySupplierCode();
     void findByBarcode();
     void codesInCodeOrder();
-
-    void loadGrids(const QString& code);
-    void loadQuotationGrid(const QString& code);
-    void postQuotation();
-    void removeQuotation(int row);
-    void addDetail();
-    void addComponent();
-    void removeComponent(int row);
-    void componentCodeLeft();
-    void componentDescriptionLeft();
-    void saveCodeMode();
-    void runListing(ListFilter filter);
+    void keepLoaded(const Product& p);
 
     Product screenProduct() const;
 
-    QMap<QString, QWidget*> m_fields;
+    FieldSet m_fields;
     QTabWidget* m_tabs = nullptr;
+    ProductTab* m_productTab = nullptr;
+    QuotationTab* m_quotationTab = nullptr;
+    CompositionTab* m_compositionTab = nullptr;
+    ListingTab* m_listingTab = nullptr;
     QLineEdit* m_hint = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_company = nullptr;
-    QLabel* m_photo = nullptr;
-    QCheckBox* m_inTable = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QComboBox* m_detailName = nullptr;
-    QTableWidget* m_details = nullptr;
-    QTableWidget* m_quotes = nullptr;
-    QTableWidget* m_parts = nullptr;
-    QLabel* m_partsTotal = nullptr;
-    QComboBox* m_codeMode = nullptr;
-    QComboBox* m_listGroup = nullptr;
-    QTableView* m_listing = nullptr;
-    ui::PagedModel* m_listingModel = nullptr;
-    QLabel* m_tn1 = nullptr;
-    QLabel* m_tn2 = nullptr;
-    QLabel* m_tn3 = nullptr;
     QStringListModel* m_codeList = nullptr;
     QStringListModel* m_descriptionList = nullptr;
     QStringListModel* m_partCodeList = nullptr;
     QStringListModel* m_partDescriptionList = nullptr;
 
-    QList<Component> m_components;
-    Money m_total;
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
     QString m_loadedCode;
     QString m_loadedStock;
@@ -126,7 +97,8 @@ private:
     bool m_loaded = false;
 };
 
-// The photo viewer.
+// The photo viewer: the picture scaled, whole, to the window, which opens no larger than the
+// screen leaves room for.
 class FrmImg : public QWidget {
     Q_OBJECT
 public:

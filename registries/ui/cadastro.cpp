@@ -611,7 +611,7 @@ void Cadastro::fillNameLists()
         ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
-    for (const QString field : {QStringLiteral("A1"), QStringLiteral("A2")})
+    for (const QString& field : {QStringLiteral("A1"), QStringLiteral("A2")})
         ui::pagedCombo(static_cast<QComboBox*>(m_fields.value(field)),
                        ui::showingFailure([field](const QStringList* after, int n, QString* e) {
                            return customerNamesPage(field, after, n, e);

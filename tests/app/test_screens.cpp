@@ -235,11 +235,9 @@ private slots:
         w->show();
         testing::settle();
         const QSize size = w->size();
-        if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
         QVERIFY2(size.width() <= kMaxWidth && size.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 opens at %2 x %3").arg(name).arg(size.width()).arg(size.height())));
         const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-        if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
         QVERIFY2(least.width() <= kMaxWidth && least.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 cannot shrink below %2 x %3").arg(name).arg(least.width()).arg(least.height())));
 
@@ -248,7 +246,6 @@ private slots:
         if (ui::centresOnShow(w.get())) {
             const QRect area = w->screen()->availableGeometry();
             const QRect frame = w->frameGeometry();
-            if (name == QLatin1String("ESTOQUE")) QEXPECT_FAIL("", "the product screen is rearranged next", Continue);
             QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
                      qPrintable(QStringLiteral("%1 at %2,%3 size %4 x %5").arg(name).arg(frame.x()).arg(frame.y())
                                     .arg(frame.width()).arg(frame.height())));

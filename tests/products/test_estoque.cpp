@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,51 @@ private slots:
         s.type("E17", "2.5");
         QCOMPARE(s.text("E17"), QString("2,5"));
         QCOMPARE(s.text("BARRA"), QString(" DIGITE A PORCENTAGEM DA COMISSÃO E TECLE [ENTER]."));
+    }
+
+    // Amount boxes show two decimals on leaving and keep the four the price chain computes;
+    // percentages stay as typed.
+    void amountBoxesShowTwoDecimalsAndKeepFour()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Screen s;
+        s.type("E8", "172,5");
+        s.focus("E11");
+        QCOMPARE(s.text("E8"), QString("172,50"));
+        s.type("P8", "172,5");
+        s.focus("P9");
+        QCOMPARE(s.text("P8"), QString("172,50"));
+        s.type("E8", "18,74");
+        s.type("E11", "8");
+        s.focus("E12");
+        QCOMPARE(s.text("E11"), QString("8"));
+        QCOMPARE(s.text("E12"), QString("1,4992"));
+        s.focus("E13");
+        QCOMPARE(s.text("E12"), QString("1,4992"));
+    }
+
+    // The viewer scales a large photo down to the room it has; it never grows to the photo.
+    void photoViewerScalesToItsRoom()
+    {
+        testing::ProgramFolder folder;
+        QImage img(3000, 2000, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(QDir().mkpath(QFileInfo(photoPath("grande.png")).path()));
+        QVERIFY(img.save(photoPath("grande.png")));
+        FrmImg viewer(photoPath("grande.png"));
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY2(viewer.width() <= 1360 && viewer.height() <= 690,
+                 qPrintable(QString("%1 x %2").arg(viewer.width()).arg(viewer.height())));
+        auto* picture = viewer.findChild<QLabel*>("Image1");
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(picture->pixmap().width() <= picture->width() && picture->pixmap().height() <= picture->height());
+        QVERIFY(qAbs(picture->pixmap().width() * 2 - picture->pixmap().height() * 3) <= 3);  // whole, not stretched
+        viewer.resize(400, 300);
+        testing::settle();
+        QVERIFY(picture->pixmap().width() <= picture->width());
+        QVERIFY(viewer.minimumSizeHint().width() < 400);
     }
 
     void saveReloadDeleteWithComposition()
