@@ -11,10 +11,15 @@ inline constexpr char kBusCon[] = "BUSCON";    // open accounts search
 inline constexpr char kBxx[] = "bxx";          // settlement of an open account (modal)
 inline constexpr char kBx[] = "BX";            // settled account view and reversal (modal)
 inline constexpr char kConbx[] = "CONBX";      // settled accounts search and bulk deletion (modal)
-// Built elsewhere, opened by name from Contas and BUSCON.
-inline constexpr char kImpeCon[] = "Impecon";  // account reports
-inline constexpr char kConclie[] = "CONCLIE";  // accounts of one customer or supplier
-inline constexpr char kBuspla[] = "BUSPLA";    // accounts by account plan
+inline constexpr char kImpeCon[] = "Impecon";    // account reports menu
+inline constexpr char kImpeCon2[] = "IMPECON2";  // account reports by date
+inline constexpr char kImpeCon3[] = "IMPECON3";  // account reports by account plan
+inline constexpr char kImpeCon4[] = "IMPECON4";  // account reports by customer or supplier
+inline constexpr char kPesImpe[] = "PESIMPE";    // customer picker of IMPECON4
+inline constexpr char kConclie[] = "CONCLIE";    // accounts of one customer or supplier
+inline constexpr char kPesCli[] = "PESCLI";      // customer picker of CONCLIE
+inline constexpr char kBuspla[] = "BUSPLA";      // accounts by account plan
+inline constexpr char kPla[] = "PLA";            // per-sub-account totals of a main group
 
 // Registers the screens of this subsystem.
 void registerScreens();

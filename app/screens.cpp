@@ -51,9 +51,6 @@ QStringList notBuiltScreens()
         QStringLiteral("IMPEMOVI"),
         // Cash book: its search and reports
         QStringLiteral("BUSCAIXA"), QStringLiteral("Impecx"), QStringLiteral("cximpe"),
-        // Accounts entry and open accounts search: the account reports, the accounts of one name
-        // and by account plan
-        QStringLiteral("Impecon"), QStringLiteral("CONCLIE"), QStringLiteral("BUSPLA"),
     };
 }
 

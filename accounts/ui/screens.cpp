@@ -5,6 +5,7 @@
 #include "accounts/ui/bx.h"
 #include "accounts/ui/bxx.h"
 #include "accounts/ui/conbx.h"
+#include "accounts/ui/accreports.h"
 
 #include "common/ui/screens.h"
 
@@ -23,6 +24,20 @@ void registerScreens()
     ui::registerScreen(QString::fromLatin1(kBxx), [](QWidget* p) { return new bxx(p); });
     ui::registerScreen(QString::fromLatin1(kBx), [](QWidget* p) { return new BX(p); });
     ui::registerScreen(QString::fromLatin1(kConbx), [](QWidget* p) { return new CONBX(p); });
+    ui::registerScreen(QString::fromLatin1(kConclie), [](QWidget* p) { return new CONCLIE(p); });
+    ui::registerScreen(QString::fromLatin1(kBuspla), [](QWidget* p) { return new BUSPLA(p); });
+    ui::registerScreen(QString::fromLatin1(kPla), [](QWidget* p) { return new PLA(p); });
+    ui::registerScreen(QString::fromLatin1(kImpeCon), [](QWidget* p) { return new Impecon(p); });
+    ui::registerScreen(QString::fromLatin1(kImpeCon2), [](QWidget* p) { return new ReportScreen(ReportBy::Date, p); });
+    ui::registerScreen(QString::fromLatin1(kImpeCon3), [](QWidget* p) { return new ReportScreen(ReportBy::Plan, p); });
+    ui::registerScreen(QString::fromLatin1(kImpeCon4), [](QWidget* p) { return new ReportScreen(ReportBy::Name, p); });
+    // The two pickers are the entry screen's own, each answering the screen that opens it.
+    for (const char* name : {kPesCli, kPesImpe})
+        ui::registerScreen(QString::fromLatin1(name), [name](QWidget* p) {
+            auto* picker = new PSCONTA(p);
+            picker->setObjectName(QString::fromLatin1(name));
+            return picker;
+        });
 }
 
 } // namespace accounts

@@ -1,0 +1,668 @@
+#include "accounts/ui/accreports.h"
+
+#include "accounts/screens.h"
+#include "accounts/core/settlement.h"
+#include "accounts/ui/contas.h"
+#include "common/dates.h"
+#include "common/report/report.h"
+#include "common/ui/fields.h"
+#include "common/ui/leaving.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+#include "registries/core/customer.h"
+#include "registries/core/people.h"
+#include "cash/core/plan.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace {
+
+const QString kFirstDay = QStringLiteral("01/01/1900");
+const QString kStartFix = QStringLiteral("30/12/1900");
+const QString kLastDay = QStringLiteral("30/12/2099");
+const QString kQuestion = QStringLiteral("Deseja visualizar a impressão?");
+
+QLineEdit* dateField(QWidget* owner, const QString& name, const QString& fallback)
+{
+    auto* d = new QLineEdit(owner);
+    d->setObjectName(name);
+    d->setFixedWidth(100);
+    ui::periodBox(d, fallback);
+    return d;
+}
+
+QComboBox* comboField(QWidget* owner, const QString& name, const QStringList& items, bool editable = true)
+{
+    auto* c = new QComboBox(owner);
+    c->setObjectName(name);
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    if (editable) c->setEditText(QString());
+    else c->setCurrentIndex(-1);
+    return c;
+}
+
+QLineEdit* totalField(QWidget* owner, const QString& name)
+{
+    auto* t = new QLineEdit(QStringLiteral("0,00"), owner);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setAlignment(Qt::AlignRight);
+    t->setFixedWidth(120);
+    return t;
+}
+
+QPushButton* commandButton(QWidget* owner, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QVBoxLayout* captioned(QWidget* owner, const QString& caption, QWidget* w)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(new QLabel(caption, owner));
+    box->addWidget(w);
+    return box;
+}
+
+QTableWidget* grid(QWidget* owner, const QString& name, const QStringList& headers, const QList<int>& twips)
+{
+    QTableWidget* g = ui::listGrid(owner, name, headers);
+    for (int i = 0; i < twips.size(); ++i) g->setColumnWidth(i, twips[i] / 15);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void setRows(QTableWidget* g, const QList<QStringList>& rows, const QList<int>& rightAligned)
+{
+    g->setRowCount(0);
+    g->setRowCount(rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            if (rightAligned.contains(c)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(r, c, item);
+        }
+}
+
+QList<QStringList> gridRows(QTableWidget* g)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->columnCount(); ++c) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        rows << cells;
+    }
+    return rows;
+}
+
+QString text(const QLineEdit* e) { return e->text(); }
+QDate dateOf(const QLineEdit* e) { return dates::fromDisplay(ui::dateText(e)); }
+
+// A bound that is not a valid date becomes the fallback, left in the field.
+void fixBound(QLineEdit* e, const QString& fallback)
+{
+    if (ui::dateText(e).isEmpty()) ui::setDateText(e, fallback.isEmpty() ? dates::today() : fallback);
+}
+
+void printFailed(const QString& caption)
+{
+    ui::defaultCursor();
+    ui::prompter().message(QString::fromUtf8(kPrintFailed), ui::Icon::Critical, caption);
+}
+
+// Runs a layout on this instance's work rows; a failure shows the printer message.
+void runLayout(const QString& layout, const QString& file, const QString& table, report::Output out,
+               const QString& caption)
+{
+    report::Request r;
+    r.layout = layout;
+    r.file = file;
+    r.table = table;
+    r.title = caption;
+    r.output = out;
+    if (!report::run(r)) printFailed(caption);
+}
+
+QStringList allNames()
+{
+    QStringList names;
+    if (const auto c = registries::customerNameLists()) names = c->names;
+    names += registries::supplierNames();
+    names += registries::carrierNames();
+    return names;
+}
+
+// The customer picker of the entry screen, opened beside a name field; its choice goes into
+// `target` and the focus there.
+void openPicker(QWidget* owner, const char* name, QComboBox* target)
+{
+    QWidget* w = ui::createScreen(QString::fromLatin1(name), owner);
+    auto* picker = qobject_cast<PSCONTA*>(w);
+    if (!picker) return;
+    QObject::connect(picker, &PSCONTA::picked, owner, [target](const QString& chosen, const QString&) {
+        target->setEditText(chosen);
+        target->setFocus();
+    });
+    ui::defaultCursor();
+    ui::showScreen(picker, true);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CONCLIE
+
+CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(kConclie));
+    setWindowTitle(QStringLiteral("Busca por Cliente"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
+    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
+    m_from->setText(dates::today());
+    m_to->setText(dates::today());
+    m_name = comboField(this, QStringLiteral("D9"), allNames());
+    m_name->setMinimumWidth(360);
+    auto* search = commandButton(this, QStringLiteral("Command1"), QStringLiteral("< Busca"));
+    auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
+    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(captioned(this, QStringLiteral("SELECIONE O CLIENTE/FORNECEDOR:"), m_name), 1);
+    top->addWidget(pick, 0, Qt::AlignBottom);
+    top->addWidget(search, 0, Qt::AlignBottom);
+    root->addLayout(top);
+
+    const QList<int> widths{1050, 1000, 1000, 1000, 900, 4300};
+    m_open = grid(this, QStringLiteral("Grid1"),
+                  {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Pagar"), QStringLiteral("Receber"),
+                   QStringLiteral("Controle"), QStringLiteral("Histórico")},
+                  widths);
+    m_settled = grid(this, QStringLiteral("Grid2"),
+                     {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Pago"),
+                      QStringLiteral("Recebido"), QStringLiteral("Controle"), QStringLiteral("Histórico")},
+                     widths);
+    const QString names[4] = {QStringLiteral("D11"), QStringLiteral("D12"), QStringLiteral("D11X"), QStringLiteral("D12X")};
+    const QString captions[4] = {QStringLiteral("TOTAL PAGAR:"), QStringLiteral("TOTAL RECEBER:"),
+                                 QStringLiteral("TOTAL PAGO:"), QStringLiteral("TOTAL RECEBIDO:")};
+    for (int i = 0; i < 4; ++i) m_totals[i] = totalField(this, names[i]);
+    for (int list = 0; list < 2; ++list) {
+        root->addWidget(list == 0 ? m_open : m_settled, 1);
+        auto* row = new QHBoxLayout;
+        auto* print = commandButton(this, list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
+                                    QStringLiteral(">>>>Imprimir"));
+        connect(print, &QPushButton::clicked, this, [this, list] { imprime(list == 1); });
+        row->addWidget(print);
+        row->addStretch();
+        for (int i = list * 2; i < list * 2 + 2; ++i) {
+            row->addWidget(new QLabel(captions[i], this));
+            row->addWidget(m_totals[i]);
+        }
+        root->addLayout(row);
+    }
+    auto* back = commandButton(this, QStringLiteral("Command4"), QStringLiteral("&Volta"));
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    root->addWidget(back, 0, Qt::AlignRight);
+
+    connect(search, &QPushButton::clicked, this, &CONCLIE::busca);
+    connect(pick, &QPushButton::clicked, this, &CONCLIE::pesquisa);
+    connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openAccount(r); });
+    ui::onLeave(m_name, [this] {
+        fixBound(m_from, kFirstDay);
+        fixBound(m_to, kLastDay);
+    });
+    setTabOrder(m_from, m_to);
+    setTabOrder(m_to, m_name);
+    setTabOrder(m_name, search);
+    ui::installFieldBehaviour(this);
+    resize(1000, 640);
+    ui::centreOnShow(this);
+    ui::defaultCursor();
+}
+
+void CONCLIE::busca()
+{
+    const QString name = m_name->currentText();
+    if (name.isEmpty()) return;
+    QString error;
+    const auto found = accountsOfName(name, dateOf(m_from), dateOf(m_to), &error);
+    if (!found) {
+        ui::prompter().message(error, ui::Icon::Critical, windowTitle());
+        return;
+    }
+    QList<QStringList> open, settled;
+    for (const ListedAccount& a : found->open) open << nameCells(a, false);
+    for (const ListedAccount& a : found->settled) settled << nameCells(a, true);
+    setRows(m_open, open, {2, 3});
+    setRows(m_settled, settled, {2, 3});
+    ui::stripeGrid(m_open);
+    ui::stripeGrid(m_settled);
+    const Money totals[4] = {found->toPay, found->toReceive, found->paid, found->received};
+    for (int i = 0; i < 4; ++i) m_totals[i]->setText(totals[i].format(QStringLiteral("###,##0.00")));
+}
+
+void CONCLIE::imprime(bool settled)
+{
+    QTableWidget* g = settled ? m_settled : m_open;
+    // Empty amount cells print, and then show, as "0,00".
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c : {2, 3})
+            if (g->item(r, c) && g->item(r, c)->text().isEmpty()) g->item(r, c)->setText(QStringLiteral("0,00"));
+    NamePrint p{ui::dateText(m_from), ui::dateText(m_to), m_name->currentText(), gridRows(g)};
+    if (!fillNamePrint(p)) return printFailed(windowTitle());
+    runLayout(settled ? QStringLiteral("rela12") : QStringLiteral("rela11"), kNamePrintFile, kNamePrintTable,
+              report::Output::Preview, windowTitle());
+}
+
+void CONCLIE::openAccount(int row)
+{
+    auto* cell = m_open->item(row, 4);
+    if (!cell) return;
+    cell->setText(paddedCode(cell->text()));
+    QWidget* w = nullptr;
+    {
+        ui::BusyCursor busy;
+        w = ui::createScreen(QString::fromLatin1(kBxx), this);
+    }
+    if (!w) return;
+    if (auto* nn = w->findChild<QLineEdit*>(QStringLiteral("NN"))) {
+        nn->setText(cell->text());
+        nn->setFocus();
+    }
+    ui::showScreen(w, true);
+}
+
+void CONCLIE::pesquisa()
+{
+    fixBound(m_from, kFirstDay);
+    fixBound(m_to, QString());
+    ui::hourglassCursor();
+    openPicker(this, kPesCli, m_name);
+}
+
+// ---------------------------------------------------------------- BUSPLA
+
+BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(kBuspla));
+    setWindowTitle(QStringLiteral("Busca por Plano de Contas"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
+    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
+    m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
+    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
+    m_sub = comboField(this, QStringLiteral("D8"), cash::subAccounts());
+    ui::comboTypeAhead(m_group);
+    ui::comboTypeAhead(m_sub);
+    m_group->setMinimumWidth(220);
+    m_sub->setMinimumWidth(220);
+    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(captioned(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
+    top->addLayout(captioned(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
+    top->addLayout(captioned(this, QStringLiteral("PLANO DE CONTAS:"), m_sub), 1);
+    root->addLayout(top);
+    m_grid = grid(this, QStringLiteral("Grid1"),
+                  {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Valor"), QStringLiteral("Controle"),
+                   QStringLiteral("Histórico"), QStringLiteral("Cliente")},
+                  {1150, 1000, 1000, 900, 4300, 4300});
+    m_grid->setAlternatingRowColors(false);
+    m_grid->setStyleSheet(QString());
+    root->addWidget(m_grid, 1);
+    auto* bottom = new QHBoxLayout;
+    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
+    auto* second = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Busca 2"));
+    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
+    m_total = totalField(this, QStringLiteral("D12"));
+    bottom->addWidget(print);
+    bottom->addWidget(second);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("TOTAL RECEBER:"), this));
+    bottom->addWidget(m_total);
+    bottom->addWidget(back);
+    root->addLayout(bottom);
+    connect(print, &QPushButton::clicked, this, &BUSPLA::imprime);
+    connect(second, &QPushButton::clicked, this, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::onLeave(m_group, [this] { search(PlanKey::Group); });
+    ui::onLeave(m_sub, [this] { search(PlanKey::SubAccount); });
+    QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_sub, m_grid};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+    ui::installFieldBehaviour(this);
+    resize(1150, 600);
+    ui::centreOnShow(this);
+    ui::defaultCursor();
+}
+
+void BUSPLA::search(PlanKey key)
+{
+    QComboBox* field = key == PlanKey::Group ? m_group : m_sub;
+    const QString value = field->currentText();
+    if (value.isEmpty()) return;
+    if (key == PlanKey::SubAccount) m_grid->setRowCount(0);
+    fixBound(m_to, kLastDay);
+    fixBound(m_from, kFirstDay);
+    if (m_kind->currentText().isEmpty()) {
+        ui::prompter().message(QStringLiteral("Selecione o tipo de conta."), ui::Icon::None, windowTitle());
+        m_kind->setFocus();
+        return;
+    }
+    ui::BusyCursor busy;
+    m_total->setText(QStringLiteral("0,00"));
+    m_grid->setRowCount(0);
+    QString error;
+    const auto found = accountsOfPlan(key, value, m_kind->currentText(), dateOf(m_from), dateOf(m_to), &error);
+    if (!found) {
+        ui::defaultCursor();
+        ui::prompter().message(error, ui::Icon::Critical, windowTitle());
+        return;
+    }
+    QList<QStringList> rows;
+    for (const ListedAccount& a : found->rows) rows << planCells(a);
+    setRows(m_grid, rows, {2});
+    m_total->setText(found->total.format(QStringLiteral("###,##0.00")));
+}
+
+void BUSPLA::imprime()
+{
+    PlanListPrint p{ui::dateText(m_from), ui::dateText(m_to), m_kind->currentText(), m_group->currentText(),
+                    m_sub->currentText(), gridRows(m_grid)};
+    if (!fillPlanListPrint(p)) return printFailed(windowTitle());
+    runLayout(QStringLiteral("rela10"), kNamePrintFile, kNamePrintTable, report::Output::Preview, windowTitle());
+}
+
+// ---------------------------------------------------------------- PLA
+
+PLA::PLA(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(kPla));
+    setWindowTitle(QStringLiteral("Busca por Plano de Contas"));
+    m_company = registries::shopName();
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
+    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
+    m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
+    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
+    m_group->setMinimumWidth(240);
+    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(captioned(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
+    top->addLayout(captioned(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
+    root->addLayout(top);
+    m_grid = grid(this, QStringLiteral("Grid1"), {QStringLiteral("Planos"), QStringLiteral("Total")}, {6000, 1200});
+    root->addWidget(m_grid, 1);
+    auto* bottom = new QHBoxLayout;
+    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
+    auto* back = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Volta"));
+    m_total = new QLabel(QStringLiteral("0,00"), this);
+    m_total->setObjectName(QStringLiteral("TL"));
+    m_total->setMinimumWidth(120);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setFrameShape(QFrame::StyledPanel);
+    bottom->addWidget(print);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("TOTAL DO GRUPO:"), this));
+    bottom->addWidget(m_total);
+    bottom->addWidget(back);
+    root->addLayout(bottom);
+    connect(print, &QPushButton::clicked, this, &PLA::imprime);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::onLeave(m_group, [this] { totals(); });
+    QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_grid};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+    ui::installFieldBehaviour(this);
+    resize(760, 560);
+    ui::centreOnShow(this);
+}
+
+void PLA::totals()
+{
+    const QString group = m_group->currentText();
+    if (!group.isEmpty()) {
+        if (m_kind->currentText().isEmpty()) {
+            ui::prompter().message(QStringLiteral("Selecione o tipo de conta."), ui::Icon::None, windowTitle());
+            m_kind->setFocus();
+            return;
+        }
+        m_grid->setRowCount(0);
+        fixBound(m_to, kLastDay);
+        fixBound(m_from, kFirstDay);
+        QList<QStringList> rows;
+        for (const QString& s : cash::subAccountsOf(group)) rows << QStringList{s, QString()};
+        setRows(m_grid, rows, {1});
+    }
+    // An empty group totals the sub-accounts already listed again, for the period and type now.
+    ui::BusyCursor busy;
+    m_total->setText(QStringLiteral("0,00"));
+    QStringList subs;
+    for (int r = 0; r < m_grid->rowCount(); ++r) subs << m_grid->item(r, 0)->text();
+    QString error;
+    const auto sums = subAccountTotals(subs, m_kind->currentText(), dateOf(m_from), dateOf(m_to), &error);
+    if (!sums) {
+        ui::defaultCursor();
+        ui::prompter().message(error, ui::Icon::Critical, windowTitle());
+        return;
+    }
+    Money total;
+    for (int r = 0; r < sums->size() && r < m_grid->rowCount(); ++r) {
+        m_grid->item(r, 1)->setText(gridAmount(sums->at(r)));
+        total += sums->at(r);
+    }
+    m_total->setText(total.format(QStringLiteral("###,##0.00")));
+}
+
+void PLA::imprime()
+{
+    PlanTotalsPrint p{ui::dateText(m_from), ui::dateText(m_to), m_group->currentText(), m_kind->currentText(),
+                      m_company, {}};
+    for (const QStringList& r : gridRows(m_grid)) p.rows.append({r.value(0), r.value(1)});
+    if (!fillPlanTotalsPrint(p)) return printFailed(windowTitle());
+    runLayout(QStringLiteral("PC"), kPlanPrintFile, kPlanPrintTable, report::Output::ChoosePrinter, windowTitle());
+}
+
+// ---------------------------------------------------------------- Impecon
+
+Impecon::Impecon(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(kImpeCon));
+    setWindowTitle(QStringLiteral("Contas - Relatórios"));
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new QLabel(QStringLiteral("Marque a opção desejada e clique em imprime:"), this));
+    auto* options = new QGridLayout;
+    const auto& all = reportOptions();
+    for (int i = 0; i < all.size(); ++i) {
+        auto* o = new QRadioButton(all[i].caption, this);
+        o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        m_options << o;
+        options->addWidget(o, i % 4, i / 4);
+    }
+    root->addLayout(options);
+    auto* buttons = new QHBoxLayout;
+    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
+    auto* select = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Seleciona"));
+    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(select);
+    buttons->addWidget(back);
+    root->addLayout(buttons);
+    connect(print, &QPushButton::clicked, this, &Impecon::imprime);
+    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::installFieldBehaviour(this);
+    ui::centreOnShow(this);
+}
+
+void Impecon::imprime()
+{
+    int chosen = -1;
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i]->isChecked()) chosen = i;
+    if (chosen < 0) return;
+    const ReportOption& o = reportOptions()[chosen];
+    // The accounts screen's per-user restriction; nothing sets it, so every user reaches both sides.
+    QString restriction;
+    if (parentWidget())
+        if (auto* tt = parentWidget()->findChild<QLineEdit*>(QStringLiteral("TT"))) restriction = tt->text();
+    const QString refusal = restrictionRefusal(o.title, restriction);
+    if (!refusal.isEmpty()) {
+        ui::prompter().message(refusal, ui::Icon::None, windowTitle());
+        return;
+    }
+    QWidget* w = ui::createScreen(o.screen, this);
+    auto* screen = qobject_cast<ReportScreen*>(w);
+    if (!screen) return;
+    screen->setTitle(o.title);
+    ui::showScreen(screen, true);
+}
+
+// ---------------------------------------------------------------- IMPECON2, IMPECON3, IMPECON4
+
+ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by(by)
+{
+    setObjectName(by == ReportBy::Date ? QString::fromLatin1(kImpeCon2)
+                  : by == ReportBy::Plan ? QString::fromLatin1(kImpeCon3)
+                                         : QString::fromLatin1(kImpeCon4));
+    setWindowTitle(QStringLiteral("Impressão"));
+    auto* root = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Impressão"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    heading->setFont(f);
+    root->addWidget(heading);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("TT"));
+    root->addWidget(m_title);
+    root->addWidget(new QLabel(
+        by == ReportBy::Date   ? QStringLiteral("DIGITE A DATA INICIAL E FINAL E CLIQUE NO BOTÃO IMPRIME.")
+        : by == ReportBy::Plan ? QStringLiteral("DIGITE A DATA INICIAL,FINAL O PLANO DE CONTAS E CLIQUE NO BOTÃO IMPRIME.")
+                               : QStringLiteral("DIGITE A DATA INICIAL,FINAL O NOME DO CLIENTE E CLIQUE NO BOTÃO IMPRIME."),
+        this));
+    auto* dates = new QHBoxLayout;
+    m_from = dateField(this, QStringLiteral("a2"), by == ReportBy::Name ? kStartFix : QString());
+    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
+    dates->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
+    dates->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
+    dates->addStretch();
+    root->addLayout(dates);
+    QWidget* last = m_to;
+    if (by != ReportBy::Date) {
+        auto* row = new QHBoxLayout;
+        QStringList items;
+        if (by == ReportBy::Plan) items = cash::subAccounts();
+        else items = allNames();
+        m_choice = comboField(this, QStringLiteral("A1"), items);
+        m_choice->setMinimumWidth(380);
+        row->addLayout(captioned(this,
+                                 by == ReportBy::Plan ? QStringLiteral("SELECIONE O PLANO DE CONTAS:")
+                                                      : QStringLiteral("SELECIONE O CLIENTE/FORNECEDOR:"),
+                                 m_choice),
+                       1);
+        if (by == ReportBy::Name) {
+            auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
+            connect(pick, &QPushButton::clicked, this, &ReportScreen::pesquisa);
+            row->addWidget(pick, 0, Qt::AlignBottom);
+        }
+        root->addLayout(row);
+        setTabOrder(m_to, m_choice);
+        last = m_choice;
+    }
+    if (by != ReportBy::Name) {
+        const QString names[3] = {QStringLiteral("T1"), QStringLiteral("T2"),
+                                  by == ReportBy::Date ? QStringLiteral("T4") : QStringLiteral("T3")};
+        const QString captions[3] = {QStringLiteral("Ordem de Vencimento."), QStringLiteral("Ordem de Emissão."),
+                                     QStringLiteral("Ordem de Operação.")};
+        auto* orders = new QHBoxLayout;
+        for (int i = 0; i < 3; ++i) {
+            m_orders[i] = new QRadioButton(captions[i], this);
+            m_orders[i]->setObjectName(names[i]);
+            orders->addWidget(m_orders[i]);
+        }
+        orders->addStretch();
+        m_orders[0]->setChecked(true);
+        root->addLayout(orders);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
+    auto* select = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Seleciona"));
+    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(select);
+    buttons->addWidget(back);
+    root->addLayout(buttons);
+    setTabOrder(m_from, m_to);
+    setTabOrder(last, print);
+    connect(print, &QPushButton::clicked, this, &ReportScreen::imprime);
+    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::installFieldBehaviour(this);
+    ui::centreOnShow(this);
+    m_from->setFocus();
+}
+
+void ReportScreen::setTitle(const QString& title) { m_title->setText(title); }
+
+void ReportScreen::pesquisa()
+{
+    ui::hourglassCursor();
+    openPicker(this, kPesImpe, m_choice);
+}
+
+void ReportScreen::imprime()
+{
+    if (m_choice && m_choice->currentText().isEmpty()) {
+        ui::prompter().message(m_by == ReportBy::Plan ? QStringLiteral("Selecione o Plano de Contas.")
+                                                      : QStringLiteral("Selecione o Cliente."),
+                               ui::Icon::None, windowTitle());
+        m_choice->setFocus();
+        return;
+    }
+    fixBound(m_from, kStartFix);
+    fixBound(m_to, kLastDay);
+    ReportOrder order = ReportOrder::Due;
+    if (m_orders[1] && m_orders[1]->isChecked()) order = ReportOrder::Issue;
+    if (m_orders[2] && m_orders[2]->isChecked()) order = ReportOrder::Operation;
+    std::optional<ReportRun> run;
+    if (const auto v = reportVariant(m_by, m_title->text(), order)) {
+        run = ReportRun{m_by, *v, dateOf(m_from), dateOf(m_to), ui::dateText(m_from), ui::dateText(m_to),
+                        m_choice ? m_choice->currentText() : QString()};
+    }
+    {
+        ui::BusyCursor busy;
+        if (!fillReport(run)) return printFailed(windowTitle());
+    }
+    if (!run) return;
+    report::Output out = report::Output::Preview;
+    if (m_by == ReportBy::Name) {
+        out = ui::prompter().yesNo(kQuestion, windowTitle()) == ui::Answer::Yes ? report::Output::Preview
+                                                                                : report::Output::Printer;
+    } else {
+        const ui::Answer a = ui::prompter().yesNoCancel(kQuestion, windowTitle());
+        if (a == ui::Answer::Cancel) return;
+        out = a == ui::Answer::Yes ? report::Output::Preview : report::Output::Printer;
+    }
+    runLayout(run->variant.layout, kReportFile, kReportTable, out, windowTitle());
+}
+
+} // namespace accounts
