@@ -7,14 +7,19 @@ inline constexpr char kPsConta[] = "PSCONTA";  // customer picker of the entry s
 inline constexpr char kFina[] = "FINA";        // one amount into the accounts or the cash book
 inline constexpr char kCdFor[] = "CDFOR";      // supplier payment in instalments
 inline constexpr char kCdNf[] = "CDNF";        // customer receipt in instalments
+inline constexpr char kFluxo[] = "fluxo";      // cash flow
+inline constexpr char kDemo[] = "demo";        // results statement
+// BUSCAIXA (cash search and maintenance) is registered here under cash::kBusCaixa.
 inline constexpr char kBusCon[] = "BUSCON";    // open accounts search
 inline constexpr char kBxx[] = "bxx";          // settlement of an open account (modal)
 inline constexpr char kBx[] = "BX";            // settled account view and reversal (modal)
 inline constexpr char kConbx[] = "CONBX";      // settled accounts search and bulk deletion (modal)
-// Built elsewhere, opened by name from Contas and BUSCON.
+// Built elsewhere, opened by name from Contas, BUSCON and BUSCAIXA.
 inline constexpr char kImpeCon[] = "Impecon";  // account reports
 inline constexpr char kConclie[] = "CONCLIE";  // accounts of one customer or supplier
 inline constexpr char kBuspla[] = "BUSPLA";    // accounts by account plan
+inline constexpr char kTela[] = "TELA";        // deletion of old orders and service orders (modal)
+inline constexpr char kProd[] = "Prod";        // sales ranking by product (modal)
 
 // Registers the screens of this subsystem.
 void registerScreens();

@@ -1,11 +1,15 @@
 #include "accounts/screens.h"
+#include "accounts/ui/buscaixa.h"
 #include "accounts/ui/contas.h"
+#include "accounts/ui/demo.h"
+#include "accounts/ui/fluxo.h"
 #include "accounts/ui/postings.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/bx.h"
 #include "accounts/ui/bxx.h"
 #include "accounts/ui/conbx.h"
 
+#include "cash/screens.h"
 #include "common/ui/screens.h"
 
 namespace accounts {
@@ -23,6 +27,9 @@ void registerScreens()
     ui::registerScreen(QString::fromLatin1(kBxx), [](QWidget* p) { return new bxx(p); });
     ui::registerScreen(QString::fromLatin1(kBx), [](QWidget* p) { return new BX(p); });
     ui::registerScreen(QString::fromLatin1(kConbx), [](QWidget* p) { return new CONBX(p); });
+    ui::registerScreen(QString::fromLatin1(cash::kBusCaixa), [](QWidget* p) { return new BUSCAIXA(p); });
+    ui::registerScreen(QString::fromLatin1(kFluxo), [](QWidget* p) { return new fluxo(p); });
+    ui::registerScreen(QString::fromLatin1(kDemo), [](QWidget* p) { return new demo(p); });
 }
 
 } // namespace accounts
