@@ -158,7 +158,7 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     cash::SearchFilter sums;
     sums.from = kOpeningFrom;
     sums.to = QDate::currentDate();
-    show(all, sums);
+    list(all, sums);
     m_plano->addItems(cash::subAccounts());
     m_plano->addItem(QStringLiteral("Vendas-Balcão."));
     m_plano->setCurrentIndex(-1);
@@ -185,7 +185,7 @@ void BUSCAIXA::readPeriod(QDate* from, QDate* to)
     m_to->setText(dates::toDisplay(*to));
 }
 
-void BUSCAIXA::show(const cash::SearchFilter& rows, const cash::SearchFilter& sumsOf)
+void BUSCAIXA::list(const cash::SearchFilter& rows, const cash::SearchFilter& sumsOf)
 {
     ui::BusyCursor busy;
     for (QLabel* l : {m_credits, m_debits, m_total}) l->setText(kZero);
@@ -210,7 +210,7 @@ void BUSCAIXA::periodQuery()
     if (ui::prompter().yesNo(QStringLiteral("Confirma consulta?"), kCaption) != ui::Answer::Yes) return;
     cash::SearchFilter f;
     readPeriod(&f.from, &f.to);
-    show(f, f);
+    list(f, f);
 }
 
 void BUSCAIXA::subAccountQuery()
@@ -220,7 +220,7 @@ void BUSCAIXA::subAccountQuery()
     readPeriod(&f.from, &f.to);
     f.subAccount = m_plano->currentText();
     f.order = cash::SearchOrder::Number;
-    show(f, f);
+    list(f, f);
 }
 
 void BUSCAIXA::orderedQuery()
@@ -229,7 +229,7 @@ void BUSCAIXA::orderedQuery()
     cash::SearchFilter f;
     readPeriod(&f.from, &f.to);
     f.order = cash::searchOrderOf(m_order->currentText());
-    show(f, f);
+    list(f, f);
 }
 
 bool BUSCAIXA::askWord(const QString& title)

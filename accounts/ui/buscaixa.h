@@ -38,7 +38,7 @@ private:
     // The period of the fields, invalid dates made today's.
     void readPeriod(QDate* from, QDate* to);
     // Shows the rows and the sums of a filter (the sums of `sums`, which may differ).
-    void show(const cash::SearchFilter& rows, const cash::SearchFilter& sums);
+    void list(const cash::SearchFilter& rows, const cash::SearchFilter& sums);
     bool askWord(const QString& title);
     void wiped(const db::Result& r);
 
