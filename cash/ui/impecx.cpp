@@ -83,7 +83,7 @@ Impecx::Impecx(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* buttons = new QHBoxLayout;
     const QList<std::tuple<QString, QString, std::function<void()>>> commands{
         {QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { imprime(); }},
-        {QStringLiteral("Command2"), QStringLiteral("&Seleciona"), [] { report::choosePortPrinter(); }},
+        {QStringLiteral("Command2"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); }},
         {QStringLiteral("Command3"), QStringLiteral("&Volta"), [this] { close(); }}};
     for (const auto& [name, text, run] : commands) {
         auto* b = new QPushButton(text, this);
