@@ -39,8 +39,8 @@ QStringList notBuiltScreens()
         // Registries menu
         QStringLiteral("AGENDA"), QStringLiteral("KITS"),
         // Finance menu
-        QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("demo"), QStringLiteral("BLOQUETO"),
-        QStringLiteral("salario"), QStringLiteral("fluxo"),
+        QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
+        QStringLiteral("salario"),
         // Operational and import menus
         QStringLiteral("importa"),
         // Counter sale: its print choices
@@ -49,8 +49,8 @@ QStringList notBuiltScreens()
         QStringLiteral("IMPEESTO"),
         // Stock movement: its reports
         QStringLiteral("IMPEMOVI"),
-        // Cash book: its search and reports
-        QStringLiteral("BUSCAIXA"), QStringLiteral("Impecx"), QStringLiteral("cximpe"),
+        // Cash search: the deletion of old orders and the sales ranking
+        QStringLiteral("TELA"), QStringLiteral("Prod"),
     };
 }
 

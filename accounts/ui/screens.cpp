@@ -1,5 +1,8 @@
 #include "accounts/screens.h"
+#include "accounts/ui/buscaixa.h"
 #include "accounts/ui/contas.h"
+#include "accounts/ui/demo.h"
+#include "accounts/ui/fluxo.h"
 #include "accounts/ui/postings.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/bx.h"
@@ -7,6 +10,7 @@
 #include "accounts/ui/conbx.h"
 #include "accounts/ui/accreports.h"
 
+#include "cash/screens.h"
 #include "common/ui/screens.h"
 
 namespace accounts {
@@ -38,6 +42,9 @@ void registerScreens()
             picker->setObjectName(QString::fromLatin1(name));
             return picker;
         });
+    ui::registerScreen(QString::fromLatin1(cash::kBusCaixa), [](QWidget* p) { return new BUSCAIXA(p); });
+    ui::registerScreen(QString::fromLatin1(kFluxo), [](QWidget* p) { return new fluxo(p); });
+    ui::registerScreen(QString::fromLatin1(kDemo), [](QWidget* p) { return new demo(p); });
 }
 
 } // namespace accounts

@@ -26,7 +26,17 @@ bool setAccessWord(const QString& word)
     const QString hash = shell::hashPassword(word.toUpper());
     if (hash.isEmpty()) return false;
     datafolder::setSetting(kSettingKey, hash);
-    return true;
+    // The settings file may be read-only: the word counts as changed only once it reads back.
+    return datafolder::setting(kSettingKey) == hash;
+}
+
+WordChange changeAccessWord(const QString& current, const QString& word, const QString& repeated)
+{
+    if (!checkAccessWord(current)) return {false, QStringLiteral("Senha não confere.")};
+    if (word.isEmpty()) return {false, QStringLiteral("A nova senha não pode ficar em branco.")};
+    if (word.toUpper() != repeated.toUpper()) return {false, QStringLiteral("As senhas digitadas não conferem.")};
+    if (!setAccessWord(word)) return {false, QStringLiteral("Operação não realizada.")};
+    return {true, QStringLiteral("Senha alterada.")};
 }
 
 } // namespace cash

@@ -480,6 +480,30 @@ db::Result fillStatementPrint(const BankAccount& account, const StatementPrintHe
     return tx.commit();
 }
 
+std::optional<Sums> bankSums(const QDate& from, const QDate& to, QString* error)
+{
+    const auto rows = db::selectRows(kMovementsFile,
+                                     QStringLiteral("SELECT D2, SUM(D5) AS S FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2"),
+                                     {dates::bind(from), dates::bind(to)}, error);
+    if (!rows) return std::nullopt;
+    Sums s;
+    for (const QVariantMap& r : *rows) {
+        const QString kind = db::text(r, QStringLiteral("D2"));
+        if (kind == kCredit) s.credits += Money::fromVariant(r.value(QStringLiteral("S")));
+        else if (kind == kDebit) s.debits += Money::fromVariant(r.value(QStringLiteral("S")));
+    }
+    return s;
+}
+
+db::Result deleteAllMovements()
+{
+    db::Transaction tx(kMovementsFile);
+    if (!tx.ok()) return tx.status();
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.table(kBan)), {}, QStringLiteral("exclusão dos movimentos"),
+            kMovementsFile);
+    return tx.commit();
+}
+
 QString gridAmount(Money m) { return m.format(QStringLiteral("###,###.00")); }
 
 } // namespace cash

@@ -180,6 +180,12 @@ struct StatementPrintHeader {
 };
 db::Result fillStatementPrint(const BankAccount& account, const StatementPrintHeader& header);
 
+// Every account's movements due from `from` up to and including `to`: credits and debits
+// (the cash flow and the results statement).
+std::optional<Sums> bankSums(const QDate& from, const QDate& to, QString* error = nullptr);
+// Deletes every movement of every account in one transaction (the accounts themselves stay).
+db::Result deleteAllMovements();
+
 // Money as a grid cell "###,###.00" (",00" for zero).
 QString gridAmount(Money m);
 

@@ -102,6 +102,21 @@ std::optional<Sums> periodSums(const QDate& from, const QDate& to, const QString
                 {dates::bind(from), dates::bind(to), plano}, error);
 }
 
+std::optional<QMap<QDate, Sums>> dailySums(const QDate& from, const QDate& to, QString* error)
+{
+    auto q = read(QStringLiteral("SELECT A1, A2, SUM(A5) FROM Cada WHERE A1 >= ? AND A1 <= ? GROUP BY A1, A2"),
+                  {dates::bind(from), dates::bind(to)}, error);
+    if (!q) return std::nullopt;
+    QMap<QDate, Sums> out;
+    while (q->next()) {
+        const QString op = q->str(1);
+        if (op != kCredit && op != kDebit) continue;
+        Sums& s = out[dates::fromVariant(q->value(0))];
+        (op == kCredit ? s.credits : s.debits) += Money::fromVariant(q->value(2));
+    }
+    return out;
+}
+
 std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QString* error)
 {
     const auto s = periodSums(lowerBound, day, {}, error);

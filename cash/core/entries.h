@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -56,6 +57,8 @@ std::optional<Sums> generalSums(QString* error = nullptr);
 // rows of that sub-account (compared without regard to case).
 std::optional<Sums> periodSums(const QDate& from, const QDate& to, const QString& plano = {},
                                QString* error = nullptr);
+// Sums of each date from `from` up to and including `to` that has rows, in one grouped read.
+std::optional<QMap<QDate, Sums>> dailySums(const QDate& from, const QDate& to, QString* error = nullptr);
 // Balance of the rows from a lower bound up to and including a date.
 std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QString* error = nullptr);
 

@@ -1,10 +1,12 @@
 #include "cash/ui/caixa.h"
 
 #include "cash/core/cashbook.h"
+#include "cash/core/cashreports.h"
 #include "cash/core/plan.h"
 #include "cash/screens.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/pagedmodel.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace cash {
@@ -35,8 +38,6 @@ namespace {
 const QString kCaption = QStringLiteral("Caixa");
 const QString kCounterSales = QStringLiteral("Vendas-Balcão.");
 const QString kZero = QStringLiteral("0,00");
-// Screen names of the print of the day (built with the cash reports).
-constexpr char kDayPrint[] = "cximpe";
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
@@ -134,7 +135,7 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     const QList<std::tuple<QString, QString, std::function<void()>>> buttons{
         {QStringLiteral("Command6"), QStringLiteral("01- ABRE CAIXA"), [this] { abreCaixa(); }},
         {QStringLiteral("Command7"), QStringLiteral("02- FECHA CAIXA"), [this] { fechaCaixa(); }},
-        {QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA"), [this] { openByName(kDayPrint); }},
+        {QStringLiteral("Command8"), QStringLiteral("03- IMPRIME CAIXA"), [this] { imprimeCaixa(); }},
         {QStringLiteral("Command9"), QStringLiteral("> POR DATA"), [this] { porData(); }},
         {QStringLiteral("Command10"), QStringLiteral("> VER TODOS"), [this] { verTodos(); }}};
     for (const auto& [name, text, run] : buttons) {
@@ -419,6 +420,39 @@ void CAIXA::fechaCaixa()
     dlg->setAmount(m_dayBalance->text());
     connect(dlg, &CashMovementDialog::posted, this, &CAIXA::carrega);
     ui::showScreen(dlg, true);
+}
+
+void CAIXA::imprimeCaixa()
+{
+    // The date in A1 with the balance as A9 shows it, as the day print has always taken them.
+    QDate day = dates::fromDisplay(m_date->text());
+    if (!day.isValid()) day = QDate::currentDate();
+    db::Result r;
+    {
+        ui::BusyCursor busy;
+        r = fillDayPrint(day, Money::parse(m_dayBalance->text()).value_or(Money()), shell::company().nome,
+                         QTime::currentTime());
+    }
+    if (r) {
+        report::Request req;
+        req.layout = kDayPrintLayout;
+        req.file = kDayPrintFile;
+        req.table = kPrintTable;
+        req.title = kCaption;
+        r = report::run(req);
+    }
+    if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+}
+
+QString CAIXA::subAccount() const
+{
+    return m_plano->currentText();
+}
+
+void CAIXA::focusSubAccount()
+{
+    activateWindow();
+    m_plano->setFocus();
 }
 
 CashMovementDialog::CashMovementDialog(Kind kind, QWidget* parent) : QDialog(parent), m_kind(kind)

@@ -30,6 +30,12 @@ public:
     void verTodos();         // "> VER TODOS"
     void abreCaixa();        // "01- ABRE CAIXA"
     void fechaCaixa();       // "02- FECHA CAIXA"
+    void imprimeCaixa();     // "03- IMPRIME CAIXA": the day print
+
+    // What the period reports read of this screen: the sub-account chosen (Combo1), and the
+    // focus put back into it.
+    QString subAccount() const;
+    void focusSubAccount();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
