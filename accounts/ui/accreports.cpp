@@ -113,7 +113,6 @@ QList<QStringList> gridRows(QTableWidget* g)
     return rows;
 }
 
-QString text(const QLineEdit* e) { return e->text(); }
 QDate dateOf(const QLineEdit* e) { return dates::fromDisplay(ui::dateText(e)); }
 
 // A bound that is not a valid date becomes the fallback, left in the field.

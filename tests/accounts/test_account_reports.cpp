@@ -2,6 +2,7 @@
 // and totals, exact names, the amount summed by plan, one grouped read of the totals, the work
 // table filled with this instance's rows only, and a report rendered to PDF.
 #include "accounts/core/reports.h"
+#include "accounts/core/settlement.h"
 
 #include "common/core/instance.h"
 #include "common/db.h"
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountReports)
+QTEST_MAIN(TestAccountReports)
 #include "test_account_reports.moc"

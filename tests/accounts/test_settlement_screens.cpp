@@ -218,6 +218,7 @@ private slots:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         printerport::setSpoolProgram(lp);
+        printerport::setReceiptQueue("matricial");
         auto s = testing::open<BUSCON>();
         child<QLineEdit>(s.get(), "Text1")->setText("1");
         p->answer(ui::Answer::Yes);  // print the receipt
@@ -233,6 +234,7 @@ private slots:
         click(s.get(), "Command2");
         QTRY_VERIFY(done);
         printerport::setSpoolProgram({});
+        printerport::setReceiptQueue({});
         QCOMPARE(textOf(s.get(), "Text1"), QString("000001"));
         QCOMPARE(p->messages(), QStringList({"Confirma impressão do recibo? - Somente impressora matricial."}));
         QFile data(spool.filePath("data"));

@@ -232,7 +232,7 @@ private slots:
         QVERIFY(importSummary(o).startsWith(QStringLiteral("2 cliente(s) incluído(s) de 2 linha(s) lida(s).")));
         QVERIFY(importSummary(o).contains("interrompida"));
 
-        const ImportOutcome failed = importFromJetRows(SourceTable{false, "Arquivo tabela.Mdb não encontrado.", {}});
+        const ImportOutcome failed = importFromJetRows(SourceTable{false, "Arquivo tabela.Mdb não encontrado.", {}, {}});
         QVERIFY(!failed.result.ok);
         QCOMPARE(failed.added, 0);
     }
