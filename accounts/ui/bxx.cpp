@@ -5,6 +5,7 @@
 #include "cash/core/plan.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/report/report.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -208,14 +209,7 @@ void bxx::imprimeRecibo()
     r.amount = money("D5");
     r.interest = money("G3");
     r.paid = money("VP");
-    printerport::SendResult sent;
-    {
-        ui::BusyCursor busy;
-        sent = printerport::send(receipt(r, shell::company().nome, QDate::currentDate()), {},
-                                 QStringLiteral("Recibo"));
-    }
-    if (!sent.printed && !sent.message.isEmpty())
-        ui::prompter().message(sent.message, ui::Icon::Information, windowTitle());
+    report::printDocument(receipt(r, shell::company().nome, QDate::currentDate()), {}, QStringLiteral("Recibo"));
 }
 
 } // namespace accounts

@@ -159,6 +159,9 @@ printerport::SendResult sendDocument(const printerport::Document& doc, const QSt
 
 bool printDocument(const printerport::Document& doc, const QString& queue, const QString& title, bool silent)
 {
+    // The station's receipt printer is chosen once, the first time a document goes to it.
+    const bool toReceiptPrinter = queue.isEmpty() || queue.compare(QStringLiteral("LPT1"), Qt::CaseInsensitive) == 0;
+    if (toReceiptPrinter && !silent && printerport::receiptQueue().isEmpty()) choosePortPrinter();
     const auto r = sendDocument(doc, queue, title);
     if (!r.printed && !silent) ui::prompter().message(r.message, ui::Icon::Warning);
     return r.printed;

@@ -498,9 +498,11 @@ private slots:
         printerport::Document d;
         d.line("Recibo");
         testing::PrompterScope prompter;
+        prompter->answers.push_back(false);  // no receipt printer chosen yet: asked once, cancelled
         QVERIFY(!report::printDocument(d, {}, "Recibo"));
-        QCOMPARE(prompter->messages().size(), 1);
-        QVERIFY(prompter->messages().first().contains("O documento foi guardado em"));
+        QCOMPARE(prompter->shown.size(), 2);
+        QCOMPARE(prompter->shown.first().kind, QString("printer"));
+        QVERIFY(prompter->last().contains("O documento foi guardado em"));
         // The price labels print silently: kept all the same, nothing shown.
         prompter->clear();
         QVERIFY(!report::printDocument(d, {}, "Etiquetas", true));
