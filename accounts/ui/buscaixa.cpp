@@ -6,6 +6,7 @@
 #include "cash/core/banks.h"
 #include "cash/core/plan.h"
 #include "cash/screens.h"
+#include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
@@ -38,13 +39,7 @@ const QDate kOpeningFrom(2000, 1, 1);
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(kZero, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(120);
-    return l;
+    return ui::totalLabel(parent, QString::fromLatin1(name), 120, kZero);
 }
 
 } // namespace

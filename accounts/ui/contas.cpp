@@ -219,12 +219,7 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
     totals->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    m_total = new QLabel(kZero, this);
-    m_total->setObjectName(QStringLiteral("D11"));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setFrameShape(QFrame::Panel);
-    m_total->setFrameShadow(QFrame::Sunken);
-    m_total->setMinimumWidth(120);
+    m_total = ui::totalLabel(this, QStringLiteral("D11"), 120, kZero);
     totals->addWidget(m_total);
     root->addLayout(totals);
 

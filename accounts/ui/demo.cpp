@@ -2,6 +2,7 @@
 
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
+#include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/report/report.h"
@@ -32,13 +33,7 @@ const QString kCell = QStringLiteral("###,###.00");
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(kZero, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(130);
-    return l;
+    return ui::totalLabel(parent, QString::fromLatin1(name), 130, kZero);
 }
 
 QList<QStringList> rowsOf(const QList<SettledAccount>& accounts)

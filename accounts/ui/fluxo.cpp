@@ -2,6 +2,7 @@
 
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
+#include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
@@ -29,13 +30,7 @@ const QString kZero = QStringLiteral("0,00");
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(kZero, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(130);
-    return l;
+    return ui::totalLabel(parent, QString::fromLatin1(name), 130, kZero);
 }
 
 // The plain sum: decimal comma, no thousands separator, no trailing zeros ("1234,5").

@@ -176,12 +176,7 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     ui::dateBox(m_date);
     m_date->setMaximumWidth(110);
     m_name = line(this, "C2");
-    m_total = new QLabel(this);
-    m_total->setObjectName(QStringLiteral("C3"));
-    m_total->setFrameShape(QFrame::Panel);
-    m_total->setFrameShadow(QFrame::Sunken);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setMinimumWidth(120);
+    m_total = ui::totalLabel(this, QStringLiteral("C3"), 120, QString());
     m_count = line(this, "C4");
     digitsBox(m_count);
     m_count->setMaximumWidth(60);

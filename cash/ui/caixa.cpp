@@ -4,6 +4,7 @@
 #include "cash/core/cashreports.h"
 #include "cash/core/plan.h"
 #include "cash/screens.h"
+#include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/report/report.h"
@@ -41,13 +42,7 @@ const QString kZero = QStringLiteral("0,00");
 
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(kZero, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(110);
-    return l;
+    return ui::totalLabel(parent, QString::fromLatin1(name), 110, kZero);
 }
 
 QComboBox* typeAheadCombo(QWidget* parent, const char* name)

@@ -57,4 +57,15 @@ private:
 
 QWidget* scrollingPage(QWidget* page, int maxHeight) { return new PageArea(page, maxHeight); }
 
+QLabel* totalLabel(QWidget* parent, const QString& name, int minWidth, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(minWidth);
+    return l;
+}
+
 } // namespace ui
