@@ -6,6 +6,10 @@ namespace screens {
 inline constexpr char ESTOQUE[] = "ESTOQUE";
 inline constexpr char ENTRADA[] = "ENTRADA";
 inline constexpr char reajuste[] = "reajuste";
+inline constexpr char ETIQUE[] = "ETIQUE";
+inline constexpr char VERETI[] = "VERETI";
+inline constexpr char eti2[] = "eti2";
+inline constexpr char TABEMAL[] = "TABEMAL";
 } // namespace screens
 
 // Registers the product and stock screens.

@@ -376,4 +376,25 @@ void openMailTo(const QString& address, const QString& subject, const QString& b
     QDesktopServices::openUrl(QUrl(helpers::mailToLink(address, subject, body)));
 }
 
+namespace {
+DesktopOpener& desktopOpener()
+{
+    static DesktopOpener opener;
+    return opener;
+}
+} // namespace
+
+bool openWithDesktop(const QString& path)
+{
+    if (desktopOpener()) return desktopOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+DesktopOpener setDesktopOpener(DesktopOpener opener)
+{
+    DesktopOpener previous = std::move(desktopOpener());
+    desktopOpener() = std::move(opener);
+    return previous;
+}
+
 } // namespace ui

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -72,5 +73,12 @@ void expandShortYear(QLineEdit* box);
 bool validateCpfCnpjControl(QLineEdit* control, QChar kind);
 // Opens the mail client with a new message.
 void openMailTo(const QString& address, const QString& subject = {}, const QString& body = {});
+// Hands a file to the desktop's own handler for its kind (the mail client for an e-mail
+// document), never through a shell. False when no handler took it.
+bool openWithDesktop(const QString& path);
+// Tests: stands in for the desktop's handler (an empty function restores it); returns the
+// previous one.
+using DesktopOpener = std::function<bool(const QString& path)>;
+DesktopOpener setDesktopOpener(DesktopOpener opener);
 
 } // namespace ui

@@ -2,6 +2,10 @@
 #include "products/ui/entrada.h"
 #include "products/ui/estoque.h"
 #include "products/ui/reajuste.h"
+#include "products/ui/etique.h"
+#include "products/ui/eti2.h"
+#include "products/ui/tabemal.h"
+#include "products/ui/vereti.h"
 
 #include "common/ui/screens.h"
 
@@ -12,6 +16,10 @@ void registerScreens()
     ui::registerScreen(screens::ESTOQUE, [](QWidget* p) { return new ESTOQUE(p); });
     ui::registerScreen(screens::ENTRADA, [](QWidget* p) { return new ENTRADA(p); });
     ui::registerScreen(screens::reajuste, [](QWidget* p) { return new reajuste(p); });
+    ui::registerScreen(screens::ETIQUE, [](QWidget* p) { return new ETIQUE(p); });
+    ui::registerScreen(screens::VERETI, [](QWidget* p) { return new VERETI(p); });
+    ui::registerScreen(screens::eti2, [](QWidget* p) { return new eti2(p); });
+    ui::registerScreen(screens::TABEMAL, [](QWidget* p) { return new TABEMAL(p); });
 }
 
 } // namespace products

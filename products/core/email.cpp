@@ -1,0 +1,273 @@
+#include "products/core/email.h"
+
+#include "shell/core/company.h"
+
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "common/format.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace products {
+
+namespace {
+
+const QString kBoundary = QStringLiteral("----=_NextPart_000_0008_01C02C02.AC122180");
+const QString kTen = QString(10, QLatin1Char(' '));
+
+QByteArray latin1(const QString& text)
+{
+    // A character ISO-8859-1 cannot hold becomes '?'.
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) out.append(c.unicode() < 256 ? char(c.unicode()) : '?');
+    return out;
+}
+
+QString hex(uchar b) { return QStringLiteral("=%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QString oneLine(const QString& value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+bool plainAscii(const QString& v)
+{
+    for (QChar c : v)
+        if (c.unicode() < 32 || c.unicode() > 126) return false;
+    return true;
+}
+
+// Encoded words of at most 75 characters.
+QString encodedWords(const QString& value)
+{
+    const QString open = QStringLiteral("=?iso-8859-1?Q?"), close = QStringLiteral("?=");
+    QStringList words;
+    QString cur;
+    for (uchar b : latin1(value)) {
+        QString piece;
+        if (b == ' ') piece = QStringLiteral("_");
+        else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '!' || b == '*'
+                 || b == '+' || b == '-' || b == '/')
+            piece = QChar(b);
+        else piece = hex(b);
+        if (open.size() + cur.size() + piece.size() + close.size() > 75) {
+            words << open + cur + close;
+            cur.clear();
+        }
+        cur += piece;
+    }
+    words << open + cur + close;
+    return words.join(QLatin1Char(' '));
+}
+
+QString addressList(const QStringList& list)
+{
+    QStringList out;
+    for (const QString& a : list) {
+        const QString t = oneLine(a).trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+QString escaped(const QString& t) { return t.toHtmlEscaped(); }
+
+// The mail standard's date: "Thu, 17 Dec 2026 10:30:00 -0300", English names whatever the locale.
+QString mailDate(const QDateTime& t)
+{
+    const int offset = t.offsetFromUtc() / 60;
+    const int a = qAbs(offset);
+    return QLocale::c().toString(t, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss "))
+           + QStringLiteral("%1%2%3").arg(offset < 0 ? '-' : '+').arg(a / 60, 2, 10, QLatin1Char('0')).arg(a % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString headerText(const QString& value)
+{
+    const QString v = oneLine(value);
+    return plainAscii(v) ? v : encodedWords(v);
+}
+
+QStringList quotedPrintable(const QString& line)
+{
+    const QByteArray bytes = latin1(line);
+    QStringList out;
+    QString cur;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        const bool last = i == bytes.size() - 1;
+        QString piece;
+        if (b == '=' || b < 32 || b > 126) piece = hex(b);
+        else if ((b == ' ' || b == '\t') && last) piece = hex(b);  // blanks at a line's end would be lost
+        else piece = QChar(b);
+        // 76 characters at most, the soft break "=" included.
+        if (cur.size() + piece.size() > (last ? 76 : 75)) {
+            out << cur + QLatin1Char('=');
+            cur.clear();
+        }
+        cur += piece;
+    }
+    out << cur;
+    return out;
+}
+
+QString emailFolder() { return datafolder::file(QStringLiteral("E-mail")); }
+
+QString emailFileName(const QString& number) { return QStringLiteral("Documento nº %1.eml").arg(number); }
+
+EmailWritten writeEmailDocument(const EmailDocument& doc, const QDateTime& now)
+{
+    EmailWritten out;
+    QString error;
+    const shell::Company company = shell::company(&error);
+    if (!error.isEmpty()) {
+        out.result = db::Result::failure(error);
+        return out;
+    }
+    const QString folder = emailFolder();
+    if (!QDir().mkpath(folder)) {
+        out.result = db::Result::failure(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(folder)));
+        return out;
+    }
+    // The number becomes part of a file name: it stays inside the folder.
+    QString number = doc.number;
+    number.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    out.path = QDir(folder).filePath(emailFileName(number));
+
+    QStringList head;
+    const QString senderName = oneLine(company.nome).trimmed();
+    const QString senderAddress = oneLine(company.email).trimmed();
+    head << (senderName.isEmpty() ? QStringLiteral("From: <%1>").arg(senderAddress)
+                                  : QStringLiteral("From: %1 <%2>").arg(encodedWords(senderName), senderAddress));
+    head << QStringLiteral("To: ") + addressList(doc.to);
+    if (!doc.bcc.isEmpty()) head << QStringLiteral("Bcc: ") + addressList(doc.bcc);
+    const QString subject = oneLine(doc.subject);
+    head << (plainAscii(subject) ? QStringLiteral("Subject:") + subject : QStringLiteral("Subject: ") + encodedWords(subject));
+    head << QStringLiteral("Date: ") + mailDate(now);
+    head << QStringLiteral("MIME-Version: 1.0") << QStringLiteral("Content-Type: multipart/alternative;")
+         << kTen + QStringLiteral("boundary=\"%1\"").arg(kBoundary) << QStringLiteral("X-Priority: 3")
+         << QStringLiteral("X-MSMail-Priority: Normal") << QStringLiteral("X-Unsent: 1")
+         << QStringLiteral("X-MimeOLE: Produced By Software Pelmar - Brontel") << QString()
+         << QStringLiteral("This is a multi-part message in MIME format.") << QString();
+
+    auto partHead = [&](const QString& type) {
+        head << QStringLiteral("--") + kBoundary << QStringLiteral("Content-Type: %1;").arg(type)
+             << kTen + QStringLiteral("charset=\"iso-8859-1\"") << QStringLiteral("Content-Transfer-Encoding: quoted-printable")
+             << QString();
+    };
+    auto text = [&](const QString& line) { head << quotedPrintable(line); };
+
+    partHead(QStringLiteral("text/plain"));
+    text(QStringLiteral("Este documento só poderá ser visualizado com a opção de HTML ativada."));
+    head << QString();
+    partHead(QStringLiteral("text/html"));
+    const QStringList html{
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C/DTD HTML 4.0 Transitional//EN\">"),
+        QStringLiteral("<HTML><HEAD>"),
+        QStringLiteral("<META Content=\"text/html; charset=iso-8859-1\" = http-equiv=Content-Type>"),
+        QStringLiteral("<META content=\"MSHTML 5.00.2614.3500\"name=GENERATOR>"),
+        QStringLiteral("<STYLE>"),
+        QStringLiteral(".AY {COLOR: #000000; FONT-FAMILY: TAHOMA, ARIAL, HELVETIVA; FONT-SIZE: 08px; TEXT-DECORATION:NONE}"),
+        QStringLiteral("td {COLOR: #000000; FONT-FAMILY: Tahoma, Arial, Helvetica; FONT-SIZE: 11px; TEXT-DECORATION: none}"),
+        QStringLiteral(".AY2 {COLOR: #000000; FONT-FAMILY: Tahoma, Arial, Helvetica; FONT-SIZE: 13px; TEXT-DECORATION: none}"),
+        QStringLiteral(".AY3 {COLOR: #000000; FONT-FAMILY: Tahoma, Arial, Helvetica; FONT-SIZE: 14px; TEXT-DECORATION: none}"),
+        QStringLiteral("a:hover {COLOR:#FF0000}"),
+        QStringLiteral("</STYLE>"),
+        QStringLiteral("</HEAD>"),
+        QStringLiteral("<BR>"),
+        QStringLiteral("<BR>"),
+        QStringLiteral("<BODY bgColor=#FFFFFF TOPMARGIN=0 LEFTMARGIN=0 RIGHTMARGIN=0>"),
+        QStringLiteral("<TABLE BORDER=1 WIDTH=100% CELLPADDING=0 CELLSPACING=0 BORDERCOLOR = #000000 RULES=NONE>"),
+        QStringLiteral("<td align=left>"),
+        QStringLiteral("<FONT FACE=ARIAL SIZE=%1><b><font color=#0000FF>&nbsp%2</font></b><BR>").arg(doc.titleSize).arg(escaped(doc.title)),
+        QStringLiteral("<FONT FACE=ARIAL SIZE=3><b>&nbsp%1<BR></b>").arg(escaped(doc.name)),
+    };
+    for (const QString& l : html) text(l);
+    for (const QString& l : doc.body) text(l);
+    if (doc.signature)
+        text(QStringLiteral("<FONT FACE=ARIAL SIZE=1>Documento gerado pelo <a href=%1> Software Corvista Empresarial</a><BR><BR>")
+                 .arg(escaped(datafolder::setting(QStringLiteral("suporte/pagina")))));
+    text(QStringLiteral("</body></html>"));
+    head << QString() << QStringLiteral("--") + kBoundary + QStringLiteral("--");
+
+    QByteArray bytes;
+    for (const QString& l : head) bytes += latin1(l) + "\r\n";
+    QSaveFile f(out.path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        out.result = db::Result::failure(
+            QStringLiteral("Não foi possível gravar o documento %1.").arg(QDir::toNativeSeparators(out.path)));
+        return out;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- price table
+
+std::optional<QList<EmailCustomer>> emailCustomers(QString* error)
+{
+    const auto rows = db::selectRows(QStringLiteral("Cada.Mdb"),
+                                     QStringLiteral("SELECT A1, A15 FROM CADA WHERE A15 <> '' ORDER BY A1 COLLATE FOLD"), {}, error);
+    if (!rows) return std::nullopt;
+    QList<EmailCustomer> out;
+    for (const QVariantMap& r : *rows) out.append({db::text(r, "A1"), db::text(r, "A15")});
+    return out;
+}
+
+std::optional<QList<PriceTableProduct>> priceTableProducts(QString* error)
+{
+    const auto rows = db::selectRows(QStringLiteral("Esto.Mdb"),
+                                     QStringLiteral("SELECT E5, E22, E7 FROM ESTO WHERE E28 = 'S' ORDER BY E5 COLLATE FOLD"), {}, error);
+    if (!rows) return std::nullopt;
+    QList<PriceTableProduct> out;
+    for (const QVariantMap& r : *rows) out.append({db::text(r, "E5"), Money::fromVariant(r.value("E22")), db::text(r, "E7")});
+    return out;
+}
+
+PriceTableSend writePriceTable(const QList<EmailCustomer>& customers, const QList<PriceTableProduct>& products,
+                               const QString& subject, const QString& name, const QDateTime& now)
+{
+    PriceTableSend out;
+    using R = PriceTableSend::Refusal;
+    if (customers.isEmpty()) out.refusal = R::NoCustomers;
+    else if (products.isEmpty()) out.refusal = R::NoProducts;
+    else if (subject.isEmpty()) out.refusal = R::NoSubject;
+    if (out.refusal != R::None) return out;
+
+    EmailDocument d;
+    d.number = kPriceTableNumber;
+    // Every customer in Bcc, so no customer sees the others' addresses; the shop is the recipient.
+    QString error;
+    d.to << shell::company(&error).email;
+    for (const EmailCustomer& c : customers) d.bcc << c.email;
+    d.subject = subject;
+    d.title = QStringLiteral("TABELA DE PREÇOS");
+    d.titleSize = 3;
+    d.name = name;
+    auto num = [](int n) { return QStringLiteral(" %1 ").arg(n); };
+    d.body << QStringLiteral("</TABLE>")
+           << QStringLiteral("<TABLE BORDER=1 WIDTH=766 BORDERCOLOR=#000000 CELLPADDING=1 CELLSPACING=0>")
+           << QStringLiteral("<TR>")
+           << QStringLiteral("<TD BGCOLOR=#C0C0C0 width=") + num(441) + QStringLiteral("><font size=") + num(2)
+                  + QStringLiteral(">Produto</font></td><td BGCOLOR=#C0C0C0 width=") + num(133) + QStringLiteral("><font size=")
+                  + num(2) + QStringLiteral("><left>Vlr.Unitário</font></td><td BGCOLOR=#C0C0C0 width=") + num(178)
+                  + QStringLiteral("><font size=") + num(2) + QStringLiteral("><left>Marca</font>")
+           << QStringLiteral("</tr>");
+    for (const PriceTableProduct& p : products) {
+        d.body << QStringLiteral("<TR>")
+               << QStringLiteral("<TD><right><FONT SIZE=2>") + escaped(p.description) + QStringLiteral("</TD><TD><left><FONT SIZE=2>")
+                      + fmt::number(p.price, QStringLiteral("###,##0.00")) + QStringLiteral("</TD><TD><left><FONT SIZE=2>")
+                      + escaped(p.brand)
+               << QStringLiteral("</TR>");
+    }
+    d.body << QStringLiteral("</table>");
+    out.written = writeEmailDocument(d, now);
+    return out;
+}
+
+} // namespace products

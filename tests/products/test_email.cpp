@@ -1,0 +1,199 @@
+// The e-mail document writer and the price-table e-mail: a golden document for two customers and
+// three products, the header values a mail client must read, the refusals of the screen, and the
+// hand-off to the desktop (no mail client is ever started here).
+#include "products/core/email.h"
+#include "products/screens.h"
+#include "products/ui/tabemal.h"
+
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "common/testing/screens.h"
+#include "common/testing/testing.h"
+#include "common/ui/helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace products;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 17), QTime(10, 30), QTimeZone(-3 * 3600));
+
+void company(const QString& name, const QString& email)
+{
+    db::Transaction tx(QStringLiteral("C15.Mdb"));
+    tx.exec("UPDATE C15 SET NOME = ?, EMAIL = ?", {name, email});
+    QVERIFY(tx.commit().ok);
+}
+
+void shopData()
+{
+    company("Ótica Visão", "loja@oticavisao.com.br");
+    db::Transaction tx({QStringLiteral("Cada.Mdb"), QStringLiteral("Esto.Mdb")});
+    const QList<QVariantMap> customers{
+        {{"CODIGO", "000001"}, {"A1", "BRUNO & FILHOS"}, {"A15", "bruno@exemplo.com.br"}},
+        {{"CODIGO", "000002"}, {"A1", "ANA <SOUZA>"}, {"A15", "ana@exemplo.com"}},
+        {{"CODIGO", "000003"}, {"A1", "CARLOS SEM E-MAIL"}, {"A15", ""}},
+    };
+    for (const QVariantMap& c : customers) QVERIFY(db::insertRow(tx, "Cada.Mdb", "CADA", c));
+    const QList<QVariantMap> products{
+        {{"CODIGO", "1"}, {"E5", "LENTE <ANTIRREFLEXO>"}, {"E22", 5000}, {"E7", "ZEISS"}, {"E28", "S"}},
+        {{"CODIGO", "2"}, {"E5", "ARMAÇÃO AÇO"}, {"E22", 1500000}, {"E7", "RAY-BAN"}, {"E28", "S"}},
+        {{"CODIGO", "3"}, {"E5", "ESTOJO"}, {"E22", 12345600}, {"E7", ""}, {"E28", "S"}},
+        {{"CODIGO", "4"}, {"E5", "FORA DA TABELA"}, {"E22", 10000}, {"E7", ""}, {"E28", "N"}},
+    };
+    for (const QVariantMap& p : products) QVERIFY(db::insertRow(tx, "Esto.Mdb", "ESTO", p));
+    QVERIFY(tx.commit().ok);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The document with its soft line breaks joined (the encoding of each character kept).
+QByteArray joined(QByteArray bytes) { return bytes.replace("=\r\n", ""); }
+
+} // namespace
+
+class TestEmail : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { products::registerScreens(); }
+    void cleanup() { ui::setDesktopOpener({}); }
+
+    // Two customers and three products: the whole document, byte for byte.
+    void priceTableGolden()
+    {
+        testing::ProgramFolder folder;
+        shopData();
+        const auto customers = emailCustomers();
+        const auto items = priceTableProducts();
+        QVERIFY(customers && items);
+        QCOMPARE(customers->size(), 2);
+        QCOMPARE(items->size(), 3);
+        QVERIFY(!QDir(datafolder::path() + "/E-mail").exists());
+        const PriceTableSend s = writePriceTable(*customers, *items, "Tabela de dezembro", "Ótica Visão", kWhen);
+        QVERIFY2(s.written.result.ok, qPrintable(s.written.result.message));
+        QCOMPARE(s.written.path, datafolder::path() + QString("/E-mail/Documento nº TABELA.eml"));
+        const QByteArray golden = readAll(QStringLiteral(OTICA_FIXTURES "/tabela.eml"));
+        const QByteArray written = readAll(s.written.path);
+        if (written != golden) {
+            QFile dump(QDir::temp().filePath("tabela-escrita.eml"));
+            if (dump.open(QIODevice::WriteOnly)) dump.write(written);
+            QFAIL(qPrintable("differs from the golden document; written copy: " + dump.fileName()));
+        }
+        // What a reader of the golden document relies on.
+        QVERIFY(golden.contains("\r\nTo: loja@oticavisao.com.br\r\nBcc: ana@exemplo.com, bruno@exemplo.com.br\r\n"));
+        QVERIFY(joined(golden).contains("LENTE &lt;ANTIRREFLEXO&gt;</TD><TD><left><FONT SIZE=3D2>0,50</TD>"));
+        QVERIFY(golden.contains("X-MimeOLE: Produced By Software Pelmar - Brontel\r\n"));
+
+        // A second send replaces the document.
+        const PriceTableSend again = writePriceTable(*customers, items->mid(0, 1), "Outra", "Ótica Visão", kWhen);
+        QVERIFY(again.written.result.ok);
+        QCOMPARE(QDir(datafolder::path() + "/E-mail").entryList(QDir::Files).size(), 1);
+        QVERIFY(!readAll(again.written.path).contains("ESTOJO"));
+    }
+
+    // Header values a mail client must read: encoded when not plain ASCII, CR and LF as blanks;
+    // the number names the file.
+    void writerValues()
+    {
+        testing::ProgramFolder folder;
+        company("Ótica\r\nVisão", "loja@oticavisao.com.br");
+        EmailDocument d;
+        d.number = "0012";
+        d.to << "cliente@exemplo.com\r\nBcc: outro@exemplo.com";
+        d.subject = "Pedido nº; 0012";
+        d.title = "Pedido";
+        d.titleSize = 4;
+        d.name = "Ótica Visão";
+        d.body << "<p>" + QString(100, 'x') + "=</p>" << "Preço: R$ 10,00 ☺";
+        d.signature = true;
+        const EmailWritten w = writeEmailDocument(d, kWhen);
+        QVERIFY(w.result.ok);
+        QCOMPARE(QFileInfo(w.path).fileName(), QString("Documento nº 0012.eml"));
+        const QByteArray bytes = readAll(w.path);
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines[0], QByteArray("From: =?iso-8859-1?Q?=D3tica__Vis=E3o?= <loja@oticavisao.com.br>\r"));
+        QCOMPARE(lines[1], QByteArray("To: cliente@exemplo.com  Bcc: outro@exemplo.com\r"));
+        QCOMPARE(lines[2], QByteArray("Subject: =?iso-8859-1?Q?Pedido_n=BA=3B_0012?=\r"));
+        QCOMPARE(lines[3], QByteArray("Date: Thu, 17 Dec 2026 10:30:00 -0300\r"));
+        QVERIFY(!bytes.contains("\nBcc:"));
+        for (const QByteArray& l : lines) QVERIFY2(l.size() <= 77, l.constData());   // 76 and the CR
+        QVERIFY(bytes.contains("\r\n<p>xxxxx"));
+        QVERIFY(bytes.contains("x=3D</p>\r\n"));
+        QVERIFY(bytes.contains("Pre=E7o: R$ 10,00 ?\r\n"));
+        QVERIFY(joined(bytes).contains("\r\n<FONT FACE=3DARIAL SIZE=3D4><b><font color=3D#0000FF>&nbspPedido</font></b><BR>\r\n"));
+        QVERIFY(joined(bytes).contains("Documento gerado pelo <a href=3D> Software Corvista Empresarial</a><BR><BR>\r\n</body>"));
+        QVERIFY(joined(bytes).contains("charset=3Diso-8859-1\" =3D http-equiv=3DContent-Type>"));
+        QVERIFY(bytes.endsWith("</body></html>\r\n\r\n------=_NextPart_000_0008_01C02C02.AC122180--\r\n"));
+
+        // A plain subject keeps the form of the old documents, with no blank after the colon.
+        d.subject = "Tabela";
+        QVERIFY(readAll(writeEmailDocument(d, kWhen).path).contains("\r\nSubject:Tabela\r\n"));
+        QCOMPARE(quotedPrintable("fim "), QStringList{"fim=20"});
+    }
+
+    // The screen: lists, strike-outs, the refusals and "&Enviar" handing the document to the desktop.
+    void screenSendsAndRefuses()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        shopData();
+        QStringList opened;
+        ui::setDesktopOpener([&](const QString& path) { opened << path; return true; });
+        TABEMAL w;
+        w.show();
+        QCOMPARE(testing::textOf(&w, "NOME"), QString("Ótica Visão"));
+        QCOMPARE(testing::gridColumn(&w, "Grid1", 0), (QStringList{"ANA <SOUZA>", "BRUNO & FILHOS"}));
+        QCOMPARE(testing::gridColumn(&w, "Grid2", 0), (QStringList{"ARMAÇÃO AÇO", "ESTOJO", "LENTE <ANTIRREFLEXO>"}));
+        QCOMPARE(testing::gridColumn(&w, "Grid2", 1), (QStringList{"150,00", "1.234,56", ",50"}));
+
+        testing::click(&w, "Command20");
+        QCOMPARE(prompts->last(), kNoSubject);
+        QVERIFY(opened.isEmpty());
+        testing::fill(&w, "A1", "Tabela");
+        auto* products = testing::child<QTableWidget>(&w, "Grid2");
+        emit products->cellDoubleClicked(1, 0);   // ESTOJO struck out
+        testing::click(&w, "Command20");
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened[0]).fileName(), QString("Documento nº TABELA.eml"));
+        const QByteArray doc = joined(readAll(opened[0]));
+        QVERIFY(doc.contains("0,50") && doc.contains("150,00") && !doc.contains("ESTOJO"));
+
+        auto* customers = testing::child<QTableWidget>(&w, "Grid1");
+        emit customers->cellDoubleClicked(0, 0);
+        emit customers->cellDoubleClicked(0, 0);
+        QCOMPARE(customers->rowCount(), 0);
+        prompts->clear();
+        testing::click(&w, "Command20");
+        QCOMPARE(prompts->messages(), QStringList{kNoCustomers});
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(w.isVisible());   // the screen stays open
+    }
+
+    void noProducts()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        company("Ótica", "loja@otica.com");
+        db::Transaction tx(QStringLiteral("Cada.Mdb"));
+        QVERIFY(db::insertRow(tx, "Cada.Mdb", "CADA", {{"CODIGO", "000001"}, {"A1", "ANA"}, {"A15", "ana@x.com"}}));
+        QVERIFY(tx.commit().ok);
+        ui::setDesktopOpener([](const QString&) { return true; });
+        TABEMAL w;
+        w.show();
+        testing::fill(&w, "A1", "Tabela");
+        testing::click(&w, "Command20");
+        QCOMPARE(prompts->messages(), QStringList{kNoProducts});
+        QVERIFY(!QDir(datafolder::path() + "/E-mail").exists());
+    }
+};
+
+QTEST_MAIN(TestEmail)
+#include "test_email.moc"
