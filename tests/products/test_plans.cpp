@@ -1,5 +1,7 @@
 // Every keyed statement of the product libraries reaches its rows through an index, on a filled
 // registry; the steps that read the whole registry on purpose are listed as such, by name.
+#include "products/core/email.h"
+#include "products/core/labels.h"
 #include "products/core/listing.h"
 #include "products/core/movement.h"
 #include "products/core/stock.h"
@@ -94,6 +96,12 @@ private slots:
             {"exclusão de um lançamento", PlanStep::Keyed, [] { QVERIFY(deleteMovementLine("0000000010", 2).ok); }},
             {"custo do produto", PlanStep::Keyed, [] { QVERIFY(updateProductCost("000011", Money::fromReais(3)).ok); }},
             {"etiquetas", PlanStep::Keyed, [] { nextLabelNumber(); labelDocument("0000012"); }},
+            {"busca de etiquetas pelo número", PlanStep::Keyed, [] {
+                 numberedLabels("00012", {}, 100);
+                 numberedLabels({}, "0000100", 100);
+             }},
+            {"produto da etiqueta e destinatário", PlanStep::Keyed, [] { labelProduct("000010"); recipientAddress("JOSÉ"); }},
+            {"etiqueta de remessa", PlanStep::Keyed, [] { QVERIFY(writeShippingLabel({"A", "B", "C", "D", {}, {}}, false).ok); }},
             {"histórico por fornecedor e por produto", PlanStep::Keyed, [] {
                  historyPage(LineFilter::Supplier, "forn 7", 0, 200);
                  historyPage(LineFilter::Description, QString::fromUtf8("armação 7"), 0, 200);
@@ -115,6 +123,15 @@ private slots:
             {"listagem de estoque", PlanStep::WholeTable, [] { listProducts(ListFilter::All); }},
             {"listas de códigos e descrições", PlanStep::WholeTable, [] { productLists(); codesInOrder(); detailNames(); productCount(); }},
             {"modo de código", PlanStep::WholeTable, [] { codeMode(); }},
+            {"etiquetas a imprimir, margens e remetente", PlanStep::WholeTable, [] {
+                 pendingLabels();
+                 labelMargins();
+                 loadSender();
+                 QVERIFY(saveLabelMargin("M1", "12").ok);
+                 QVERIFY(writeShippingLabel({"A", "B", "C", "D", {}, {}}, true).ok);
+             }},
+            {"atualiza os números das etiquetas", PlanStep::WholeTable, [] { QVERIFY(padLabelNumbers().ok); }},
+            {"tabela de preços por e-mail", PlanStep::WholeTable, [] { emailCustomers(); priceTableProducts(); }},
             {"exclusão de todos os produtos", PlanStep::WholeTable, [] { QVERIFY(deleteAllProducts().ok); }},
         };
         const QString failures = testing::checkPlans(steps);
