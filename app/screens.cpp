@@ -41,8 +41,6 @@ QStringList notBuiltScreens()
         // Finance menu
         QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
-        // Operational and import menus
-        QStringLiteral("importa"),
         // Counter sale: its print choices
         QStringLiteral("VENDAIMPE"),
         // Product screen: product reports

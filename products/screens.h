@@ -10,6 +10,9 @@ inline constexpr char ETIQUE[] = "ETIQUE";
 inline constexpr char VERETI[] = "VERETI";
 inline constexpr char eti2[] = "eti2";
 inline constexpr char TABEMAL[] = "TABEMAL";
+inline constexpr char importa[] = "importa";
+inline constexpr char sites[] = "sites";
+inline constexpr char PRODUTO[] = "PRODUTO";
 } // namespace screens
 
 // Registers the product and stock screens.

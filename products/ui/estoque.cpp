@@ -1,6 +1,8 @@
 #include "products/ui/estoque.h"
+#include "products/ui/estoque_site_tab.h"
 #include "products/ui/estoque_tabs.h"
 
+#include "products/core/imports.h"
 #include "products/core/product.h"
 #include "registries/core/people.h"
 #include "shell/core/picklists.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringListModel>
@@ -104,6 +107,7 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
              if (ui::hasScreen(QStringLiteral("IMPEESTO"))) ui::openScreen(QStringLiteral("IMPEESTO"), true, this);
          }},
         {"Command37", "Reajustes", "Reajustes", [this] { openReadjustment(); }},
+        {"Command15", "ATUALIZA", "Importar produ.Mdb", [this] { importDatabase(); }},
         {"Command3", "Volta", "Volta", [this] { close(); }}};
     for (const auto& [name, caption, menuText, run] : commands) {
         auto* b = commandButton(this, name, caption);
@@ -144,6 +148,7 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(m_quotationTab, QStringLiteral("Fornecedor(es) do Produto "));
     m_tabs->addTab(m_compositionTab, QStringLiteral("Composição"));
     m_tabs->addTab(m_listingTab, QStringLiteral("Pesquisa"));
+    m_tabs->addTab(new SiteTab(m_fields, m_tabs), QStringLiteral("Site"));
     root->addWidget(m_tabs, 1);
     connect(m_productTab, &ProductTab::searchCode, this, [this] {
         m_lastLookedUp.clear();
@@ -161,7 +166,6 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* hidden = new QWidget(this);
     hidden->setObjectName(QStringLiteral("hiddenPanel"));
     auto* hiddenLayout = new QHBoxLayout(hidden);
-    for (const char* n : {"S2", "S3", "S4", "S5", "S6"}) hiddenLayout->addWidget(m_fields.box(hidden, n));
     hiddenLayout->addWidget(m_fields.amountBox(hidden, QStringLiteral("E9")));
     hiddenLayout->addWidget(m_fields.amountBox(hidden, QStringLiteral("E16")));
     hiddenLayout->addWidget(m_fields.box(hidden, box::quoteNumber));
@@ -273,6 +277,33 @@ void ESTOQUE::openReadjustment()
         setText(box::code, m_loadedCode);
         BUSCA();
     }
+}
+
+void ESTOQUE::importDatabase()
+{
+    SourceTable source;
+    {
+        ui::BusyCursor busy;
+        source = readImportDatabase();
+    }
+    if (!source.ok) {
+        ui::prompter().message(source.error + QStringLiteral("\nNenhum produto foi importado."), ui::Icon::Warning);
+        return;
+    }
+    // The progress has a window of its own: the notes box of the product on screen stays its own.
+    QProgressDialog progress(QStringLiteral("Importando produtos de produ.Mdb..."), QStringLiteral("Interromper"), 0,
+                             int(source.rows.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const ImportOutcome o = importFromDatabaseRows(source, [&](int done, int total, const QString&) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    fillProductLists();
+    ui::prompter().message(QStringLiteral("OK.\n\n") + productImportSummary(o),
+                           o.failed || o.stopped ? ui::Icon::Warning : ui::Icon::None);
 }
 
 void ESTOQUE::codesInCodeOrder()

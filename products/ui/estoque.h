@@ -65,6 +65,8 @@ private:
     void viewPhoto();
     void openPickEditor(const QString& caption);
     void openReadjustment();
+    // The products of produ.Mdb whose codes are not registered yet.
+    void importDatabase();
 
     void codeLeft();
     void descriptionLeft();

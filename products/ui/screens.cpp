@@ -1,11 +1,14 @@
 #include "products/screens.h"
 #include "products/ui/entrada.h"
 #include "products/ui/estoque.h"
+#include "products/ui/importa.h"
+#include "products/ui/produto.h"
 #include "products/ui/reajuste.h"
 #include "products/ui/etique.h"
 #include "products/ui/eti2.h"
 #include "products/ui/tabemal.h"
 #include "products/ui/vereti.h"
+#include "products/ui/sites.h"
 
 #include "common/ui/screens.h"
 
@@ -20,6 +23,9 @@ void registerScreens()
     ui::registerScreen(screens::VERETI, [](QWidget* p) { return new VERETI(p); });
     ui::registerScreen(screens::eti2, [](QWidget* p) { return new eti2(p); });
     ui::registerScreen(screens::TABEMAL, [](QWidget* p) { return new TABEMAL(p); });
+    ui::registerScreen(screens::importa, [](QWidget* p) { return new importa(p); });
+    ui::registerScreen(screens::sites, [](QWidget* p) { return new sites(p); });
+    ui::registerScreen(screens::PRODUTO, [](QWidget* p) { return new PRODUTO(p); });
 }
 
 } // namespace products

@@ -162,6 +162,18 @@ SourceTable readXlsSheet(const QString& path, const QString& sheet)
     return out;
 }
 
+std::optional<Money> sourceAmount(const QString& text, bool numberColumn)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    const QString t = text.trimmed();
+    if (numberColumn || (t.contains(QLatin1Char('.')) && plain.match(t).hasMatch() && t.section('.', 1).size() != 3)) {
+        if (!plain.match(t).hasMatch()) return std::nullopt;
+        QString c = t;
+        return Money::parse(c.replace(QLatin1Char('.'), QLatin1Char(',')));
+    }
+    return Money::parse(t);
+}
+
 // ---------------------------------------------------------------- imports
 
 namespace {
@@ -193,20 +205,6 @@ QDate sourceDate(const QString& text)
         if (d.isValid()) return d;
     }
     return {};
-}
-
-// An amount as the file holds it: a number column as mdbtools writes it ("1500.0000", or with a
-// comma under a locale that writes one); a text column as typed here ("1.500,00").
-std::optional<Money> sourceAmount(const QString& text, bool numberColumn)
-{
-    static const QRegularExpression plain(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
-    const QString t = text.trimmed();
-    if (numberColumn || (t.contains(QLatin1Char('.')) && plain.match(t).hasMatch() && t.section('.', 1).size() != 3)) {
-        if (!plain.match(t).hasMatch()) return std::nullopt;
-        QString c = t;
-        return Money::parse(c.replace(QLatin1Char('.'), QLatin1Char(',')));
-    }
-    return Money::parse(t);
 }
 
 // The CPF as the screen stores it (its digits) when the text is one once points and dashes go.

@@ -4,11 +4,13 @@
 // stop leaves every row before it in place and the outcome says how many went in.
 
 #include "common/result.h"
+#include "common/money.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace registries {
 
@@ -27,6 +29,11 @@ SourceTable readJetTable(const QString& path, const QString& table);
 // Reads a sheet of an Excel 97-2003 (.xls) file: the first row gives the column names (lower
 // case); numbers come back as their digits.
 SourceTable readXlsSheet(const QString& path, const QString& sheet);
+
+// An amount as an outside file holds it: a number column as mdbtools writes it ("1500.0000", or
+// with a comma under a locale that writes one); a text as typed here ("1.500,00") or with a
+// decimal point ("250.50"). nullopt when it is no amount.
+std::optional<Money> sourceAmount(const QString& text, bool numberColumn);
 
 // Progress: rows handled so far, total, and the code last given. Return false to stop.
 using ImportProgress = std::function<bool(int done, int total, const QString& code)>;

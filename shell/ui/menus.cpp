@@ -65,7 +65,9 @@ OPERA8::OPERA8(QWidget* parent)
                   {"Command9", "08> Agenda                                 ", "Agenda", "AGENDA", true},
                   // Routes of our own: the services price list and the kits.
                   {"Command10", "09> Cadastro de serviços              ", "Cadastro de fornecedores", "SERVI"},
-                  {"Command11", "10> Cadastro de composição         ", "Cadastro de composição", "KITS"}},
+                  {"Command11", "10> Cadastro de composição         ", "Cadastro de composição", "KITS"},
+                  // The foundry's tooling models, for those who register products.
+                  {"Command12", "11> Cadastro de modelos (ferramentaria)", "Cadastro de produtos", "PRODUTO"}},
                  parent)
 {
 }

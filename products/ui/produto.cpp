@@ -1,0 +1,279 @@
+#include "products/ui/produto.h"
+#include "products/core/tooling.h"
+#include "registries/core/customer_search.h"
+
+#include "common/dates.h"
+#include "common/ui/fields.h"
+#include "common/ui/leaving.h"
+#include "common/ui/pagedmodel.h"
+#include "common/ui/prompter.h"
+#include "common/ui/screens.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace products {
+
+namespace {
+const QString kZero = QStringLiteral("0,00");
+}
+
+PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("PRODUTO"));
+    setWindowTitle(QStringLiteral("Cadastro de Modelos - Ferramentaria"));
+    auto* root = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    root->setMenuBar(menu);
+
+    // Four picture buttons, no captions; the menu carries the words.
+    auto* bar = new QHBoxLayout;
+    const QList<std::tuple<const char*, QString, QStyle::StandardPixmap, std::function<void()>>> commands{
+        {"SSCommand1", QStringLiteral("&Confirma"), QStyle::SP_DialogSaveButton, [this] { confirma(); }},
+        {"SSCommand2", QStringLiteral("&Novo"), QStyle::SP_FileIcon, [this] { limpa(); }},
+        {"SSCommand5", QStringLiteral("&Exclui"), QStyle::SP_TrashIcon, [this] { exclui(); }},
+        {"SSCommand8", QStringLiteral("&Volta"), QStyle::SP_DialogCloseButton, [this] { close(); }}};
+    for (const auto& [name, word, icon, run] : commands) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setIconSize(QSize(32, 32));
+        b->setToolTip(QString(word).remove(QLatin1Char('&')));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, run);
+        bar->addWidget(b);
+        connect(menu->addAction(word), &QAction::triggered, this, run);
+    }
+    bar->addStretch();
+    root->addLayout(bar);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    auto* model = new QWidget(m_tabs);
+    auto* g = new QGridLayout(model);
+    g->addWidget(new QLabel(QStringLiteral("IDENTIFICAÇÃO DO MODELO:"), model), 0, 0, 1, 4);
+    auto lineBox = [&](const QString& name) {
+        auto* b = new QLineEdit(model);
+        b->setObjectName(name);
+        m_fields[name.toLower()] = b;
+        return b;
+    };
+    auto listBox = [&](const QString& name, const QStringList& items) {
+        auto* c = new QComboBox(model);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        ui::comboTypeAhead(c);
+        c->setEditText(QString());
+        m_fields[name.toLower()] = c;
+        return c;
+    };
+    QLineEdit* number = lineBox(QStringLiteral("E1"));
+    QLineEdit* value = lineBox(QStringLiteral("E3"));
+    ui::moneyBox(value);
+    QLineEdit* date = lineBox(QStringLiteral("E4"));
+    ui::periodBox(date);
+    auto* customer = new QComboBox(model);
+    customer->setObjectName(QStringLiteral("E5"));
+    customer->setEditable(true);
+    customer->setInsertPolicy(QComboBox::NoInsert);
+    m_fields["e5"] = customer;
+    // The customer list reads the registry as it is shown; it never copies every name.
+    ui::pagedCombo(customer, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
+                   }),
+                   [](const QString& prefix) { return registries::customerNameStartingWith(QStringLiteral("A1"), prefix); });
+    auto* byCustomer = new QPushButton(QStringLiteral("< BUSCA"), model);
+    byCustomer->setObjectName(QStringLiteral("Command1"));
+    byCustomer->setFocusPolicy(Qt::NoFocus);
+    connect(byCustomer, &QPushButton::clicked, this, [this] {
+        search(ModelSearch::Customer, text("e5"));
+        m_tabs->setCurrentIndex(1);
+    });
+
+    const QList<std::tuple<QString, QString, QWidget*>> rows{
+        {"NÚMERO DO MODELO:", "E1", number},
+        {"NOME DO MODELO:", "E2", lineBox(QStringLiteral("E2"))},
+        {"VALOR: ", "E3", value},
+        {"DATA:", "E4", date},
+        {"CLIENTE:", "E5", customer},
+        {"TIPO DE MOLDAGEM:", "E10", listBox(QStringLiteral("E10"), {QStringLiteral("MANUAL"), QStringLiteral("MECÂNICA")})},
+        {"QUANT. FIGURA NA PLACA:", "E11", lineBox(QStringLiteral("E11"))},
+        {"PESO DA PEÇA:", "E12", lineBox(QStringLiteral("E12"))},
+        {"PESO DA ÁRVORE:", "E13", lineBox(QStringLiteral("E13"))},
+        {"RENDIMENTO:", "E14", lineBox(QStringLiteral("E14"))},
+        {"PROCESSO MOLDAGEM:", "E15", listBox(QStringLiteral("E15"), {QStringLiteral("MEIA VERDE"), QStringLiteral("RESINA")})},
+        {"TIPO DE METAL:", "E16",
+         listBox(QStringLiteral("E16"), {QStringLiteral("FERRO CINZENTO"), QStringLiteral("FERRO MODULAR"), QStringLiteral("ALUMÍNIO")})},
+        {"CLASSIFICAÇÃO:", "E17", lineBox(QStringLiteral("E17"))},
+        {"ELEMENTO DE LIGA:", "E18", lineBox(QStringLiteral("E18"))},
+        {"TEMPO DE VAZÃO:", "E19", lineBox(QStringLiteral("E19"))},
+        {"ENTROU A N.F.?:", "e20", lineBox(QStringLiteral("e20"))},
+        {"PREÇO (KG-PEÇA):", "e21", lineBox(QStringLiteral("e21"))}};
+    int r = 1;
+    for (const auto& [caption, name, w] : rows) {
+        g->addWidget(new QLabel(caption, model), r, 0);
+        g->addWidget(w, r, 1);
+        if (name == QLatin1String("E5")) g->addWidget(byCustomer, r, 2);
+        ++r;
+    }
+    for (QLineEdit* short_ : {number, value, date})
+        short_->setMaximumWidth(short_->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(r, 1);
+    m_tabs->addTab(model, QStringLiteral("&Modelo"));
+
+    auto* find = new QWidget(m_tabs);
+    auto* f = new QGridLayout(find);
+    f->addWidget(new QLabel(QStringLiteral("BUSCA NOME MODELO:"), find), 0, 0);
+    m_byName = new QLineEdit(find);
+    m_byName->setObjectName(QStringLiteral("Text1"));
+    f->addWidget(m_byName, 0, 1);
+    f->addWidget(new QLabel(QStringLiteral("BUSCA NÚMERO MODELO:"), find), 0, 2);
+    m_byNumber = new QLineEdit(find);
+    m_byNumber->setObjectName(QStringLiteral("MaskEdBox1"));
+    f->addWidget(m_byNumber, 0, 3);
+    m_grid = ui::listGrid(find, QStringLiteral("DBGrid1"),
+                          {QStringLiteral("Número"), QStringLiteral("Nome do modelo"), QStringLiteral("Cliente"),
+                           QStringLiteral("Data"), QStringLiteral("Valor")});
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    f->addWidget(m_grid, 1, 0, 1, 4);
+    f->addWidget(new QLabel(QStringLiteral("PARA CONSULTAR UM MODELO DE UM DUPLO CLIQUE SOBRE O MESMO"), find), 2, 0, 1, 4);
+    m_tabs->addTab(find, QStringLiteral("&Pesquisa"));
+    root->addWidget(m_tabs, 1);
+
+    connect(static_cast<QLineEdit*>(m_fields.value("e2")), &QLineEdit::textEdited, this,
+            [this](const QString& t) { search(ModelSearch::Name, t); });
+    connect(m_byName, &QLineEdit::textEdited, this, [this](const QString& t) { search(ModelSearch::Name, t); });
+    connect(m_byNumber, &QLineEdit::textEdited, this, [this](const QString& t) { search(ModelSearch::Number, t); });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
+
+    ui::installFieldBehaviour(this);
+    for (QWidget* w : m_fields) w->installEventFilter(this);
+    resize(820, 620);
+    setText("e3", kZero);
+    setText("e4", dates::today());
+    search(ModelSearch::Name, QString());
+}
+
+QString PRODUTO::text(const QString& field) const
+{
+    QWidget* w = m_fields.value(field);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->inputMask().isEmpty() ? le->text() : ui::dateText(le);
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return {};
+}
+
+void PRODUTO::setText(const QString& field, const QString& value)
+{
+    QWidget* w = m_fields.value(field);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        if (le->inputMask().isEmpty()) le->setText(value);
+        else ui::setDateText(le, value);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditText(value);
+    }
+}
+
+bool PRODUTO::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == m_fields.value("e1")) {
+        if (ev->type() == QEvent::FocusIn) ui::defaultCursor();
+        else if (ui::isLeaving(ev)) loadNumber();
+    }
+    return QWidget::eventFilter(obj, ev);
+}
+
+void PRODUTO::loadNumber()
+{
+    QString error;
+    const auto m = loadModel(text("e1"), &error);
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
+    if (!m) return;
+    for (auto it = m->constBegin(); it != m->constEnd(); ++it)
+        if (m_fields.contains(it.key())) setText(it.key(), it.value());
+}
+
+void PRODUTO::search(ModelSearch by, const QString& typed)
+{
+    QString error;
+    const auto rows = findModels(by, typed, &error);
+    if (!rows) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(int(rows->size()));
+    for (int r = 0; r < rows->size(); ++r)
+        for (int c = 0; c < rows->at(r).size(); ++c) m_grid->setItem(r, c, new QTableWidgetItem(rows->at(r).at(c)));
+}
+
+void PRODUTO::chooseRow(int row)
+{
+    const QTableWidgetItem* item = m_grid->item(row, 0);
+    if (!item) return;
+    setText("e1", item->text());
+    loadNumber();
+    m_tabs->setCurrentIndex(0);
+}
+
+void PRODUTO::confirma()
+{
+    ui::leaveFocusedField(this);
+    if (text("e1").isEmpty()) {
+        ui::prompter().message(QStringLiteral("O campo [Código], não pode ficar em branco."));
+        m_fields.value("e1")->setFocus();
+        return;
+    }
+    ToolingModel m;
+    m["e1"] = text("e1");
+    for (const QString& f : toolingFields()) m[f] = text(f);
+    const db::Result r = saveModel(m);
+    if (!r.ok) {
+        ui::prompter().message(r.message, ui::Icon::Warning);
+        return;
+    }
+    ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
+    search(ModelSearch::Name, m_byName->text());
+}
+
+void PRODUTO::exclui()
+{
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este cadastro?"))) return;
+    const db::Result r = deleteModel(text("e1"));
+    if (!r.ok) {
+        ui::prompter().message(r.message, ui::Icon::Warning);
+        return;
+    }
+    limpa();
+}
+
+void PRODUTO::limpa()
+{
+    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) setText(it.key(), QString());
+    setText("e3", kZero);
+    setText("e4", dates::today());
+    m_byName->clear();
+    m_byNumber->clear();
+    search(ModelSearch::Name, QString());
+    m_fields.value("e1")->setFocus();
+}
+
+} // namespace products

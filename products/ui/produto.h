@@ -1,0 +1,40 @@
+#pragma once
+// The tooling model registry `PRODUTO` ("Cadastro de Modelos - Ferramentaria").
+
+#include <QMap>
+#include <QWidget>
+
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
+
+namespace products {
+
+enum class ModelSearch;
+
+class PRODUTO : public QWidget {
+    Q_OBJECT
+public:
+    explicit PRODUTO(QWidget* parent = nullptr);
+    void limpa();
+    void confirma();
+    void exclui();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    QString text(const QString& field) const;
+    void setText(const QString& field, const QString& value);
+    void loadNumber();
+    void search(ModelSearch by, const QString& typed);
+    void chooseRow(int row);
+
+    QMap<QString, QWidget*> m_fields;   // by field name: "e1" ... "e21"
+    QTabWidget* m_tabs;
+    QTableWidget* m_grid;
+    QLineEdit* m_byName;
+    QLineEdit* m_byNumber;
+};
+
+} // namespace products
