@@ -62,7 +62,7 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     auto* model = new QWidget(m_tabs);
     auto* g = new QGridLayout(model);
-    g->addWidget(new QLabel(QStringLiteral("IDENTIFICAÇÃO DO MODELO:"), model), 0, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("IDENTIFICAÇÃO DO MODELO:"), model), 0, 0, 1, 6);
     auto lineBox = [&](const QString& name) {
         auto* b = new QLineEdit(model);
         b->setObjectName(name);
@@ -122,18 +122,30 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
         {"TEMPO DE VAZÃO:", "E19", lineBox(QStringLiteral("E19"))},
         {"ENTROU A N.F.?:", "e20", lineBox(QStringLiteral("e20"))},
         {"PREÇO (KG-PEÇA):", "e21", lineBox(QStringLiteral("e21"))}};
-    int r = 1;
+    // Two columns: the identification on the left, the casting on the right.
+    int r = 1, left = 0;
     for (const auto& [caption, name, w] : rows) {
-        g->addWidget(new QLabel(caption, model), r, 0);
-        g->addWidget(w, r, 1);
+        if (name == QLatin1String("E14")) {
+            r = 1;
+            left = 4;
+        }
+        g->addWidget(new QLabel(caption, model), r, left);
+        g->addWidget(w, r, left + 1);
         if (name == QLatin1String("E5")) g->addWidget(byCustomer, r, 2);
         ++r;
     }
+    // Enter walks the fields in screen order, whatever order they were made in.
+    QWidget* previous = nullptr;
+    for (const auto& [caption, name, w] : rows) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
     for (QLineEdit* short_ : {number, value, date})
         short_->setMaximumWidth(short_->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    g->setColumnMinimumWidth(3, 16);
     g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setRowStretch(r, 1);
+    g->setColumnStretch(5, 1);
+    g->setRowStretch(11, 1);
     m_tabs->addTab(model, QStringLiteral("&Modelo"));
 
     auto* find = new QWidget(m_tabs);
@@ -164,7 +176,7 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     for (QWidget* w : m_fields) w->installEventFilter(this);
-    resize(820, 620);
+    resize(980, 460);
     setText("e3", kZero);
     setText("e4", dates::today());
     search(ModelSearch::Name, QString());

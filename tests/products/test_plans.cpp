@@ -2,12 +2,15 @@
 // registry; the steps that read the whole registry on purpose are listed as such, by name.
 #include "products/core/email.h"
 #include "products/core/labels.h"
+#include "products/core/imports.h"
 #include "products/core/listing.h"
 #include "products/core/movement.h"
 #include "products/core/stock.h"
 #include "products/core/product.h"
 #include "products/core/quotations.h"
 #include "products/core/readjust.h"
+#include "products/core/tooling.h"
+#include "products/core/webshop.h"
 
 #include "common/db.h"
 #include "common/testing/plans.h"
@@ -50,6 +53,9 @@ private slots:
         QVERIFY(testing::fillTable(kNumberedLabelFile, "BARRA", 3000, [](int i) {
             return QVariantMap{{"NOME", QString::number(i + 1).rightJustified(7, '0')}, {"CONTA", "1-FORN"},
                                {"DOCUMENTO", QString::number(i / 10 + 1).rightJustified(10, '0')}};
+        }));
+        QVERIFY(testing::fillTable(kToolingFile, "ESTO", 300, [](int i) {
+            return QVariantMap{{"e1", QString("M-%1").arg(i)}, {"e2", QString("POLIA %1").arg(i)}, {"e5", "ACME"}};
         }));
         Movement movement;
         movement.type = kEntryType;
@@ -115,7 +121,21 @@ private slots:
                      listingPage(f, "SOLAR", &first->last(), 100);
                  }
              }},
+            {"importação de produtos", PlanStep::Keyed, [] {
+                 SourceTable t;
+                 t.ok = true;
+                 t.rows = {{{"a1", "000030"}, {"a3", "JÁ EXISTE"}}, {{"a1", "NOVO-1"}, {"a3", "NOVO"}}};
+                 QCOMPARE(importFromDatabaseRows(t).added, 1);
+             }},
+            {"modelo de ferramentaria", PlanStep::Keyed, [] {
+                 QVERIFY(saveModel({{"e1", "M-12"}, {"e2", "POLIA"}}).ok);
+                 QVERIFY(loadModel("m-12"));
+                 QVERIFY(deleteModel("M-13").ok);
+             }},
             // Whole tables on purpose.
+            {"exportação e lista do site", PlanStep::WholeTable, [] { QVERIFY(exportToSite().ok); siteProducts(); }},
+            {"códigos automáticos", PlanStep::WholeTable, [] { QVERIFY(padNumericCodes().result.ok); }},
+            {"busca de modelos", PlanStep::WholeTable, [] { findModels(ModelSearch::Name, "PO"); }},
             {"totais da listagem de estoque", PlanStep::WholeTable, [] { listingTotals(ListFilter::All); }},
             {"lista de documentos e números", PlanStep::WholeTable, [] { listDocuments({}); documentNumbers(); movementCodes(); }},
             {"histórico completo", PlanStep::WholeTable, [] { lineTotals(LineFilter::All, {}); historyPage(LineFilter::All, {}, 0, 200); }},

@@ -7,6 +7,7 @@
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
         QCOMPARE(rows(), 0);
 
         fill(s.get(), "E1", "Mod-7");
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("E2"));   // Enter moves on in screen order
         fill(s.get(), "E2", "tampa de válvula");
         fill(s.get(), "E3", "1250,5");
         fill(s.get(), "E4", "31022024");   // no such date: today
