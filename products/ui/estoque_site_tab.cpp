@@ -43,6 +43,7 @@ SiteTab::SiteTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(
     QComboBox* featured = fields.combo(this, QStringLiteral("S6"), false);
     featured->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
     featured->setEditText(QString());
+    featured->setMinimumWidth(featured->fontMetrics().horizontalAdvance(QStringLiteral("NÃO")) + 48);
     g->addWidget(featured, row++, 1, Qt::AlignLeft);
     g->addWidget(new QLabel(QStringLiteral("ENDEREÇO DO SITE:"), this), row, 0);
     QLineEdit* site = fields.box(this, QStringLiteral("SITE"));
