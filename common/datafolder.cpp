@@ -48,12 +48,33 @@ QStringList statements(const QString& sql)
     return out;
 }
 
-db::Result createDatabase(const QString& target, const QString& schemaResource)
+// The text of a schema file with its ".include <file>" lines replaced by that file of the schema
+// folder: a layout shared by several database files (the document copies) is written once.
+std::optional<QString> schemaText(const QString& schemaResource, int depth = 0)
 {
     QFile f(schemaResource);
-    if (!f.open(QIODevice::ReadOnly))
+    if (depth > 4 || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QString out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String(".include "))) {
+            const std::optional<QString> part =
+                schemaText(kInstall + QStringLiteral("/schema/") + t.mid(9).trimmed(), depth + 1);
+            if (!part) return std::nullopt;
+            out += *part + '\n';
+        } else {
+            out += line + '\n';
+        }
+    }
+    return out;
+}
+
+db::Result createDatabase(const QString& target, const QString& schemaResource)
+{
+    const std::optional<QString> text = schemaText(schemaResource);
+    if (!text)
         return db::Result::failure(QStringLiteral("Instalação incompleta: %1 não pôde ser lido.").arg(schemaResource));
-    const QString sql = QString::fromUtf8(f.readAll());
+    const QString sql = *text;
     // Built under a temporary name and renamed when complete, so a failure leaves no half file.
     const QString tmp = target + QStringLiteral(".novo");
     QFile::remove(tmp);
@@ -104,14 +125,14 @@ QString normalized(QString sql)
 // whose definition changed is rebuilt. Rows are not touched; a file without changes is only read.
 db::Result updateIndexes(const QString& target, const QString& schemaResource)
 {
-    QFile f(schemaResource);
-    if (!f.open(QIODevice::ReadOnly)) return db::Result::success();
+    const std::optional<QString> text = schemaText(schemaResource);
+    if (!text) return db::Result::success();
     static const QRegularExpression indexRe(
         QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+)\s+ON\s+(\S+)\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
     struct Wanted { QString name, table, sql; };
     QList<Wanted> wanted;
-    for (const QString& st : statements(QString::fromUtf8(f.readAll()))) {
+    for (const QString& st : statements(*text)) {
         const auto m = indexRe.match(st);
         if (m.hasMatch()) wanted.append({m.captured(1), m.captured(2), st});
     }

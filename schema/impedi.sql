@@ -1,0 +1,16 @@
+-- Print table of one order, budget or consignment (IMPEDI.Mdb): one row per item line with the
+-- whole header repeated, every value as the screen showed it. Each station fills and empties
+-- only its own rows (INSTANCE); LINHA keeps the order of the item grid.
+CREATE TABLE PEDIDO (
+  INSTANCE TEXT,
+  LINHA INTEGER,
+  Codigo TEXT, COMBO2 TEXT,
+  A1 TEXT, A2 TEXT, A3 TEXT, A4 TEXT, A6 TEXT, A7 TEXT, A8 TEXT, A9 TEXT, A10 TEXT,
+  A11 TEXT, A12 TEXT, A13 TEXT, A14 TEXT, A15 TEXT, A18 TEXT, A19 TEXT, A22 TEXT, A23 TEXT,
+  A24 TEXT, A25 TEXT, A36 TEXT, A37 TEXT, A38 TEXT,
+  A39 TEXT, A41 TEXT, A42 TEXT, A43 TEXT, A44 TEXT, A45 TEXT, IP TEXT,
+  PP TEXT, NOME TEXT, FONE TEXT, "END" TEXT, CIDADE TEXT, CNPJ TEXT,
+  P1 TEXT, P2 TEXT, P3 TEXT, P4 TEXT, P6 TEXT, P7 TEXT, IPI TEXT,
+  CC1 TEXT, CC2 TEXT, CC3 TEXT, CC4 TEXT, CC5 TEXT, CC6 TEXT, CC7 TEXT, CC8 TEXT
+);
+CREATE INDEX PEDIDO_INSTANCE ON PEDIDO (INSTANCE);

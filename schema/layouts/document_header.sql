@@ -1,0 +1,13 @@
+-- Document header (TLPED): one row per document of a copy (orders, budgets, consignments).
+-- CODIGO is the five-digit number; DATA an ISO date; VALOR and A47 INTEGER ten-thousandths
+-- (Money); A46 a percentage.
+CREATE TABLE TLPED (
+  CODIGO TEXT NOT NULL,
+  NOME TEXT, DATA TEXT, VALOR INTEGER, VENDEDOR TEXT, TIPO TEXT, A46 REAL, A47 INTEGER, TP TEXT, FORNE TEXT
+);
+CREATE UNIQUE INDEX TLPED_CODIGO ON TLPED (CODIGO);
+CREATE INDEX TLPED_CODIGO_NUM ON TLPED (CAST(CODIGO AS INTEGER));
+CREATE INDEX TLPED_DATA ON TLPED (DATA);
+-- Searches of a period by the exact name or position.
+CREATE INDEX TLPED_NOME ON TLPED (NOME, DATA);
+CREATE INDEX TLPED_TIPO ON TLPED (TIPO, DATA);

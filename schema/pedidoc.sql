@@ -1,0 +1,2 @@
+-- Consignment lines (pedidoc.Mdb): the document lines layout.
+.include layouts/document_lines.sql

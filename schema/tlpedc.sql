@@ -1,0 +1,2 @@
+-- Consignment headers (tlpedc.Mdb): the document header layout.
+.include layouts/document_header.sql
