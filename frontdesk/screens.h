@@ -7,6 +7,9 @@ inline const QString kSalePrintScreen = QStringLiteral("VENDAIMPE");
 inline const QString kSalesMovementScreen = QStringLiteral("VENDAtodas");
 inline const QString kOpticalScreen = QStringLiteral("Atendimento");
 inline const QString kOpticalHistoryScreen = QStringLiteral("atehisto");
+inline const QString kConsignmentScreen = QStringLiteral("CONSI");
+inline const QString kConsignmentSearchScreen = QStringLiteral("pesconsi");
+inline const QString kConsignmentPrintScreen = QStringLiteral("IMPEPEDc");
 // Registers the front-desk screens.
 void registerScreens();
 }

@@ -17,7 +17,6 @@ namespace frontdesk {
 
 namespace {
 
-const lists::ListFile kPositions{kConsignmentPositionsFile, QStringLiteral("A1"), QStringLiteral("A1")};
 const QString kNotDone = QString::fromUtf8(db::kNotDone);
 
 Money amount(const QString& text)
@@ -209,7 +208,7 @@ QString kitPrice(const QList<KitRow>& kit, const QString& rate)
 
 // ---- the entry line
 
-EntryResult makeEntryLines(const LineEntry& e, const QList<KitRow>& kit)
+EntryResult makeEntryLines(const ConsignmentEntry& e, const QList<KitRow>& kit)
 {
     EntryResult out;
     const QString qtyText = e.quantity.trimmed();
@@ -519,7 +518,7 @@ ConsignmentSaved changeConsignmentPosition(const QString& number, const QString&
 
 // ---- lists
 
-QStringList consignmentPositions(QString* error) { return lists::entries(kPositions, error); }
+QStringList consignmentPositions(QString* error) { return lists::entries(kConsignmentPositions, error); }
 
 QStringList consignmentClauses(QString* error)
 {

@@ -6,6 +6,7 @@
 // the clauses, the search and the print table. The stored consignment as loadConsignment() reads
 // it is also what an order takes over when it converts a consignment.
 
+#include "common/core/listfile.h"
 #include "common/money.h"
 #include "common/result.h"
 #include "shell/core/company.h"
@@ -28,6 +29,7 @@ inline const QString kConsignmentClausesFile = QStringLiteral("CON2.mdb");
 inline const QString kKitFile = QStringLiteral("KIT.Mdb");
 inline const QString kDocumentPrintFile = QStringLiteral("IMPEDI.Mdb");
 inline constexpr int kDocumentNumberWidth = 5;
+inline const lists::ListFile kConsignmentPositions{QStringLiteral("CON1.mdb"), QStringLiteral("A1"), QStringLiteral("A1")};
 inline const QString kKitCode = QStringLiteral("KIT");
 
 inline const QString kConsigneeRequired = QStringLiteral("O campo [Nome/Razão Social], não pode ficar em branco.");
@@ -110,7 +112,7 @@ std::optional<QList<KitRow>> kitRows(const QString& name, QString* error = nullp
 QString kitPrice(const QList<KitRow>& kit, const QString& rate);
 
 // ---- the entry line
-struct LineEntry {
+struct ConsignmentEntry {
     QString quantity, code, description, unit, price, ipi, commissionPct;   // P1 P2 P3 P4 P6 IPI C1
 };
 enum class EntryOutcome { Added, NeedQuantity, Nothing };
@@ -119,7 +121,7 @@ struct EntryResult {
     QList<ConsignmentLine> lines;   // the product line, or the kit line and its components
 };
 // The lines leaving P6 adds (kit: the rows of kitRows() for P3).
-EntryResult makeEntryLines(const LineEntry& e, const QList<KitRow>& kit = {});
+EntryResult makeEntryLines(const ConsignmentEntry& e, const QList<KitRow>& kit = {});
 
 // The rows a double click takes out: the row, and a kit's component rows with it; none for a
 // component row alone.

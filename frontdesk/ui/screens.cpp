@@ -1,6 +1,7 @@
 #include "frontdesk/screens.h"
 #include "common/ui/screens.h"
 #include "frontdesk/ui/atendimento.h"
+#include "frontdesk/ui/consi.h"
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/vendas.h"
 
@@ -12,6 +13,9 @@ void registerScreens()
     ui::registerScreen(kPaymentFormScreen, [](QWidget* p) { return new VENDAPG(p); });
     ui::registerScreen(kOpticalScreen, [](QWidget* p) { return new Atendimento(p); });
     ui::registerScreen(kOpticalHistoryScreen, [](QWidget* p) { return new atehisto(p); });
+    ui::registerScreen(kConsignmentScreen, [](QWidget* p) { return new CONSI(p); });
+    ui::registerScreen(kConsignmentSearchScreen, [](QWidget* p) { return new pesconsi(p); });
+    ui::registerScreen(kConsignmentPrintScreen, [](QWidget* p) { return new IMPEPEDc(p); });
 }
 
 } // namespace frontdesk

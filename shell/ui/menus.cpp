@@ -1,5 +1,6 @@
 #include "shell/ui/menus.h"
 #include "shell/ui/program.h"
+#include "shell/core/manual.h"
 #include "shell/core/session.h"
 #include "common/datafolder.h"
 #include "common/ui/fields.h"
@@ -104,7 +105,8 @@ OPERA::OPERA(QWidget* parent)
                   // Visible routes of our own: repair, the payment-form list, support.
                   {"Command14", "11> Manutenção na base             ", "Manutenção na base", "REPARA"},
                   {"Command15", "12> Lista de formas de pagamento", "Cadastro de formas de pgtos.", "PG"},
-                  {"Command16", "13> Suporte on-line                    ", nullptr, "SUPORTE"}},
+                  {"Command16", "13> Suporte on-line                    ", nullptr, "SUPORTE"},
+                  {"Command17", "14> Consignação                          ", "Venda balcão", "CONSI", true}},
                  parent)
 {
 }
@@ -112,13 +114,8 @@ OPERA::OPERA(QWidget* parent)
 void OPERA::special(const MenuItem&)
 {
     // The manual: a document of the data folder opened with the desktop's viewer, when present.
-    for (const char* name : {"Ajuda.pdf", "Ajuda.html", "Ajuda.htm"}) {
-        const QString f = datafolder::file(QString::fromLatin1(name));
-        if (QFileInfo::exists(f)) {
-            openAddress(f);
-            return;
-        }
-    }
+    const QString f = manualFile();
+    if (!f.isEmpty()) openAddress(f);
 }
 
 operaimporta::operaimporta(QWidget* parent)

@@ -2,8 +2,10 @@
 // product, cash and accounts files.
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
+#include "frontdesk/core/consignment.h"
 #include "frontdesk/core/optical.h"
 #include "frontdesk/core/salesave.h"
+#include "products/core/documentitem.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 
@@ -48,6 +50,27 @@ private slots:
                                {"k2", QString("2025-03-%1").arg(i % 28 + 1, 2, 10, QChar('0'))}, {"k40", "ANA"},
                                {"k49", "PRONTO"}, {"k7", 10000}};
         }));
+        QVERIFY(testing::fillTable(kConsignmentHeaderFile, kDocumentHeaderTable, 2000, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(5, '0')},
+                               {"NOME", QString("VENDEDOR %1").arg(i % 20)}, {"TIPO", i % 2 ? "ABERTA" : ""},
+                               {"DATA", QString("2025-03-%1").arg(i % 28 + 1, 2, 10, QChar('0'))}, {"VALOR", 10000}};
+        }));
+        QVERIFY(testing::fillTable(kConsignmentLinesFile, kDocumentLinesTable, 6000, [](int i) {
+            return QVariantMap{{"Codigo", QString::number(i / 3 + 1).rightJustified(5, '0')}, {"LINHA", i % 3 + 1},
+                               {"A1", "VENDEDOR"}, {"A3", "2025-03-01"}, {"P1", 1.0},
+                               {"P2", QString::number(i % 300 + 1).rightJustified(6, '0')}, {"P7", 10000}};
+        }));
+        QVERIFY(testing::fillTable(kKitFile, "KIT", 3000, [](int i) {
+            return QVariantMap{{"NOME", QString("KIT %1").arg(i / 3)}, {"COD", "000001"}, {"QTDA", 1.0}, {"K4", 10000}};
+        }));
+        auto consignment = [] {
+            ConsignmentSheet c;
+            c.number = "00001";
+            c.fields["A1"] = "VENDEDOR 1";
+            c.fields["A3"] = "05/03/2025";
+            c.lines = makeEntryLines({"2", "000010", "ITEM", "UN", "10,00", "", ""}).lines;
+            return c;
+        };
         const OpticalSheet optical{{"k1", "CLIENTE 7"}, {"k2", "05/03/2025"}, {"k3", "0000500"}, {"k7", "90,00"},
                                    {"k8", "40,00"}, {"k9", "50,00"}, {"k40", "ANA"}, {"k49", "PRONTO"}};
         auto sheet = [] {
@@ -104,6 +127,34 @@ private slots:
                  bool deleted = false;
                  QVERIFY(deleteOpticalOrder("0000400", &deleted).ok);
                  QVERIFY(deleted);
+             }},
+            {"consignação: gravação, carga, posição e exclusão", PlanStep::Keyed, [&] {
+                 proposedConsignmentNumber();
+                 const ConsignmentSaved saved = saveConsignment(consignment(), true);
+                 QVERIFY(saved.result.ok);
+                 QVERIFY(loadConsignment(saved.number).stored);
+                 QVERIFY(changeConsignmentPosition(saved.number, "FECHADA").result.ok);
+                 QVERIFY(deleteConsignment(saved.number).result.ok);
+                 QCOMPARE(saveConsignment(consignment(), false).refusal, ConsignmentRefusal::AlreadyStored);
+             }},
+            {"consignação: pesquisas", PlanStep::Keyed, [] {
+                 const QDate from(2025, 3, 1), to(2025, 3, 10);
+                 QVERIFY(searchConsignments(ConsignmentSearch::Period, from, to).error.isEmpty());
+                 QVERIFY(searchConsignments(ConsignmentSearch::Seller, from, to, "VENDEDOR 3").error.isEmpty());
+                 QVERIFY(searchConsignments(ConsignmentSearch::Position, from, to, "ABERTA").error.isEmpty());
+                 QVERIFY(searchConsignments(ConsignmentSearch::Position, from, to, "").error.isEmpty());
+             }},
+            {"consignação: produtos e kits", PlanStep::Keyed, [] {
+                 QVERIFY(products::documentProductByCode("000010"));
+                 products::documentProductByCode("SEM ESSE");
+                 QVERIFY(products::documentProductByDescription("item"));
+                 const QStringList after{"ITEM", "000100"};
+                 QVERIFY(products::descriptionsPage(&after, 50));
+                 const QStringList afterCode{"000100", "ITEM"};
+                 QVERIFY(products::codesPage(&afterCode, 50));
+                 products::descriptionStartingWith("IT");
+                 products::codeStartingWith("0001");
+                 QVERIFY(kitRows("kit 7"));
              }},
         };
         const QString failures = testing::checkPlans(steps);
