@@ -405,6 +405,7 @@ QWidget* Cadastro::buildMainTab()
     ++row;
     QLineEdit* cnpj = line(QStringLiteral("A23"));
     cnpj->setInputMask(QStringLiteral(">nnnnnnnn/nnnn-00; "));
+    ui::fitWidthTo(cnpj, QStringLiteral("00.000.000/0000-00"));
     QLineEdit* cpf = line(QStringLiteral("A24"));
     cpf->setInputMask(QStringLiteral("000.000.000-00; "));
     auto* c14 = small(QStringLiteral("Command14"), QStringLiteral("Consultar CNPJ"));

@@ -76,8 +76,13 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
         ui::cepBox(cep);
     }
     m_email = add("A15", QStringLiteral("E-MAIL:"));
+    ui::fitWidthTo(m_email, QStringLiteral("atendimento@oticabrasil.com.br"));
     m_email->installEventFilter(this);
-    add("A23", QStringLiteral("CNPJ:"))->setInputMask(QStringLiteral("NN.NNN.NNN/NNNN-99"));
+    {
+        QLineEdit* cnpj = add("A23", QStringLiteral("CNPJ:"));
+        cnpj->setInputMask(QStringLiteral("NN.NNN.NNN/NNNN-99"));
+        ui::fitWidthTo(cnpj, QStringLiteral("00.000.000/0000-00"));
+    }
     add("IE", QStringLiteral("INSC.ESTADUAL:"))->setMaxLength(20);
     lay->addLayout(form);
 

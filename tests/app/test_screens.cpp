@@ -184,35 +184,51 @@ private slots:
         QSKIP("every screen a menu opens is built");
     }
 
-    // Every box of a postal code shows "00000-000" whole at the size its screen opens with.
-    void cepBoxesShowAWholeCode_data()
+    // Every box of a postal code, document, phone or e-mail shows a whole one at the size its screen
+    // opens with.
+    void boxesShowAWholeValue_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("box");
-        QTest::newRow("customer, first address") << "Cadastro" << "A14";
-        QTest::newRow("customer, second address") << "Cadastro" << "A21";
-        QTest::newRow("company") << "CADEMPE" << "A14";
-        QTest::newRow("supplier") << "FORNE" << "A16";
-        QTest::newRow("carrier") << "TRANS" << "A16";
+        QTest::addColumn<QString>("sample");
+        const QString cep = QStringLiteral("00000-000"), cnpj = QStringLiteral("00.000.000/0000-00"),
+                      cpf = QStringLiteral("000.000.000-00"), phone = QStringLiteral("(00) 00000-0000"),
+                      mail = QStringLiteral("atendimento@oticabrasil.com.br");
+        const struct { const char* screen; const char* box; QString sample; } rows[] = {
+            {"Cadastro", "A14", cep},   {"Cadastro", "A21", cep},   {"Cadastro", "A4", phone},
+            {"Cadastro", "A5", phone},  {"Cadastro", "A6", phone},  {"Cadastro", "A15", mail},
+            {"Cadastro", "A23", cnpj},  {"Cadastro", "A24", cpf},   {"Cadastro", "A29", phone},
+            {"Cadastro", "A30", phone}, {"Cadastro", "D3", phone},  {"Cadastro", "D16", phone},
+            {"Cadastro", "D10", cpf},   {"CADEMPE", "A14", cep},    {"CADEMPE", "A4", phone},
+            {"CADEMPE", "A6", phone},   {"CADEMPE", "A15", mail},   {"CADEMPE", "A23", cnpj},
+            {"FORNE", "A16", cep},      {"FORNE", "A5", phone},     {"FORNE", "A6", phone},
+            {"FORNE", "A7", phone},     {"FORNE", "A8", cnpj},      {"TRANS", "A16", cep},
+            {"TRANS", "A5", phone},     {"TRANS", "A8", cnpj},      {"SALACAD", "X15", cpf},
+            {"SALACAD", "X20", phone},
+            {"SALACAD", "X21", phone},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%s %s", r.screen, r.box) << QString::fromLatin1(r.screen) << QString::fromLatin1(r.box) << r.sample;
     }
-    void cepBoxesShowAWholeCode()
+    void boxesShowAWholeValue()
     {
         QFETCH(QString, screen);
         QFETCH(QString, box);
+        QFETCH(QString, sample);
         testing::PrompterScope p;
         shell::setSession(QStringLiteral("Ana"), {});
         std::unique_ptr<QWidget> w(ui::createScreen(screen));
         QVERIFY(w);
         w->show();
         testing::settle();
-        auto* cep = w->findChild<QLineEdit*>(box);
-        QVERIFY(cep);
+        auto* edit = w->findChild<QLineEdit*>(box);
+        QVERIFY(edit);
         // Frame, inner margins and the cursor take about 12 px of a line edit.
-        const int text = cep->fontMetrics().horizontalAdvance(QStringLiteral("00000-000"));
-        QVERIFY2(cep->width() >= text + 12, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(cep->width()).arg(text)));
+        const int text = edit->fontMetrics().horizontalAdvance(sample);
+        QVERIFY2(edit->width() >= text + 12, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(edit->width()).arg(text)));
         if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) {
-            cep->setText(QStringLiteral("00000-000"));
-            w->grab().save(QStringLiteral("%1/cep-%2-%3.png").arg(qEnvironmentVariable("OTICA_SHOT"), screen, box));
+            edit->setText(sample);
+            w->grab().save(QStringLiteral("%1/box-%2-%3.png").arg(qEnvironmentVariable("OTICA_SHOT"), screen, box));
         }
     }
 

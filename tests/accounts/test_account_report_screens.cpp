@@ -1,0 +1,167 @@
+// The report screens by date and by account plan as the user drives them: the bounds typed or left
+// empty, the three answers to the preview question, and the refusals that leave the work table as
+// it was.
+#include "accounts/core/reports.h"
+#include "accounts/screens.h"
+#include "accounts/ui/accreports.h"
+
+#include "common/core/instance.h"
+#include "common/db.h"
+#include "common/report/report.h"
+#include "common/testing/screens.h"
+#include "common/ui/screens.h"
+#include "shell/core/users.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace accounts;
+using namespace testing;
+
+namespace {
+
+const QDate kDay(2026, 3, 20);
+
+void add(const QString& operation, const QString& amount, const QDate& due)
+{
+    db::Transaction tx(kAccountsFile);
+    Account a;
+    a.operation = operation;
+    a.issued = due.addDays(-30);
+    a.due = due;
+    a.document = "NF 1";
+    a.amount = *Money::parse(amount);
+    a.history = "HISTÓRICO";
+    a.subAccount = "VENDAS";
+    a.name = "MARIA";
+    a.mark = kOpen;
+    appendAccount(tx, a);
+    QVERIFY(tx.commit());
+}
+
+QList<QVariantMap> ownRows()
+{
+    return *db::selectRows(kReportFile, "SELECT * FROM Rela3 WHERE INSTANCE = ? ORDER BY rowid", {workrows::instanceId()});
+}
+
+std::unique_ptr<QWidget> reportScreen(const char* name, const QString& title)
+{
+    std::unique_ptr<QWidget> w(ui::createScreen(QString::fromLatin1(name)));
+    if (auto* s = qobject_cast<ReportScreen*>(w.get())) s->setTitle(title);
+    w->show();
+    settle();
+    return w;
+}
+
+} // namespace
+
+class TestAccountReportScreens : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolder> folder;
+    QList<report::Request> sent;
+
+private slots:
+    void initTestCase() { accounts::registerScreens(); }
+    void init()
+    {
+        shell::useMinimalHashCost();
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY2(folder->ok(), qPrintable(folder->error()));
+        sent.clear();
+        report::setDeviceHook([this](const report::Request& r) {
+            sent << r;
+            return db::Result{};
+        });
+    }
+    void cleanup()
+    {
+        report::setDeviceHook({});
+        folder.reset();
+    }
+
+    // By date: what the bounds become, which answer prints where, and that the table keeps what
+    // the last fill wrote whatever the answer.
+    void byDate_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("order");  // the order button chosen
+        QTest::addColumn<QString>("from");   // typed start, empty for never filled
+        QTest::addColumn<int>("answer");     // ui::Answer, -1 for no question asked
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("startShown");
+        QTest::addColumn<int>("output");  // report::Output sent, -1 for nothing sent
+        QTest::newRow("start never filled, Cancel")
+            << "RELATÓRIO DE CONTAS A PAGAR" << "T1" << "" << int(ui::Answer::Cancel) << 2 << "30/12/1900" << -1;
+        QTest::newRow("typed start, Yes previews")
+            << "RELATÓRIO DE CONTAS A PAGAR" << "T1" << "20/03/2026" << int(ui::Answer::Yes) << 1 << "20/03/2026"
+            << int(report::Output::Preview);
+        // By issue date the account due the day after was issued within the period.
+        QTest::newRow("No goes to the printer")
+            << "RELATÓRIO DE CONTAS A PAGAR" << "T2" << "" << int(ui::Answer::No) << 3 << "30/12/1900"
+            << int(report::Output::Printer);
+        QTest::newRow("open payables by operation: no report")
+            << "RELATÓRIO DE CONTAS A PAGAR" << "T4" << "" << -1 << 0 << "30/12/1900" << -1;
+    }
+    void byDate()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, order);
+        QFETCH(QString, from);
+        QFETCH(int, answer);
+        QFETCH(int, rows);
+        QFETCH(QString, startShown);
+        QFETCH(int, output);
+        add(kPayable, "10,00", QDate(1950, 6, 1));
+        add(kPayable, "20,00", kDay);                // due on the end date: listed
+        add(kPayable, "30,00", kDay.addDays(1));     // the day after: not
+        add(kReceivable, "40,00", kDay);             // the other side: not
+        // A row of an earlier run of this station, gone after any fill.
+        {
+            db::Transaction tx(kReportFile);
+            QVERIFY(tx.exec("INSERT INTO Rela3 (INSTANCE, D4) VALUES (?, 'ANTERIOR')", {workrows::instanceId()}));
+            QVERIFY(tx.commit());
+        }
+        PrompterScope p;
+        if (answer >= 0) p->answer(ui::Answer(answer));
+        auto s = reportScreen(kImpeCon2, title);
+        child<QLineEdit>(s.get(), "a2")->setText(from);
+        child<QLineEdit>(s.get(), "A3")->setText("20/03/2026");
+        child<QRadioButton>(s.get(), qPrintable(order))->setChecked(true);
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "a2"), startShown);
+        const auto table = ownRows();
+        QCOMPARE(table.size(), rows);
+        for (const QVariantMap& r : table) {
+            QCOMPARE(db::text(r, "DI"), startShown);
+            QVERIFY(db::text(r, "D4") != "ANTERIOR");
+        }
+        QCOMPARE(p->messages().size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(sent.size(), output >= 0 ? 1 : 0);
+        if (output >= 0) QCOMPARE(int(sent[0].output), output);
+        QVERIFY(p->answers.empty());
+    }
+
+    // By plan: no plan entry chosen says so and leaves the table as it was.
+    void byPlanWithoutEntry()
+    {
+        add(kPayable, "10,00", kDay);
+        {
+            db::Transaction tx(kReportFile);
+            QVERIFY(tx.exec("INSERT INTO Rela3 (INSTANCE, D4) VALUES (?, 'ANTERIOR')", {workrows::instanceId()}));
+            QVERIFY(tx.commit());
+        }
+        PrompterScope p;
+        auto s = reportScreen(kImpeCon3, "RELATÓRIO DE CONTAS A PAGAR POR PLANO DE CONTAS");
+        child<QComboBox>(s.get(), "A1")->setEditText(QString());
+        click(s.get(), "Command1");
+        QCOMPARE(p->messages(), QStringList{"Selecione o Plano de Contas."});
+        const auto table = ownRows();
+        QCOMPARE(table.size(), 1);
+        QCOMPARE(db::text(table[0], "D4"), QString("ANTERIOR"));
+        QVERIFY(sent.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAccountReportScreens)
+#include "test_account_report_screens.moc"
