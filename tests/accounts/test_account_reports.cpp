@@ -222,6 +222,8 @@ private slots:
         r.pdfPath = out.filePath("r7.pdf");
         const db::Result res = report::run(r);
         QVERIFY2(res.ok, qPrintable(res.message));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            QFile::copy(r.pdfPath, qEnvironmentVariable("OTICA_SHOT") + "/r7.pdf");
         QProcess p;
         p.start("pdftotext", {"-layout", r.pdfPath, "-"});
         p.waitForFinished(30000);

@@ -253,6 +253,8 @@ private slots:
         const QSize size = w->size();
         QVERIFY2(size.width() <= kMaxWidth && size.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 opens at %2 x %3").arg(name).arg(size.width()).arg(size.height())));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            w->grab().save(QStringLiteral("%1/screen-%2.png").arg(qEnvironmentVariable("OTICA_SHOT"), name));
         const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
         QVERIFY2(least.width() <= kMaxWidth && least.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 cannot shrink below %2 x %3").arg(name).arg(least.width()).arg(least.height())));

@@ -470,6 +470,22 @@ private slots:
             report::Layout l;
             const auto r = report::loadLayout(dir.filePath(f), l);
             QVERIFY2(r.ok, qPrintable(f + ": " + r.message));
+            // No two boxes of one band's line cover each other, so no printed text runs into another.
+            QList<const report::Band*> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter, &l.pageFooter};
+            for (const report::Group& g : l.groups) bands << &g.header << &g.footer;
+            for (const report::Band* b : bands)
+                for (const report::Item& a : b->items)
+                    for (const report::Item& c : b->items) {
+                        using K = report::Item::Kind;
+                        const auto drawn = [](const report::Item& i) {
+                            return i.kind != K::Line && i.kind != K::Box && i.kind != K::Image && i.w > 0;
+                        };
+                        if (&a == &c || !drawn(a) || !drawn(c) || a.y != c.y || a.x > c.x) continue;
+                        QVERIFY2(a.x + a.w <= c.x + 0.01 || (a.x == c.x && &a > &c),
+                                 qPrintable(QStringLiteral("%1: \"%2\" at %3 mm runs into \"%4\" at %5 mm")
+                                                .arg(f, a.text + a.field + a.name, QString::number(a.x),
+                                                     c.text + c.field + c.name, QString::number(c.x))));
+                    }
             // Its fields exist in its table, when it names its own data.
             if (l.file.isEmpty() || l.table.isEmpty() || !QFile::exists(datafolder::dbPath(l.file))) continue;
             report::Job job;
