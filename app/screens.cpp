@@ -43,10 +43,6 @@ QStringList notBuiltScreens()
         QStringLiteral("salario"),
         // Counter sale: its print choices
         QStringLiteral("VENDAIMPE"),
-        // Product screen: product reports
-        QStringLiteral("IMPEESTO"),
-        // Stock movement: its reports
-        QStringLiteral("IMPEMOVI"),
         // Cash search: the deletion of old orders and the sales ranking
         QStringLiteral("TELA"), QStringLiteral("Prod"),
     };

@@ -13,6 +13,9 @@ inline constexpr char TABEMAL[] = "TABEMAL";
 inline constexpr char importa[] = "importa";
 inline constexpr char sites[] = "sites";
 inline constexpr char PRODUTO[] = "PRODUTO";
+inline constexpr char IMPEESTO[] = "IMPEESTO";
+inline constexpr char IMPEMOVI[] = "IMPEMOVI";
+inline constexpr char ENGRU[] = "ENGRU";
 } // namespace screens
 
 // Registers the product and stock screens.

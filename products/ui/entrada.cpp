@@ -137,9 +137,7 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     ui::addCommand(this, bar, actions, QStringLiteral("Command13"), QStringLiteral("Apaga"), [this] { apaga(); });
     ui::addCommand(this, bar, actions, QStringLiteral("Command37"), QStringLiteral("Zera"), [this] { zera(); });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command5"), QStringLiteral("Relatórios"), [this] {
-        if (ui::hasScreen(QStringLiteral("IMPEMOVI"))) ui::openScreen(QStringLiteral("IMPEMOVI"), true, this);
-    });
+    ui::addCommand(this, bar, actions, QStringLiteral("Command5"), QStringLiteral("Relatórios"), [this] { openReports(); });
     ui::addCommand(this, bar, actions, QStringLiteral("Command2"), QStringLiteral("Volta"), [this] { close(); });
     bar->addStretch();
     root->addLayout(bar);

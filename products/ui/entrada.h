@@ -68,6 +68,8 @@ private:
     void deleteHistoryLine(int row);
     void findLabel();
     void showMovement(const Movement& m);
+    // Relatórios: the report screen with the document as shown here.
+    void openReports();
 
     QMap<QString, QWidget*> m_fields;
     QTabWidget* m_tabs = nullptr;

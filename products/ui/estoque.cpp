@@ -103,9 +103,7 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command27", "Grava", "Grava ", [this] { grava(); }},
         {"Command26", "Novo", "Novo   ", [this] { limpa(); }},
         {"Command25", "Apaga", "Apaga ", [this] { apaga(); }},
-        {"Command23", "Relatórios", "Relatórios", [this] {
-             if (ui::hasScreen(QStringLiteral("IMPEESTO"))) ui::openScreen(QStringLiteral("IMPEESTO"), true, this);
-         }},
+        {"Command23", "Relatórios", "Relatórios", [this] { openReports(); }},
         {"Command37", "Reajustes", "Reajustes", [this] { openReadjustment(); }},
         {"Command15", "ATUALIZA", "Importar produ.Mdb", [this] { importDatabase(); }},
         {"Command3", "Volta", "Volta", [this] { close(); }}};

@@ -67,6 +67,8 @@ private:
     void openReadjustment();
     // The products of produ.Mdb whose codes are not registered yet.
     void importDatabase();
+    // Relatórios: the report screen with the group and brand chosen here.
+    void openReports();
 
     void codeLeft();
     void descriptionLeft();

@@ -3,6 +3,7 @@
 #include "products/ui/estoque.h"
 #include "products/ui/importa.h"
 #include "products/ui/produto.h"
+#include "products/ui/productreports.h"
 #include "products/ui/reajuste.h"
 #include "products/ui/etique.h"
 #include "products/ui/eti2.h"
@@ -26,6 +27,9 @@ void registerScreens()
     ui::registerScreen(screens::importa, [](QWidget* p) { return new importa(p); });
     ui::registerScreen(screens::sites, [](QWidget* p) { return new sites(p); });
     ui::registerScreen(screens::PRODUTO, [](QWidget* p) { return new PRODUTO(p); });
+    ui::registerScreen(screens::IMPEESTO, [](QWidget* p) { return new IMPEESTO(p); });
+    ui::registerScreen(screens::IMPEMOVI, [](QWidget* p) { return new IMPEMOVI(p); });
+    ui::registerScreen(screens::ENGRU, [](QWidget* p) { return new ENGRU(p); });
 }
 
 } // namespace products
