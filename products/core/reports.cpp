@@ -11,6 +11,7 @@
 #include "common/format.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QSqlError>
 #include <QLocale>
 
@@ -362,7 +363,9 @@ ReportFill fillMovementReport(MovementReport r, const MovementOnScreen& s, const
             row = {{"CODIGO", textOf(q, "A3")}, {"TIPO", QStringLiteral("MOVIMENTAÇÃO GERAL")},
                    {"NOME", textOf(q, "A2")}, {"FONE", textOf(q, "A3")}, {"T6", quantityOf(q.value("A5"))},
                    {"T7", textOf(q, "A6")}, {"T8", textOf(q, "A7")}, {"UF", textOf(q, "A15")},
-                   {"T11", amountText(q.value("A9"))}, {"END", textOf(q, "A1")}};
+                   {"T11", amountText(q.value("A9"))}, {"END", textOf(q, "A1")},
+                   // The line's date, so that a report by date shows it.
+                   {"O2", dates::isoToDisplay(textOf(q, "A4"))}};
             break;
         default:
             row = {{"CODIGO", textOf(q, "CODIGO")}, {"NOME", textOf(q, "A2")}, {"T1", amountText(q.value("TTLL"))},

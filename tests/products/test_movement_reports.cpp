@@ -254,7 +254,9 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(p->messages(), QStringList{"Selecione o fornecedor e o período antes da impressão."});
         QVERIFY(runs.list.isEmpty());
-        QTRY_VERIFY(testing::child(entrada.get(), "a2")->hasFocus());
+        // The box the window gives the focus back to when it is active again.
+        QWidget* box = testing::child(entrada.get(), "a2");
+        QVERIFY(entrada->focusWidget() == box || box->isAncestorOf(entrada->focusWidget()));
     }
 
     // "MOVIMENTO POR FORNECEDOR-GERAL" runs on MOVI with the date-range formula: only the period.

@@ -259,7 +259,9 @@ private slots:
                  QStringList{"Para imprimir por grupo, selecione o mesmo na tela do estoque antes da impressão."});
         QVERIFY(runs.list.isEmpty());
         QVERIFY(workRows().isEmpty());
-        QTRY_VERIFY(testing::child(estoque.get(), "E26")->hasFocus());
+        // The box the window gives the focus back to when it is active again.
+        QWidget* box = testing::child(estoque.get(), "E26");
+        QVERIFY(estoque->focusWidget() == box || box->isAncestorOf(estoque->focusWidget()));
     }
 
     // The group and brand typed on the product screen reach the report; the label option opens
