@@ -11,6 +11,8 @@
 #include "common/ui/screens.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,6 +187,8 @@ IMPEMOVI::IMPEMOVI(QWidget* parent, const MovementOnScreen& screen) : QDialog(pa
     m_report->addItems(movementReportNames() + groupReportTitles());
     m_report->setCurrentIndex(-1);
     m_report->setMinimumWidth(420);
+    // Entering the list from the keyboard drops it down.
+    m_report->installEventFilter(this);
     v->addWidget(m_report);
     auto* dates = new QGridLayout;
     m_from = dateField(this, QStringLiteral("a2"), {}, dates::today());
@@ -199,6 +203,18 @@ IMPEMOVI::IMPEMOVI(QWidget* parent, const MovementOnScreen& screen) : QDialog(pa
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_report->setFocus();
+}
+
+bool IMPEMOVI::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == m_report && ev->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
+        if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason)
+            QTimer::singleShot(0, m_report, [c = m_report] {
+                if (c->hasFocus()) c->showPopup();
+            });
+    }
+    return QDialog::eventFilter(obj, ev);
 }
 
 void IMPEMOVI::imprime()

@@ -38,6 +38,9 @@ public:
     explicit IMPEMOVI(QWidget* parent = nullptr, const MovementOnScreen& screen = {});
     void imprime();
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 signals:
     // A report that reads the movement screen found its field empty ("A3", "a2", "Combo1").
     void refused(const QString& field);
