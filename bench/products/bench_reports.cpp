@@ -2,6 +2,7 @@
 // its work rows filled and rendered to PDF, beside the same rows read and written directly through
 // SQLite (and rendered by the same engine); and "MOVIMENTO GERAL POR DATA" over one month of
 // 1,000,000 MOVI rows filling IMPEOS2, beside a bare read of the month and the same inserts.
+#include "products/core/movement.h"
 #include "products/core/product.h"
 #include "products/core/reports.h"
 
