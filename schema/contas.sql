@@ -10,7 +10,7 @@ CREATE TABLE CADA (
 CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
 CREATE INDEX CADA_CODIGO_NUM ON CADA (CAST(CODIGO AS INTEGER));
 -- Open or settled, payable or receivable, by due date: the due-today count and the credit check.
-CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3);
+CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, D5);
 -- Accounts of one name; the exact-case screens narrow by it, then compare exactly.
 CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.

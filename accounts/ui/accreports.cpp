@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -474,8 +475,12 @@ void PLA::imprime()
     PlanTotalsPrint p{ui::dateText(m_from), ui::dateText(m_to), m_group->currentText(), m_kind->currentText(),
                       m_company, {}};
     for (const QStringList& r : gridRows(m_grid)) p.rows.append({r.value(0), r.value(1)});
+    // The printer dialog comes first, but closing it does not stop the report: it still opens in
+    // the preview, whose own print button prints.
+    QPrinter printer;
+    ui::prompter().choosePrinter(&printer, windowTitle());
     if (!fillPlanTotalsPrint(p)) return printFailed(windowTitle());
-    runLayout(QStringLiteral("PC"), kPlanPrintFile, kPlanPrintTable, report::Output::ChoosePrinter, windowTitle());
+    runLayout(QStringLiteral("PC"), kPlanPrintFile, kPlanPrintTable, report::Output::Preview, windowTitle());
 }
 
 // ---------------------------------------------------------------- Impecon

@@ -93,24 +93,27 @@ db::Result fillPeriodPrint(PeriodOption option, const QDate& from, const QDate& 
         where += QStringLiteral(" AND PLANO = ?");
         params << subAccount;
     }
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY A1, codigo")
-                           .arg(kEntryColumns, tx.table(kCashFile, kCashTable), where),
-                       params, QStringLiteral("leitura do caixa"), kCashFile);
-    if (!q) return tx.status();
-    QList<Entry> entries;
-    while (q->next()) entries << entryOf(*q);
-    const QVariant di = dates::bind(from), df = dates::bind(to);
-    int n = 0;
-    for (const Entry& e : entries) {
-        QVariantMap row{{"N", ++n},          {"CODIGO", e.codigo}, {"A1", dates::bind(e.date)}, {"A2", e.operation},
-                        {"A3", e.document},  {"A4", e.type},       {"A6", e.history},           {"DI", di},
-                        {"DF", df},          {"NOME", e.nome},     {"SALDO", balance.toVariant()}};
-        addSides(row, e);
-        // The sub-account reports carry the sub-account in L instead of the side.
-        if (option == PeriodOption::SubAccount) row.insert(QStringLiteral("L"), subAccount);
-        else if (option == PeriodOption::SubAccountGeneral) row.insert(QStringLiteral("L"), e.plano);
-        if (!workrows::add(tx, kPeriodPrintFile, kPrintTable, row)) break;
+    // One statement copies the period, so a month of a busy shop fills at the speed of the read.
+    QString side = QStringLiteral("CASE A2 WHEN ? THEN 'D' WHEN ? THEN 'C' END");
+    QVariantList sideParams{kDebit, kCredit};
+    // The sub-account reports carry the sub-account in L instead of the side.
+    if (option == PeriodOption::SubAccount) {
+        side = QStringLiteral("?");
+        sideParams = {subAccount};
+    } else if (option == PeriodOption::SubAccountGeneral) {
+        side = QStringLiteral("PLANO");
+        sideParams = {};
     }
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2, N, CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
+                       "SELECT ?, ROW_NUMBER() OVER (ORDER BY A1, codigo), codigo, A1, A2, A3, A4, A6, ?, ?, NOME, ?, "
+                       "CASE WHEN A2 = ? THEN A5 END, CASE WHEN A2 = ? THEN A5 END, %3 "
+                       "FROM %4 WHERE %5 ORDER BY A1, codigo")
+            .arg(tx.table(kPeriodPrintFile, kPrintTable), QString::fromLatin1(workrows::kColumn), side,
+                 tx.table(kCashFile, kCashTable), where);
+    QVariantList all{workrows::instanceId(), dates::bind(from), dates::bind(to), balance.toVariant(), kDebit, kCredit};
+    all << sideParams << params;
+    if (!tx.exec(sql, all, QStringLiteral("impressão do caixa"), kPeriodPrintFile)) return tx.status();
     return tx.commit();
 }
 

@@ -142,6 +142,20 @@ private slots:
         QVERIFY(p->answers.empty());
     }
 
+    // The sub-account totals print: closing the printer dialog still shows the report.
+    void planTotalsPreviewAfterAClosedPrinterDialog()
+    {
+        PrompterScope p;
+        p->answers.push_back(false);  // the printer dialog closed
+        auto s = reportScreen(kPla, {});
+        click(s.get(), "Command1");
+        QCOMPARE(p->shown.size(), 1);
+        QCOMPARE(p->shown[0].kind, QString("printer"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].layout, QString("PC"));
+        QCOMPARE(int(sent[0].output), int(report::Output::Preview));
+    }
+
     // By plan: no plan entry chosen says so and leaves the table as it was.
     void byPlanWithoutEntry()
     {
