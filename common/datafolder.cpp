@@ -160,9 +160,12 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     }
     QStringList work;
     // A table the schema gained since the file was laid out (a new document kept in an existing
-    // file) is created empty, with its indexes below.
+    // file) is created empty, with its indexes below; a file holding none of its tables is not
+    // one of ours to extend.
+    bool laidOut = false;
+    for (const auto& t : wantedTables) laidOut = laidOut || tables.contains(t.first.toLower());
     for (const auto& [name, sql] : wantedTables) {
-        if (tables.contains(name.toLower())) continue;
+        if (!laidOut || tables.contains(name.toLower())) continue;
         work << sql;
         tables.insert(name.toLower());
     }

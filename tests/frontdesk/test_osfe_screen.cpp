@@ -12,6 +12,7 @@
 #include "frontdesk/core/tooling.h"
 #include "frontdesk/ui/osfe.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QShowEvent>
@@ -408,6 +409,8 @@ private slots:
         Runs runs;
         VENIMPE d(s.get(), doc);
         d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
         auto* option = child<QComboBox>(&d, "A1");
         QCOMPARE(option->count(), 3);
         click(&d, "SSCommand7");   // no option chosen: nothing

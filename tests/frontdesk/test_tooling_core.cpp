@@ -184,8 +184,11 @@ private slots:
             QVERIFY(saveToolingDocument(d, {}).result.ok);
         }
         auto numbers = [](const ToolingListFilter& f) {
+            QString error;
+            const auto page = toolingListPage(f, {}, 50, &error);
+            if (!page) return QStringList{QStringLiteral("falhou: ") + error};
             QStringList out;
-            for (const ToolingListRow& r : *toolingListPage(f, {}, 50)) out << r.number;
+            for (const ToolingListRow& r : *page) out << r.number;
             return out;
         };
         QCOMPARE(numbers({kQuoteType, "PRONTO", {}}), QStringList{"0001"});
