@@ -121,8 +121,9 @@ QString normalized(QString sql)
     return sql;
 }
 
-// Brings one existing file's indexes up to its schema: an index the file lacks is created, one
-// whose definition changed is rebuilt. Rows are not touched; a file without changes is only read.
+// Brings one existing file's tables and indexes up to its schema: a table or an index the file
+// lacks is created, an index whose definition changed is rebuilt. Rows are not touched; a file
+// without changes is only read.
 db::Result updateIndexes(const QString& target, const QString& schemaResource)
 {
     const std::optional<QString> text = schemaText(schemaResource);
@@ -130,13 +131,18 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     static const QRegularExpression indexRe(
         QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+)\s+ON\s+(\S+)\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tableRe(QStringLiteral(R"(^CREATE\s+TABLE\s+(\S+)\s*\()"),
+                                            QRegularExpression::CaseInsensitiveOption);
     struct Wanted { QString name, table, sql; };
     QList<Wanted> wanted;
+    QList<std::pair<QString, QString>> wantedTables;  // name, statement
     for (const QString& st : statements(*text)) {
         const auto m = indexRe.match(st);
         if (m.hasMatch()) wanted.append({m.captured(1), m.captured(2), st});
+        const auto t = tableRe.match(st);
+        if (t.hasMatch()) wantedTables.append({t.captured(1), st});
     }
-    if (wanted.isEmpty()) return db::Result::success();
+    if (wanted.isEmpty() && wantedTables.isEmpty()) return db::Result::success();
     const QString file = QFileInfo(target).fileName();
     QString err;
     QSqlDatabase conn = db::connection(file, &err);
@@ -153,6 +159,16 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         }
     }
     QStringList work;
+    // A table the schema gained since the file was laid out (a new document kept in an existing
+    // file) is created empty, with its indexes below; a file holding none of its tables is not
+    // one of ours to extend.
+    bool laidOut = false;
+    for (const auto& t : wantedTables) laidOut = laidOut || tables.contains(t.first.toLower());
+    for (const auto& [name, sql] : wantedTables) {
+        if (!laidOut || tables.contains(name.toLower())) continue;
+        work << sql;
+        tables.insert(name.toLower());
+    }
     for (const Wanted& w : wanted) {
         if (!tables.contains(w.table.toLower())) continue;  // a table this file does not have yet
         const auto it = present.constFind(w.name.toLower());

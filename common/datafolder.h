@@ -21,7 +21,7 @@ QString file(const QString& name);
 
 // Lays out every installation file that is missing: database files from the schema, report
 // layouts and default files. Nothing that exists is touched, except that an existing database
-// file gets the indexes its schema declares and it lacks (an earlier build laid it out); no row
+// file gets the tables and indexes its schema declares and it lacks (an earlier build laid it out); no row
 // is touched. The database files present
 // afterwards are remembered, in the folder and on this machine (see checkBeforeLayOut).
 db::Result layOut();

@@ -10,6 +10,7 @@ inline const QString kOpticalHistoryScreen = QStringLiteral("atehisto");
 inline const QString kConsignmentScreen = QStringLiteral("CONSI");
 inline const QString kConsignmentSearchScreen = QStringLiteral("pesconsi");
 inline const QString kConsignmentPrintScreen = QStringLiteral("IMPEPEDc");
+inline const QString kToolingScreen = QStringLiteral("OSFE");
 // Registers the front-desk screens.
 void registerScreens();
 }

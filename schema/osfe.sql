@@ -23,3 +23,16 @@ CREATE INDEX OSFE_K1 ON OSFE (k1, k2);
 CREATE INDEX OSFE_K1_FOLD ON OSFE (k1 COLLATE FOLD);
 CREATE INDEX OSFE_K40 ON OSFE (k40, k2);
 CREATE INDEX OSFE_K49 ON OSFE (k49, k2);
+-- Tooling quotes, service orders and purchase orders (VENDA): one header row per document, keyed
+-- by its four-digit number A1. Text as typed on the screen, except A6 (date, ISO text) and A21
+-- (total, INTEGER ten-thousandths). The lists compare type, position and addressee as the old
+-- engine did, without regard to case.
+CREATE TABLE VENDA (
+  A1 TEXT NOT NULL, A2 TEXT, A3 TEXT, A4 TEXT, A5 TEXT, A6 TEXT, A7 TEXT, A8 TEXT, A9 TEXT,
+  A10 TEXT, A11 TEXT, A12 TEXT, A13 TEXT, A14 TEXT, A15 TEXT, A16 TEXT, A20 TEXT, A21 INTEGER
+);
+CREATE UNIQUE INDEX VENDA_A1 ON VENDA (A1);
+CREATE INDEX VENDA_A1_NUM ON VENDA (CAST(A1 AS INTEGER));
+CREATE INDEX VENDA_A2 ON VENDA (A2 COLLATE FOLD, A1);
+CREATE INDEX VENDA_A3 ON VENDA (A3 COLLATE FOLD, A1);
+CREATE INDEX VENDA_A4 ON VENDA (A4 COLLATE FOLD, A1);

@@ -2,6 +2,7 @@
 #include "common/ui/screens.h"
 #include "frontdesk/ui/atendimento.h"
 #include "frontdesk/ui/consi.h"
+#include "frontdesk/ui/osfe.h"
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/vendas.h"
 
@@ -16,6 +17,7 @@ void registerScreens()
     ui::registerScreen(kConsignmentScreen, [](QWidget* p) { return new CONSI(p); });
     ui::registerScreen(kConsignmentSearchScreen, [](QWidget* p) { return new pesconsi(p); });
     ui::registerScreen(kConsignmentPrintScreen, [](QWidget* p) { return new IMPEPEDc(p); });
+    ui::registerScreen(kToolingScreen, [](QWidget* p) { return new OSFE(p); });
 }
 
 } // namespace frontdesk

@@ -106,7 +106,8 @@ OPERA::OPERA(QWidget* parent)
                   {"Command14", "11> Manutenção na base             ", "Manutenção na base", "REPARA"},
                   {"Command15", "12> Lista de formas de pagamento", "Cadastro de formas de pgtos.", "PG"},
                   {"Command16", "13> Suporte on-line                    ", nullptr, "SUPORTE"},
-                  {"Command17", "14> Consignação                          ", "Venda balcão", "CONSI", true}},
+                  {"Command17", "14> Consignação                          ", "Venda balcão", "CONSI", true},
+                  {"Command18", "15> Orçamento / Pedido - Ferramentas", "Venda balcão", "OSFE"}},
                  parent)
 {
 }

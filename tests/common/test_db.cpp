@@ -152,6 +152,23 @@ private slots:
         QCOMPARE(QFileInfo(datafolder::dbPath("Cada.Mdb")).lastModified(), before);
     }
 
+    // A file laid out before its schema gained a table (osfe.mdb before the tooling documents)
+    // gets the table and its indexes; the rows of its other tables stay.
+    void startAddsMissingTables()
+    {
+        {
+            db::Transaction tx("osfe.mdb");
+            tx.exec("INSERT INTO OSFE (k3, k1) VALUES ('0000001', 'Ana')");
+            tx.exec("DROP TABLE VENDA");
+            QVERIFY(tx.commit().ok);
+        }
+        QVERIFY(!db::tableExists("osfe.mdb", "VENDA"));
+        QVERIFY(datafolder::layOut().ok);
+        QVERIFY(db::tableExists("osfe.mdb", "VENDA"));
+        QVERIFY(!db::selectText("osfe.mdb", "SELECT sql FROM sqlite_master WHERE name = 'VENDA_A1_NUM'").isEmpty());
+        QCOMPARE(db::selectText("osfe.mdb", "SELECT k1 FROM OSFE WHERE k3 = '0000001'"), QString("Ana"));
+    }
+
     void apostropheAndNulls()
     {
         {
