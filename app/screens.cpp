@@ -41,8 +41,6 @@ QStringList notBuiltScreens()
         // Finance menu
         QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
-        // Counter sale: its print choices
-        QStringLiteral("VENDAIMPE"),
         // Cash search: the deletion of old orders and the sales ranking
         QStringLiteral("TELA"), QStringLiteral("Prod"),
     };

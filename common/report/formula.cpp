@@ -135,6 +135,13 @@ QString equalityFormula(const QString& table, const QString& field, const QStrin
     return QStringLiteral("{%1.%2} = '%3'").arg(table, field, literal);
 }
 
+QString namedFormula(const QString& name, const QString& value)
+{
+    QString literal = value;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("%1 = '%2'").arg(name, literal);
+}
+
 QString dateRangeFormula(const QString& table, const QString& field, const QDate& from, const QDate& to)
 {
     const auto date = [](const QDate& d) { return QStringLiteral("Date ( %1,%2,%3)").arg(d.year()).arg(d.month()).arg(d.day()); };

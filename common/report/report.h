@@ -44,6 +44,9 @@ struct Request {
 // "{DP.A5} >= Date ( 2021,1,5) and  {DP.A5} <= Date ( 2021,1,15)".
 QString equalityFormula(const QString& table, const QString& field, const QString& value);
 QString dateRangeFormula(const QString& table, const QString& field, const QDate& from, const QDate& to);
+// A named value as the old screens set it, with its quotes doubled: "NOME = 'Ótica D''Ávila'"
+// (the layout's formula item shows Ótica D'Ávila).
+QString namedFormula(const QString& name, const QString& value);
 
 // Runs the report. Errors (missing layout, refused formula, no printer) come back as messages.
 db::Result run(const Request& request);

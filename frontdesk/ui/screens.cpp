@@ -3,6 +3,7 @@
 #include "frontdesk/ui/atendimento.h"
 #include "frontdesk/ui/consi.h"
 #include "frontdesk/ui/osfe.h"
+#include "frontdesk/ui/vendaimpe.h"
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/vendas.h"
 
@@ -11,6 +12,11 @@ namespace frontdesk {
 void registerScreens()
 {
     ui::registerScreen(kSaleScreen, [](QWidget* p) { return new VENDAS(p); });
+    // The counter sale hands its sale over as a value; opened from elsewhere it has none.
+    ui::registerScreen(kSalePrintScreen, [](QWidget* p) {
+        const auto* sale = qobject_cast<VENDAS*>(p);
+        return new VENDAIMPE(sale ? sale->salePrint() : SalePrint{}, p);
+    });
     ui::registerScreen(kPaymentFormScreen, [](QWidget* p) { return new VENDAPG(p); });
     ui::registerScreen(kOpticalScreen, [](QWidget* p) { return new Atendimento(p); });
     ui::registerScreen(kOpticalHistoryScreen, [](QWidget* p) { return new atehisto(p); });

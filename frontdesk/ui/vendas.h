@@ -3,6 +3,7 @@
 // prints, fiscal export, reversal and navigation build on the parts and the context below.
 
 #include "frontdesk/core/sale.h"
+#include "frontdesk/core/saleprints.h"
 #include "frontdesk/core/salesave.h"
 
 #include <QPointer>
@@ -77,11 +78,13 @@ public:
     void quickClose();                           // F8
     void reverse();                              // F6
 
+    // The sale as its prints and the fiscal export take it: what the screen shows.
+    SalePrint salePrint() const;
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     bool handleKey(int key);
-    // Commands that later parts of the counter sale bring.
-    virtual void exportCoupon() {}  // F10
+    void exportCoupon();            // F10
     void openPrints();              // F4
     void openMovement();            // F7
 
