@@ -47,8 +47,8 @@ QStringList notBuiltScreens()
         QStringLiteral("IMPEESTO"),
         // Stock movement: its reports
         QStringLiteral("IMPEMOVI"),
-        // Cash search: the deletion of old orders and the sales ranking
-        QStringLiteral("TELA"), QStringLiteral("Prod"),
+        // Cash search: the deletion of old orders
+        QStringLiteral("TELA"),
     };
 }
 

@@ -2,8 +2,10 @@
 #include "common/ui/screens.h"
 #include "frontdesk/ui/atendimento.h"
 #include "frontdesk/ui/consi.h"
+#include "frontdesk/ui/prod.h"
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/vendas.h"
+#include "frontdesk/ui/vendatodas.h"
 
 namespace frontdesk {
 
@@ -11,6 +13,8 @@ void registerScreens()
 {
     ui::registerScreen(kSaleScreen, [](QWidget* p) { return new VENDAS(p); });
     ui::registerScreen(kPaymentFormScreen, [](QWidget* p) { return new VENDAPG(p); });
+    ui::registerScreen(kSalesMovementScreen, [](QWidget* p) { return new VENDAtodas(p); });
+    ui::registerScreen(kSalesRankingScreen, [](QWidget* p) { return new Prod(p); });
     ui::registerScreen(kOpticalScreen, [](QWidget* p) { return new Atendimento(p); });
     ui::registerScreen(kOpticalHistoryScreen, [](QWidget* p) { return new atehisto(p); });
     ui::registerScreen(kConsignmentScreen, [](QWidget* p) { return new CONSI(p); });
