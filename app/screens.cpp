@@ -41,8 +41,8 @@ QStringList notBuiltScreens()
         // Finance menu
         QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
-        // Cash search: the deletion of old orders and the sales ranking
-        QStringLiteral("TELA"), QStringLiteral("Prod"),
+        // Cash search: the deletion of old orders
+        QStringLiteral("TELA"),
     };
 }
 

@@ -4,8 +4,10 @@
 #include "frontdesk/ui/consi.h"
 #include "frontdesk/ui/osfe.h"
 #include "frontdesk/ui/vendaimpe.h"
+#include "frontdesk/ui/prod.h"
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/vendas.h"
+#include "frontdesk/ui/vendatodas.h"
 
 namespace frontdesk {
 
@@ -18,6 +20,8 @@ void registerScreens()
         return new VENDAIMPE(sale ? sale->salePrint() : SalePrint{}, p);
     });
     ui::registerScreen(kPaymentFormScreen, [](QWidget* p) { return new VENDAPG(p); });
+    ui::registerScreen(kSalesMovementScreen, [](QWidget* p) { return new VENDAtodas(p); });
+    ui::registerScreen(kSalesRankingScreen, [](QWidget* p) { return new Prod(p); });
     ui::registerScreen(kOpticalScreen, [](QWidget* p) { return new Atendimento(p); });
     ui::registerScreen(kOpticalHistoryScreen, [](QWidget* p) { return new atehisto(p); });
     ui::registerScreen(kConsignmentScreen, [](QWidget* p) { return new CONSI(p); });

@@ -6,6 +6,7 @@
 #include "frontdesk/core/optical.h"
 #include "frontdesk/core/salesave.h"
 #include "products/core/documentitem.h"
+#include "frontdesk/core/salesmovement.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 
@@ -155,6 +156,15 @@ private slots:
                  products::descriptionStartingWith("IT");
                  products::codeStartingWith("0001");
                  QVERIFY(kitRows("kit 7"));
+             }},
+            {"movimento de vendas", PlanStep::Keyed, [] { QVERIFY(salesMovement(QDate(2025, 3, 1), QDate(2025, 3, 31))); }},
+            {"movimento: linhas de um vendedor e de um cliente", PlanStep::Keyed, [] {
+                 QVERIFY(movementLinesOf(LinesBy::Seller, "ANA", QDate(2025, 3, 1), QDate(2025, 3, 31)));
+                 QVERIFY(movementLinesOf(LinesBy::Customer, "CLIENTE 7", QDate(2025, 3, 1), QDate(2025, 3, 31)));
+             }},
+            {"ranking de vendas por produto e sua impressão", PlanStep::Keyed, [] {
+                 QVERIFY(productSales(QDate(2025, 3, 1), QDate(2025, 3, 31)));
+                 QVERIFY(fillProductSalesPrint(QDate(2025, 3, 1), QDate(2025, 3, 31)).ok);
              }},
         };
         const QString failures = testing::checkPlans(steps);
