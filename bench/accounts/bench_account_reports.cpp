@@ -8,6 +8,7 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "bench/common/bare.h"
 #include "common/testing/bench.h"
 #include "common/testing/plans.h"
 
@@ -22,36 +23,6 @@
 namespace {
 using testing::Figures;
 using testing::measure;
-
-void report(const char* what, const Figures& f, const Figures& bare, double target)
-{
-    std::printf("%-34s min %8.2f  median %8.2f  max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | "
-                "ratio %5.2f | target %.0f ms %s\n",
-                what, f.min, f.median, f.max, bare.min, bare.median, bare.max, f.median / bare.median, target,
-                f.median < target ? "met" : "NOT MET");
-    std::fflush(stdout);
-}
-
-int run(sqlite3* h, const char* sql, const QStringList& binds)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::printf("bare: %s\n", sqlite3_errmsg(h));
-        return 0;
-    }
-    QList<QByteArray> keep;
-    for (int i = 0; i < binds.size(); ++i) {
-        keep << binds[i].toUtf8();
-        sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
-    }
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 } // namespace
 
@@ -111,17 +82,17 @@ int main(int argc, char** argv)
 
     // CONCLIE: every account of one name, whatever its dates (about 100).
     int nameRows = 0;
-    report("CONCLIE, one name",
+    bench::reportBeside("CONCLIE, one name",
            measure([&] {
                const auto a = accounts::accountsOfName(oneName, allFrom, allTo);
                nameRows = a ? int(a->open.size() + a->settled.size()) : -1;
                return nameRows;
            }, runs),
            measure([&] {
-               return run(h, "SELECT CODIGO, D1, D3, D4, D5, VP, D6, D9, BX FROM CADA WHERE D9 = ? COLLATE FOLD AND D3 >= ? AND D3 <= ? "
+               return bench::bareRun(h, "SELECT CODIGO, D1, D3, D4, D5, VP, D6, D9, BX FROM CADA WHERE D9 = ? COLLATE FOLD AND D3 >= ? AND D3 <= ? "
                              "ORDER BY D9 COLLATE FOLD, D3", {oneName, "1900-01-01", "2999-12-30"});
            }, runs),
-           20);
+           20, true);
     std::printf("rows: accounts of one name %d\n", nameRows);
 
     // PLA: the totals of a group's 20 sub-accounts over a year, one grouped read.
@@ -129,22 +100,22 @@ int main(int argc, char** argv)
     for (int s = 20; s < 40; ++s) group << QStringLiteral("SUBCONTA %1").arg(s, 2, 10, QLatin1Char('0'));
     const QDate yearFrom = last.addYears(-1);
     const QString yf = dates::toIso(yearFrom), yt = dates::toIso(last);
-    report("PLA, 20 sub-accounts over a year",
+    bench::reportBeside("PLA, 20 sub-accounts over a year",
            measure([&] { return accounts::subAccountTotals(group, "RECEBIDAS", yearFrom, last)->size(); }, runs),
            measure([&] {
                QString in;
                for (const QString& s : group) in += (in.isEmpty() ? "'" : ",'") + s + "'";
                const QByteArray sql = QStringLiteral("SELECT D8, SUM(D5) FROM CADA WHERE BX = 'F' AND D1 = 'Receber' "
                                                      "AND D3 >= ? AND D3 <= ? AND D8 IN (%1) GROUP BY D8").arg(in).toUtf8();
-               return run(h, sql.constData(), {yf, yt});
+               return bench::bareRun(h, sql.constData(), {yf, yt});
            }, runs),
-           200);
+           200, true);
 
     // Rela3: a year of settled receivables, by due date.
     int filled = 0;
     const auto variant = accounts::reportVariant(accounts::ReportBy::Date, "RELATÓRIO DE CONTAS RECEBIDAS",
                                                  accounts::ReportOrder::Due);
-    report("Rela3 fill, a year received",
+    bench::reportBeside("Rela3 fill, a year received",
            measure([&] {
                accounts::fillReport(accounts::ReportRun{accounts::ReportBy::Date, *variant, yearFrom, last,
                                                         dates::toDisplay(yearFrom), dates::toDisplay(last), {}},
@@ -171,7 +142,7 @@ int main(int argc, char** argv)
                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
                return n;
            }, runs),
-           1000);
+           1000, true);
     std::printf("rows: a year of settled receivables %d\n", filled);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "bench/common/bare.h"
 #include "common/testing/bench.h"
 #include "common/testing/plans.h"
 
@@ -23,37 +24,6 @@
 namespace {
 using testing::Figures;
 using testing::measure;
-
-void report(const char* what, const Figures& f, const Figures& bare, double target)
-{
-    std::printf("%-32s min %8.2f  median %8.2f  max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | "
-                "ratio %5.2f | target %.0f ms %s\n",
-                what, f.min, f.median, f.max, bare.min, bare.median, bare.max, f.median / bare.median, target,
-                f.max < target ? "met" : "NOT MET");
-    std::fflush(stdout);
-}
-
-// Steps every row of a statement with its texts bound.
-int run(sqlite3* h, const char* sql, const QStringList& binds)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::printf("bare: %s\n", sqlite3_errmsg(h));
-        return 0;
-    }
-    QList<QByteArray> keep;
-    for (int i = 0; i < binds.size(); ++i) {
-        keep << binds[i].toUtf8();
-        sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
-    }
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 } // namespace
 
@@ -127,39 +97,39 @@ int main(int argc, char** argv)
     const QString lastIso = dates::toIso(last);
 
     // The search screen opening: the first page of the whole book and the sums since 2000.
-    report("BUSCAIXA opens",
+    bench::reportBeside("BUSCAIXA opens",
            measure([] { accounts::BUSCAIXA s; return s.isVisible(); }, runs),
            measure([&] {
-               return run(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
-                      run(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"2000-01-01", lastIso});
+               return bench::bareRun(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
+                      bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"2000-01-01", lastIso});
            }, runs),
            300);
 
     // The cash flow: cash to the end, banks to the end, open accounts by day, cash by day.
     const auto flowBare = [&](const QDate& from) {
         const QString f = dates::toIso(from), n = dates::toIso(from.addDays(1));
-        return run(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"1900-01-01", lastIso}) +
-               run(banDb, "SELECT D2, SUM(D5) FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
-               run(contasDb, "SELECT D1, D3, SUM(D5) FROM CADA WHERE BX = 'A' AND D1 IN ('Pagar', 'Receber') AND D3 >= ? "
+        return bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"1900-01-01", lastIso}) +
+               bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
+               bench::bareRun(contasDb, "SELECT D1, D3, SUM(D5) FROM CADA WHERE BX = 'A' AND D1 IN ('Pagar', 'Receber') AND D3 >= ? "
                              "AND D3 <= ? GROUP BY D1, D3", {"1900-01-01", lastIso}) +
-               run(cashDb, "SELECT A1, A2, SUM(A5) FROM Cada WHERE A1 >= ? AND A1 <= ? GROUP BY A1, A2", {n, lastIso}) + f.size();
+               bench::bareRun(cashDb, "SELECT A1, A2, SUM(A5) FROM Cada WHERE A1 >= ? AND A1 <= ? GROUP BY A1, A2", {n, lastIso}) + f.size();
     };
-    report("cash flow, 31 days", measure([&] { return accounts::cashFlow(last.addDays(-30), last)->days.size(); }, runs),
+    bench::reportBeside("cash flow, 31 days", measure([&] { return accounts::cashFlow(last.addDays(-30), last)->days.size(); }, runs),
            measure([&] { return flowBare(last.addDays(-30)); }, runs), 200);
-    report("cash flow, 365 days", measure([&] { return accounts::cashFlow(last.addDays(-364), last)->days.size(); }, runs),
+    bench::reportBeside("cash flow, 365 days", measure([&] { return accounts::cashFlow(last.addDays(-364), last)->days.size(); }, runs),
            measure([&] { return flowBare(last.addDays(-364)); }, runs), 1000);
 
     // The results of one year: banks to the end, the settled accounts of each side, the cash.
     const QString yearFrom = dates::toIso(last.addYears(-1));
-    report("results statement, one year",
+    bench::reportBeside("results statement, one year",
            measure([&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); }, runs),
            measure([&] {
-               return run(banDb, "SELECT D2, SUM(D5) FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
-                      run(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? AND D3 <= ? "
+               return bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
+                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? AND D3 <= ? "
                                     "ORDER BY D3, CODIGO", {yearFrom, lastIso}) +
-                      run(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? AND D3 <= ? "
+                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? AND D3 <= ? "
                                     "ORDER BY D3, CODIGO", {yearFrom, lastIso}) +
-                      run(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, lastIso});
+                      bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, lastIso});
            }, runs),
            1000);
 
@@ -168,13 +138,13 @@ int main(int argc, char** argv)
     const QByteArray rela = datafolder::dbPath(cash::kPeriodPrintFile).toUtf8();
     sqlite3_exec(cashDb, QByteArray("ATTACH DATABASE '" + rela + "' AS rela").constData(), nullptr, nullptr, nullptr);
     int monthRows = 0;
-    report("Impecx fills a month",
+    bench::reportBeside("Impecx fills a month",
            measure([&] {
                const auto b = cash::balanceUpTo(cash::kReportBalanceFrom, last);
                return cash::fillPeriodPrint(cash::PeriodOption::Complete, monthFrom, last, {}, *b).ok;
            }, runs),
            measure([&] {
-               run(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"1980-01-01", lastIso});
+               bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"1980-01-01", lastIso});
                sqlite3_exec(cashDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
                sqlite3_exec(cashDb, "DELETE FROM rela.Rela2 WHERE INSTANCE = 'bare'", nullptr, nullptr, nullptr);
                sqlite3_stmt* ins = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+// Shared by the benchmarks that set a figure beside the same rows read bare through SQLite: the
+// bare statement runner and the line that reports both.
+
+#include "common/testing/bench.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace bench {
+
+// Steps every row of a statement with its texts bound, reading every column; the rows stepped.
+inline int bareRun(sqlite3* h, const char* sql, const QStringList& binds)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::printf("bare: %s\n", sqlite3_errmsg(h));
+        return 0;
+    }
+    QList<QByteArray> keep;
+    for (int i = 0; i < binds.size(); ++i) {
+        keep << binds[i].toUtf8();
+        sqlite3_bind_text(st, i + 1, keep.last().constData(), -1, SQLITE_STATIC);
+    }
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// One line: our figures, the bare ones, their ratio and whether the target is met (by the worst
+// run, or by the median when `byMedian`).
+inline void reportBeside(const char* what, const testing::Figures& f, const testing::Figures& bare, double target,
+                         bool byMedian = false)
+{
+    std::printf("%-34s min %8.2f  median %8.2f  max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | "
+                "ratio %5.2f | target %.0f ms %s\n",
+                what, f.min, f.median, f.max, bare.min, bare.median, bare.max, f.median / bare.median, target,
+                (byMedian ? f.median : f.max) < target ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
+} // namespace bench
