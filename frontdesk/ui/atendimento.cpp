@@ -1,4 +1,5 @@
 #include "frontdesk/ui/atendimento.h"
+#include "frontdesk/ui/widgettext.h"
 #include "frontdesk/ui/optical_pages.h"
 
 #include "common/dates.h"
@@ -43,37 +44,6 @@ QString fieldName(const QString& column)
     if (column.startsWith('n')) return column.toUpper();
     const int n = column.mid(1).toInt();
     return (n <= 16 || n == 51) ? column.toUpper() : column;
-}
-
-QString textOf(const QWidget* w)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
-}
-
-void refill(QComboBox* c, const QStringList& items)
-{
-    const QString shown = c->currentText();
-    c->clear();
-    c->addItems(items);
-    c->setEditText(shown);
-}
-
-void focusLater(QWidget* w)
-{
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [guard] {
-        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 void fillGrid(QTableWidget* grid, const QList<OpticalListRow>& rows, bool history)

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/consi.h"
+#include "frontdesk/ui/widgettext.h"
 #include "frontdesk/ui/hooks.h"
 #include "frontdesk/screens.h"
 
@@ -71,14 +72,6 @@ const QList<std::pair<const char*, const char*>> kHints{
     {"A41", " DIGITE A PORCENTAGEM DO DESCONTO DO PEDIDO E TECLE [ENTER]."},
     {"A43", " DIGITE A PORCENTAGEM DE ACRÉSCIMO DO PEDIDO E TECLE [ENTER]."},
     {"A45", " VALOR TOTAL DO PEDIDO, CLIQUE NO BOTÃO INCLUI."}};
-
-void focusLater(QWidget* w)
-{
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [guard] {
-        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
-    });
-}
 
 QComboBox* combo(QWidget* parent, const char* name, bool editable = true)
 {

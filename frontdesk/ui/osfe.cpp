@@ -1,4 +1,5 @@
 #include "frontdesk/ui/osfe.h"
+#include "frontdesk/ui/widgettext.h"
 
 #include "accounts/screens.h"
 #include "common/dates.h"
@@ -73,39 +74,6 @@ QPushButton* button(QWidget* owner, const QString& name, const QString& caption)
 QLabel* label(QWidget* owner, const QString& text)
 {
     return new QLabel(text, owner);
-}
-
-QString textOf(const QWidget* w)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
-    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-}
-
-void refill(QComboBox* c, const QStringList& items)
-{
-    const QString shown = c->currentText();
-    c->clear();
-    c->addItems(items);
-    c->setEditText(shown);
-}
-
-void focusLater(QWidget* w)
-{
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [guard] {
-        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 void appendRow(QTableWidget* grid, const QStringList& cells, const QList<int>& right)

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendas.h"
+#include "frontdesk/ui/widgettext.h"
 #include "common/ui/pagedmodel.h"
 #include "frontdesk/screens.h"
 #include "frontdesk/ui/hooks.h"
@@ -37,16 +38,6 @@ namespace frontdesk {
 
 namespace {
 const QString kCaption = QStringLiteral("Vendas");
-
-// Focus moves asked from inside a focus handler wait until the current move is over; a field
-// on a page no longer shown (F5 left the entry) does not take the focus back.
-void focusLater(QWidget* w)
-{
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [guard] {
-        if (guard && guard->isVisible()) guard->setFocus(Qt::OtherFocusReason);
-    });
-}
 
 std::optional<Money> readMoney(const QString& text)
 {
