@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@ namespace {
 QString g_override;
 QString g_machine;
 const QString kFolderRecord = QStringLiteral("bancos.lst");
+const QString kPathRecord = QStringLiteral("caminho.txt");
 const QString kInstall = QStringLiteral(":/installation");
 
 // Splits a schema file into statements: a statement ends with ';' at the end of a line.
@@ -69,6 +71,27 @@ std::optional<QString> schemaText(const QString& schemaResource, int depth = 0)
     return out;
 }
 
+} // namespace
+
+QString creationFailure(const QString& name, const QString& engineText)
+{
+    const QString folder = QDir::toNativeSeparators(path());
+    const QStorageInfo disk(path());
+    const bool full = engineText.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+                      || engineText.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+                      || (disk.isValid() && disk.bytesAvailable() == 0);
+    // An empty name stands for the folder itself.
+    const QString what = name.isEmpty() ? QStringLiteral("a pasta de dados %1").arg(folder) : name;
+    if (full)
+        return QStringLiteral("Não foi possível criar %1: o disco da pasta de dados %2 está cheio. "
+                              "Libere espaço nesse disco e abra o programa de novo.")
+            .arg(what, folder);
+    if (name.isEmpty()) return QStringLiteral("Não foi possível criar %1.").arg(what);
+    return QStringLiteral("Não foi possível criar %1 na pasta de dados %2.").arg(what, folder);
+}
+
+namespace {
+
 db::Result createDatabase(const QString& target, const QString& schemaResource)
 {
     const std::optional<QString> text = schemaText(schemaResource);
@@ -100,14 +123,15 @@ db::Result createDatabase(const QString& target, const QString& schemaResource)
         }
     }
     QSqlDatabase::removeDatabase(name);
+    const QString what = QStringLiteral("o arquivo de dados %1").arg(QFileInfo(target).fileName());
     if (!error.isEmpty()) {
         QFile::remove(tmp);
         db::logFailure(QFileInfo(target).fileName(), QStringLiteral("criação"), error);
-        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1.").arg(QFileInfo(target).fileName()));
+        return db::Result::failure(creationFailure(what, error));
     }
     if (!QFile::rename(tmp, target)) {
         QFile::remove(tmp);
-        return db::Result::failure(QStringLiteral("Não foi possível criar o arquivo de dados %1.").arg(QFileInfo(target).fileName()));
+        return db::Result::failure(creationFailure(what, {}));
     }
     return db::Result::success();
 }
@@ -340,7 +364,7 @@ db::Result layOut()
 {
     QDir dir(path());
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        return db::Result::failure(QStringLiteral("Não foi possível criar a pasta de dados %1.").arg(path()));
+        return db::Result::failure(creationFailure({}, {}));
     QDir schema(kInstall + QStringLiteral("/schema"));
     for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         const QString target = dir.filePath(QFileInfo(f).completeBaseName().toLower() + QStringLiteral(".db"));
@@ -362,8 +386,8 @@ db::Result layOut()
         const QString target = dir.filePath(rel);
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(src, target))
-            return db::Result::failure(QStringLiteral("Não foi possível copiar %1 para a pasta de dados.").arg(rel));
+        if (QFile source(src); !source.copy(target))
+            return db::Result::failure(creationFailure(rel, source.errorString()));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     const QString defaultsRoot = kInstall + QStringLiteral("/schema/files");
@@ -374,14 +398,17 @@ db::Result layOut()
         if (QFileInfo::exists(file(rel))) continue;
         const QString target = dir.filePath(rel);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(src, target))
-            return db::Result::failure(QStringLiteral("Não foi possível copiar %1 para a pasta de dados.").arg(rel));
+        if (QFile source(src); !source.copy(target))
+            return db::Result::failure(creationFailure(rel, source.errorString()));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     QStringList present;
     for (const QString& f : installedDatabases())
         if (QFileInfo::exists(dir.filePath(f))) present << f;
     remember(present);
+    // A folder laid out before paths were recorded takes this station's; a recorded path that
+    // differs is settled by the start-up, never overwritten here.
+    if (recordedPath().isEmpty()) return recordStationPath();
     return db::Result::success();
 }
 
@@ -411,9 +438,13 @@ StartCheck checkBeforeLayOut()
     const QDir dir(path());
     const QString here = QDir::cleanPath(dir.absolutePath());
     const QString canonical = dir.canonicalPath();
+    const QString recorded = recordedPath();
+    const QString station = stationPath();
+    if (!recorded.isEmpty() && !station.isEmpty() && recorded != station) out.recordedPath = recorded;
     for (const QString& journal : journalsOf(dir)) {
         const QString super = superJournalOf(journal);
         if (super.isEmpty() || !isHotJournal(journal)) continue;
+        out.interruptedSave = true;
         const QString where = QDir::cleanPath(QFileInfo(super).absolutePath());
         const QString whereCanonical = QFileInfo(where).canonicalFilePath();
         if (where != here && (whereCanonical.isEmpty() || whereCanonical != canonical)) {
@@ -435,6 +466,51 @@ StartCheck checkBeforeLayOut()
     for (const QString& f : installed)
         if (remembered.contains(f) && !QFileInfo::exists(dir.filePath(f))) out.missing << f;
     return out;
+}
+
+QString stationPath()
+{
+    // Resolved once per folder: a save must not walk the path's parts each time.
+    thread_local QString folder, resolved;
+    const QString p = path();
+    if (p != folder || resolved.isEmpty()) {
+        folder = p;
+        resolved = QDir(p).canonicalPath();
+    }
+    return resolved;
+}
+
+QString recordedPath()
+{
+    QFile f(QDir(path()).filePath(kPathRecord));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readLine(4096)).trimmed();
+}
+
+db::Result recordStationPath()
+{
+    const QString station = stationPath();
+    QSaveFile f(QDir(path()).filePath(kPathRecord));
+    if (station.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(station.toUtf8() + '\n') < 0 || !f.commit())
+        return db::Result::failure(QStringLiteral("Não foi possível gravar o caminho da pasta de dados em %1.")
+                                       .arg(QDir::toNativeSeparators(QDir(path()).filePath(kPathRecord))));
+    return db::Result::success();
+}
+
+QString pathConflictMessage(const QString& here, const QString& recorded)
+{
+    return QStringLiteral("Esta estação vê a pasta de dados em %1; as demais a usam em %2. "
+                          "Configure o mesmo caminho em todas as estações.")
+        .arg(QDir::toNativeSeparators(here), QDir::toNativeSeparators(recorded));
+}
+
+QString pathConflict()
+{
+    const QString recorded = recordedPath();
+    if (recorded.isEmpty()) return {};
+    const QString station = stationPath();
+    if (station.isEmpty() || station == recorded) return {};
+    return pathConflictMessage(station, recorded);
 }
 
 int removeStaleSuperJournals()

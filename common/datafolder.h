@@ -36,8 +36,34 @@ struct StartCheck {
     // The folder holds none of the database files this machine or the folder remembers
     // (a network share that is not mounted, for one).
     bool emptied = false;
+    // The folder records that its stations reach it under another path than this station does
+    // (see stationPath); empty when the paths agree or none is recorded yet.
+    QString recordedPath;
+    // A save over several files was interrupted and waits to be undone.
+    bool interruptedSave = false;
 };
 StartCheck checkBeforeLayOut();
+
+// The message of an installation file (or the folder) that could not be created, naming a full
+// disk as such; engineText is the engine's or the system's own text. An empty name: the folder.
+QString creationFailure(const QString& name, const QString& engineText);
+
+// A save over several files is undone after a crash through a record that names the data folder
+// by the path of the station that wrote it; a station that sees the folder under another path
+// cannot find it and keeps the save half done. So the folder records the one path under which all
+// its stations reach it ("caminho.txt"), and a station under another path does not save over
+// several files.
+//
+// The path under which SQLite names this station's files: absolute, symbolic links resolved.
+QString stationPath();
+// The path the folder records; empty when none is recorded yet.
+QString recordedPath();
+// Records this station's path as the folder's (at start, or when the user takes a moved folder over).
+db::Result recordStationPath();
+// Before a save over several files: the refusal to show when this station sees the folder under
+// another path than the recorded one, else empty. Cheap: reads one small file, walks no folder.
+QString pathConflict();
+QString pathConflictMessage(const QString& here, const QString& recorded);
 
 // Removes super-journals of interrupted saves over several files that no journal of the folder
 // names any more, when older than ten minutes (a save under way elsewhere is never touched).

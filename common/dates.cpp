@@ -17,7 +17,7 @@ QDate fromDisplay(const QString& text)
     if (t.size() != 10) return {};
     // Qt reads a sign in the year ("01/01/-001"); no shop date has one.
     for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (!t[i].isDigit()) return {};
+        if (t[i].unicode() < '0' || t[i].unicode() > '9') return {};
     return QDate::fromString(t, QString::fromLatin1(kDisplay));
 }
 

@@ -1,5 +1,6 @@
 #include "common/db.h"
 #include "common/datafolder.h"
+#include "common/money.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -441,6 +442,17 @@ void dropPrepared(const QSqlDatabase& conn)
 }
 } // namespace
 
+bool Transaction::spanAllowed(const QStringList& names)
+{
+    // A save over several files is undone after a crash only where the folder keeps the path its
+    // stations record; under another path it could be left half done.
+    if (names.size() < 2) return true;
+    m_error = datafolder::pathConflict();
+    if (m_error.isEmpty()) return true;
+    logFailure(m_main, QStringLiteral("início da gravação"), m_error);
+    return false;
+}
+
 Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
 {
     if (files.isEmpty()) {
@@ -457,6 +469,7 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
     }
     std::sort(names.begin(), names.end());
     m_main = names.first();
+    if (!spanAllowed(names)) return;
     QString err;
     m_conn = connection(m_main, &err);
     if (!m_conn.isOpen()) {
@@ -545,6 +558,12 @@ QString Transaction::table(const QString& file, const QString& t) const
 bool Transaction::exec(const QString& sql, const QVariantList& params, const QString& operation, const QString& file)
 {
     if (!m_ok) return false;
+    // An amount past the range of money is never stored (it would read back as a wrong value).
+    for (const QVariant& v : params)
+        if (Money::isOutOfRange(v)) {
+            fail(QString::fromUtf8(kOutOfRangeMessage));
+            return false;
+        }
     QString prepareError;
     QSqlQuery* q = preparedFor(m_conn, sql, &prepareError);
     if (!q) {

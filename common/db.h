@@ -136,6 +136,8 @@ public:
 private:
     void detachAll();
     void finishQueries();
+    // False (with the message set) when this station may not save over these files now.
+    bool spanAllowed(const QStringList& names);
 
     QStringList m_files;
     QString m_main;  // the file whose connection runs the transaction (the first by name)

@@ -44,7 +44,8 @@ QString formatScaled(qint64 raw, int scale, const QString& pattern)
 {
     const Pattern pat = parsePattern(pattern);
     const bool neg = raw < 0;
-    quint64 mag = neg ? quint64(-raw) : quint64(raw);
+    // Negated in unsigned arithmetic: the smallest value has no positive counterpart.
+    quint64 mag = neg ? quint64(0) - quint64(raw) : quint64(raw);
     if (pat.picture) {
         // Round to a whole number and pour the digits into the picture from the right.
         quint64 div = 1;
@@ -108,7 +109,11 @@ QString number(double value, const QString& pattern)
     return formatScaled(s.toLongLong(), scale, pattern);
 }
 
-QString number(const Money& value, const QString& pattern) { return formatScaled(value.raw(), 4, pattern); }
+QString number(const Money& value, const QString& pattern)
+{
+    if (value.outOfRange()) return QStringLiteral("fora do limite");
+    return formatScaled(value.raw(), 4, pattern);
+}
 
 QString money(const Money& value) { return number(value, QStringLiteral("###,##0.00")); }
 
@@ -180,8 +185,6 @@ QString checkText(Check c)
 QString checkErrorMessage() { return QStringLiteral("O número informado contém caracteres inválidos."); }
 
 namespace {
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
-
 int checkDigit(const QList<int>& values, const QList<int>& weights)
 {
     int sum = 0;
@@ -234,6 +237,9 @@ Check isValidCnpj(const QString& text)
     }
     for (QChar c : check)
         if (!isAsciiDigit(c)) return Check::Error;
+    // One character fourteen times (00.000.000/0000-00) passes the check digits but is no CNPJ.
+    const QString all = base + check;
+    if (all.count(all[0]) == all.size()) return Check::False;
     const int d1 = checkDigit(v, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     v << d1;
     const int d2 = checkDigit(v, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});

@@ -37,6 +37,8 @@ Check isValidCpf(const QString& text);
 // (the first 12 places digits or capital letters).
 Check isValidCnpj(const QString& text);
 QString checkErrorMessage();
+// '0' to '9' only: numbers and keys typed here never take another script's digits.
+inline bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 // Accented Latin-1 letters to plain ones (printer-port text); same length.
 QString removeAccents(const QString& text);

@@ -94,8 +94,19 @@ Money Money::fromVariant(const QVariant& v)
     return fromRaw(v.toLongLong());
 }
 
-Money Money::roundedCents() const { return fromRaw(divRound(m_raw, 100, false) * 100); }
-Money Money::roundedCentsEven() const { return fromRaw(divRound(m_raw, 100, true) * 100); }
+Money Money::roundedCents() const
+{
+    int64_t r;
+    if (outOfRange() || __builtin_mul_overflow(divRound(m_raw, 100, false), int64_t(100), &r)) return outOfRangeValue();
+    return fromRaw(r);
+}
+
+Money Money::roundedCentsEven() const
+{
+    int64_t r;
+    if (outOfRange() || __builtin_mul_overflow(divRound(m_raw, 100, true), int64_t(100), &r)) return outOfRangeValue();
+    return fromRaw(r);
+}
 
 QString Money::toString() const { return format(QStringLiteral("###,##0.00")); }
 
@@ -103,6 +114,7 @@ QString Money::format(const QString& pattern) const { return fmt::number(*this, 
 
 std::optional<Money> Money::times(double f) const
 {
+    if (outOfRange()) return std::nullopt;
     const long double v = static_cast<long double>(m_raw) * static_cast<long double>(f);
     // A product past the type's range has no money value.
     if (!std::isfinite(v) || std::fabs(v) >= 9.2e18L) return std::nullopt;
@@ -111,14 +123,20 @@ std::optional<Money> Money::times(double f) const
 
 Money Money::operator*(double f) const
 {
-    // Out of range saturates rather than wrapping; callers that take outside numbers use times().
     if (auto m = times(f)) return *m;
-    const long double v = static_cast<long double>(m_raw) * static_cast<long double>(f);
-    return fromRaw(v < 0 ? -INT64_MAX : INT64_MAX);
+    return outOfRangeValue();
 }
 
 Money Money::operator/(double f) const
 {
+    if (outOfRange()) return *this;
     if (f == 0) return Money();
-    return fromRaw(roundHalfEven(static_cast<long double>(m_raw) / static_cast<long double>(f)));
+    const long double v = static_cast<long double>(m_raw) / static_cast<long double>(f);
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18L) return outOfRangeValue();
+    return fromRaw(roundHalfEven(v));
+}
+
+bool Money::isOutOfRange(const QVariant& v)
+{
+    return v.typeId() == QMetaType::LongLong && v.toLongLong() == kOutOfRange;
 }

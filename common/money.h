@@ -40,19 +40,42 @@ public:
     // Any of the number patterns of fmt::number.
     QString format(const QString& pattern) const;
 
-    Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
-    Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
-    Money operator-() const { return fromRaw(-m_raw); }
-    Money& operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money& operator-=(Money o) { m_raw -= o.m_raw; return *this; }
-    // Times a rate or quantity: exact product rounded to 4 places, halves to even.
+    // A result past the type's range is no amount: it becomes outOfRange(), stays so through
+    // further arithmetic, formats as "fora do limite" and is refused by every save with
+    // kOutOfRangeMessage. It never wraps into a wrong (negative) total.
+    static constexpr int64_t kOutOfRange = INT64_MIN;
+    static constexpr Money outOfRangeValue() { return fromRaw(kOutOfRange); }
+    constexpr bool outOfRange() const { return m_raw == kOutOfRange; }
+    // Whether a bound value is an out-of-range amount (what a save refuses).
+    static bool isOutOfRange(const QVariant& v);
+
+    Money operator+(Money o) const
+    {
+        int64_t r;
+        if (outOfRange() || o.outOfRange() || __builtin_add_overflow(m_raw, o.m_raw, &r)) return outOfRangeValue();
+        return fromRaw(r);
+    }
+    Money operator-(Money o) const
+    {
+        int64_t r;
+        if (outOfRange() || o.outOfRange() || __builtin_sub_overflow(m_raw, o.m_raw, &r)) return outOfRangeValue();
+        return fromRaw(r);
+    }
+    Money operator-() const { return fromRaw(-m_raw); }  // the range is symmetric; outOfRange stays so
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    // Times a rate or quantity: exact product rounded to 4 places, halves to even; outOfRange past
+    // the range.
     Money operator*(double f) const;
     // The same, or nullopt when the product lies outside the type's range (or f is no number).
     std::optional<Money> times(double f) const;
-    Money operator/(double f) const;
+    Money operator/(double f) const;  // outOfRange past the range
     auto operator<=>(const Money&) const = default;
 
 private:
     int64_t m_raw = 0;
 };
 Q_DECLARE_METATYPE(Money)
+
+// What a save says when one of its amounts is outOfRange().
+inline const char* kOutOfRangeMessage = "Valor fora do limite.";

@@ -286,12 +286,16 @@ Money interest(Money base, Money ratePerDay, int days)
 {
     // base and rate are in ten-thousandths: base x rate x days / 100 percent, in ten-thousandths
     // of a real, then to the cent (100 ten-thousandths).
-    const __int128 product = __int128(base.raw()) * ratePerDay.raw() * days;
+    __int128 product = 0;
+    if (__builtin_mul_overflow(__int128(base.raw()) * ratePerDay.raw(), __int128(days), &product)) return Money::outOfRangeValue();
     const __int128 divisor = __int128(Money::kScale) * 100 * 100;
     __int128 cents = product / divisor;
     const __int128 rest = product % divisor;
     if (rest * 2 >= divisor) ++cents;
     else if (rest * 2 <= -divisor) --cents;
+    // Absurd amounts or days give no interest value, never a wrapped one.
+    if (base.outOfRange() || ratePerDay.outOfRange() || cents > INT64_MAX / 100 || cents < -(INT64_MAX / 100))
+        return Money::outOfRangeValue();
     return Money::fromCents(int64_t(cents));
 }
 

@@ -1,6 +1,8 @@
 #include "common/core/helpers.h"
 
 #include "common/money.h"
+#include "common/dates.h"
+#include "common/format.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -32,11 +34,10 @@ QString replaceWithAcute(const QString& text, const QString& find)
 
 QString normalizeDate(const QString& text)
 {
+    // Only "dd/MM/yyyy" with ASCII digits in every place: Qt would also read a sign in the year.
     const QString t = text.trimmed();
-    QDate d;
-    static const QRegularExpression eight(QStringLiteral("^\\d{8}$"));
-    if (eight.match(t).hasMatch()) d = QDate::fromString(t, QStringLiteral("ddMMyyyy"));
-    else d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    static const QRegularExpression eight(QStringLiteral("^[0-9]{8}$"));
+    const QDate d = dates::fromDisplay(eight.match(t).hasMatch() ? fmt::datePicture(t) : t);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
@@ -73,62 +74,28 @@ int emptyStub()
     return 0;
 }
 
-namespace {
-
-// Check digit over digits weighted from the right 2, 3, 4 ... (cycling back to 2 after 9 when
-// cycle is set), or every digit weighted 2 when flat.
-int checkDigit(const QList<int>& digits, bool cycle, bool flat, int& sum)
-{
-    sum = 0;
-    int w = 2;
-    for (int i = int(digits.size()) - 1; i >= 0; --i) {
-        sum += digits[i] * (flat ? 2 : w);
-        ++w;
-        if (cycle && w > 9) w = 2;
-    }
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-} // namespace
-
 DocNotice checkCpfCnpj(const QString& text, QChar kind)
 {
+    // The check digits are fmt's (the one CPF and CNPJ check of the program); this routine only
+    // chooses the field's notice.
     DocNotice n;
     if (text.trimmed().isEmpty()) return n;
-    QList<int> base;
-    const QString head = text.left(qMax(0, int(text.size()) - 2));
-    for (QChar c : head)
-        if (c.isDigit()) base << c.digitValue();
-    const int count = int(base.size());
-    const bool cnpj = count == 12;
-    int sum1 = 0, sum2 = 0;
-    const int d1 = checkDigit(base, cnpj, false, sum1);
-    QList<int> withFirst = base;
-    withFirst << d1;
-    const bool flat = count == 8 || count == 11;
-    const int d2 = checkDigit(withFirst, cnpj, flat, sum2);
-    if (sum1 == 0 || !(count == 8 || count == 9 || count == 11 || count == 12)) {
+    const QString plain = fmt::stripChars(QStringLiteral(" ./-"), text);
+    const bool cpf = plain.size() == 11;
+    const fmt::Check c = cpf ? fmt::isValidCpf(plain) : plain.size() == 14 ? fmt::isValidCnpj(plain) : fmt::Check::Error;
+    n.title = QStringLiteral("Atenção");
+    if (c == fmt::Check::Error) {
         n.text = QStringLiteral("O CNPJ não foi digitado corretamente.");
-        n.title = QStringLiteral("Atenção");
-        return n;
-    }
-    if (text.right(2) != QString::number(d1) + QString::number(d2)) {
+    } else if (c == fmt::Check::False) {
         n.warning = true;
-        n.title = QStringLiteral("Atenção");
-        if (count == 9) n.text = QStringLiteral("O CPF digitado não está correto.");
-        else if (count == 12) n.text = QStringLiteral("O CNPJ digitado não está correto. Digite novamente");
-        else n.text = QStringLiteral("O número digitado não é válido para o uso do CNPJ/CPF.");
-        return n;
-    }
-    const int total = count + 2;
-    if (total == 11 && kind.toUpper() == QLatin1Char('J')) {
+        n.text = cpf ? QStringLiteral("O CPF digitado não está correto.")
+                     : QStringLiteral("O CNPJ digitado não está correto. Digite novamente");
+    } else if (cpf && kind.toUpper() == QLatin1Char('J')) {
         n.text = QStringLiteral("Neste campo é permitido somente número do CNPJ");
-        n.title = QStringLiteral("Atenção");
-    } else if (total == 14 && kind.toUpper() == QLatin1Char('C')) {
+    } else if (!cpf && kind.toUpper() == QLatin1Char('C')) {
         n.text = QStringLiteral("Neste campo é permitido somente o número do CPF");
-        n.title = QStringLiteral("Atenção");
     }
+    if (n.text.isEmpty()) n.title.clear();
     return n;
 }
 

@@ -1,6 +1,7 @@
 #include "common/ui/helpers.h"
 
 #include "common/core/helpers.h"
+#include "common/format.h"
 #include "common/core/keyfilters.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -357,7 +358,7 @@ void expandShortYear(QLineEdit* box)
 {
     QString digits;
     for (QChar c : box->text())
-        if (c.isDigit()) digits += c;
+        if (fmt::isAsciiDigit(c)) digits += c;
     const QString d = helpers::expandShortYear(digits.size() == 6 ? digits : box->text());
     if (d.isEmpty()) box->clear();
     else box->setText(d);

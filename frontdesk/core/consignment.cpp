@@ -94,7 +94,7 @@ QString proposedConsignmentNumber(QString* error)
 QString consignmentNumberText(const QString& typed)
 {
     const QString t = typed.trimmed();
-    if (t.isEmpty() || !t.at(0).isDigit()) return typed;
+    if (t.isEmpty() || !fmt::isAsciiDigit(t.at(0))) return typed;
     return fmt::pad(db::leadingNumber(t), kDocumentNumberWidth);
 }
 

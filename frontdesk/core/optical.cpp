@@ -74,7 +74,7 @@ QString opticalNumberText(const QString& typed)
 {
     QString digits;
     for (const QChar c : typed)
-        if (c.isDigit()) digits += c;
+        if (fmt::isAsciiDigit(c)) digits += c;
     if (digits.isEmpty()) return {};
     return digits.length() >= kOpticalNumberWidth ? digits : digits.rightJustified(kOpticalNumberWidth, '0');
 }

@@ -65,7 +65,7 @@ QString toolingNumberText(const QString& typed)
 {
     QString digits;
     for (const QChar c : typed)
-        if (c.isDigit()) digits += c;
+        if (fmt::isAsciiDigit(c)) digits += c;
     if (digits.isEmpty()) return {};
     return digits.length() >= kToolingNumberWidth ? digits : digits.rightJustified(kToolingNumberWidth, '0');
 }

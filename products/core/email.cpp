@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace products {
@@ -65,14 +66,111 @@ QString encodedWords(const QString& value)
     return words.join(QLatin1Char(' '));
 }
 
-QString addressList(const QStringList& list)
+// A text as an RFC 5322 quoted-string.
+QString quotedString(const QString& t)
+{
+    QString v = t;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+bool hasSpecials(const QString& t, const QString& specials)
+{
+    for (QChar c : t)
+        if (c.unicode() <= 32 || specials.contains(c)) return true;
+    return false;
+}
+
+// One typed address as exactly one mailbox for a mail reader: a comma (or any other separator of
+// the mail format) typed inside a name or an address is quoted, never read as a second address.
+QString mailbox(const QString& typed)
+{
+    static const QRegularExpression angle(QStringLiteral("^(.*)<([^<>]*)>$"));
+    static const QString specials = QStringLiteral("()<>[]:;@\\,\"");
+    QString name, address = typed.trimmed();
+    if (const auto m = angle.match(address); m.hasMatch()) {
+        name = m.captured(1).trimmed();
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+            name = name.mid(1, name.size() - 2);
+        address = m.captured(2).trimmed();
+    }
+    const int at = address.lastIndexOf(QLatin1Char('@'));
+    if (at > 0) {
+        const QString local = address.left(at), domain = address.mid(at + 1);
+        if (hasSpecials(domain, specials)) address = quotedString(address);
+        else if (hasSpecials(local, specials)) address = quotedString(local) + QLatin1Char('@') + domain;
+    } else if (hasSpecials(address, specials)) {
+        address = quotedString(address);
+    }
+    if (name.isEmpty()) return address;
+    QString phrase = name;
+    if (!plainAscii(name)) phrase = encodedWords(name);
+    else if (hasSpecials(QString(name).remove(QLatin1Char(' ')), specials + QLatin1Char('.'))) phrase = quotedString(name);
+    return phrase + QStringLiteral(" <") + address + QLatin1Char('>');
+}
+
+// The mailboxes of a list of typed addresses. A typed entry holds several addresses only where the
+// user separated them with ";", the list separator of the mail clients; nothing else splits one.
+QStringList mailboxes(const QStringList& list)
 {
     QStringList out;
-    for (const QString& a : list) {
-        const QString t = oneLine(a).trimmed();
-        if (!t.isEmpty()) out << t;
+    for (const QString& entry : list)
+        for (const QString& a : oneLine(entry).split(QLatin1Char(';'))) {
+            const QString t = a.trimmed();
+            if (!t.isEmpty()) out << mailbox(t);
+        }
+    return out;
+}
+
+// A header folded as RFC 5322 asks: lines of at most 78 characters where a blank allows it (the
+// fold goes before a blank of the value), never more than 998.
+QStringList folded(const QString& start, const QStringList& words, const QString& joint)
+{
+    QStringList lines;
+    QString cur = start;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString piece = words[i] + (i + 1 < words.size() ? joint : QString());
+        const bool first = i == 0;
+        if (!first && cur.size() + 1 + piece.size() > 78) {
+            lines << cur;
+            cur = QLatin1Char(' ') + piece;
+        } else {
+            cur += (first && !start.endsWith(QLatin1Char(':')) ? QString() : QStringLiteral(" ")) + piece;
+        }
     }
-    return out.join(QStringLiteral(", "));
+    lines << cur;
+    return lines;
+}
+
+QStringList addressHeader(const QString& field, const QStringList& list)
+{
+    const QStringList boxes = mailboxes(list);
+    if (boxes.isEmpty()) return {field + QLatin1Char(':')};
+    return folded(field + QLatin1Char(':'), boxes, QStringLiteral(","));
+}
+
+// A text header: plain ASCII folded at its blanks; a text with other characters, or with a word
+// too long for a line, as encoded words folded between them. A fold turns one blank of the value
+// into a line break and that blank, so the reader gets the value back as it was.
+QStringList textHeader(const QString& start, const QString& value)
+{
+    const QString v = oneLine(value);
+    bool longWord = false;
+    for (const QString& w : v.split(QLatin1Char(' '))) longWord = longWord || w.size() > 900;
+    const bool plain = plainAscii(v) && !longWord;
+    const QStringList words = plain ? v.split(QLatin1Char(' ')) : encodedWords(v).split(QLatin1Char(' '));
+    QString cur = start + (plain || start.endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ")) + words.value(0);
+    QStringList lines;
+    for (int i = 1; i < words.size(); ++i) {
+        if (cur.size() + 1 + words[i].size() > 78 && !cur.trimmed().isEmpty()) {
+            lines << cur;
+            cur = QLatin1Char(' ') + words[i];
+        } else {
+            cur += QLatin1Char(' ') + words[i];
+        }
+    }
+    lines << cur;
+    return lines;
 }
 
 QString escaped(const QString& t) { return t.toHtmlEscaped(); }
@@ -145,10 +243,10 @@ EmailWritten writeEmailDocument(const EmailDocument& doc, const QDateTime& now)
     const QString senderAddress = oneLine(company.email).trimmed();
     head << (senderName.isEmpty() ? QStringLiteral("From: <%1>").arg(senderAddress)
                                   : QStringLiteral("From: %1 <%2>").arg(encodedWords(senderName), senderAddress));
-    head << QStringLiteral("To: ") + addressList(doc.to);
-    if (!doc.bcc.isEmpty()) head << QStringLiteral("Bcc: ") + addressList(doc.bcc);
-    const QString subject = oneLine(doc.subject);
-    head << (plainAscii(subject) ? QStringLiteral("Subject:") + subject : QStringLiteral("Subject: ") + encodedWords(subject));
+    // Long address lists and subjects are folded: a mail reader refuses lines past 998 bytes.
+    head << addressHeader(QStringLiteral("To"), doc.to);
+    if (!doc.bcc.isEmpty()) head << addressHeader(QStringLiteral("Bcc"), doc.bcc);
+    head << textHeader(QStringLiteral("Subject:"), doc.subject);
     head << QStringLiteral("Date: ") + mailDate(now);
     head << QStringLiteral("MIME-Version: 1.0") << QStringLiteral("Content-Type: multipart/alternative;")
          << kTen + QStringLiteral("boundary=\"%1\"").arg(kBoundary) << QStringLiteral("X-Priority: 3")

@@ -5,7 +5,13 @@
 #include "common/dates.h"
 #include "common/money.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,153 +19,106 @@
 #include <algorithm>
 #include <vector>
 
-#include <freexl.h>
-#include <mdbtools.h>
 
 namespace registries {
 
 // ---------------------------------------------------------------- readers
 
-SourceTable readJetTable(const QString& path, const QString& tableName)
-{
-    SourceTable out;
-    if (!QFileInfo::exists(path)) {
-        out.error = QStringLiteral("Arquivo %1 não encontrado na pasta do software.").arg(QFileInfo(path).fileName());
-        return out;
-    }
-    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb) {
-        out.error = QStringLiteral("O arquivo %1 não pôde ser aberto.").arg(QFileInfo(path).fileName());
-        return out;
-    }
-    mdb_set_date_fmt(mdb, "%d/%m/%Y");
-    MdbTableDef* table = nullptr;
-    if (mdb_read_catalog(mdb, MDB_TABLE)) {
-        for (unsigned i = 0; i < mdb->num_catalog && !table; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (entry->object_type == MDB_TABLE
-                && QString::fromUtf8(entry->object_name).compare(tableName, Qt::CaseInsensitive) == 0)
-                table = mdb_read_table(entry);
-        }
-    }
-    if (!table) {
-        mdb_close(mdb);
-        out.error = QStringLiteral("Tabela %1 não encontrada no arquivo %2.").arg(tableName, QFileInfo(path).fileName());
-        return out;
-    }
-    mdb_read_columns(table);
-    mdb_rewind_table(table);
-    const unsigned n = table->num_cols;
-    std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE + 1, 0));
-    std::vector<int> lengths(n, 0);
-    QStringList names;
-    for (unsigned i = 0; i < n; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        names << QString::fromUtf8(col->name).toLower();
-        switch (col->col_type) {
-        case MDB_MONEY:
-        case MDB_NUMERIC:
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-            out.numberColumns << names.last();
-            break;
-        default:
-            break;
-        }
-        mdb_bind_column(table, int(i) + 1, buffers[i].data(), &lengths[i]);
-    }
-    while (mdb_fetch_row(table)) {
-        QVariantMap row;
-        for (unsigned i = 0; i < n; ++i) {
-            const int len = std::clamp(lengths[i], 0, int(MDB_BIND_SIZE));
-            row[names[i]] = len > 0 ? QVariant(QString::fromUtf8(buffers[i].data(), len)) : QVariant();
-        }
-        out.rows << row;
-    }
-    mdb_free_tabledef(table);
-    mdb_close(mdb);
-    out.ok = true;
-    return out;
-}
-
 namespace {
 
-QString cellText(const FreeXL_CellValue& v)
+int g_readerTimeoutMs = 60000;
+
+// The reader executable: beside the program (installed or in the build tree), else where the
+// build put it; OTICA_LEITOR names another one.
+QString readerPath()
 {
-    switch (v.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE: {
-        const double d = v.value.double_value;
-        // A phone or postal code typed as a number is stored as its digits.
-        if (d == double(qint64(d)) && std::abs(d) < 1e15) return QString::number(qint64(d));
-        return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString env = qEnvironmentVariable("OTICA_LEITOR");
+    if (!env.isEmpty()) return env;
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("otica-leitor"));
+        if (QFileInfo(beside).isExecutable()) return beside;
     }
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(v.value.text_value);
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME: {
-        const QString t = QString::fromUtf8(v.value.text_value);
-        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-        return d.isValid() ? dates::toDisplay(d) + t.mid(10) : t;
+#ifdef OTICA_READER_BUILT
+    if (QFileInfo(QStringLiteral(OTICA_READER_BUILT)).isExecutable()) return QStringLiteral(OTICA_READER_BUILT);
+#endif
+    return {};
+}
+
+// Runs the reader on one table of an outside file. The libraries that parse these files run in
+// that process: a damaged file that crashes or stalls it ends there, and nothing is imported.
+SourceTable runReader(const QString& kind, const QString& path, const QString& table)
+{
+    SourceTable out;
+    const QString name = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) {
+        out.error = QStringLiteral("Arquivo %1 não encontrado na pasta do software.").arg(name);
+        return out;
     }
-    default:
-        return {};
+    const QString program = readerPath();
+    if (program.isEmpty()) {
+        out.error = QStringLiteral("O leitor de arquivos de importação (otica-leitor) não foi encontrado junto ao programa.");
+        return out;
     }
+    const QString damaged = QStringLiteral("O arquivo %1 está danificado ou não é uma planilha.").arg(name);
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, {kind, path, table});
+    if (!p.waitForStarted(10000)) {
+        db::logFailure({}, QStringLiteral("leitura de %1").arg(name), p.errorString());
+        out.error = QStringLiteral("O leitor de arquivos de importação (otica-leitor) não pôde ser iniciado.");
+        return out;
+    }
+    // The whole output is kept by QProcess until the reader ends.
+    if (!p.waitForFinished(g_readerTimeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        db::logFailure({}, QStringLiteral("leitura de %1").arg(name),
+                       QStringLiteral("o leitor não terminou em %1 s").arg(g_readerTimeoutMs / 1000));
+        out.error = damaged;
+        return out;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &parseError);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !doc.isObject()) {
+        db::logFailure({}, QStringLiteral("leitura de %1").arg(name),
+                       p.exitStatus() != QProcess::NormalExit ? QStringLiteral("o leitor terminou com falha (%1)").arg(p.exitCode())
+                                                              : QStringLiteral("o leitor terminou com o código %1").arg(p.exitCode()));
+        out.error = damaged;
+        return out;
+    }
+    const QJsonObject o = doc.object();
+    if (!o.value(QStringLiteral("ok")).toBool()) {
+        out.error = o.value(QStringLiteral("error")).toString();
+        if (out.error.isEmpty()) out.error = damaged;
+        return out;
+    }
+    for (const QJsonValue& c : o.value(QStringLiteral("numberColumns")).toArray()) out.numberColumns << c.toString();
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    out.rows.reserve(rows.size());
+    for (const QJsonValue& r : rows) {
+        QVariantMap row;
+        const QJsonObject fields = r.toObject();
+        for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+            row.insert(it.key(), it->isNull() ? QVariant() : QVariant(it->toString()));
+        out.rows << row;
+    }
+    out.ok = true;
+    return out;
 }
 
 } // namespace
 
+void setReaderTimeout(int ms) { g_readerTimeoutMs = ms; }
+
+SourceTable readJetTable(const QString& path, const QString& table)
+{
+    return runReader(QStringLiteral("mdb"), path, table);
+}
+
 SourceTable readXlsSheet(const QString& path, const QString& sheet)
 {
-    SourceTable out;
-    const QString file = QFileInfo(path).fileName();
-    if (!QFileInfo::exists(path)) {
-        out.error = QStringLiteral("Arquivo %1 não encontrado na pasta do software.").arg(file);
-        return out;
-    }
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        out.error = QStringLiteral("O arquivo %1 não pôde ser lido (planilha do Excel 97-2003 esperada).").arg(file);
-        return out;
-    }
-    unsigned int count = 0;
-    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-    int found = -1;
-    for (unsigned short i = 0; i < count && found < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name
-            && QString::fromUtf8(name).compare(sheet, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (found < 0 || freexl_select_active_worksheet(handle, static_cast<unsigned short>(found)) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-        freexl_close(handle);
-        out.error = QStringLiteral("Planilha %1 não encontrada no arquivo %2.").arg(sheet, file);
-        return out;
-    }
-    QStringList names;
-    for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue v;
-        names << (freexl_get_cell_value(handle, 0, c, &v) == FREEXL_OK ? cellText(v).trimmed().toLower() : QString());
-    }
-    for (unsigned int r = 1; r < rows; ++r) {
-        QVariantMap row;
-        for (unsigned short c = 0; c < cols; ++c) {
-            if (names[c].isEmpty()) continue;
-            FreeXL_CellValue v;
-            row[names[c]] = freexl_get_cell_value(handle, r, c, &v) == FREEXL_OK ? cellText(v) : QString();
-        }
-        out.rows << row;
-    }
-    freexl_close(handle);
-    out.ok = true;
-    return out;
+    return runReader(QStringLiteral("xls"), path, sheet);
 }
 
 std::optional<Money> sourceAmount(const QString& text, bool numberColumn)

@@ -25,10 +25,15 @@ struct SourceTable {
 };
 
 // Reads a table of a Jet (.mdb) file with mdbtools. Field names come back in lower case.
+// Both readers run the reader executable (otica-leitor, beside the program): a file that makes it
+// crash, or keep it busy past the time limit, reads as "O arquivo <nome> está danificado ou não é
+// uma planilha." and gives no rows.
 SourceTable readJetTable(const QString& path, const QString& table);
 // Reads a sheet of an Excel 97-2003 (.xls) file: the first row gives the column names (lower
 // case); numbers come back as their digits.
 SourceTable readXlsSheet(const QString& path, const QString& sheet);
+// The time limit of one read (60 s unless changed).
+void setReaderTimeout(int ms);
 
 // An amount as an outside file holds it: a number column as mdbtools writes it ("1500.0000", or
 // with a comma under a locale that writes one); a text as typed here ("1.500,00") or with a

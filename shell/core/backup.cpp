@@ -4,6 +4,7 @@
 #include "common/dates.h"
 
 #include <QCryptographicHash>
+#include <unistd.h>
 #include <QDir>
 #include <QStandardPaths>
 #include <QFile>
@@ -188,10 +189,20 @@ QString instanceLockPath()
     // there would keep every other station out, and one left by a station that went down could
     // not be told stale from another host. The folder's name goes in hashed, so two data folders
     // on one machine have two locks.
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) runtime = QDir::tempPath();
-    const QString folder = QDir(datafolder::path()).absolutePath();
-    const QByteArray id = QCryptographicHash::hash(QDir::cleanPath(folder).toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    //
+    // Without XDG_RUNTIME_DIR the lock goes where that folder normally is (/run/user/<uid>), or, on
+    // a machine without one, into this user's own folder of the machine: never into a folder that
+    // depends on how the copy was started, or a second copy would find no lock.
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        const QString usual = QStringLiteral("/run/user/%1").arg(::getuid());
+        const QFileInfo fi(usual);
+        runtime = fi.isDir() && fi.ownerId() == ::getuid() ? usual : datafolder::machinePath();
+    }
+    // The same folder reached through a symbolic link is the same folder.
+    QString folder = QDir(datafolder::path()).canonicalPath();
+    if (folder.isEmpty()) folder = QDir::cleanPath(QDir(datafolder::path()).absolutePath());
+    const QByteArray id = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QDir(runtime).filePath(QStringLiteral("otica-%1.lock").arg(QString::fromLatin1(id)));
 }
 

@@ -4,6 +4,7 @@
 #include "common/db.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QProcess>
 #include <QFile>
@@ -95,6 +96,34 @@ Outcome failed(const QString& name, Status s, const QString& detail)
 
 } // namespace
 
+namespace {
+
+// "3.087 lançamentos recuperados, 16 ilegíveis": the rows of the tables the shop knows by name,
+// the others as lines of their table.
+QString rowsText(const QString& file, const TableCount& t)
+{
+    struct Noun { const char* file; const char* table; const char* plural; bool feminine; };
+    static const Noun nouns[] = {
+        {"caixa.db", "Cada", "lançamentos", false}, {"cada.db", "CADA", "cadastros", false},
+        {"esto.db", "ESTO", "produtos", false},     {"contas.db", "CADA", "contas", true},
+        {"movi.db", "MOVI", "movimentos", false},
+    };
+    QString plural = QStringLiteral("linhas da tabela %1").arg(t.table);
+    bool feminine = true;
+    for (const Noun& n : nouns)
+        if (file.compare(QLatin1String(n.file), Qt::CaseInsensitive) == 0
+            && t.table.compare(QLatin1String(n.table), Qt::CaseInsensitive) == 0) {
+            plural = QString::fromUtf8(n.plural);
+            feminine = n.feminine;
+        }
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("%1 %2 %3, %4 ilegíve%5")
+        .arg(pt.toString(t.kept), plural, feminine ? QStringLiteral("recuperadas") : QStringLiteral("recuperados"),
+             pt.toString(t.lost), t.lost == 1 ? QStringLiteral("l") : QStringLiteral("is"));
+}
+
+} // namespace
+
 QString describe(const Outcome& o)
 {
     switch (o.status) {
@@ -102,10 +131,12 @@ QString describe(const Outcome& o)
         return QStringLiteral("%1: sem danos, compactado").arg(o.name);
     case Status::Reindexed:
         return QStringLiteral("%1: índices danificados, reconstruídos; arquivo compactado").arg(o.name);
-    case Status::Recovered:
-        return QStringLiteral("%1: arquivo danificado; os dados legíveis foram recuperados em um arquivo novo, "
-                              "e o original danificado foi guardado como %2")
-            .arg(o.name, o.kept);
+    case Status::Recovered: {
+        QStringList counts;
+        for (const TableCount& t : o.tables) counts << rowsText(o.name, t);
+        if (counts.isEmpty()) counts << QStringLiteral("nenhuma linha pôde ser lida");
+        return QStringLiteral("%1: %2; o original foi guardado como %3").arg(o.name, counts.join(QStringLiteral("; ")), o.kept);
+    }
     case Status::Damaged:
         return QStringLiteral("%1: arquivo danificado; não foi possível recuperá-lo, e ele não foi alterado (%2)").arg(o.name, o.detail);
     case Status::InUse:
@@ -166,7 +197,7 @@ bool readableFrom(sqlite3* db, const QString& table, qint64 from)
 // Copies the rows of a table in rowid order; where a damaged page stops the reading, the next
 // readable rowid is found (doubling steps, then halving) and the copy goes on from there.
 // Rows of the damaged pages are lost, every other row is kept. False when nothing can be read.
-bool copyRows(sqlite3* src, sqlite3* db, const QString& table, qint64* lostRanges)
+bool copyRows(sqlite3* src, sqlite3* db, const QString& table, TableCount* count, qint64* skipped)
 {
     Stmt cols(src, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoted(table)));
     if (!cols.st) return false;
@@ -188,11 +219,12 @@ bool copyRows(sqlite3* src, sqlite3* db, const QString& table, qint64* lostRange
             const int irc = sqlite3_step(ins.st);
             sqlite3_reset(ins.st);
             // A row whose own record is damaged is lost; any other failure ends the recovery.
-            if (irc != SQLITE_DONE && (irc & 0xff) != SQLITE_CORRUPT) return false;
+            if (irc == SQLITE_DONE) ++count->kept;
+            else if ((irc & 0xff) == SQLITE_CORRUPT) ++*skipped;
+            else return false;
         }
         if (rc == SQLITE_DONE) return true;
         if (last == std::numeric_limits<qint64>::max()) return true;
-        ++*lostRanges;
         // The reading broke after `last`: find the smallest rowid from which it reads again.
         const qint64 bad = last + 1;
         qint64 step = 1, good = bad;
@@ -208,14 +240,37 @@ bool copyRows(sqlite3* src, sqlite3* db, const QString& table, qint64* lostRange
             if (readableFrom(src, table, mid)) good = mid;
             else lo = mid;
         }
+        // The row ids passed over: the rows lost when the table's ids run without gaps.
+        *skipped += good - bad;
         from = good;
     }
+}
+
+// How many rows a table held, counted on one of its indexes (a damaged table page leaves them
+// whole); -1 when none of its indexes reads whole.
+qint64 rowsByIndex(sqlite3* src, const QString& table)
+{
+    QStringList indexes;
+    {
+        Stmt q(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"));
+        if (!q.st) return -1;
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(q.st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(q.st) == SQLITE_ROW)
+            indexes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0)));
+    }
+    qint64 best = -1;
+    for (const QString& index : indexes) {
+        Stmt c(src, QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2").arg(quoted(table), quoted(index)));
+        if (c.st && sqlite3_step(c.st) == SQLITE_ROW) best = std::max(best, qint64(sqlite3_column_int64(c.st, 0)));
+    }
+    return best;
 }
 
 // Writes the readable rows of a damaged file into a new file with the same tables, indexes and
 // triggers. Runs on our own connection, which knows the collation and functions the schema's
 // indexes name. Empty on success, else why it could not be done.
-QString recoverInto(const QString& damaged, const QString& target)
+QString recoverInto(const QString& damaged, const QString& target, QList<TableCount>* counts)
 {
     {
         QFile f(target);
@@ -253,14 +308,20 @@ QString recoverInto(const QString& damaged, const QString& target)
         runSql(db, "ROLLBACK");
         return e;
     };
-    qint64 lost = 0;
     int tables = 0;
     for (const Entry& e : schema) {
         if (e.type != QLatin1String("table") || virtuals.contains(e.name) || isShadow(e.name) ||
             e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
         if (!runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
-        if (!copyRows(src, db, e.name, &lost)) return fail(e.name);
+        TableCount count{e.name};
+        qint64 skipped = 0;
+        if (!copyRows(src, db, e.name, &count, &skipped)) return fail(e.name);
+        // The table's indexes still count the rows it had; without one readable, the row ids
+        // passed over stand for them.
+        const qint64 had = rowsByIndex(src, e.name);
+        count.lost = had >= 0 ? std::max<qint64>(0, had - count.kept) : skipped;
+        if (count.kept || count.lost) counts->append(count);
         ++tables;
     }
     if (tables == 0) {
@@ -279,6 +340,53 @@ QString recoverInto(const QString& damaged, const QString& target)
             if (e.type == type && !isShadow(e.name) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
     if (!runSql(db, "COMMIT")) return fail(QStringLiteral("gravação"));
     return {};
+}
+
+// The name-search indexes of a file (full-text tables kept from a table of the file).
+QStringList searchIndexes(sqlite3* db)
+{
+    QStringList out;
+    Stmt q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL"));
+    while (q.st && sqlite3_step(q.st) == SQLITE_ROW) {
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 1)));
+        if (sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive) && sql.contains(QLatin1String("fts5"), Qt::CaseInsensitive))
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0)));
+    }
+    return out;
+}
+
+// The search indexes that do not match their table (the file's own check does not compare them);
+// rc gets the first failure other than a mismatch.
+QStringList staleSearchIndexes(sqlite3* db, int& rc)
+{
+    QStringList out;
+    rc = SQLITE_OK;
+    for (const QString& t : searchIndexes(db)) {
+        const int r = sqlite3_exec(db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('integrity-check', 1)").arg(quoted(t)).toUtf8().constData(),
+                                   nullptr, nullptr, nullptr);
+        if ((r & 0xff) == SQLITE_CORRUPT) out << t;
+        else if (r != SQLITE_OK) {
+            rc = r;
+            return out;
+        }
+    }
+    return out;
+}
+
+// Rebuilds every index of the file from its table, the search indexes too, in one transaction.
+int rebuildIndexes(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+    for (const QString& t : searchIndexes(db)) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_exec(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(t)).toUtf8().constData(),
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 // The damaged original's dated name beside the file; not a database name of the program.
@@ -329,14 +437,29 @@ Outcome compact(const QString& name)
         if (damaged) {
             // Damage confined to indexes goes with rebuilding them from the table rows.
             result.detail = check;
-            if (runSql(src.get(), "REINDEX")) {
+            const int irc = rebuildIndexes(src.get());
+            if (irc == SQLITE_OK) {
                 check = integrity(src.get(), rc);
                 if (isBusy(rc)) return failed(name, Status::InUse, check);
                 damaged = isDamage(rc) || check != QLatin1String("ok");
-            } else if (isBusy(sqlite3_errcode(src.get()))) {
+            } else if (isBusy(irc)) {
                 return failed(name, Status::InUse, src.error());
             }
             if (!damaged) result.status = Status::Reindexed;
+        } else {
+            // Every index is rebuilt all the same: a search index out of step with its table
+            // passes the check above.
+            const QStringList stale = staleSearchIndexes(src.get(), rc);
+            if (isBusy(rc)) return failed(name, Status::InUse, src.error());
+            const int irc = rebuildIndexes(src.get());
+            if (isBusy(irc)) return failed(name, Status::InUse, src.error());
+            if (irc != SQLITE_OK) {
+                damaged = isDamage(irc);
+                if (!damaged) return failed(name, Status::Failed, src.error());
+            } else if (!stale.isEmpty()) {
+                result.status = Status::Reindexed;
+                result.detail = QStringLiteral("índice de busca fora de ordem: %1").arg(stale.join(QStringLiteral(", ")));
+            }
         }
         if (!damaged) {
             sqlite3_stmt* st = nullptr;
@@ -360,7 +483,8 @@ Outcome compact(const QString& name)
     }
     // Still damaged: the readable rows go into a new file, which replaces the original only when
     // it checks clean; the original stays beside it under a dated name.
-    const QString why = recoverInto(path, scratch);
+    QList<TableCount> counts;
+    const QString why = recoverInto(path, scratch, &counts);
     if (!why.isEmpty()) {
         QFile::remove(scratch);
         return failed(name, Status::Damaged, why);
@@ -386,8 +510,19 @@ Outcome compact(const QString& name)
     }
     result.status = Status::Recovered;
     result.kept = kept;
+    result.tables = counts;
     return result;
 }
+
+namespace {
+// What the run did to a file, also kept in the failure log: the message box goes, the log stays.
+QString logged(const Outcome& o)
+{
+    const QString text = describe(o);
+    db::logFailure(o.name, QStringLiteral("reparo"), text);
+    return text;
+}
+} // namespace
 
 Run repairAll(const QStringList& files, const std::function<void(int, int)>& progress)
 {
@@ -401,7 +536,7 @@ Run repairAll(const QStringList& files, const std::function<void(int, int)>& pro
             run.outcomes << o;
             run.processed << f;
             if (o.status == Status::Compacted) ++clean;
-            else findings << describe(o);
+            else findings << logged(o);
         }
         if (progress) progress(++done, int(files.size()));
     }
@@ -421,7 +556,7 @@ Run repairOne(const QString& name)
     const Outcome o = compact(name);
     run.outcomes << o;
     run.processed << name;
-    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.") : describe(o) + '.';
+    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.") : logged(o) + '.';
     return run;
 }
 

@@ -20,16 +20,25 @@ enum class Status {
     Failed
 };
 
+// Rows of one table of a recovered file.
+struct TableCount {
+    QString table;
+    qint64 kept = 0;    // rows copied into the new file
+    qint64 lost = 0;    // rows that could not be read
+};
+
 struct Outcome {
     QString name;
     Status status = Status::Failed;
     QString detail;  // what the check found, or driver text of a failure
     QString kept{};  // the damaged original's name beside the recovered file
+    QList<TableCount> tables{};  // recovered: per table, rows kept and lost
 };
 
 // The scratch file of a run; not a database name of the program.
 inline const char* kScratch = "reparo.tmp";
-// What a run found and did with one file, for the closing message.
+// What a run found and did with one file, for the closing message and the failure log
+// ("caixa.db: 3.087 lançamentos recuperados, 16 ilegíveis; o original foi guardado como ...").
 QString describe(const Outcome& o);
 
 struct Run {
@@ -45,7 +54,9 @@ bool leftAlone(const QString& name);
 // The confirmation question for the repair of all files, by the number of files listed.
 QString question(int fileCount);
 
-// Checks, mends when damaged, and compacts one file of the data folder.
+// Checks, mends when damaged, and compacts one file of the data folder. Every index is rebuilt
+// from its table, the name-search index too, so one out of step with its table is mended (and
+// said) even where the file's own check finds nothing.
 Outcome compact(const QString& name);
 
 // Every listed file except those left alone, in order; progress(done, total) after each file.

@@ -72,6 +72,32 @@ bool prepareDataFolder()
             ui::Icon::Critical);
         return false;
     }
+    // The folder's stations reach it under another path: a save over several files made here
+    // could not be undone by them after a crash, nor theirs by this station. A folder moved on
+    // purpose (a restored copy, a new server) is taken over, but never while a save waits to be
+    // undone under the old path.
+    if (!check.recordedPath.isEmpty()) {
+        const QString here = QDir::toNativeSeparators(datafolder::stationPath());
+        const QString refusal = datafolder::pathConflictMessage(datafolder::stationPath(), check.recordedPath);
+        if (check.interruptedSave) {
+            ui::prompter().message(refusal, ui::Icon::Critical);
+            return false;
+        }
+        const QString q = QStringLiteral("A pasta de dados está registrada como usada em %1, e esta estação a vê em %2.\n\n"
+                                         "Se a pasta foi movida ou restaurada de propósito, passar a usá-la em %2? "
+                                         "Todas as estações deverão vê-la nesse caminho.\n"
+                                         "Responda Não para sair sem gravar nada.")
+                              .arg(QDir::toNativeSeparators(check.recordedPath), here);
+        if (ui::prompter().yesNo(q) != ui::Answer::Yes) {
+            ui::prompter().message(refusal, ui::Icon::Critical);
+            return false;
+        }
+        const db::Result taken = datafolder::recordStationPath();
+        if (!taken) {
+            ui::prompter().message(taken.message, ui::Icon::Critical);
+            return false;
+        }
+    }
     // A file that was laid out here once and is gone is not replaced by an empty one unasked:
     // the shop may be looking at a share that is not mounted, or a file lost by accident.
     if (check.emptied) {

@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("below half a cent") << "0,49" << "1" << 1 << "0,00";     // 0,0049
         QTest::newRow("fraction of a rate") << "1.234,56" << "0,33" << 7 << "28,52";  // 28,5183...
         QTest::newRow("no rate") << "100,00" << "0" << 10 << "0,00";
+        QTest::newRow("absurd amount") << "900.000.000.000.000,00" << "100" << 365 << "fora do limite";
+        QTest::newRow("absurd rate and days") << "100,00" << "99.999.999.999,00" << 2000000000 << "fora do limite";
     }
     void interest()
     {

@@ -1,10 +1,14 @@
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "common/money.h"
 #include "common/testing/testing.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSysInfo>
 #include <QThread>
@@ -169,6 +173,22 @@ private slots:
         QCOMPARE(db::selectText("osfe.mdb", "SELECT k1 FROM OSFE WHERE k3 = '0000001'"), QString("Ana"));
     }
 
+    // An amount past the range of money is refused by the save, with nothing stored.
+    void outOfRangeAmountIsNotStored()
+    {
+        const Money big = *Money::parse("900.000.000.000.000,00");
+        {
+            db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
+            QVERIFY(db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}, {"A5", big.toVariant()}}));
+            QVERIFY(!db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", "0001"}, {"VALOR", (big + big).toVariant()}}));
+            const db::Result r = tx.commit();
+            QVERIFY(!r.ok);
+            QCOMPARE(r.message, QString("Valor fora do limite."));
+        }
+        QCOMPARE(count("Teste.Mdb", "CADA"), 0);
+        QCOMPARE(count("Outro.Mdb", "MOV"), 0);
+    }
+
     void apostropheAndNulls()
     {
         {
@@ -268,6 +288,62 @@ private slots:
         }
         QCOMPARE(count("Teste.Mdb", "CADA"), 1);
         QCOMPARE(count("Outro.Mdb", "MOV"), 1);
+    }
+
+    // A save over several files is undone after a crash only under the path its stations record:
+    // a station that reaches the folder under a second path (a second mount point) refuses it and
+    // names both paths; a symbolic link is resolved as the engine resolves it, so it is no second path.
+    void secondPathRefusesSavesOverSeveralFiles()
+    {
+        const QString folder = m_folder->path();
+        QCOMPARE(datafolder::recordedPath(), QDir(folder).canonicalPath());
+        QTemporaryDir other;
+        QVERIFY(QFile::link(folder, other.path() + "/ligacao"));
+        datafolder::setPath(other.path() + "/ligacao");
+        QCOMPARE(datafolder::stationPath(), QDir(folder).canonicalPath());
+        {
+            db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
+            QVERIFY2(tx.ok(), qPrintable(tx.error()));
+        }
+        // A bind mount where the test may make one; else the folder as another station recorded it.
+        const QString mount = other.path() + "/montagem";
+        QVERIFY(QDir().mkpath(mount));
+        const bool mounted = QProcess::execute("mount", {"--bind", folder, mount}) == 0;
+        const auto unmount = qScopeGuard([&] {
+            datafolder::setPath(folder);
+            if (mounted) QProcess::execute("umount", {mount});
+        });
+        QString here, recorded;
+        if (mounted) {
+            datafolder::setPath(mount);
+            here = mount;
+            recorded = QDir(folder).canonicalPath();
+        } else {
+            here = QDir(folder).canonicalPath();
+            recorded = "/mnt/outra-estacao/otica";
+            QFile f(folder + "/caminho.txt");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(recorded.toUtf8() + "\n");
+        }
+        QCOMPARE(datafolder::stationPath(), QDir(here).canonicalPath());
+        {
+            db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
+            QVERIFY(!tx.ok());
+            QCOMPARE(tx.error(), QString("Esta estação vê a pasta de dados em %1; as demais a usam em %2. "
+                                         "Configure o mesmo caminho em todas as estações.")
+                                     .arg(QDir(here).canonicalPath(), recorded));
+            QVERIFY(!db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}}));
+            QVERIFY(!tx.commit().ok);
+        }
+        // A save of one file needs no undo record across files: it goes on.
+        {
+            db::Transaction tx("Outro.Mdb");
+            QVERIFY(db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", "0002"}}));
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(count("Teste.Mdb", "CADA"), 0);
+        QCOMPARE(count("Outro.Mdb", "MOV"), 1);
+        db::closeAll();
     }
 
     // Two stations saving the same two files, named in opposite order, while a third holds one of

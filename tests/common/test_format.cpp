@@ -77,6 +77,9 @@ private slots:
         QTest::newRow("lower case letters") << "12abc34501de35" << "";
         QTest::newRow("twelve characters") << "112223330001" << "False";
         QTest::newRow("blank") << "        /    -  " << "";
+        QTest::newRow("all zeros") << "00.000.000/0000-00" << "False";
+        QTest::newRow("all zeros masked") << "00000000/0000-00" << "False";
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("١١٢٢٢٣٣٣/٠٠٠١-٨١") << "";
     }
     void cnpj()
     {
@@ -149,6 +152,7 @@ private slots:
         QTest::newRow("greatest shown") << "922.337.203.685.477,58" << true << qint64(9223372036854775800LL);
         QTest::newRow("past the range") << "922.337.203.685.477,59" << false << qint64(0);
         QTest::newRow("twenty digits") << "12345678901234567890" << false << qint64(0);
+        QTest::newRow("other scripts' digits") << QString::fromUtf8("١٢,٥٠") << false << qint64(0);
     }
     void moneyParse()
     {
@@ -158,6 +162,36 @@ private slots:
         auto m = Money::parse(text);
         QCOMPARE(m.has_value(), ok);
         if (ok) QCOMPARE(m->raw(), raw);
+    }
+
+    // Arithmetic past the range of money gives no amount (never a wrapped, negative total) and the
+    // smallest value formats without overflowing.
+    void moneyRange_data()
+    {
+        QTest::addColumn<Money>("result");
+        QTest::addColumn<QString>("shown");
+        const Money top = Money::fromRaw(INT64_MAX), bottom = Money::fromRaw(-INT64_MAX);
+        const Money big = *Money::parse("900.000.000.000.000,00");
+        QTest::newRow("sum past the top") << big + big << "fora do limite";
+        QTest::newRow("sum of the top and a centavo") << top + Money::fromCents(1) << "fora do limite";
+        Money total = big;
+        total += big;
+        total -= big;
+        QTest::newRow("running total stays out") << total << "fora do limite";
+        QTest::newRow("difference past the bottom") << bottom - big << "fora do limite";
+        QTest::newRow("product past the top") << big * 100.0 << "fora do limite";
+        QTest::newRow("quotient past the top") << big / 0.001 << "fora do limite";
+        QTest::newRow("within the range") << big + Money::fromReais(1) << "900.000.000.000.001,00";
+        QTest::newRow("greatest") << top << "922.337.203.685.477,58";
+        QTest::newRow("smallest stored") << bottom << "-922.337.203.685.477,58";
+        QTest::newRow("out of range as stored") << Money::fromVariant(QVariant(qlonglong(INT64_MIN))) << "fora do limite";
+    }
+    void moneyRange()
+    {
+        QFETCH(Money, result);
+        QFETCH(QString, shown);
+        QCOMPARE(result.toString(), shown);
+        QCOMPARE(Money::isOutOfRange(result.toVariant()), shown == "fora do limite");
     }
 
     void moneyRounding()

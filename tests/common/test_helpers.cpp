@@ -27,6 +27,9 @@ private slots:
         QTest::newRow("eight digits") << normalizeDate("15052020") << "15/05/2020";
         QTest::newRow("masked") << normalizeDate("15/05/2020") << "15/05/2020";
         QTest::newRow("31 feb") << normalizeDate("31/02/2020") << "";
+        QTest::newRow("signed year") << normalizeDate("11/01/-2021") << "";
+        QTest::newRow("plus sign") << normalizeDate("11/01/+202") << "";
+        QTest::newRow("other digits") << normalizeDate(QString::fromUtf8("١١/٠١/٢٠٢١")) << "";
         QTest::newRow("mailto plain") << mailToLink("a@b.com", {}, {}) << "mailto:a@b.com";
         QTest::newRow("mailto kept") << mailToLink("MAILTO:a@b.com", "Olá", {}) << "MAILTO:a@b.com?subject=Ol%C3%A1";
         QTest::newRow("mailto body") << mailToLink("a@b.com", {}, "x&y") << "mailto:a@b.com?body=x%26y";
@@ -77,7 +80,11 @@ private slots:
         QTest::newRow("cpf in cnpj field") << "529.982.247-25" << "J" << "Neste campo é permitido somente número do CNPJ" << false;
         QTest::newRow("cnpj in cpf field") << "11.222.333/0001-81" << "C" << "Neste campo é permitido somente o número do CPF" << false;
         QTest::newRow("too short") << "12345" << "C" << "O CNPJ não foi digitado corretamente." << false;
-        QTest::newRow("zeros") << "000.000.000-00" << "C" << "O CNPJ não foi digitado corretamente." << false;
+        QTest::newRow("zeros") << "000.000.000-00" << "C" << "O CPF digitado não está correto." << true;
+        QTest::newRow("repeated cpf") << "111.111.111-11" << "C" << "O CPF digitado não está correto." << true;
+        QTest::newRow("zero cnpj") << "00.000.000/0000-00" << "J" << "O CNPJ digitado não está correto. Digite novamente" << true;
+        QTest::newRow("alphanumeric cnpj") << "12.ABC.345/01DE-35" << "J" << "" << false;
+        QTest::newRow("letters in a cpf") << "529.98A.247-25" << "C" << "O CNPJ não foi digitado corretamente." << false;
     }
     void cpfCnpj()
     {

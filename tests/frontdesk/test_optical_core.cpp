@@ -52,6 +52,8 @@ private slots:
         QTest::newRow("letters dropped") << "1a2" << "0000012";
         QTest::newRow("empty") << "" << "";
         QTest::newRow("wide") << "12345678" << "12345678";
+        QTest::newRow("other scripts' digits dropped") << QString::fromUtf8("1٢३") << "0000001";
+        QTest::newRow("only other digits") << QString::fromUtf8("٧") << "";
     }
     void numbersAreSevenDigits()
     {

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -120,7 +121,8 @@ private slots:
         const QByteArray bytes = readAll(w.path);
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(lines[0], QByteArray("From: =?iso-8859-1?Q?=D3tica__Vis=E3o?= <loja@oticavisao.com.br>\r"));
-        QCOMPARE(lines[1], QByteArray("To: cliente@exemplo.com  Bcc: outro@exemplo.com\r"));
+        // What was typed in one address stays one address: no line of its own, no second address.
+        QCOMPARE(lines[1], QByteArray("To: \"cliente@exemplo.com  Bcc: outro\"@exemplo.com\r"));
         QCOMPARE(lines[2], QByteArray("Subject: =?iso-8859-1?Q?Pedido_n=BA=3B_0012?=\r"));
         QCOMPARE(lines[3], QByteArray("Date: Thu, 17 Dec 2026 10:30:00 -0300\r"));
         QVERIFY(!bytes.contains("\nBcc:"));
@@ -137,6 +139,54 @@ private slots:
         d.subject = "Tabela";
         QVERIFY(readAll(writeEmailDocument(d, kWhen).path).contains("\r\nSubject:Tabela\r\n"));
         QCOMPARE(quotedPrintable("fim "), QStringList{"fim=20"});
+    }
+
+    // The price table to 150 customers with a long subject: every header line within the 998 bytes
+    // the mail format allows, and a mail reader (Python's parser) reads 150 addresses and the
+    // subject as typed; a comma typed in an address splits nothing, a ";" typed between two does.
+    void longHeadersAreFoldedAndReadBack()
+    {
+        testing::ProgramFolder folder;
+        company("Ótica Visão", "loja@oticavisao.com.br");
+        QList<EmailCustomer> customers;
+        for (int i = 1; i < 150; ++i)
+            customers.append({QString("CLIENTE %1").arg(i), QString("cliente.numero%1@exemplo.com.br").arg(i)});
+        customers.append({"SILVA", QString::fromUtf8("Silva, João <joao@exemplo.com>")});
+        const QString subject = QString::fromUtf8("Tabela de preços de dezembro, lentes e armações em promoção ").repeated(6).trimmed();
+        const PriceTableSend sent = writePriceTable(customers, {{"ESTOJO", Money::fromReais(10), ""}}, subject, "Ótica Visão", kWhen);
+        QVERIFY(sent.written.result.ok);
+        const QByteArray bytes = readAll(sent.written.path);
+        const QByteArray head = bytes.left(bytes.indexOf("\r\n\r\n"));
+        for (const QByteArray& l : head.split('\n')) QVERIFY2(l.size() <= 998, l.left(80).constData());
+        QVERIFY(!head.contains("\r\n\r\n"));
+
+        const QString script = QStringLiteral(
+            "import sys\n"
+            "from email import policy\n"
+            "from email.parser import BytesParser\n"
+            "m = BytesParser(policy=policy.default).parse(open(sys.argv[1], 'rb'))\n"
+            "a = m['bcc'].addresses\n"
+            "print(len(a))\n"
+            "print(a[-1].display_name + '|' + a[-1].addr_spec)\n"
+            "print(m['subject'])\n");
+        const auto parse = [&](const QString& path) {
+            QProcess py;
+            py.start("python3", {"-c", script, path});
+            if (!py.waitForFinished(30000) || py.exitCode() != 0) return QStringList{QString::fromUtf8(py.readAllStandardError())};
+            return QString::fromUtf8(py.readAllStandardOutput()).split('\n');
+        };
+        const QStringList read = parse(sent.written.path);
+        QCOMPARE(read.value(0), QString("150"));
+        QCOMPARE(read.value(1), QString::fromUtf8("Silva, João|joao@exemplo.com"));
+        QCOMPARE(read.value(2), subject);
+
+        // Plain ASCII subjects fold at their blanks and read back the same.
+        const QString plain = QString("Lista de precos da loja para os clientes cadastrados ").repeated(30).trimmed();
+        const QStringList again = parse(writePriceTable({{"A", "a@exemplo.com; b@exemplo.com"}, {"C", "c@exemplo.com"}},
+                                                        {{"ESTOJO", Money::fromReais(10), ""}}, plain, "Ótica", kWhen)
+                                            .written.path);
+        QCOMPARE(again.value(0), QString("3"));
+        QCOMPARE(again.value(2), plain);
     }
 
     // The screen: lists, strike-outs, the refusals and "&Enviar" handing the document to the desktop.

@@ -234,6 +234,22 @@ private slots:
         QCOMPARE(productCount(), 0);
     }
 
+    // A damaged file (the 39-byte fixture) taken for dados.xls: said, nothing imported.
+    void damagedSheetImportsNothing()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(QFile::copy(QStringLiteral(OTICA_FIXTURES "/../../registries/fixtures/danificado.xls"),
+                            folder.path() + "/dados.xls"));
+        const QString said = QStringLiteral("O arquivo dados.xls está danificado ou não é uma planilha.");
+        importa screen;
+        QCOMPARE(testing::child<QTableWidget>(&screen, "DBGrid1")->rowCount(), 0);
+        QCOMPARE(testing::textOf(&screen, "Data1"), said);
+        testing::click(&screen, "Command1");
+        QCOMPARE(prompter->last(), said + QStringLiteral("\nNenhum produto foi importado."));
+        QCOMPARE(productCount(), 0);
+    }
+
     void deleteAllNeedsTheProductsPermission()
     {
         testing::ProgramFolder folder;

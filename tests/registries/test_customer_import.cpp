@@ -8,7 +8,11 @@
 #include "registries/ui/importa2.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -117,6 +121,66 @@ private slots:
         QVERIFY(prompter->last().contains(QStringLiteral("2 cliente(s) incluído(s) de 6 linha(s) lida(s).")));
         QCOMPARE(screen.findChild<QLabel*>("CD")->text(), QString("3"));
         QCOMPARE(customerCount(), 2);
+    }
+
+    // The 39-byte damaged file kept as a fixture, taken for dados1.xls: said, nothing imported.
+    void damagedSheetImportsNothing()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        const QString damaged = QStringLiteral(OTICA_FIXTURES "/danificado.xls");
+        QCOMPARE(QFileInfo(damaged).size(), 39);
+        QVERIFY(QFile::copy(damaged, folder.path() + "/dados1.xls"));
+        const QString said = QStringLiteral("O arquivo dados1.xls está danificado ou não é uma planilha.");
+        importa2 screen;
+        QCOMPARE(screen.findChild<QTableWidget*>("DBGrid1")->rowCount(), 0);
+        QCOMPARE(screen.findChild<QLabel*>("Data1")->text(), said);
+        screen.findChild<QAbstractButton*>("Command1")->click();
+        QCOMPARE(prompter->last(), said + QStringLiteral("\nNenhum cliente foi importado."));
+        QCOMPARE(customerCount(), 0);
+        QVERIFY(!readJetTable(damaged, "tabela").ok);
+    }
+
+    // The reader dies by a signal or never answers (stand-ins for a library that reads out of
+    // bounds or loops on a damaged file): the file reads as damaged, the program goes on.
+    void readerCrashOrSilenceReadsAsDamaged()
+    {
+        testing::ProgramFolder folder;
+        QTemporaryDir dir;
+        auto script = [&](const QString& name, const QByteArray& body) {
+            QFile f(dir.path() + "/" + name);
+            if (!f.open(QIODevice::WriteOnly)) return QString();
+            f.write("#!/bin/sh\n" + body + "\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return f.fileName();
+        };
+        const QString crash = script("crash.sh", "kill -SEGV $$"), hang = script("hang.sh", "exec sleep 30");
+        const auto restore = qScopeGuard([] {
+            qunsetenv("OTICA_LEITOR");
+            setReaderTimeout(60000);
+        });
+        const QString said = QStringLiteral("O arquivo dados1.xls está danificado ou não é uma planilha.");
+        qputenv("OTICA_LEITOR", QFile::encodeName(crash));
+        SourceTable t = readXlsSheet(kSheet, "Plan1");
+        QVERIFY(!t.ok);
+        QCOMPARE(t.error, said);
+        QVERIFY(t.rows.isEmpty());
+        QCOMPARE(importFromSheetRows(t).added, 0);
+        QCOMPARE(readJetTable(kSheet, "tabela").error, said);
+
+        qputenv("OTICA_LEITOR", QFile::encodeName(hang));
+        setReaderTimeout(300);
+        QElapsedTimer clock;
+        clock.start();
+        t = readXlsSheet(kSheet, "Plan1");
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(t.error, said);
+        QFile log(db::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains("leitura de dados1.xls") && logged.contains("não terminou"), qPrintable(logged));
+        QCOMPARE(customerCount(), 0);
     }
 
     void importDatabaseSkipsRowsImportedBefore()

@@ -1,6 +1,7 @@
 // Repair and compaction: a folder with a bloated file, a damaged one, one in use and the files
 // left alone; the screen's question, its answers and its lists.
 #include "common/datafolder.h"
+#include "common/db.h"
 #include "common/testing/testing.h"
 #include "shell/core/repair.h"
 #include "shell/ui/repara.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -181,14 +183,95 @@ private slots:
         const qint64 recovered = rowsOf("dano.db");
         QVERIFY2(recovered >= 300 && recovered < 400, qPrintable(QString::number(recovered)));
         QVERIFY(!repair::databaseFiles().contains(dano.kept));
-        // The closing message says what was found and done, file by file.
-        QVERIFY2(run.message.contains("dano.db: arquivo danificado; os dados legíveis foram recuperados") &&
-                     run.message.contains(dano.kept) && run.message.contains("arquivos: sem danos, compactados."),
+        // The closing message says what was found and done, file by file, with the rows kept and
+        // lost (here counted by the row ids passed over: the table has no index).
+        QCOMPARE(dano.tables.size(), 1);
+        QCOMPARE(dano.tables[0].kept, recovered);
+        QCOMPARE(dano.tables[0].kept + dano.tables[0].lost, qint64(400));
+        QVERIFY2(run.message.contains(QString("dano.db: %1 linhas da tabela T recuperadas, %2 ilegíveis; o original foi guardado como %3")
+                                          .arg(recovered).arg(400 - recovered).arg(dano.kept)) &&
+                     run.message.contains("arquivos: sem danos, compactados."),
                  qPrintable(run.message));
         QVERIFY(!run.message.contains("grande.db"));
         // The installation's own files come through compacted and whole.
         for (const repair::Outcome& o : run.outcomes)
             if (o.name != "dano.db") QVERIFY2(o.status == repair::Status::Compacted, qPrintable(o.name + o.detail));
+    }
+
+    // The cash book with a page of its rows overwritten: its indexes still count every entry, so
+    // the message (and the failure log) says how many were kept and how many could not be read.
+    void recoveredCashBookCountsItsRows()
+    {
+        {
+            db::Transaction tx("Caixa.Mdb");
+            for (int i = 1; i <= 3103; ++i)
+                QVERIFY(db::insertRow(tx, "Caixa.Mdb", "Cada", {{"codigo", QString("%1").arg(i, 7, 10, QChar('0'))},
+                                                                 {"A1", "2026-03-01"}, {"A2", "Crédito"},
+                                                                 {"A5", 10000 * i}, {"A6", QString(60, 'h')}}));
+            QVERIFY(tx.commit().ok);
+        }
+        db::closeAll();
+        // A leaf page of the table in the middle of it.
+        int page = 0;
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(QFile::encodeName(pathOf("caixa.db")).constData(), &db);
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'Cada' AND pagetype = 'leaf' "
+                                            "ORDER BY pageno LIMIT 1 OFFSET 20", -1, &st, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            page = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        QFile f(pathOf("caixa.db"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(page - 1) * 4096 + 200);
+        f.write(QByteArray(3000, '\xA5'));
+        f.close();
+
+        const repair::Run run = repair::repairOne("caixa.db");
+        const repair::Outcome o = run.outcomes.value(0);
+        QVERIFY2(o.status == repair::Status::Recovered, qPrintable(o.detail));
+        QCOMPARE(o.tables.size(), 1);
+        const qint64 kept = o.tables[0].kept, lost = o.tables[0].lost;
+        QVERIFY2(lost > 0 && kept > 3000, qPrintable(QString("%1 %2").arg(kept).arg(lost)));
+        QCOMPARE(kept + lost, qint64(3103));
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT COUNT(*) FROM Cada").toLongLong(), kept);
+        const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+        const QString said = QString("caixa.db: %1 lançamentos recuperados, %2 ilegíve%3; o original foi guardado como %4")
+                                 .arg(pt.toString(kept), pt.toString(lost), lost == 1 ? "l" : "is", o.kept);
+        QCOMPARE(run.message, said + ".");
+        QFile log(db::failureLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(said));
+    }
+
+    // The name-search index emptied behind its table: the file's own check finds nothing wrong,
+    // the repair rebuilds it, says so, and the name is found again.
+    void emptiedSearchIndexIsRebuilt()
+    {
+        {
+            db::Transaction tx("Cada.Mdb");
+            QVERIFY(db::insertRow(tx, "Cada.Mdb", "CADA", {{"CODIGO", "0001"}, {"A1", "JOÃO DA SILVA"}}));
+            QVERIFY(db::insertRow(tx, "Cada.Mdb", "CADA", {{"CODIGO", "0002"}, {"A1", "MARIA SOUZA"}}));
+            QVERIFY(tx.exec("INSERT INTO CADA_NOMES(CADA_NOMES) VALUES ('delete-all')"));
+            QVERIFY(tx.commit().ok);
+        }
+        const auto found = [] {
+            const db::SubstringFilter f = db::substringFilter("CADA_NOMES", "ID", "SILVA");
+            return db::selectText("Cada.Mdb", "SELECT COUNT(*) FROM CADA WHERE " + f.condition, {f.value}).toInt();
+        };
+        QCOMPARE(found(), 0);
+        db::closeAll();
+        QCOMPARE(integrityOf(pathOf("cada.db")), QString("ok"));
+        const repair::Run run = repair::repairOne("cada.db");
+        QCOMPARE(run.outcomes.value(0).status, repair::Status::Reindexed);
+        QCOMPARE(run.message, QString("cada.db: índices danificados, reconstruídos; arquivo compactado."));
+        QCOMPARE(found(), 1);
+        // A second run finds it sound.
+        QCOMPARE(repair::repairOne("cada.db").message, QString("Banco de Dados reparado com sucesso."));
+        QCOMPARE(found(), 1);
     }
 
     void damagedIndexIsRebuilt()

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +142,64 @@ private slots:
         prompts->clear();
         prompts->answer(ui::Answer::Yes);
         QVERIFY(shell::prepareDataFolder());
+    }
+
+    // The folder records the path its stations reach it under; seen elsewhere it is taken over
+    // only on Yes and only when no interrupted save waits to be undone under the old path.
+    void folderSeenUnderAnotherPathIsTakenOverOnlyOnYes()
+    {
+        QCOMPARE(datafolder::recordedPath(), datafolder::stationPath());
+        const QString recorded = "/mnt/servidor-antigo/otica";
+        writeFile(pathOf("caminho.txt"), recorded.toUtf8() + "\n");
+        const QString refusal = datafolder::pathConflictMessage(datafolder::stationPath(), recorded);
+        QVERIFY(refusal.contains(recorded) && refusal.contains(QDir::toNativeSeparators(datafolder::stationPath())));
+        {
+            testing::PrompterScope prompts;
+            prompts->answer(ui::Answer::No);
+            QVERIFY(!shell::prepareDataFolder());
+            QCOMPARE(prompts->shown.size(), 2);
+            QCOMPARE(prompts->shown[0].kind, QString("yesNo"));
+            QVERIFY(prompts->shown[0].text.contains(recorded));
+            QCOMPARE(prompts->last(), refusal);
+            QCOMPARE(datafolder::recordedPath(), recorded);
+        }
+        writeFile(pathOf("caixa.db-journal"), hotJournal(pathOf("caixa.db-mj0A1B2C9D4")));
+        {
+            testing::PrompterScope prompts;
+            QVERIFY(!shell::prepareDataFolder());
+            QCOMPARE(prompts->shown.size(), 1);
+            QCOMPARE(prompts->last(), refusal);
+            QCOMPARE(datafolder::recordedPath(), recorded);
+        }
+        QVERIFY(QFile::remove(pathOf("caixa.db-journal")));
+        testing::PrompterScope prompts;
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(shell::prepareDataFolder());
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(datafolder::recordedPath(), datafolder::stationPath());
+        QVERIFY(datafolder::pathConflict().isEmpty());
+    }
+
+    // A full disk at the first start is named as such, not as a file that could not be made:
+    // on a small file system where the test may mount one, else from the engine's own text.
+    void fullDiskAtFirstStartIsNamed()
+    {
+        const QString full = QStringLiteral("o disco da pasta de dados %1 está cheio").arg(QDir::toNativeSeparators(datafolder::path()));
+        QVERIFY(datafolder::creationFailure("o arquivo de dados caixa.db", "database or disk is full").contains(full));
+        QVERIFY(!datafolder::creationFailure("o arquivo de dados caixa.db", "unable to open database file").contains("cheio"));
+        QTemporaryDir mountPoint, machine;
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=96k", "tmpfs", mountPoint.path()}) != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] {
+            datafolder::setPath(folder->path());
+            QProcess::execute("umount", {mountPoint.path()});
+        });
+        datafolder::setPath(mountPoint.path());
+        datafolder::setMachinePath(machine.path());
+        testing::PrompterScope prompts;
+        QVERIFY(!shell::prepareDataFolder());
+        QVERIFY2(prompts->last().contains(QStringLiteral("o disco da pasta de dados %1 está cheio").arg(mountPoint.path())),
+                 qPrintable(prompts->last()));
     }
 
     void onlyOldUnnamedSuperJournalsAreRemoved()
