@@ -157,14 +157,19 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tableRe(QStringLiteral(R"(^CREATE\s+TABLE\s+(\S+)\s*\()"),
                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression seedRe(QStringLiteral(R"(^INSERT\s+INTO\s+(\S+)\s)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     struct Wanted { QString name, table, sql; };
     QList<Wanted> wanted;
     QList<std::pair<QString, QString>> wantedTables;  // name, statement
+    QList<std::pair<QString, QString>> seeds;         // table, statement
     for (const QString& st : statements(*text)) {
         const auto m = indexRe.match(st);
         if (m.hasMatch()) wanted.append({m.captured(1), m.captured(2), st});
         const auto t = tableRe.match(st);
         if (t.hasMatch()) wantedTables.append({t.captured(1), st});
+        const auto i = seedRe.match(st);
+        if (i.hasMatch()) seeds.append({i.captured(1), st});
     }
     if (wanted.isEmpty() && wantedTables.isEmpty()) return db::Result::success();
     const QString file = QFileInfo(target).fileName();
@@ -188,10 +193,12 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     // one of ours to extend.
     bool laidOut = false;
     for (const auto& t : wantedTables) laidOut = laidOut || tables.contains(t.first.toLower());
+    QSet<QString> created;
     for (const auto& [name, sql] : wantedTables) {
         if (!laidOut || tables.contains(name.toLower())) continue;
         work << sql;
         tables.insert(name.toLower());
+        created.insert(name.toLower());
     }
     for (const Wanted& w : wanted) {
         if (!tables.contains(w.table.toLower())) continue;  // a table this file does not have yet
@@ -202,6 +209,10 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         }
         work << w.sql;
     }
+    // A table added here gets the rows its schema seeds it with (a numbering mark starts from the
+    // greatest number the file holds), in the same transaction as the table.
+    for (const auto& [table, sql] : seeds)
+        if (created.contains(table.toLower())) work << sql;
     if (work.isEmpty()) return db::Result::success();
     db::Transaction tx(file);
     for (const QString& st : work) tx.exec(st, {}, QStringLiteral("atualização dos índices"), file);

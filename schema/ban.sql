@@ -13,3 +13,9 @@ CREATE INDEX BAN_E1_D4 ON BAN (E1, D4, D2, D5, D6, D7);
 CREATE INDEX BAN_E1_D1 ON BAN (E1, D1, D2, D5, D6, D7);
 -- The cash flow and results read every account's movements by due date.
 CREATE INDEX BAN_D4 ON BAN (D4);
+-- The greatest number ever given (see common/core/numbering.h): a deleted document's number is
+-- never given again. A file laid out before the mark existed is seeded from its greatest number
+-- when the table is added.
+CREATE TABLE NUMERACAO (TABELA TEXT NOT NULL, ULTIMO INTEGER NOT NULL);
+CREATE UNIQUE INDEX NUMERACAO_TABELA ON NUMERACAO (TABELA);
+INSERT INTO NUMERACAO (TABELA, ULTIMO) SELECT 'BAN', COALESCE(MAX(CAST(Codigo AS INTEGER)), 0) FROM BAN;

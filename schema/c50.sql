@@ -22,3 +22,9 @@ CREATE INDEX c50_data ON c50 (data);
 CREATE INDEX c50_vendedor ON c50 (vendedor COLLATE FOLD, data);
 CREATE INDEX c50_nominal ON c50 (nominal COLLATE FOLD, data);
 CREATE INDEX c50_forma ON c50 (forma COLLATE FOLD, data);
+-- The greatest number ever given (see common/core/numbering.h): a deleted or reversed document's
+-- number is never given again. A file laid out before the mark existed is seeded from its
+-- greatest number when the table is added.
+CREATE TABLE NUMERACAO (TABELA TEXT NOT NULL, ULTIMO INTEGER NOT NULL);
+CREATE UNIQUE INDEX NUMERACAO_TABELA ON NUMERACAO (TABELA);
+INSERT INTO NUMERACAO (TABELA, ULTIMO) SELECT 'c50', COALESCE(MAX(CAST(numero AS INTEGER)), 0) FROM c50;

@@ -13,3 +13,9 @@ CREATE INDEX Cada_A1 ON Cada (A1, codigo, A2, A5);
 CREATE INDEX Cada_A2 ON Cada (A2, A5);
 -- Sums and listings of one sub-account.
 CREATE INDEX Cada_PLANO ON Cada (PLANO COLLATE FOLD, A1);
+-- The greatest number ever given (see common/core/numbering.h): a deleted or reversed document's
+-- number is never given again. A file laid out before the mark existed is seeded from its
+-- greatest number when the table is added.
+CREATE TABLE NUMERACAO (TABELA TEXT NOT NULL, ULTIMO INTEGER NOT NULL);
+CREATE UNIQUE INDEX NUMERACAO_TABELA ON NUMERACAO (TABELA);
+INSERT INTO NUMERACAO (TABELA, ULTIMO) SELECT 'Cada', COALESCE(MAX(CAST(codigo AS INTEGER)), 0) FROM Cada;

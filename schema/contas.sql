@@ -20,3 +20,8 @@ CREATE INDEX CADA_PG ON CADA (PG);
 CREATE INDEX CADA_D2 ON CADA (D2);
 CREATE INDEX CADA_D8 ON CADA (D8 COLLATE FOLD);
 CREATE INDEX CADA_GRUPO ON CADA (GRUPO COLLATE FOLD);
+-- A payable's scheduled bank debit (BAN.Codigo of Ban.Mdb), posted when it was entered: settling
+-- the payable through the bank makes that debit the payment, and the cash flow counts the open
+-- payable and not also its debit.
+CREATE TABLE CADA_BAN (CODIGO TEXT NOT NULL, BAN TEXT NOT NULL);
+CREATE UNIQUE INDEX CADA_BAN_CODIGO ON CADA_BAN (CODIGO);

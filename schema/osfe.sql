@@ -36,3 +36,9 @@ CREATE INDEX VENDA_A1_NUM ON VENDA (CAST(A1 AS INTEGER));
 CREATE INDEX VENDA_A2 ON VENDA (A2 COLLATE FOLD, A1);
 CREATE INDEX VENDA_A3 ON VENDA (A3 COLLATE FOLD, A1);
 CREATE INDEX VENDA_A4 ON VENDA (A4 COLLATE FOLD, A1);
+-- The greatest number ever given (see common/core/numbering.h): a deleted or reversed document's
+-- number is never given again. A file laid out before the mark existed is seeded from its
+-- greatest number when the table is added.
+CREATE TABLE NUMERACAO (TABELA TEXT NOT NULL, ULTIMO INTEGER NOT NULL);
+CREATE UNIQUE INDEX NUMERACAO_TABELA ON NUMERACAO (TABELA);
+INSERT INTO NUMERACAO (TABELA, ULTIMO) SELECT 'OSFE', COALESCE(MAX(CAST(k3 AS INTEGER)), 0) FROM OSFE;

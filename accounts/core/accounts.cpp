@@ -30,8 +30,66 @@ QString appendAccount(db::Transaction& tx, Account& a)
          a.paid ? a.paid->toVariant() : QVariant()},
         QStringLiteral("inclusão de conta"), kAccountsFile);
     if (!ok) return {};
+    // A code given again after its account was deleted does not inherit that account's debit.
+    if (!tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kScheduleTable)), {code},
+                 QStringLiteral("inclusão de conta"), kAccountsFile))
+        return {};
     a.code = code;
     return code;
+}
+
+bool scheduleDebit(db::Transaction& tx, const QString& code, const QString& movement)
+{
+    const QString t = tx.table(kAccountsFile, kScheduleTable);
+    return tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(t), {code}, QStringLiteral("débito programado"),
+                   kAccountsFile) &&
+           tx.exec(QStringLiteral("INSERT INTO %1 (CODIGO, BAN) VALUES (?, ?)").arg(t), {code, movement},
+                   QStringLiteral("débito programado"), kAccountsFile);
+}
+
+std::optional<QString> scheduledDebit(db::Transaction& tx, const QString& code)
+{
+    auto q = tx.select(QStringLiteral("SELECT BAN FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kScheduleTable)),
+                       {code}, QStringLiteral("débito programado"), kAccountsFile);
+    if (!q) return std::nullopt;
+    return q->next() ? q->str(0) : QString();
+}
+
+std::optional<QStringList> openPayablesDebits(QString* error)
+{
+    // Driven by the open payables' index, each link found by its key.
+    const auto rows = db::selectRows(kAccountsFile,
+                                     QStringLiteral("SELECT l.BAN FROM CADA c CROSS JOIN CADA_BAN l ON l.CODIGO = c.CODIGO "
+                                                    "WHERE c.BX = ? AND c.D1 = ?"),
+                                     {kOpen, kPayable}, error);
+    if (!rows) return std::nullopt;
+    QStringList out;
+    for (const QVariantMap& r : *rows) out << db::text(r, QStringLiteral("BAN"));
+    return out;
+}
+
+std::optional<QList<DocumentAccount>> documentAccounts(db::Transaction& tx, const QString& operation,
+                                                       const QString& document, const QString& history)
+{
+    auto q = tx.select(QStringLiteral("SELECT CODIGO, D5, BX FROM %1 WHERE D4 = ? AND D1 = ? AND D6 = ? ORDER BY CODIGO")
+                           .arg(tx.table(kAccountsFile, kAccountsTable)),
+                       {document, operation, history}, QStringLiteral("leitura de contas"), kAccountsFile);
+    if (!q) return std::nullopt;
+    QList<DocumentAccount> out;
+    while (q->next()) out << DocumentAccount{q->str(0), Money::fromVariant(q->value(1)), q->str(2)};
+    return out;
+}
+
+bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount)
+{
+    return tx.exec(QStringLiteral("UPDATE %1 SET D5 = ? WHERE CODIGO = ? AND BX = ?").arg(tx.table(kAccountsFile, kAccountsTable)),
+                   {amount.toVariant(), code, kOpen}, QStringLiteral("alteração de conta"), kAccountsFile);
+}
+
+bool removeOpenAccount(db::Transaction& tx, const QString& code)
+{
+    return tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? AND BX = ?").arg(tx.table(kAccountsFile, kAccountsTable)),
+                   {code, kOpen}, QStringLiteral("exclusão de conta"), kAccountsFile);
 }
 
 bool logDate(db::Transaction& tx, const QDate& day)

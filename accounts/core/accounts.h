@@ -8,13 +8,16 @@
 #include "common/db.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace accounts {
 
 inline const QString kAccountsFile = QStringLiteral("Contas.Mdb");
 inline const QString kAccountsTable = QStringLiteral("CADA");
+inline const QString kScheduleTable = QStringLiteral("CADA_BAN");
 inline const QString kDateLogFile = QStringLiteral("dt.Mdb");
 inline const QString kDateLogTable = QStringLiteral("Dt");
 inline const QString kPayable = QStringLiteral("Pagar");
@@ -49,6 +52,27 @@ struct Account {
 // in account.code and returns it; an empty text when the statement failed (the transaction is
 // then marked failed and the caller's commit reports it).
 QString appendAccount(db::Transaction& tx, Account& account);
+
+// The accounts one document keeps for itself (an optical order's balance: its number and the
+// history its save writes), read inside the caller's transaction; nullopt when the read failed.
+struct DocumentAccount {
+    QString code;
+    Money amount;
+    QString mark;
+};
+std::optional<QList<DocumentAccount>> documentAccounts(db::Transaction& tx, const QString& operation,
+                                                       const QString& document, const QString& history);
+// Sets the amount of one open account, or deletes it, inside the caller's transaction (the
+// document that made it changed its amount); false when the statement failed.
+bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount);
+bool removeOpenAccount(db::Transaction& tx, const QString& code);
+
+// A payable's scheduled bank debit (the BAN Codigo posted with it), kept in CADA_BAN inside the
+// caller's transaction; the scheduled debit of an account (empty when none, nullopt when the read
+// failed); and the scheduled debits of every open payable.
+bool scheduleDebit(db::Transaction& tx, const QString& code, const QString& movement);
+std::optional<QString> scheduledDebit(db::Transaction& tx, const QString& code);
+std::optional<QStringList> openPayablesDebits(QString* error = nullptr);
 
 // Appends one date to the date log (dt.Mdb) inside the caller's transaction, which must include
 // kDateLogFile. False when the statement failed (the transaction is marked failed).

@@ -13,7 +13,8 @@ std::optional<QString> bankAccountCode(const QString& number, QString* error)
     return a->code;
 }
 
-bool appendBankPosting(db::Transaction& tx, const BankPosting& p)
+namespace {
+cash::BankMovement movementOf(const BankPosting& p)
 {
     cash::BankMovement m;
     m.account = p.account;
@@ -28,7 +29,24 @@ bool appendBankPosting(db::Transaction& tx, const BankPosting& p)
     // A receivable's credit is cleared at the bank when it is posted.
     if (!p.debit) m.mark = cash::kCleared;
     m.document = p.document;
+    return m;
+}
+} // namespace
+
+bool appendBankPosting(db::Transaction& tx, const BankPosting& p)
+{
+    cash::BankMovement m = movementOf(p);
     return !cash::appendBankMovement(tx, m).isEmpty();
+}
+
+std::optional<bool> payScheduledDebit(db::Transaction& tx, const QString& code, const BankPosting& p)
+{
+    return cash::payScheduledDebit(tx, code, movementOf(p));
+}
+
+std::optional<Money> movementsDueBy(const QStringList& codes, const QDate& to, QString* error)
+{
+    return cash::movementsDueBy(codes, to, error);
 }
 
 } // namespace accounts::detail

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace accounts::detail {
@@ -26,5 +27,10 @@ struct BankPosting {
 };
 // Appends the movement inside tx; false when the transaction failed.
 bool appendBankPosting(db::Transaction& tx, const BankPosting& p);
+// Makes the scheduled debit of that code the payment p; false when it is no longer a debit
+// (nothing written), nullopt when the transaction failed.
+std::optional<bool> payScheduledDebit(db::Transaction& tx, const QString& code, const BankPosting& p);
+// The debits of these codes due up to `to`.
+std::optional<Money> movementsDueBy(const QStringList& codes, const QDate& to, QString* error);
 
 } // namespace accounts::detail

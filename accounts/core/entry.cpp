@@ -75,8 +75,10 @@ EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
         a.paidOn = a.due;
         a.paid = a.amount;
     }
-    const bool cashPosting = t.settle && (t.operation == kPayable || t.operation == kReceivable);
     const bool bankDebit = !t.bankNumber.isEmpty() && t.operation == kPayable;
+    // A payable paid at entry leaves one book: the bank when one is named, else the cash.
+    const bool cashPosting =
+        t.settle && ((t.operation == kPayable && !bankDebit) || t.operation == kReceivable);
 
     std::optional<cash::BankAccount> bank;
     if (bankDebit) {
@@ -129,6 +131,8 @@ EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
         m.amount = a.amount;
         m.document = a.document;
         out.bankCode = cash::appendBankMovement(tx, m);
+        // An open payable keeps its scheduled debit, which its settlement turns into the payment.
+        if (tx.ok() && !t.settle) scheduleDebit(tx, a.code, out.bankCode);
     }
     const db::Result r = tx.commit();
     if (!r) {

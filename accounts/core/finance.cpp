@@ -32,6 +32,16 @@ std::optional<OpenDue> openDue(const QDate& from, const QDate& to, QString* erro
     return out;
 }
 
+// The bank debits scheduled for open payables due up to `to`: the flow counts those payables on
+// their own days, so their debits leave the banks' figure.
+std::optional<Money> scheduledForOpen(const QDate& to, QString* error)
+{
+    const auto codes = openPayablesDebits(error);
+    if (!codes) return std::nullopt;
+    if (codes->isEmpty()) return Money();
+    return cash::movementsDueBy(*codes, to, error);
+}
+
 Money sumUpTo(const QMap<QDate, Money>& m, const QDate& last)
 {
     Money s;
@@ -84,7 +94,9 @@ std::optional<CashFlow> cashFlow(const QDate& from, const QDate& to, QString* er
     f.cash = cashToEnd->balance();
     const auto banks = cash::bankSums(kFlowFrom, to, error);
     if (!banks) return std::nullopt;
-    f.bank = banks->balance();
+    const auto scheduled = scheduledForOpen(to, error);
+    if (!scheduled) return std::nullopt;
+    f.bank = banks->balance() + *scheduled;
     if (from > to) return f;
 
     const auto open = openDue(kFlowFrom, to, error);
@@ -126,11 +138,13 @@ std::optional<QList<FlowDetail>> flowDetail(const QDate& from, const QDate& to, 
     if (!cashSums) return std::nullopt;
     const auto banks = cash::bankSums(kFlowFrom, from, error);
     if (!banks) return std::nullopt;
+    const auto scheduled = scheduledForOpen(from, error);
+    if (!scheduled) return std::nullopt;
     const auto open = openDue(kFlowFrom, from, error);
     if (!open) return std::nullopt;
     return QList<FlowDetail>{{to, QStringLiteral("Crédito em caixa"), cashSums->credits},
                              {to, QStringLiteral("Débito em caixa"), cashSums->debits},
-                             {from, QStringLiteral("Débito em banco"), banks->debits},
+                             {from, QStringLiteral("Débito em banco"), banks->debits - *scheduled},
                              {from, QStringLiteral("Crédito em banco"), banks->credits},
                              {from, QStringLiteral("Receber em Contas"), sumUpTo(open->receivables, from)},
                              {from, QStringLiteral("Pagar em Contas"), sumUpTo(open->payables, from)}};

@@ -341,10 +341,10 @@ WriteOutcome settle(const SettlementForm& f, const Postings& p, const QDate& tod
             QStringLiteral("baixa da conta"), kAccountsFile);
 
     WriteOutcome o;
-    // A receivable paid in part stays owed for the rest; a payable paid in part does not.
-    if (receivable && f.paid < f.amount) {
+    // An account paid in part stays owed for the rest, a payable as a receivable.
+    if ((receivable || payable) && f.paid < f.amount) {
         Account balance;
-        balance.operation = kReceivable;
+        balance.operation = f.operation;
         balance.issued = f.issued;
         balance.due = f.due;
         balance.document = f.document;
@@ -368,7 +368,15 @@ WriteOutcome settle(const SettlementForm& f, const Postings& p, const QDate& tod
         m.due = payable ? f.due : today;
         m.amount = f.paid;
         m.document = f.paymentDocument;
-        detail::appendBankPosting(tx, m);
+        // A payable entered with its bank debit is paid by that debit, not by a second one.
+        std::optional<bool> paidByDebit = false;
+        if (payable) {
+            const std::optional<QString> scheduled = scheduledDebit(tx, f.code);
+            paidByDebit = !scheduled ? std::nullopt
+                          : scheduled->isEmpty() ? std::optional<bool>(false)
+                                                 : detail::payScheduledDebit(tx, *scheduled, m);
+        }
+        if (paidByDebit && !*paidByDebit) detail::appendBankPosting(tx, m);
     }
 
     if (cashEntry) {

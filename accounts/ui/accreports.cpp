@@ -2,6 +2,7 @@
 
 #include "accounts/screens.h"
 #include "accounts/core/settlement.h"
+#include "accounts/ui/bxx.h"
 #include "accounts/ui/contas.h"
 #include "common/dates.h"
 #include "common/report/report.h"
@@ -286,6 +287,7 @@ void CONCLIE::openAccount(int row)
         nn->setText(cell->text());
         nn->setFocus();
     }
+    if (auto* settlement = qobject_cast<bxx*>(w)) connect(settlement, &bxx::accountsChanged, this, &CONCLIE::accountsChanged);
     ui::showScreen(w, true);
 }
 
@@ -510,7 +512,7 @@ Impecon::Impecon(QWidget* parent) : QDialog(parent)
     buttons->addWidget(back);
     root->addLayout(buttons);
     connect(print, &QPushButton::clicked, this, &Impecon::imprime);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
+    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
@@ -618,7 +620,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     setTabOrder(m_from, m_to);
     setTabOrder(last, print);
     connect(print, &QPushButton::clicked, this, &ReportScreen::imprime);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePortPrinter(); });
+    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);

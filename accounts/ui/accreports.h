@@ -26,6 +26,10 @@ public:
     void openAccount(int row);
     void pesquisa();
 
+signals:
+    // A settlement, alteration or deletion started here: the open search underneath lists again.
+    void accountsChanged();
+
 private:
     QLineEdit* m_from = nullptr;  // a2
     QLineEdit* m_to = nullptr;    // A3

@@ -2,6 +2,7 @@
 
 #include "accounts/screens.h"
 #include "accounts/ui/accountlist.h"
+#include "accounts/ui/accreports.h"
 #include "accounts/ui/bxx.h"
 #include "accounts/ui/conbx.h"
 #include "common/dates.h"
@@ -12,13 +13,16 @@
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -153,7 +157,23 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
     m_document->setProperty("oticaEnterKeepsLine", true);
     resize(1100, 600);
     ui::centreOnShow(this);
+    // The side list drops down whenever it gets the focus, the opening included.
+    m_side->installEventFilter(this);
     m_side->setFocus();
+}
+
+bool BUSCON::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj == m_side && ev->type() == QEvent::FocusIn) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
+        const bool opening = why == Qt::ActiveWindowFocusReason && !m_shown;
+        if (why == Qt::ActiveWindowFocusReason) m_shown = true;
+        if (opening || (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason))
+            QTimer::singleShot(0, m_side, [c = m_side] {
+                if (c->hasFocus() && !c->view()->isVisible()) c->showPopup();
+            });
+    }
+    return QWidget::eventFilter(obj, ev);
 }
 
 QString BUSCON::operation() const
@@ -245,6 +265,7 @@ void BUSCON::openByName(const char* name)
     // when the user goes back from it.
     if (auto* settled = qobject_cast<CONBX*>(w))
         connect(settled, &CONBX::settledViewLeft, this, [this] { m_code->clear(); });
+    if (auto* byName = qobject_cast<CONCLIE*>(w)) connect(byName, &CONCLIE::accountsChanged, this, &BUSCON::refresh);
     ui::showScreen(w, true);
 }
 

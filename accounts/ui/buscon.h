@@ -31,6 +31,9 @@ public:
     // or deleted.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
 private:
     QString operation() const;
     void fixBounds(const QString& endFallback);
@@ -48,6 +51,7 @@ private:
     ui::PagedModel* m_model = nullptr;
     QLabel* m_count = nullptr;     // NN
     QLabel* m_total = nullptr;     // D11
+    bool m_shown = false;          // the window took the focus once (its opening)
 };
 
 // The seven columns of the open lists.

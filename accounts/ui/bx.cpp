@@ -42,6 +42,9 @@ BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
     ui::onLeave(edit("VP"), [this] { leftPaid(); });
     ui::onLeave(edit("G2"), [this] { leftRate(); });
     ui::installFieldBehaviour(this);
+    // Enter in the settlement date goes straight to the amount paid.
+    edit("PG")->setProperty("oticaEnterKeepsLine", true);
+    connect(edit("PG"), &QLineEdit::returnPressed, this, [this] { edit("VP")->setFocus(Qt::TabFocusReason); });
     resize(760, 400);
     ui::centreOnShow(this);
 }

@@ -421,6 +421,7 @@ void Contas::pesquisa()
     ui::hourglassCursor();
     ui::openScreen(kBusCon, true, this);
     ui::defaultCursor();
+    m_operation->setFocus(Qt::OtherFocusReason);
 }
 
 void Contas::relatorios()

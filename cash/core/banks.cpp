@@ -1,6 +1,7 @@
 #include "cash/core/banks.h"
 
 #include "common/core/instance.h"
+#include "common/core/numbering.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "shell/core/users.h"
@@ -169,11 +170,46 @@ std::optional<BankAccount> bankAccountByNumber(const QString& number, QString* e
 
 QString appendBankMovement(db::Transaction& tx, BankMovement& movement)
 {
-    const QString code = db::nextKey(tx, kMovementsFile, kBan, QStringLiteral("Codigo"), 7);
+    const QString code = db::nextNumber(tx, kMovementsFile, kBan, QStringLiteral("Codigo"), 7);
     if (code.isEmpty() || !tx.ok()) return {};
     movement.code = code;
     if (!db::insertRow(tx, kMovementsFile, kBan, movementRow(movement))) return {};
     return code;
+}
+
+std::optional<bool> payScheduledDebit(db::Transaction& tx, const QString& code, const BankMovement& payment)
+{
+    const QString ban = tx.table(kMovementsFile, kBan);
+    auto q = tx.select(QStringLiteral("SELECT D2 FROM %1 WHERE Codigo = ?").arg(ban), {code},
+                       QStringLiteral("leitura do movimento"), kMovementsFile);
+    if (!q) return std::nullopt;
+    if (!q->next() || q->str(0) != kDebit) return false;
+    if (!tx.exec(QStringLiteral("UPDATE %1 SET E1 = ?, E2 = ?, D1 = ?, D3 = ?, D4 = ?, D5 = ?, D20 = ? WHERE Codigo = ?")
+                     .arg(ban),
+                 {payment.account, payment.number, dates::bind(payment.operation), payment.history,
+                  dates::bind(payment.due), payment.amount.toVariant(), payment.document, code},
+                 QStringLiteral("pagamento do débito programado"), kMovementsFile))
+        return std::nullopt;
+    return true;
+}
+
+std::optional<Money> movementsDueBy(const QStringList& codes, const QDate& to, QString* error)
+{
+    Money total;
+    // A bounded number of values per statement: a shop may schedule many debits.
+    for (qsizetype at = 0; at < codes.size(); at += 400) {
+        const QStringList part = codes.mid(at, 400);
+        QVariantList params;
+        for (const QString& c : part) params << c;
+        params << dates::bind(to);
+        const QString marks = QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const auto rows = db::selectRows(
+            kMovementsFile, QStringLiteral("SELECT SUM(D5) AS S FROM BAN WHERE Codigo IN (%1) AND D4 <= ?").arg(marks),
+            params, error);
+        if (!rows) return std::nullopt;
+        if (!rows->isEmpty()) total += Money::fromVariant(rows->first().value(QStringLiteral("S")));
+    }
+    return total;
 }
 
 // ---------------------------------------------------------------- accounts

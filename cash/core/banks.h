@@ -75,6 +75,15 @@ struct BankMovement {
 // the transaction failed (its message is then the transaction's).
 QString appendBankMovement(db::Transaction& tx, BankMovement& movement);
 
+// A payable's scheduled debit becomes its payment (account, operation date, history, due date,
+// amount and document of `payment`) instead of a second debit being posted, inside the caller's
+// transaction. false when the movement is no longer a debit there; nullopt when the statement
+// failed.
+std::optional<bool> payScheduledDebit(db::Transaction& tx, const QString& code, const BankMovement& payment);
+// The sum of the movements of these codes due up to and including `to` (the cash flow leaves out
+// the debits scheduled for payables it counts itself).
+std::optional<Money> movementsDueBy(const QStringList& codes, const QDate& to, QString* error = nullptr);
+
 // ---------------------------------------------------------------- accounts
 
 // The code a new account gets: highest plus one, "0001" on an empty table.

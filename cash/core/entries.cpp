@@ -1,5 +1,6 @@
 #include "cash/core/entries.h"
 
+#include "common/core/numbering.h"
 #include "common/dates.h"
 
 #include <QSqlError>
@@ -63,7 +64,7 @@ Entry entryOf(const db::Query& q)
 
 QString appendEntry(db::Transaction& tx, const Entry& entry)
 {
-    const QString codigo = db::nextKey(tx, kCashFile, kCashTable, QStringLiteral("codigo"), kEntryNumberWidth);
+    const QString codigo = db::nextNumber(tx, kCashFile, kCashTable, QStringLiteral("codigo"), kEntryNumberWidth);
     if (codigo.isEmpty()) return {};
     const bool ok = tx.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .arg(tx.table(kCashFile, kCashTable), kEntryColumns),

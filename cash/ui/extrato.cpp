@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -318,6 +319,8 @@ void EXTRATO::clearStatement()
 
 void EXTRATO::enteredAccess()
 {
+    // A movement selected in the statement left belongs to that account, not to the next one.
+    m_selected.clear();
     ui::defaultCursor();
     for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
     for (const char* f : {"D20", "E1", "E2", "E3", "E4"}) setText(f, {});
@@ -357,6 +360,7 @@ bool EXTRATO::lookUp(bool fillHeader)
         clearStatement();
         return false;
     }
+    if (m_account && m_account->code != account->code) m_selected.clear();
     m_account = account;
     m_accessText = typed;
     if (fillHeader) {
@@ -606,6 +610,23 @@ void EXTRATO::imprime()
     if (!report::run(r)) fail();
 }
 
+void EXTRATO::changeEvent(QEvent* ev)
+{
+    if (ev->type() == QEvent::ActivationChange) {
+        // Coming back from another window puts the focus on the access text; coming back from
+        // a message or dialog of this screen leaves it where the work was.
+        if (!isActiveWindow()) {
+            m_boxOver = QApplication::activeModalWidget() != nullptr;
+        } else if (!m_boxOver) {
+            if (QWidget* e1 = m_fields.value(QStringLiteral("E1")); e1 && !e1->hasFocus())
+                e1->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            m_boxOver = false;
+        }
+    }
+    QWidget::changeEvent(ev);
+}
+
 bool EXTRATO::eventFilter(QObject* obj, QEvent* ev)
 {
     if (obj == m_grid && ev->type() == QEvent::KeyPress) {
@@ -635,6 +656,8 @@ bool EXTRATO::eventFilter(QObject* obj, QEvent* ev)
                 setText(name, dates::today());
             if (name == QLatin1String("E1")) leftAccess();
             else if (name == QLatin1String("D7")) leftFinalDate();
+            else if (name == QLatin1String("D5"))
+                if (const auto m = Money::parse(text("D5").trimmed())) setTotal("D5", *m);
         }
     }
     return QWidget::eventFilter(obj, ev);

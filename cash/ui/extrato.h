@@ -34,6 +34,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void changeEvent(QEvent* ev) override;
 
 private:
     QLineEdit* box(const QString& name, bool readOnly = false);
@@ -66,6 +67,7 @@ private:
     Money m_limit;                          // LIMI
     StatementTotals m_totals;
     QString m_selected;                     // NN and Text11
+    bool m_boxOver = false;                 // deactivated by a message or dialog of its own
     QString m_company;
 };
 

@@ -1,6 +1,7 @@
 #include "frontdesk/core/consignment.h"
 #include "frontdesk/core/sale.h"
 
+#include "common/core/numbering.h"
 #include "common/core/instance.h"
 #include "common/core/listfile.h"
 #include "common/dates.h"
@@ -87,7 +88,7 @@ QStringList consignmentHeaderFields()
 QString proposedConsignmentNumber(QString* error)
 {
     Q_UNUSED(error);
-    return db::proposedKey(kConsignmentHeaderFile, kDocumentHeaderTable, QStringLiteral("CODIGO"),
+    return db::proposedNumber(kConsignmentHeaderFile, kDocumentHeaderTable, QStringLiteral("CODIGO"),
                            kDocumentNumberWidth);
 }
 
@@ -403,16 +404,25 @@ ConsignmentSaved saveConsignment(const ConsignmentSheet& s, bool proposed)
         auto found = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(header), {number},
                                QStringLiteral("leitura das consignações"), kConsignmentHeaderFile);
         if (!found) return refused(ConsignmentRefusal::Failed, tx.error());
-        const bool taken = found->next();
+        bool taken = found->next();
+        // A proposed number another document had (deleted since) is not given again.
+        if (!taken && proposed && !number.trimmed().isEmpty()) {
+            const std::optional<bool> given =
+                db::numberGiven(tx, kConsignmentHeaderFile, kDocumentHeaderTable, number);
+            if (!given) return refused(ConsignmentRefusal::Failed, tx.error());
+            taken = *given;
+        }
         if (taken || number.trimmed().isEmpty()) {
             if (!proposed) return refused(ConsignmentRefusal::AlreadyStored, kDocumentAlreadyStored);
-            const QString next = db::nextKey(tx, kConsignmentHeaderFile, kDocumentHeaderTable, QStringLiteral("CODIGO"),
+            const QString next = db::nextNumber(tx, kConsignmentHeaderFile, kDocumentHeaderTable, QStringLiteral("CODIGO"),
                                              kDocumentNumberWidth);
             if (next.isEmpty()) return refused(ConsignmentRefusal::Failed, tx.error());
             if (!number.trimmed().isEmpty())
                 notice = QStringLiteral("O número %1 já foi usado; a consignação foi gravada com o número %2.")
                              .arg(number, next);
             number = next;
+        } else if (!db::raiseMark(tx, kConsignmentHeaderFile, kDocumentHeaderTable, number)) {
+            return refused(ConsignmentRefusal::Failed, tx.error());
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
+#include "common/core/numbering.h"
 #include "common/core/instance.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -51,6 +52,71 @@ std::optional<Posted> postedOf(db::Transaction& tx, const QString& number)
     return p;
 }
 
+// The order's own balance receivables, as the accounts hold them now.
+struct BalanceBook {
+    bool any = false;      // it has some
+    bool settled = false;  // one of them was settled (in part or in full)
+    Money open;            // what the open ones still hold
+    QStringList openCodes;
+};
+std::optional<BalanceBook> balanceBookOf(db::Transaction& tx, const QString& number)
+{
+    BalanceBook b;
+    if (number.isEmpty()) return b;
+    const auto rows = accounts::documentAccounts(tx, accounts::kReceivable, number, kOpticalBalanceHistory);
+    if (!rows) return std::nullopt;
+    for (const accounts::DocumentAccount& a : *rows) {
+        b.any = true;
+        if (a.mark == accounts::kOpen) {
+            b.open += a.amount;
+            b.openCodes << a.code;
+        } else {
+            b.settled = true;
+        }
+    }
+    return b;
+}
+
+// What a save does with the order's amounts against what is posted: the deposit's increase is
+// asked about; the balance is asked about only while no receivable holds it, and once one does it
+// follows the balance shown. Lowering what the cash took, or moving a balance that was (partly)
+// received, is refused: that is undone in the cash book or the accounts.
+struct Steps {
+    bool refused = false;
+    PostingParts ask;
+    bool follow = false;   // the open receivables are set to the balance
+};
+Steps stepsOf(const Money& deposit, const Money& balance, const Posted& posted, const BalanceBook& book)
+{
+    Steps s;
+    if (deposit < posted.deposit) s.refused = true;
+    s.ask.deposit = deposit - posted.deposit;
+    if (book.settled) {
+        if (balance != posted.balance) s.refused = true;
+    } else if (book.any) {
+        s.follow = balance != book.open;
+    } else {
+        s.ask.balance = balance;
+    }
+    return s;
+}
+
+bool appendBalance(db::Transaction& tx, const QString& number, const QString& name, const Money& amount,
+                   const QDate& today)
+{
+    accounts::Account a;
+    a.operation = accounts::kReceivable;
+    a.issued = today;
+    a.due = today;
+    a.document = number;
+    a.amount = amount;
+    a.history = kOpticalBalanceHistory;
+    a.type = QString();
+    a.name = name;
+    a.mark = accounts::kOpen;
+    return !accounts::appendAccount(tx, a).isEmpty();
+}
+
 OpticalListRow listRow(const QVariantMap& r)
 {
     return OpticalListRow{dates::toDisplay(dates::fromVariant(r.value("k2"))), db::text(r, "k3"), db::text(r, "k1"),
@@ -82,7 +148,7 @@ QString opticalNumberText(const QString& typed)
 QString proposedOpticalNumber(QString* error)
 {
     Q_UNUSED(error);
-    return db::proposedKey(kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
+    return db::proposedNumber(kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
 }
 
 std::optional<OpticalSheet> loadOpticalOrder(const QString& number, QString* error)
@@ -127,16 +193,21 @@ PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber)
     if (!deposit) return {db::Result::failure(invalidAmount(QStringLiteral("Sinal R$"))), {}};
     if (!balance) return {db::Result::failure(invalidAmount(QStringLiteral("Saldo R$"))), {}};
     Posted posted;
+    BalanceBook book;
     const QString own = opticalNumberText(ownNumber);
     if (!own.isEmpty() && own == opticalNumberText(s.value("k3"))) {
-        db::Transaction tx(kOpticalFile, false);
+        db::Transaction tx({kOpticalFile, accounts::kAccountsFile}, false);
         if (!tx.ok()) return {db::Result::failure(tx.error()), {}};
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return {db::Result::failure(tx.error()), {}};
         posted = *p;
+        const std::optional<BalanceBook> b = balanceBookOf(tx, own);
+        if (!b) return {db::Result::failure(tx.error()), {}};
+        book = *b;
     }
-    plan.parts.deposit = *deposit - posted.deposit;
-    plan.parts.balance = *balance - posted.balance;
+    const Steps steps = stepsOf(*deposit, *balance, posted, book);
+    if (steps.refused) return {db::Result::failure(kOpticalPostedLowered), {}};
+    plan.parts = steps.ask;
     return plan;
 }
 
@@ -162,33 +233,47 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
     const QString own = opticalNumberText(ownNumber);
     QString number;
     Posted posted;
+    BalanceBook book;
     if (!own.isEmpty() && own == shown) {
         number = own;
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return fail(tx.error());
         posted = *p;
+        const std::optional<BalanceBook> b = balanceBookOf(tx, own);
+        if (!b) return fail(tx.error());
+        book = *b;
     } else {
         // A new order never replaces a stored one: a number taken meanwhile moves to the next.
         const std::optional<Posted> p = postedOf(tx, shown);
         if (!p) return fail(tx.error());
-        if (shown.isEmpty() || p->found) {
-            number = db::nextKey(tx, kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
+        // A number another order had (deleted since) is not given again either.
+        std::optional<bool> given = false;
+        if (!shown.isEmpty() && !p->found) given = db::numberGiven(tx, kOpticalFile, kOpticalTable, shown);
+        if (!given) return fail(tx.error());
+        if (shown.isEmpty() || p->found || *given) {
+            number = db::nextNumber(tx, kOpticalFile, kOpticalTable, QStringLiteral("k3"), kOpticalNumberWidth);
             if (number.isEmpty()) return fail(tx.error());
             if (!shown.isEmpty())
                 out.renumbered = QStringLiteral("O número %1 já foi usado; o atendimento foi gravado com o número %2.")
                                      .arg(shown, number);
         } else {
             number = shown;
+            if (!db::raiseMark(tx, kOpticalFile, kOpticalTable, number)) return fail(tx.error());
         }
     }
+    const Steps steps = stepsOf(*deposit, *balance, posted, book);
+    if (steps.refused) return fail(kOpticalPostedLowered);
     // Another station saving the same order between the questions and now posted something the
     // questions did not see: storing now would post it twice.
-    const Money depositPart = *deposit - posted.deposit;
-    const Money balancePart = *balance - posted.balance;
     const bool deposits = approved.askDeposit();
     const bool balances = approved.askBalance();
-    if ((deposits && depositPart != approved.deposit) || (balances && balancePart != approved.balance))
+    if ((deposits && steps.ask.deposit != approved.deposit) || (balances && steps.ask.balance != approved.balance))
         return fail(QString::fromUtf8(db::kNotDone));
+    const Money depositPart = steps.ask.deposit;
+    Money postedBalance = posted.balance;
+    if (balances) postedBalance = *balance;
+    else if (book.any && !book.settled) postedBalance = *balance > Money() ? *balance : Money();
+    else if (!book.any) postedBalance = Money();
 
     QVariantMap row;
     for (const QString& c : opticalColumns()) row[c] = s.value(c);
@@ -198,7 +283,7 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
     row["k8"] = deposit->toVariant();
     row["k9"] = balance->toVariant();
     row["posted_deposit"] = (posted.deposit + (deposits ? depositPart : Money())).toVariant();
-    row["posted_balance"] = (posted.balance + (balances ? balancePart : Money())).toVariant();
+    row["posted_balance"] = postedBalance.toVariant();
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE k3 = ?").arg(osfe), {number}, QStringLiteral("gravação do atendimento"),
             kOpticalFile);
     if (!db::insertRow(tx, kOpticalFile, kOpticalTable, row)) return fail(tx.error());
@@ -215,19 +300,18 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
         e.plano = kOpticalDepositPlan;
         if (cash::appendEntry(tx, e).isEmpty()) return fail(tx.error());
     }
-    if (balances) {
-        accounts::Account a;
-        a.operation = accounts::kReceivable;
-        a.issued = today;
-        a.due = today;
-        a.document = number;
-        a.amount = balancePart;
-        a.history = kOpticalBalanceHistory;
-        a.type = QString();
-        a.name = s.value("k1");
-        a.mark = accounts::kOpen;
-        if (accounts::appendAccount(tx, a).isEmpty()) return fail(tx.error());
+    if (steps.follow) {
+        // One open receivable takes the new balance; several (kept by older saves) give way to one.
+        const bool keepOne = book.openCodes.size() == 1 && *balance > Money();
+        for (const QString& code : book.openCodes) {
+            const bool ok = keepOne ? accounts::changeOpenAmount(tx, code, *balance)
+                                    : accounts::removeOpenAccount(tx, code);
+            if (!ok) return fail(tx.error());
+        }
+        if (!keepOne && *balance > Money() && !appendBalance(tx, number, s.value("k1"), *balance, today))
+            return fail(tx.error());
     }
+    if (balances && !appendBalance(tx, number, s.value("k1"), *balance, today)) return fail(tx.error());
     const db::Result committed = tx.commit();
     if (!committed) return fail(committed.message);
     out.number = number;

@@ -28,6 +28,8 @@ inline const QString kOpticalBalanceQuestion =
     QStringLiteral("Deseja lançar o valor do saldo no contas a receber?");
 inline const QString kOpticalDepositPlan = QStringLiteral("Receita sinal atendimento.");
 inline const QString kOpticalBalanceHistory = QStringLiteral("Recebimento de saldo atendimento");
+inline const QString kOpticalPostedLowered =
+    QStringLiteral("O sinal ou o saldo já lançado não pode ser reduzido; faça o estorno pelo caixa ou contas.");
 inline const QString kOpticalPrintUnsaved = QStringLiteral("Primeiro grave para depois imprimir.");
 
 // The order as the screen holds it: the text of every field under its column name in lower case
@@ -53,9 +55,12 @@ struct MissingField {
 };
 std::optional<MissingField> missingOpticalField(const OpticalSheet& s);
 
-// What a save would post that earlier saves of the order have not: the questions are asked
-// about these parts only (a part at or below zero asks nothing). ownNumber: the number the order
-// on the screen was loaded or saved under, empty for a new one.
+// What a save would post that earlier saves of the order have not: the deposit's increase, and
+// the whole balance while no receivable of the order holds it (a part at or below zero asks
+// nothing); once a receivable holds it, the save sets it to the balance shown without a question.
+// A deposit below what was posted, or a balance changed after its receivable was (partly)
+// received, is refused with kOpticalPostedLowered. ownNumber: the number the order on the screen
+// was loaded or saved under, empty for a new one.
 struct PostingParts {
     Money deposit;
     Money balance;
@@ -73,10 +78,11 @@ struct OpticalSaved {
     QString number;        // the number stored under
     QString renumbered;    // the notice when the number shown had been taken meanwhile
 };
-// One transaction: the order row (a new order takes the number shown when still free, else the
-// next one; a loaded or saved order is rewritten under its own number), and the parts answered
-// Yes (approved; zero for No) posted to Cada of Caixa.Mdb and CADA of Contas.Mdb. Nothing is
-// stored unless all of it is; parts that changed since they were asked about store nothing.
+// One transaction: the order row (a new order takes the number shown when still free and never
+// given, else the next one; a loaded or saved order is rewritten under its own number), the parts
+// answered Yes (approved; zero for No) posted to Cada of Caixa.Mdb and CADA of Contas.Mdb, and the
+// order's open balance receivable set to the balance (removed at 0). Nothing is stored unless all
+// of it is; parts that changed since they were asked about store nothing.
 OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved);
 
 // Deletes the order of a number (postings stay). *deleted says whether there was one.

@@ -46,8 +46,14 @@ QString threeDigits(const QString& typed)
     return QString::number(n).rightJustified(3, '0');
 }
 
+QString toCashShown(const QString& toReceivables, const QString& toCash)
+{
+    return toReceivables.trimmed().toUpper() == QStringLiteral("SIM") ? QStringLiteral("NÃO") : toCash;
+}
+
 PaymentFormSave savePaymentForm(PaymentForm f)
 {
+    f.toCash = toCashShown(f.toReceivables, f.toCash);
     if (f.surcharge.isEmpty()) f.surcharge = QStringLiteral("0");
     if (f.operatorCut.isEmpty()) f.operatorCut = QStringLiteral("0");
     if (f.instalments.isEmpty())

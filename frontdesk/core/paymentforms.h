@@ -36,6 +36,10 @@ QStringList paymentFormNames(QString* error = nullptr);
 // "3" -> "003": the instalments and days boxes on leaving; an empty or non-numeric text stays.
 QString threeDigits(const QString& typed);
 
+// k8 as the form keeps it: a form that posts its instalments to the receivables never also posts
+// the balance to the cash, so its k8 is "NÃO" whatever was chosen.
+QString toCashShown(const QString& toReceivables, const QString& toCash);
+
 struct PaymentFormSave {
     db::Result result;
     QString focus;   // the box to put the focus on after a refusal ("K4", "K1")

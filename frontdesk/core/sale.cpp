@@ -143,14 +143,16 @@ LineResult makeLine(const LineEntry& e, bool refuseWithoutStock)
         return r;
     }
     r.outcome = LineOutcome::Added;
-    r.line = SaleLine{qty, e.code, e.description, *price, *price * q->toDouble(), e.icms, e.taxSituation};
+    // The subtotal is the cents shown and stored, so the total is the sum of what the lines print.
+    r.line = SaleLine{qty, e.code, e.description, *price, (*price * q->toDouble()).roundedCents(), e.icms,
+                      e.taxSituation};
     return r;
 }
 
 Money linesTotal(const QList<SaleLine>& lines)
 {
     Money t;
-    for (const SaleLine& l : lines) t += l.subtotal;
+    for (const SaleLine& l : lines) t += l.subtotal.roundedCents();
     return t;
 }
 
@@ -172,7 +174,8 @@ PaidSplit splitPaid(const Money& total, const Money& paid)
 QList<Instalment> buildInstalments(const Money& balance, int count, const QDate& first, const QString& form)
 {
     QList<Instalment> out;
-    if (count <= 0) return out;
+    // Nothing left to pay makes no instalment: a 0,00 row would become a 0,00 receivable.
+    if (count <= 0 || balance <= Money()) return out;
     const Money each = (balance / double(count)).roundedCents();
     Money given;
     for (int n = 1; n <= count; ++n) {

@@ -116,7 +116,7 @@ struct PaidSplit {
 PaidSplit splitPaid(const Money& total, const Money& paid);
 
 // The instalment schedule: count instalments of balance / count rounded to centavos, the last
-// taking the rounding difference, due on first and every 30 days after.
+// taking the rounding difference, due on first and every 30 days after; none when nothing is owed.
 struct Instalment {
     int number = 0;
     QDate due;

@@ -1,7 +1,10 @@
 #include "frontdesk/core/salesave.h"
 
+#include "frontdesk/core/paymentforms.h"
+
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
+#include "common/core/numbering.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
@@ -47,19 +50,17 @@ QString saleSql(const QString& sql, db::Transaction& tx)
 } // namespace
 
 QList<CashCredit> cashCredits(const Money& total, const Money& paid, const QString& form, const QString& paidIn,
-                              const QString& toCash)
+                              const QString& toCash, const QString& toReceivables)
 {
     QList<CashCredit> out;
-    const bool wholeTotal = !says(toCash, "NÃO");
     const QString paidType = paidIn.trimmed().isEmpty() ? QStringLiteral("0") : paidIn;
-    if (paid <= Money()) {
-        if (wholeTotal && total > Money()) out << CashCredit{total, form};
-        return out;
-    }
     // The change handed back is no income: the cash receives at most the total.
     const Money atCounter = paid > total ? total : paid;
     if (atCounter > Money()) out << CashCredit{atCounter, paidType};
-    if (wholeTotal && total - atCounter > Money()) out << CashCredit{total - atCounter, form};
+    // The balance is counted once: as receivables when the form posts instalments, else in the
+    // cash only when the form takes it as cash (a card, a cheque).
+    const bool balanceToCash = !says(toReceivables, "SIM") && !says(toCash, "NÃO");
+    if (balanceToCash && total - atCounter > Money()) out << CashCredit{total - atCounter, form};
     return out;
 }
 
@@ -74,6 +75,18 @@ SaleSaved saveSale(SaleSheet s)
     if (s.paid.trimmed().isEmpty()) s.paid = QStringLiteral("0,00");
     if (s.lines.isEmpty()) return refuse(SaveRefusal::NoItems, kNoItems);
     if (s.form.trimmed().isEmpty()) return refuse(SaveRefusal::NoPaymentForm, kNoPaymentForm);
+    // The terms applied are those of the form named, as stored now, whether or not its box was
+    // left: the form shown at opening posts as its settings say.
+    {
+        QString error;
+        const std::optional<PaymentForm> f = paymentForm(s.form, &error);
+        if (!error.isEmpty()) return refuse(SaveRefusal::Failed, error);
+        if (f) {
+            s.toCash = f->toCash;
+            s.costCentre = f->costCentre;
+            s.toReceivables = f->toReceivables;
+        }
+    }
 
     // The closing values: empty ones take their defaults. The balance and change are those of the
     // amount paid, so the stored sale never says it owes nothing when it was not paid.
@@ -97,11 +110,13 @@ SaleSaved saveSale(SaleSheet s)
     const bool toReceivables = says(s.toReceivables, "SIM");
     bool countOk = false;
     const int count = s.instalmentCount.trimmed().toInt(&countOk);
+    // Nothing owed, no instalment: a sale paid in full keeps no 0,00 rows or receivables.
+    if (*balance <= Money()) s.instalments.clear();
     // A form that posts its instalments gets them even when "< Carrega >" was not pressed.
-    if (toReceivables && s.instalments.isEmpty() && countOk && count >= 1 && *balance > Money()) {
+    if (toReceivables && s.instalments.isEmpty() && *balance > Money()) {
         QDate first = dates::fromDisplay(s.firstDue);
         if (!first.isValid()) first = QDate::currentDate();
-        for (const Instalment& i : buildInstalments(*balance, count, first, s.form))
+        for (const Instalment& i : buildInstalments(*balance, countOk && count >= 1 ? count : 1, first, s.form))
             s.instalments << InstalmentCells{QString::number(i.number), dates::toDisplay(i.due), i.document,
                                              fmt::money(i.value), i.form};
     }
@@ -110,6 +125,7 @@ SaleSaved saveSale(SaleSheet s)
         Money value;
     };
     QList<Parcel> parcels;
+    QList<InstalmentCells> owed;
     for (int r = 0; r < s.instalments.size(); ++r) {
         const InstalmentCells& c = s.instalments[r];
         const QDate due = dates::fromDisplay(c.due.trimmed());
@@ -117,8 +133,11 @@ SaleSaved saveSale(SaleSheet s)
         if (!due.isValid() || !value)
             return refuse(SaveRefusal::BadInstalment,
                           QStringLiteral("Parcela %1: vencimento ou valor inválido.").arg(r + 1));
+        if (value->isZero()) continue;  // a 0,00 row owes nothing
         parcels << Parcel{due, *value};
+        owed << c;
     }
+    s.instalments = owed;
     QList<double> quantities;
     for (int r = 0; r < s.lines.size(); ++r) {
         const std::optional<Money> q = amountOf(s.lines[r].quantity);
@@ -134,7 +153,7 @@ SaleSaved saveSale(SaleSheet s)
         if (!found) return refuse(SaveRefusal::Failed, tx.error());
         if (found->next()) return refuse(SaveRefusal::AlreadySaved, kAlreadySaved);
     }
-    const QString number = db::nextKey(tx, kSaleFile, kSaleTable, QStringLiteral("numero"), kSaleNumberWidth);
+    const QString number = db::nextNumber(tx, kSaleFile, kSaleTable, QStringLiteral("numero"), kSaleNumberWidth);
     if (number.isEmpty()) return refuse(SaveRefusal::Failed, tx.error());
 
     const QDate today = QDate::currentDate();
@@ -189,7 +208,7 @@ SaleSaved saveSale(SaleSheet s)
         if (!tx.ok()) return refuse(SaveRefusal::Failed, tx.error());
     }
 
-    for (const CashCredit& c : cashCredits(*total, *paid, s.form, s.paidIn, s.toCash)) {
+    for (const CashCredit& c : cashCredits(*total, *paid, s.form, s.paidIn, s.toCash, s.toReceivables)) {
         cash::Entry e;
         e.date = today;
         e.operation = cash::kCredit;

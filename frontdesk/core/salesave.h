@@ -52,6 +52,8 @@ struct SaleSheet {
     QString firstDue;           // K11, "dd/MM/yyyy"
     QList<SaleLine> lines;      // Grid1, newest first
     QList<InstalmentCells> instalments;  // Grid3
+    // DD, DD1, DD2: the save replaces them by the stored k8, k6, k7 of the form named in K1 (when
+    // there is one), so the form shown is the form applied.
     QString toCash;             // DD: k8 of the form chosen ("SIM" when empty)
     QString costCentre;         // DD1: k6
     QString toReceivables;      // DD2: k7 ("NÃO" when empty)
@@ -81,16 +83,16 @@ struct SaleSaved {
 // all of it is.
 SaleSaved saveSale(SaleSheet sheet);
 
-// The cash credits a sale posts (amount, type), by the rulings of the counter sale: nothing paid,
-// the total under the payment form; something paid, the amount paid (at most the total) under
-// "Pago em" ("0" when empty), then the rest under the payment form when above zero. A payment
-// form that does not post its total to the cash ("NÃO") posts only what was paid. No 0,00 row.
+// The cash credits a sale posts (amount, type): what was paid at the counter (at most the total)
+// under "Pago em" ("0" when empty); the balance under the payment form only when the form does not
+// post instalments to the receivables (k7 not "SIM") and takes the total as cash (k8 not "NÃO"),
+// so an unpaid balance is counted once. No 0,00 row.
 struct CashCredit {
     Money amount;
     QString type;
 };
 QList<CashCredit> cashCredits(const Money& total, const Money& paid, const QString& form, const QString& paidIn,
-                              const QString& toCash);
+                              const QString& toCash, const QString& toReceivables);
 
 // The stored sale of a number, as BUSCA shows it; nullopt when no sale has that number (or the
 // file could not be read: *error set).

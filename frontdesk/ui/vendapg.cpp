@@ -69,6 +69,11 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     m_toCash = new QComboBox(page);
     m_toCash->setObjectName(QStringLiteral("K8"));
     for (QComboBox* c : {m_toReceivables, m_toCash}) c->addItems({kYes, kNo});
+    connect(m_toReceivables, &QComboBox::currentTextChanged, this, [this](const QString& k7) {
+        m_toCash->setCurrentText(toCashShown(k7, m_toCash->currentText()));
+        m_toCash->setEnabled(toCashShown(k7, kYes) == kYes);
+    });
+    m_toCash->setEnabled(toCashShown(m_toReceivables->currentText(), kYes) == kYes);
     auto* find = new QPushButton(QStringLiteral("?"), page);
     find->setObjectName(QStringLiteral("Command5"));
     find->setToolTip(QStringLiteral("Busca a forma de pagamento"));
@@ -117,7 +122,7 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     m_surcharge->setText(QStringLiteral("0"));
     m_operatorCut->setText(QStringLiteral("0"));
     m_toReceivables->setCurrentText(kYes);
-    m_toCash->setCurrentText(kYes);
+    m_toCash->setCurrentText(toCashShown(m_toReceivables->currentText(), kYes));
     reloadLists();
     m_name->setEditText(QString());
     m_costCentre->addItems(costCentres());
@@ -154,7 +159,7 @@ void VENDAPG::lookUp()
     m_days->setText(f->firstDueDays);
     m_costCentre->setEditText(f->costCentre);
     m_toReceivables->setCurrentText(f->toReceivables);
-    m_toCash->setCurrentText(f->toCash);
+    m_toCash->setCurrentText(toCashShown(f->toReceivables, f->toCash));
 }
 
 void VENDAPG::chooseRow(int row)
@@ -195,7 +200,7 @@ void VENDAPG::clearForm()
     m_surcharge->setText(QStringLiteral("0"));
     m_operatorCut->setText(QStringLiteral("0"));
     m_toReceivables->setCurrentText(kYes);
-    m_toCash->setCurrentText(kYes);
+    m_toCash->setCurrentText(toCashShown(m_toReceivables->currentText(), kYes));
     m_name->setEditText(QString());
     m_instalments->clear();
     m_days->clear();

@@ -310,8 +310,15 @@ void VENDAS::chooseProduct(const QString& code)
     m_pages->setCurrentIndex(0);
     m_entry->code->setText(code);
     lookUpProduct();
-    if (!m_entry->code->text().isEmpty()) focusLater(m_entry->quantity);
-    else focusLater(m_entry->code);
+    if (m_entry->code->text().isEmpty()) {
+        focusLater(m_entry->code);
+        return;
+    }
+    // The window may take the focus back only after the quantity was given it: the picked
+    // product comes with a quantity of one all the same, so Enter adds it.
+    const QString q = m_entry->quantity->text().trimmed();
+    if (q.isEmpty() || q == QLatin1String("0")) m_entry->quantity->setText(QStringLiteral("1"));
+    focusLater(m_entry->quantity);
 }
 
 void VENDAS::recompute()

@@ -6,6 +6,7 @@
 #include "accounts/ui/accreports.h"
 
 #include "common/core/instance.h"
+#include "common/core/printerport.h"
 #include "common/db.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
@@ -154,6 +155,27 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].layout, QString("PC"));
         QCOMPARE(int(sent[0].output), int(report::Output::Preview));
+    }
+
+    // "&Seleciona" on the three report screens asks for the page printer, not the receipt one.
+    void selectPicksThePagePrinter_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("por data") << QString::fromLatin1(kImpeCon2);
+        QTest::newRow("por plano") << QString::fromLatin1(kImpeCon3);
+        QTest::newRow("por cliente") << QString::fromLatin1(kImpeCon4);
+    }
+    void selectPicksThePagePrinter()
+    {
+        QFETCH(QString, screen);
+        PrompterScope p;
+        p->answers.push_back(true);
+        auto s = reportScreen(qPrintable(screen), {});
+        click(s.get(), "Command2");
+        QCOMPARE(p->shown.size(), 1);
+        QCOMPARE(p->shown[0].kind, QString("printer"));
+        QVERIFY(p->shown[0].title != QString("Impressora de cupons"));
+        QVERIFY(printerport::receiptQueue().isEmpty());
     }
 
     // By plan: no plan entry chosen says so and leaves the table as it was.

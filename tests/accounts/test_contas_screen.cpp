@@ -4,6 +4,7 @@
 #include "accounts/core/accounts.h"
 #include "accounts/core/entry.h"
 #include "accounts/ui/contas.h"
+#include "accounts/screens.h"
 #include "cash/core/banks.h"
 #include "cash/core/entries.h"
 
@@ -96,6 +97,7 @@ class TestContasScreen : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramFolder> m_folder;
 private slots:
+    void initTestCase() { accounts::registerScreens(); }
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
@@ -183,6 +185,25 @@ private slots:
         QCOMPARE(m["D4"].toString(), QString("2031-06-10"));
         QCOMPARE(m["D5"].toLongLong(), 800000LL);
         QCOMPARE(m["D20"].toString(), QString("BOLETO 5"));
+    }
+
+    // Closing the open accounts search puts the focus on the operation.
+    void closingTheSearchFocusesTheOperation()
+    {
+        PrompterScope prompts;
+        auto s = open<Contas>();
+        child(s.get(), "D5")->setFocus();
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            settle();
+            QCOMPARE(QApplication::activeModalWidget()->objectName(), QString("BUSCON"));
+            QApplication::activeModalWidget()->close();
+            closed = true;
+        });
+        click(s.get(), "Command4");
+        QVERIFY(closed);
+        QTRY_VERIFY(child(s.get(), "D1")->hasFocus());
     }
 
     void refusalsStoreNothing()

@@ -3,6 +3,10 @@
 // refused, a locked cash book that leaves everything as it was, and the receipt's bytes.
 #include "accounts/core/settlement.h"
 
+#include "accounts/core/entry.h"
+#include "accounts/core/finance.h"
+#include "common/dates.h"
+
 #include "cash/core/banks.h"
 #include "common/datafolder.h"
 #include "common/db.h"
@@ -128,7 +132,7 @@ private slots:
 
     // 100,00 received with 60,00: settled, and 40,00 open again for the same due date; a payable
     // in the same case is settled with no new row.
-    void partialPaymentRelaunchesOnlyReceivables()
+    void partialPaymentRelaunchesTheRest()
     {
         const QString r = add(kReceivable, "100,00");
         const QString p = add(kPayable, "100,00");
@@ -149,11 +153,13 @@ private slots:
         QVERIFY(!balance->paid);
         QCOMPARE(amounts(openList(kReceivable)), QStringList({"40,00"}));
 
+        // A payable paid in part leaves its rest open as well: 100,00 - 60,00 = 40,00.
         const WriteOutcome po = settle(formOf(p, "60,00"), {}, kToday);
         QCOMPARE(int(po.outcome), int(Outcome::Done));
-        QVERIFY(po.relaunchedCode.isEmpty());
-        QCOMPARE(count(kAccountsFile, "SELECT COUNT(*) FROM CADA"), 3);
-        QCOMPARE(openList(kPayable).size(), 0);
+        QCOMPARE(po.relaunchedCode, QString("000004"));
+        QCOMPARE(count(kAccountsFile, "SELECT COUNT(*) FROM CADA"), 4);
+        QCOMPARE(amounts(openList(kPayable)), QStringList({"40,00"}));
+        QCOMPARE(accountByCode(po.relaunchedCode)->operation, kPayable);
     }
 
     // A settled account is not settled again, neither its row nor its postings.
@@ -214,6 +220,69 @@ private slots:
         QCOMPARE(db::text(book->at(0), "A6"), QString("VENDA A PRAZO (*) "));
         QCOMPARE(db::text(book->at(0), "PLANO"), QString("VENDAS"));
         QCOMPARE(accountByCode(p)->paidOn, QDate(2026, 3, 1));
+    }
+
+    // A payable leaves one book: paid at entry with a bank account, the bank only (100,00);
+    // without one, the cash only (30,00); entered open with a bank account, its scheduled debit
+    // (200,00), which the settlement through the bank turns into the payment. The cash flow
+    // counts the open payable once.
+    void bankPaymentDebitedOnce()
+    {
+        cash::BankAccount b;
+        b.code = "0001";
+        b.texts["B3"] = "ÓTICA";
+        b.texts["B4"] = "123-4";
+        b.texts["B6"] = "BANCO";
+        QVERIFY(cash::saveBankAccount(b, "SEGREDO").result.ok);
+        const QDate today = QDate::currentDate();
+        const QDate due = today.addDays(5);
+        auto typed = [&](const QString& amount, const QString& bank, bool settleNow) {
+            TypedAccount t;
+            t.operation = kPayable;
+            t.issued = dates::toDisplay(today);
+            t.due = dates::toDisplay(due);
+            t.document = "NF 9";
+            t.amount = amount;
+            t.history = "ALUGUEL";
+            t.bankNumber = bank;
+            t.settle = settleNow;
+            const EntrySaveOutcome o = saveEntry(t, today);
+            [&] { QVERIFY2(o.result.ok, qPrintable(o.result.message)); }();
+            return o.account.code;
+        };
+        const auto bankRows = [] {
+            return db::selectText(cash::kMovementsFile,
+                                  "SELECT group_concat(t, ';') FROM (SELECT D2 || ' ' || (D5 / 100) AS t FROM BAN ORDER BY Codigo)");
+        };
+        typed("100,00", "123-4", true);
+        QCOMPARE(bankRows(), QString::fromUtf8("Débito 10000"));
+        QCOMPARE(count("Caixa.Mdb", "SELECT COUNT(*) FROM Cada"), 0);
+        typed("30,00", {}, true);
+        QCOMPARE(bankRows(), QString::fromUtf8("Débito 10000"));
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT A5 / 100 FROM Cada"), QString("3000"));
+
+        const QString open = typed("200,00", "123-4", false);
+        QCOMPARE(bankRows(), QString::fromUtf8("Débito 10000;Débito 20000"));
+        // Banks: -100,00 paid; the 200,00 scheduled belongs to the open payable, counted once
+        // on its due day: closing = cash -30 + bank -100 - payable 200 = -330,00.
+        auto flow = cashFlow(today, due);
+        QVERIFY(flow);
+        QCOMPARE(flow->bank.toString(), QString("-100,00"));
+        QCOMPARE(flow->payables.toString(), QString("200,00"));
+        QCOMPARE(flow->closing.toString(), QString("-330,00"));
+
+        SettlementForm f = formOf(open, "200,00");
+        f.bankAccount = "123-4";
+        f.paymentDocument = "TED 7";
+        QCOMPARE(int(settle(f, {true, false, false}, today).outcome), int(Outcome::Done));
+        QCOMPARE(bankRows(), QString::fromUtf8("Débito 10000;Débito 20000"));
+        QCOMPARE(db::selectText(cash::kMovementsFile, "SELECT D1 || '|' || D20 FROM BAN WHERE Codigo = '0000002'"),
+                 dates::toIso(today) + "|TED 7");
+        QCOMPARE(count("Caixa.Mdb", "SELECT COUNT(*) FROM Cada"), 1);
+        flow = cashFlow(today, due);
+        QCOMPARE(flow->bank.toString(), QString("-300,00"));
+        QCOMPARE(flow->payables.toString(), QString("0,00"));
+        QCOMPARE(flow->closing.toString(), QString("-330,00"));
     }
 
     // Another station holds the cash book: the account stays open and nothing is posted.

@@ -7,6 +7,10 @@
 #include "accounts/ui/bx.h"
 #include "accounts/ui/bxx.h"
 #include "accounts/ui/conbx.h"
+#include "accounts/screens.h"
+
+#include <QAbstractItemView>
+#include <QTableWidget>
 
 #include "common/core/printerport.h"
 #include "common/dates.h"
@@ -80,6 +84,7 @@ class TestSettlementScreens : public QObject {
     std::unique_ptr<testing::ProgramFolder> folder;
 
 private slots:
+    void initTestCase() { accounts::registerScreens(); }
     void init()
     {
         folder = std::make_unique<testing::ProgramFolder>();
@@ -275,6 +280,75 @@ private slots:
                                                     "Operação realizada."}));
         QCOMPARE(db::selectText(kAccountsFile, "SELECT COUNT(*) FROM CADA"), QString("0"));
         QVERIFY(!c->isVisible());
+    }
+
+    // A settlement started from the accounts of one name lists the open search underneath
+    // again: 100,00 + 50,00 open, the 100,00 received, the search shows 50,00 and one row.
+    void settlementFromTheNameSearchRefreshesTheList()
+    {
+        testing::PrompterScope p;
+        const QDate today = QDate::currentDate();
+        add(kReceivable, "100,00", today);
+        add(kReceivable, "50,00", today.addDays(1));
+        auto s = testing::open<BUSCON>();
+        child<QComboBox>(s.get(), "A26")->setCurrentText("CONTAS A RECEBER");
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "D11"), QString("150,00"));
+        p->answer(ui::Answer::No);  // no cash movement
+        bool done = false;
+        onModal([&](QWidget* byName) {
+            QCOMPARE(byName->objectName(), QString("CONCLIE"));
+            child<QLineEdit>(byName, "A3")->setText(dates::toDisplay(today.addDays(5)));
+            fill(byName, "D9", "ANA");
+            click(byName, "Command1");
+            onModal([&](QWidget* w) {
+                QCOMPARE(w->objectName(), QString("bxx"));
+                click(w, "Command1");
+                w->close();
+            });
+            emit child<QTableWidget>(byName, "Grid1")->cellDoubleClicked(0, 0);
+            byName->close();
+            done = true;
+        });
+        click(s.get(), "Command4");
+        QTRY_VERIFY(done);
+        QCOMPARE(column(s.get(), 2), QStringList({"50,00"}));
+        QCOMPARE(textOf(s.get(), "NN"), QString("1"));
+        QCOMPARE(textOf(s.get(), "D11"), QString("50,00"));
+    }
+
+    // Enter in the settlement date of the settled view goes to the amount paid.
+    void settlementDateEnterGoesToThePaidAmount()
+    {
+        testing::PrompterScope p;
+        const QString code = add(kPayable, "100,00", QDate::currentDate(), kSettled);
+        auto s = std::make_unique<BX>();
+        s->setCode(code);
+        s->show();
+        s->activateWindow();
+        testing::settle();
+        QWidget* pg = child(s.get(), "PG");
+        pg->setFocus();
+        QTest::keyClick(pg, Qt::Key_Return);
+        testing::settle();
+        QVERIFY(child(s.get(), "VP")->hasFocus());
+    }
+
+    // The side list drops down when the search opens and whenever it is entered again.
+    void sideListDropsDownOnEntry()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<BUSCON>();
+        s->activateWindow();
+        auto* side = child<QComboBox>(s.get(), "A26");
+        QTRY_VERIFY(side->view()->isVisible());
+        side->hidePopup();
+        testing::settle();
+        child(s.get(), "a2")->setFocus();
+        QVERIFY(!side->view()->isVisible());
+        QTest::keyClick(child(s.get(), "a2"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(side->view()->isVisible());
+        side->hidePopup();
     }
 
     // The settled search by settlement date, by name and re-sorted.

@@ -208,6 +208,46 @@ private slots:
         p->answers.clear();
     }
 
+    // The amount shows "#,##0.00" when left; a movement selected in one account is no longer
+    // selected once another account is loaded, so "A&ltera" cannot move it there; coming back
+    // from another window puts the focus on the access text.
+    void amountSelectionAndFocus()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "A", "1");
+        saveAccount("0002", "B", "2");
+        auto s = testing::open<EXTRATO>();
+        fill(s.get(), "E1", "a");
+        fill(s.get(), "D5", "1234,5");
+        QCOMPARE(textOf(s.get(), "D5"), QString("1.234,50"));
+        post(s.get(), *p, kDebit, "BOLETO", "10,00");
+        auto* grid = child<QTableView>(s.get(), "Grid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        testing::pressEnter(grid);
+        QVERIFY(!s->selected().isEmpty());
+
+        fill(s.get(), "E1", "b");
+        QCOMPARE(textOf(s.get(), "E2"), QString("2"));
+        QVERIFY(s->selected().isEmpty());
+        fill(s.get(), "D3", "OUTRA CONTA");
+        fill(s.get(), "D5", "10,00");
+        click(s.get(), "Command3");
+        QCOMPARE(db::selectText(kMovementsFile, "SELECT E1 || '|' || D3 FROM BAN"), QString("0001|BOLETO"));
+
+        child(s.get(), "D3")->setFocus();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        QTRY_VERIFY(child(s.get(), "E1")->hasFocus());
+        // Entering by the window's return keeps the statement of the account shown.
+        QCOMPARE(textOf(s.get(), "E2"), QString("2"));
+    }
+
     void registryLookUpSaveAndDelete()
     {
         testing::ProgramFolder folder;

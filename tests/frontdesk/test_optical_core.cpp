@@ -84,7 +84,8 @@ private slots:
         p = yes(s, r.number);
         QVERIFY(!p.askDeposit() && !p.askBalance());
         QVERIFY(saveOpticalOrder(s, r.number, p).result.ok);
-        // The deposit raised to 80,00: 30,00 more; the balance lowered: nothing.
+        // The deposit raised to 80,00: 30,00 more asked about; the balance lowered to 70,00 is
+        // not asked about: its receivable follows it.
         s["k8"] = "80,00";
         s["k9"] = "70,00";
         p = yes(s, r.number);
@@ -97,12 +98,110 @@ private slots:
         QCOMPARE(db::selectText(cash::kCashFile, "SELECT A3 || '|' || ifnull(A4, '') || '|' || A6 || '|' || PLANO FROM Cada LIMIT 1"),
                  QString::fromUtf8("0000001||Maria Conceição|Receita sinal atendimento."));
         QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT D1 || '|' || D4 || '|' || D5 || '|' || D6 || '|' || D9 || '|' || BX FROM CADA"),
-                 QString::fromUtf8("Receber|0000001|1000000|Recebimento de saldo atendimento|Maria Conceição|A"));
+                 QString::fromUtf8("Receber|0000001|700000|Recebimento de saldo atendimento|Maria Conceição|A"));
         const auto loaded = loadOpticalOrder("1");
         QVERIFY(loaded);
         QCOMPARE(loaded->value("k8"), QString("80,00"));
         QCOMPARE(loaded->value("k2"), QString("05/03/2026"));
         QCOMPARE(loaded->value("k20"), QString("-1,25"));
+    }
+
+    // An order of 480,00 saved three times, answering Yes to every question; after each save the
+    // cash book and the order's open receivables, worked out by hand.
+    void booksFollowTheAmounts()
+    {
+        testing::ProgramFolder folder;
+        struct Step {
+            const char* deposit;
+            const char* balance;
+            const char* asked;   // parts asked about: "deposit|balance"
+            const char* cash;    // every cash row
+            const char* open;    // every open receivable
+        };
+        const Step steps[] = {
+            // 180 + 300 = 480: both asked, both posted.
+            {"180,00", "300,00", "1800000|3000000", "1800000", "3000000"},
+            // 230 + 250 = 480: the deposit's 50 more is asked and posted (180 + 50 = 230 in the
+            // cash); the receivable becomes 250 without a question (not 300 + 250 = 550 owed).
+            {"230,00", "250,00", "500000|0", "1800000;500000", "2500000"},
+            // 230 + 0: nothing asked; the receivable goes, the cash keeps 230.
+            {"230,00", "0,00", "0|0", "1800000;500000", ""},
+            // The balance back to 250: no receivable holds it now, so it is asked again.
+            {"230,00", "250,00", "0|2500000", "1800000;500000", "2500000"},
+        };
+        OpticalSheet s = order("0000001");
+        s["k7"] = "480,00";
+        QString own;
+        for (const Step& st : steps) {
+            s["k8"] = st.deposit;
+            s["k9"] = st.balance;
+            const PostingParts p = yes(s, own);
+            QCOMPARE(QString("%1|%2").arg(p.askDeposit() ? p.deposit.raw() : 0).arg(p.askBalance() ? p.balance.raw() : 0),
+                     QString(st.asked));
+            const OpticalSaved r = saveOpticalOrder(s, own, p);
+            QVERIFY2(r.result.ok, qPrintable(r.result.message));
+            own = r.number;
+            QCOMPARE(db::selectText(cash::kCashFile, "SELECT group_concat(A5, ';') FROM (SELECT A5 FROM Cada ORDER BY codigo)"),
+                     QString(st.cash));
+            QCOMPARE(db::selectText(accounts::kAccountsFile,
+                                    "SELECT group_concat(D5, ';') FROM (SELECT D5 FROM CADA WHERE BX = 'A' ORDER BY CODIGO)"),
+                     QString(st.open));
+        }
+        // The print reads the order as stored.
+        QCOMPARE(loadOpticalOrder(own)->value("k8"), QString("230,00"));
+        QCOMPARE(loadOpticalOrder(own)->value("k9"), QString("250,00"));
+    }
+
+    void postedAmountsAreNotLowered_data()
+    {
+        QTest::addColumn<QString>("deposit");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("settleFirst");
+        QTest::newRow("sinal reduzido") << "150,00" << "300,00" << false;
+        QTest::newRow("saldo recebido e alterado") << "180,00" << "250,00" << true;
+        QTest::newRow("saldo recebido e zerado") << "180,00" << "0,00" << true;
+    }
+    // 180 + 300 posted; then a lower deposit, or a balance moved after its receivable was
+    // received, is refused before any question and by the save, and nothing changes.
+    void postedAmountsAreNotLowered()
+    {
+        QFETCH(QString, deposit);
+        QFETCH(QString, balance);
+        QFETCH(bool, settleFirst);
+        testing::ProgramFolder folder;
+        OpticalSheet s = order("0000001");
+        s["k7"] = "480,00";
+        s["k8"] = "180,00";
+        s["k9"] = "300,00";
+        QVERIFY(saveOpticalOrder(s, {}, yes(s, {})).result.ok);
+        if (settleFirst) {
+            db::Transaction tx(accounts::kAccountsFile);
+            tx.exec("UPDATE CADA SET BX = 'F', VP = D5");
+            QVERIFY(tx.commit().ok);
+        }
+        s["k8"] = deposit;
+        s["k9"] = balance;
+        const PostingPlan plan = opticalPostingPlan(s, "0000001");
+        QCOMPARE(plan.result.message, kOpticalPostedLowered);
+        const OpticalSaved r = saveOpticalOrder(s, "0000001", {});
+        QCOMPARE(r.result.message, kOpticalPostedLowered);
+        QCOMPARE(loadOpticalOrder("1")->value("k8"), QString("180,00"));
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT SUM(A5) FROM Cada"), QString("1800000"));
+        QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT SUM(D5) FROM CADA"), QString("3000000"));
+    }
+
+    // A deleted order's number is not given again, by the proposal nor by the save.
+    void aDeletedNumberIsNotGivenAgain()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveOpticalOrder(order(proposedOpticalNumber()), {}, {}).result.ok);
+        QVERIFY(saveOpticalOrder(order(proposedOpticalNumber()), {}, {}).result.ok);
+        QVERIFY(deleteOpticalOrder("0000002", nullptr).ok);
+        QCOMPARE(proposedOpticalNumber(), QString("0000003"));
+        // A screen that proposed 0000002 before the deletion saves under the next number.
+        const OpticalSaved r = saveOpticalOrder(order("0000002"), {}, {});
+        QVERIFY(r.result.ok);
+        QCOMPARE(r.number, QString("0000003"));
     }
 
     void aTakenNumberMovesToTheNext()

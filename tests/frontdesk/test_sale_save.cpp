@@ -113,13 +113,13 @@ private slots:
         QTest::addColumn<QString>("receivables");   // their sum, "" for none
         const QString form = QString::fromUtf8("CARNÊ");
         const QString no = QString::fromUtf8("NÃO");
-        QTest::newRow("nada pago, SIM") << "0,00" << "" << "SIM" << QStringList{"80,00 " + form} << "80,00";
-        QTest::newRow("parte paga, SIM") << "50,00" << "DINHEIRO" << "SIM"
-                                         << QStringList{"50,00 DINHEIRO", "30,00 " + form} << "30,00";
+        // The form posts its instalments: the cash takes only what was paid at the counter.
+        QTest::newRow("nada pago, SIM") << "0,00" << "" << "SIM" << QStringList{} << "80,00";
+        QTest::newRow("parte paga, SIM") << "50,00" << "DINHEIRO" << "SIM" << QStringList{"50,00 DINHEIRO"} << "30,00";
         QTest::newRow("pago exato, SIM") << "80,00" << "DINHEIRO" << "SIM" << QStringList{"80,00 DINHEIRO"} << "";
         QTest::newRow("pago a mais, SIM") << "100,00" << "DINHEIRO" << "SIM" << QStringList{"80,00 DINHEIRO"} << "";
-        QTest::newRow("k8 vazio conta como SIM") << "0,00" << "" << "" << QStringList{"80,00 " + form} << "80,00";
-        QTest::newRow("sem Pago em") << "50,00" << "" << "SIM" << QStringList{"50,00 0", "30,00 " + form} << "30,00";
+        QTest::newRow("k8 vazio") << "0,00" << "" << "" << QStringList{} << "80,00";
+        QTest::newRow("sem Pago em") << "50,00" << "" << "SIM" << QStringList{"50,00 0"} << "30,00";
         QTest::newRow("nada pago, NÃO") << "0,00" << "" << no << QStringList{} << "80,00";
         QTest::newRow("parte paga, NÃO") << "50,00" << "DINHEIRO" << no << QStringList{"50,00 DINHEIRO"} << "30,00";
         QTest::newRow("pago exato, NÃO") << "80,00" << "DINHEIRO" << no << QStringList{"80,00 DINHEIRO"} << "";

@@ -23,8 +23,16 @@ private slots:
         QCOMPARE(k6->count(), 2);
         QCOMPARE(k6->itemText(1), QString("VENDAS BALCÃO"));
         QCOMPARE(textOf(s.get(), "K2"), QString("0"));
+        // A form posting its instalments never also posts the balance to the cash.
         QCOMPARE(textOf(s.get(), "K7"), QString("SIM"));
-        QCOMPARE(textOf(s.get(), "K8"), QString("SIM"));
+        QCOMPARE(textOf(s.get(), "K8"), QString("NÃO"));
+        QVERIFY(!child(s.get(), "K8")->isEnabled());
+        child<QComboBox>(s.get(), "K7")->setCurrentText("NÃO");
+        QVERIFY(child(s.get(), "K8")->isEnabled());
+        child<QComboBox>(s.get(), "K8")->setCurrentText("SIM");
+        child<QComboBox>(s.get(), "K7")->setCurrentText("SIM");
+        QCOMPARE(textOf(s.get(), "K8"), QString("NÃO"));
+        QVERIFY(!child(s.get(), "K8")->isEnabled());
 
         click(s.get(), "Command1");
         QCOMPARE(prompts->last(), QString("O campo [Número de parcelas], não pode ficar em branco."));
@@ -56,6 +64,8 @@ private slots:
         QCOMPARE(f->surcharge, QString("4,5"));
         QCOMPARE(f->firstDueDays, QString("030"));
         QCOMPARE(f->costCentre, QString("CARTÕES"));
+        QCOMPARE(f->toReceivables, QString("SIM"));
+        QCOMPARE(f->toCash, QString("NÃO"));
 
         // A double click on the list loads the form.
         emit child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(1, 0);

@@ -68,6 +68,24 @@ class TestVendasSaveScreen : public QObject {
 private slots:
     void init() { shell::setSession("ANA PAULA", {QString::fromUtf8("Venda balcão")}); }
 
+    // The form shown at opening is the one applied, its box never entered: a 100,00 sale on the
+    // booklet (the first form) becomes 33,33 + 33,33 + 33,34 receivable and nothing in the cash.
+    void theFormShownIsApplied()
+    {
+        ProgramFolder folder;
+        shop();
+        PrompterScope prompts;
+        auto s = open<VENDAS>();
+        QCOMPARE(textOf(s.get(), "K1"), QString::fromUtf8("CARNÊ"));
+        sell(s.get(), "000001", "1");
+        pressKey(child(s.get(), "C1"), Qt::Key_F1);
+        QCOMPARE(prompts->messages(), QStringList{"Operação realizada com sucesso."});
+        QCOMPARE(count(cash::kCashFile, "Cada"), 0);
+        QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT group_concat(D5 / 100, ';') FROM (SELECT D5 FROM CADA ORDER BY CODIGO)"),
+                 QString("3333;3333;3334"));
+        QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT DISTINCT D8 FROM CADA"), QString("VENDAS"));
+    }
+
     // A booklet sale with nothing paid and no instalments built: F1 builds them, the
     // receivables sum to the total and the cash gets nothing; stock and cost go with x2 "SIM".
     void saveThenSaveAgainThenReverse()

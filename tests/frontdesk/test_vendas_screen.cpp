@@ -305,6 +305,13 @@ private slots:
         QCOMPARE(textOf(s.get(), "C1"), QString("000010"));
         QCOMPARE(textOf(s.get(), "A1"), QString("ARMAÇÃO METAL"));
         QCOMPARE(textOf(s.get(), "A3"), QString("120,00"));
+        // The picked product comes with a quantity of one, and Enter adds it.
+        QCOMPARE(textOf(s.get(), "C2"), QString("1"));
+        QTRY_VERIFY(child(s.get(), "C2")->hasFocus());
+        pressKey(child(s.get(), "C2"), Qt::Key_Return);
+        settle();
+        QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{"1"});
+        QCOMPARE(textOf(s.get(), "t1"), QString("120,00"));
         QVERIFY(prompts->shown.isEmpty());
     }
 };
