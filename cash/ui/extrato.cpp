@@ -483,9 +483,14 @@ void EXTRATO::toggleMark(int row)
     QString next;
     if (mark.isEmpty()) next = kCleared;
     else if (mark != kCleared) return;
-    const db::Result r = setMovementMark(m_model->cell(row, StatementModel::Number), next);
+    bool found = false;
+    const db::Result r = setMovementMark(m_model->cell(row, StatementModel::Number), next, &found);
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    if (!found) {
+        ui::prompter().message(kDeletedMeanwhile, ui::Icon::Warning, kCaption);
         return;
     }
     m_model->setMark(row, next);
