@@ -393,30 +393,54 @@ WriteOutcome settle(const SettlementForm& f, const Postings& p, const QDate& tod
     return committed(tx, o);
 }
 
-WriteOutcome alter(const SettlementForm& f)
+namespace {
+
+// The account as stored now, read under the write lock, against the one the screen loaded: the
+// outcome that stops the write, or nullopt when it may go on.
+std::optional<WriteOutcome> staleCheck(db::Transaction& tx, const StoredAccount& loaded, bool overwrite)
+{
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsFile, kAccountsTable)),
+                       {loaded.code}, QStringLiteral("leitura da conta"), kAccountsFile);
+    if (!q) return failed(tx.error());
+    if (!q->next()) return outcome(Outcome::NotFound);
+    const StoredAccount now = accountOf(*q);
+    if (loaded.mark != kOpen || now.mark != kOpen) return outcome(Outcome::AlreadySettled);
+    if (!overwrite && !sameAccount(now, loaded)) return outcome(Outcome::Changed);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool sameAccount(const StoredAccount& a, const StoredAccount& b)
+{
+    return a.code == b.code && a.operation == b.operation && a.issued == b.issued && a.due == b.due &&
+           a.document == b.document && a.amount == b.amount && a.history == b.history && a.type == b.type &&
+           a.subAccount == b.subAccount && a.name == b.name && a.phone == b.phone && a.nome == b.nome &&
+           a.group == b.group && a.mark == b.mark && a.paidOn == b.paidOn && a.paid == b.paid &&
+           a.paymentDocument == b.paymentDocument && a.lateDays == b.lateDays && a.rate == b.rate &&
+           a.interest == b.interest;
+}
+
+WriteOutcome alter(const SettlementForm& f, const StoredAccount& loaded, bool overwrite)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());
-    const auto found = findInside(tx, f.code);
-    if (!found) return failed(tx.error());
-    if (!found->exists) return outcome(Outcome::NotFound);
+    if (const auto stop = staleCheck(tx, loaded, overwrite)) return *stop;
     tx.exec(QStringLiteral("UPDATE %1 SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, D9 = ? "
                            "WHERE CODIGO = ?")
                 .arg(tx.table(kAccountsFile, kAccountsTable)),
             {f.operation, dates::bind(f.issued), dates::bind(f.due), f.document, f.amount.toVariant(), f.history, f.type,
-             f.subAccount, f.name, f.code},
+             f.subAccount, f.name, loaded.code},
             QStringLiteral("alteração da conta"), kAccountsFile);
     return committed(tx);
 }
 
-WriteOutcome deleteAccount(const QString& code)
+WriteOutcome deleteAccount(const StoredAccount& loaded)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());
-    const auto found = findInside(tx, code);
-    if (!found) return failed(tx.error());
-    if (!found->exists) return outcome(Outcome::NotFound);
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)), {code},
+    if (const auto stop = staleCheck(tx, loaded, false)) return *stop;
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)), {loaded.code},
             QStringLiteral("exclusão da conta"), kAccountsFile);
     return committed(tx);
 }

@@ -127,7 +127,9 @@ struct FormCheck {
 };
 FormCheck checkForm(const SettlementForm& form);
 
-enum class Outcome { Done, NotFound, AlreadySettled, NotSettled, Failed };
+// NotFound: no row of the code (deleted since it was loaded); Changed: the row differs from the
+// one the screen loaded and nothing was written.
+enum class Outcome { Done, NotFound, AlreadySettled, NotSettled, Changed, Failed };
 struct WriteOutcome {
     Outcome outcome = Outcome::Done;
     db::Result result;           // the message of a failure
@@ -140,10 +142,15 @@ inline const char* kNotSettled = "Esta conta não está baixada, [Verifique].";
 // to the bank and the cash as answered, all in one transaction; an account that is no longer open
 // is refused and nothing is written. Postings are dated `today`.
 WriteOutcome settle(const SettlementForm& form, const Postings& postings, const QDate& today = QDate::currentDate());
-// Writes the descriptive fields of the account (the settlement fields stay).
-WriteOutcome alter(const SettlementForm& form);
-// Deletes the account; its postings stay.
-WriteOutcome deleteAccount(const QString& code);
+// Writes the descriptive fields of the account the screen loaded (the settlement fields stay).
+// Only an account still open: one settled meanwhile is refused (AlreadySettled); one changed
+// otherwise since `loaded` gives Changed unless `overwrite`.
+WriteOutcome alter(const SettlementForm& form, const StoredAccount& loaded, bool overwrite = false);
+// Deletes the account the screen loaded, only while it is still open and as loaded (settled
+// meanwhile: AlreadySettled; changed otherwise: Changed); its postings stay.
+WriteOutcome deleteAccount(const StoredAccount& loaded);
+// Whether two reads of an account hold the same stored values.
+bool sameAccount(const StoredAccount& a, const StoredAccount& b);
 // Reopens a settled account for `paid` (the amount the reversal screen shows); its settlement
 // date, days late, rate and interest stay, its postings too.
 WriteOutcome reverse(const QString& code, Money paid);

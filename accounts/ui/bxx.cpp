@@ -2,6 +2,7 @@
 
 #include "accounts/screens.h"
 #include "cash/core/banks.h"
+#include "cash/core/entries.h"
 #include "cash/core/plan.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -74,6 +75,7 @@ void bxx::load()
 {
     StoredAccount a;
     if (!loadFields(&a)) return;
+    m_loaded = a;
     if (a.mark == kOpen)
         m_status->setText(a.operation == kPayable ? QStringLiteral("CONTA A PAGAR EM ABERTO.")
                                                   : QStringLiteral("CONTA A RECEBER EM ABERTO."));
@@ -109,6 +111,11 @@ void bxx::refused(const WriteOutcome& o)
 {
     if (o.outcome == Outcome::AlreadySettled)
         ui::prompter().message(QString::fromUtf8(kAlreadySettled), ui::Icon::Warning, windowTitle());
+    else if (o.outcome == Outcome::NotFound)
+        ui::prompter().message(cash::kDeletedMeanwhile, ui::Icon::Warning, windowTitle());
+    else if (o.outcome == Outcome::Changed)  // a deletion: the user decides again on what is stored now
+        ui::prompter().message(QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto."),
+                               ui::Icon::Warning, windowTitle());
     else if (o.outcome == Outcome::Failed)
         ui::prompter().message(QString::fromUtf8(db::kNotDone), ui::Icon::Critical, windowTitle());
 }
@@ -125,7 +132,8 @@ void bxx::confirma()
     QString error;
     const auto stored = accountByCode(f.code, &error);
     if (!stored) {
-        if (!error.isEmpty()) ui::prompter().message(QString::fromUtf8(db::kNotDone), ui::Icon::Critical, windowTitle());
+        ui::prompter().message(error.isEmpty() ? cash::kDeletedMeanwhile : QString::fromUtf8(db::kNotDone),
+                               error.isEmpty() ? ui::Icon::Warning : ui::Icon::Critical, windowTitle());
         return;
     }
     if (stored->mark != kOpen) return refused({Outcome::AlreadySettled, {}, {}});
@@ -143,7 +151,6 @@ void bxx::confirma()
         ui::BusyCursor busy;
         o = settle(f, p);
     }
-    if (o.outcome == Outcome::NotFound) return;
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Conta baixada com sucesso."), ui::Icon::Information, windowTitle());
     if (!o.relaunchedCode.isEmpty())
@@ -162,12 +169,18 @@ void bxx::altera()
         m_fields.value(c.field)->setFocus();
         return;
     }
+    // Only the account this screen loaded, and only while it is open as loaded.
+    if (!m_loaded) return;
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = alter(f);
+        o = alter(f, *m_loaded);
     }
-    if (o.outcome == Outcome::NotFound) return;
+    if (o.outcome == Outcome::Changed) {
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
+        ui::BusyCursor busy;
+        o = alter(f, *m_loaded, true);
+    }
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Alteração realizada com sucesso."), ui::Icon::Information, windowTitle());
     emit accountsChanged();
@@ -178,7 +191,7 @@ void bxx::apaga()
 {
     if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar está conta?"), windowTitle()) != ui::Answer::Yes)
         return;
-    if (text("D1").isEmpty() || code().isEmpty()) {
+    if (text("D1").isEmpty() || !m_loaded) {
         ui::prompter().message(QStringLiteral("Não há lançamento para apagar."), ui::Icon::None, windowTitle());
         close();
         return;
@@ -186,9 +199,8 @@ void bxx::apaga()
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = deleteAccount(code());
+        o = deleteAccount(*m_loaded);
     }
-    if (o.outcome == Outcome::NotFound) return;
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, windowTitle());
     emit accountsChanged();

@@ -30,6 +30,7 @@ private:
     void refused(const WriteOutcome& o);
 
     Money m_base;  // the amount paid before interest: as loaded, or as last typed in VP
+    std::optional<StoredAccount> m_loaded;  // the account as read when the screen loaded it
 };
 
 } // namespace accounts

@@ -64,6 +64,7 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
         b->setObjectName(QString::fromLatin1(button));
         b->setToolTip(QStringLiteral("Calendário"));
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);  // the calendar is a mouse aid: Enter goes from date to date
         b->setFixedWidth(30);
         connect(b, &QPushButton::clicked, this, [this, e] { pickDate(e); });
         top->addWidget(new QLabel(caption, this));

@@ -247,6 +247,13 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     buttons->addWidget(close);
     root->addLayout(buttons);
 
+    // Enter walks the heading, then each line's fields as they stand in the row (value, where to,
+    // days, due date) before "Lança", so no line is added without its due date.
+    QList<QWidget*> chain{m_date, m_name, m_plan};
+    if (!payment) chain << m_document;
+    chain << m_count << m_value << m_destination << m_days << m_due << add << m_grid << confirm << close;
+    for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+
     connect(add, &QPushButton::clicked, this, &InstalmentDialog::lanca);
     connect(confirm, &QPushButton::clicked, this, &InstalmentDialog::confirma);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

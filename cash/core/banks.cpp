@@ -398,12 +398,16 @@ db::Result deleteMovement(const QString& code)
     return tx.commit();
 }
 
-db::Result setMovementMark(const QString& code, const QString& mark)
+db::Result setMovementMark(const QString& code, const QString& mark, bool* found)
 {
+    if (found) *found = false;
     db::Transaction tx(kMovementsFile);
     if (!tx.ok()) return tx.status();
-    tx.exec(QStringLiteral("UPDATE %1 SET D6 = ? WHERE Codigo = ?").arg(tx.table(kBan)), {mark, code});
-    return tx.commit();
+    auto q = tx.select(QStringLiteral("UPDATE %1 SET D6 = ? WHERE Codigo = ?").arg(tx.table(kBan)), {mark, code});
+    const bool marked = q && q->numRowsAffected() > 0;
+    const db::Result r = tx.commit();
+    if (r && found) *found = marked;
+    return r;
 }
 
 std::optional<QList<BankMovement>> listMovements(const QString& account, PeriodBasis basis, const QDate& from,

@@ -147,8 +147,8 @@ MovementSave postMovement(const BankAccount& account, const MovementInput& input
 MovementSave alterMovement(const QString& code, const BankAccount& account, const MovementInput& input);
 // Deletes a movement (nothing when it no longer exists).
 db::Result deleteMovement(const QString& code);
-// Writes a mark ("OK" or empty) on a movement.
-db::Result setMovementMark(const QString& code, const QString& mark);
+// Writes a mark ("OK" or empty) on a movement; `found` false when it no longer exists.
+db::Result setMovementMark(const QString& code, const QString& mark, bool* found = nullptr);
 
 enum class PeriodBasis { Operation, Due };
 // Listing orders: the statement's own two and the six of the order list.

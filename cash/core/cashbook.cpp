@@ -46,7 +46,23 @@ QStringList gridHeaders()
 QStringList gridRow(const Entry& e)
 {
     return {dates::toDisplay(e.date), e.operation, e.document, e.type, fmt::number(e.amount, QStringLiteral("###,###.00")),
-            e.history, e.codigo, e.plano, dates::toIso(e.date), e.codigo};
+            e.history, e.codigo, e.plano, dates::toIso(e.date), e.codigo, QString::number(e.amount.raw()), e.nome};
+}
+
+Entry entryOfGridRow(const QStringList& row)
+{
+    Entry e;
+    if (row.size() < kGridColumns + 4) return e;
+    e.date = dates::fromIso(row.at(kGridColumns));
+    e.operation = row.at(1);
+    e.document = row.at(2);
+    e.type = row.at(3);
+    e.amount = Money::fromRaw(row.at(kGridColumns + 2).toLongLong());
+    e.history = row.at(5);
+    e.codigo = row.at(kGridColumns + 1);
+    e.plano = row.at(7);
+    e.nome = row.at(kGridColumns + 3);
+    return e;
 }
 
 std::optional<Day> loadDay(const QDate& day, QString* error)
@@ -126,6 +142,7 @@ SaveOutcome saveTypedEntry(const TypedEntry& typed)
     e.nome = typed.nome;
     out.result = postEntry(e);
     out.codigo = e.codigo;
+    out.entry = e;
     return out;
 }
 

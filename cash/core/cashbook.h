@@ -12,11 +12,14 @@
 namespace cash {
 
 // Grid columns: "Data", "Operação", "Nº Doc.", "Tipo", "Valor", "Descritivo", "Lançamento",
-// "Centro de custos"; a grid row carries two hidden cells after them (ISO date, number) where the
-// next page of the whole book starts.
+// "Centro de custos"; a grid row carries hidden cells after them: the ISO date and number where
+// the next page of the whole book starts, then the exact amount and the company name, so that the
+// entry a row showed can be told from one stored later under its number.
 QStringList gridHeaders();
 inline constexpr int kGridColumns = 8;
 QStringList gridRow(const Entry& e);
+// The entry a grid row was made from.
+Entry entryOfGridRow(const QStringList& row);
 
 // A day as the screen shows it: its rows in number order and its sums.
 struct Day {
@@ -46,6 +49,7 @@ struct SaveOutcome {
     db::Result result;
     QString codigo;
     QString field;
+    Entry entry;  // as stored
 };
 SaveOutcome saveTypedEntry(const TypedEntry& typed);
 

@@ -152,4 +152,27 @@ db::Result deleteEntry(const QString& codigo, bool* found)
     return r;
 }
 
+bool sameEntry(const Entry& a, const Entry& b)
+{
+    return a.codigo == b.codigo && a.date == b.date && a.operation == b.operation && a.document == b.document &&
+           a.type == b.type && a.amount == b.amount && a.history == b.history && a.plano == b.plano && a.nome == b.nome;
+}
+
+db::Result deleteLoadedEntry(const Entry& loaded, bool* found)
+{
+    *found = false;
+    db::Transaction tx(kCashFile);
+    if (!tx.ok()) return tx.status();
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE codigo = ?").arg(kEntryColumns, tx.table(kCashTable)),
+                       {loaded.codigo}, QStringLiteral("leitura do caixa"), kCashFile);
+    if (!q) return tx.status();
+    const bool same = q->next() && sameEntry(entryOf(*q), loaded);
+    if (same && !tx.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(tx.table(kCashTable)), {loaded.codigo},
+                         QStringLiteral("exclusão de lançamento"), kCashFile))
+        return tx.status();
+    const db::Result r = tx.commit();
+    if (r) *found = same;
+    return r;
+}
+
 } // namespace cash

@@ -316,6 +316,7 @@ void CAIXA::grava()
         return;
     }
     m_number->setText(out.codigo);
+    m_loaded = out.entry;
     m_plano->setCurrentIndex(-1);
     m_plano->setEditText({});
     m_document->clear();
@@ -342,6 +343,7 @@ void CAIXA::selectRow(int row)
     m_history->setEditText(cell(5));
     m_number->setText(cell(6));
     m_plano->setEditText(cell(7));
+    m_loaded = entryOfGridRow(m_model->row(row));
     ui::prompter().message(QStringLiteral("Conta selecionada."), ui::Icon::None, kCaption);
     m_model->removeRows(row, 1);
 }
@@ -350,10 +352,12 @@ void CAIXA::apaga()
 {
     if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"), kCaption) != ui::Answer::Yes)
         return;
+    // The entry selected or saved here, never whatever its number holds now: another station may
+    // have deleted it and taken the number again.
     bool found = false;
-    {
+    if (m_loaded) {
         ui::BusyCursor busy;
-        const db::Result r = deleteEntry(m_number->text(), &found);
+        const db::Result r = deleteLoadedEntry(*m_loaded, &found);
         if (!r) {
             ui::defaultCursor();
             ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
@@ -361,6 +365,8 @@ void CAIXA::apaga()
         }
     }
     if (found) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::None, kCaption);
+    else if (m_loaded) ui::prompter().message(kDeletedMeanwhile, ui::Icon::Warning, kCaption);
+    m_loaded.reset();
     // The lists are read again; the typed document, type, history, sub-account and number stay.
     const QString document = m_document->text(), type = m_type->currentText(), history = m_history->currentText(),
                   plano = m_plano->currentText();

@@ -1,8 +1,11 @@
 #pragma once
 // The cash book screen and its opening and closing dialogs.
 
+#include "cash/core/entries.h"
+
 #include <QDialog>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -65,6 +68,7 @@ private:
     QLabel* m_general = nullptr;        // AX
     QTableView* m_grid = nullptr;       // Grid1
     ui::PagedModel* m_model = nullptr;
+    std::optional<Entry> m_loaded;  // the entry NN names, as selected or saved
 };
 
 // ABRECX ("Abre Caixa") and FECHACX ("Fecha Caixa"): one amount, posted by "01- CONFIRMA".

@@ -1,6 +1,7 @@
 #include "cash/ui/extrato.h"
 
 #include "cash/screens.h"
+#include "common/ui/screens.h"
 
 #include "common/dates.h"
 #include "common/report/report.h"
@@ -177,13 +178,22 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     document->setFixedWidth(85);
     history->setMinimumWidth(200);
     amount->setFixedWidth(105);
-    labelled(entry, QStringLiteral("DATA OPERAÇÃO:"), operation, 0);
-    labelled(entry, QStringLiteral("OPERAÇÃO:"), m_kind, 0);
-    labelled(entry, QStringLiteral("HISTÓRICO:"), history, 3);
-    labelled(entry, QStringLiteral("NR.DOC.:"), document, 0);
-    labelled(entry, QStringLiteral("DATA VENC.:"), due, 0);
-    labelled(entry, QStringLiteral("VALOR:"), amount, 0);
-    entry->addWidget(post);
+    // Captions above the boxes, so that the row fits a 1366-pixel screen.
+    const auto above = [this, entry](const QString& caption, QWidget* w, int stretch) {
+        auto* col = new QVBoxLayout;
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(w);
+        col->addWidget(l);
+        col->addWidget(w);
+        entry->addLayout(col, stretch);
+    };
+    above(QStringLiteral("DATA OPERAÇÃO:"), operation, 0);
+    above(QStringLiteral("OPERAÇÃO:"), m_kind, 0);
+    above(QStringLiteral("HISTÓRICO:"), history, 3);
+    above(QStringLiteral("NR.DOC.:"), document, 0);
+    above(QStringLiteral("DATA VENC.:"), due, 0);
+    above(QStringLiteral("VALOR:"), amount, 0);
+    entry->addWidget(post, 0, Qt::AlignBottom);
     root->addLayout(entry);
 
     m_model = new StatementModel(this);
@@ -277,7 +287,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const char* d : {"D7", "D1", "D4"}) setText(d, dates::today());
 
     resize(1100, 600);
-    ui::centerForm(this);
+    ui::centreOnShow(this);  // after the layout has set the width it needs
     QTimer::singleShot(0, access, [access] { access->setFocus(); });
 }
 
@@ -487,9 +497,14 @@ void EXTRATO::toggleMark(int row)
     QString next;
     if (mark.isEmpty()) next = kCleared;
     else if (mark != kCleared) return;
-    const db::Result r = setMovementMark(m_model->cell(row, StatementModel::Number), next);
+    bool found = false;
+    const db::Result r = setMovementMark(m_model->cell(row, StatementModel::Number), next, &found);
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    if (!found) {
+        ui::prompter().message(kDeletedMeanwhile, ui::Icon::Warning, kCaption);
         return;
     }
     m_model->setMark(row, next);

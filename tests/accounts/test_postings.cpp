@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(textOf(s.get(), "C7"), QString("31/01/2023"));
     }
 
+    // Enter from the count walks the line as a person fills it, days and due date included,
+    // before "Lança": the line added carries its due date.
+    void enterWalksTheLineToLanca()
+    {
+        auto s = screen(kCdFor);
+        set(s.get(), "C3", "100,00");
+        set(s.get(), "C1", "31/01/2023");
+        QWidget* c4 = child(s.get(), "C4");
+        c4->setFocus(Qt::TabFocusReason);
+        settle();
+        QStringList walked;
+        for (int i = 0; i < 6; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f) break;
+            if (f->objectName().isEmpty() && f->parentWidget()) f = f->parentWidget();  // a combo's line edit
+            walked << f->objectName();
+            if (f->objectName() == "C8") typeText(f, "30");
+            pressEnter(QApplication::focusWidget());
+        }
+        QCOMPARE(walked, QStringList({"C4", "C5", "C6", "C8", "C7", "Command1"}));
+        QCOMPARE(textOf(s.get(), "C7"), QString("02/03/2023"));
+    }
+
     void receiptCountsDaysFromToday()
     {
         auto s = screen(kCdNf);

@@ -347,21 +347,61 @@ private slots:
         QCOMPARE(int(reverse("999999", Money()).outcome), int(Outcome::NotFound));
     }
 
+    // Altera and Apaga act only on the account as loaded while it is open: one settled meanwhile
+    // (60 of 100 received, 40 re-launched) is neither altered nor deleted and its cash entry
+    // stays; one changed meanwhile is altered only when the user says so.
+    void staleAlterAndDelete()
+    {
+        const QString code = add(kReceivable, "100,00");
+        const StoredAccount loaded = *accountByCode(code);
+        SettlementForm settled = formOf(code, "60,00");
+        QCOMPARE(int(settle(settled, {false, true, true}, kToday).outcome), int(Outcome::Done));
+        SettlementForm f = formOf(code, "100,00");
+        f.operation = kReceivable;
+        f.amount = *Money::parse("150,00");
+        f.paid = *Money::parse("150,00");
+        QCOMPARE(int(alter(f, loaded).outcome), int(Outcome::AlreadySettled));
+        QCOMPARE(int(alter(f, loaded, true).outcome), int(Outcome::AlreadySettled));
+        QCOMPARE(int(deleteAccount(loaded).outcome), int(Outcome::AlreadySettled));
+        const auto after = accountByCode(code);
+        QCOMPARE(after->mark, kSettled);
+        QCOMPARE(after->amount.toString(), QString("100,00"));
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), QString("1"));
+        // An account loaded settled is not altered either.
+        QCOMPARE(int(alter(f, *after).outcome), int(Outcome::AlreadySettled));
+
+        const QString other = add(kPayable, "50,00");
+        const StoredAccount before = *accountByCode(other);
+        SettlementForm elsewhere = formOf(other, "50,00");
+        elsewhere.history = "OUTRA ESTAÇÃO";
+        QCOMPARE(int(alter(elsewhere, before).outcome), int(Outcome::Done));
+        SettlementForm mine = formOf(other, "50,00");
+        mine.history = "ESTA TELA";
+        QCOMPARE(int(alter(mine, before).outcome), int(Outcome::Changed));
+        QCOMPARE(accountByCode(other)->history, QString("OUTRA ESTAÇÃO"));
+        QCOMPARE(int(alter(mine, before, true).outcome), int(Outcome::Done));
+        QCOMPARE(accountByCode(other)->history, QString("ESTA TELA"));
+    }
+
     void alterAndRemove()
     {
         const QString code = add(kPayable, "100,00");
         SettlementForm f = formOf(code, "100,00");
         f.history = "ALUGUEL";
         f.amount = *Money::parse("120,00");
-        QCOMPARE(int(alter(f).outcome), int(Outcome::Done));
+        const StoredAccount loaded = *accountByCode(code);
+        QCOMPARE(int(alter(f, loaded).outcome), int(Outcome::Done));
         const auto a = accountByCode(code);
         QCOMPARE(a->history, QString("ALUGUEL"));
         QCOMPARE(a->amount.toString(), QString("120,00"));
         QCOMPARE(a->mark, kOpen);
         QCOMPARE(a->phone, QString("3333-4444"));
-        QCOMPARE(int(deleteAccount(code).outcome), int(Outcome::Done));
+        // What this alteration stored is what a later command must compare with.
+        QCOMPARE(int(deleteAccount(loaded).outcome), int(Outcome::Changed));
+        QCOMPARE(int(deleteAccount(*a).outcome), int(Outcome::Done));
         QVERIFY(!accountByCode(code));
-        QCOMPARE(int(deleteAccount(code).outcome), int(Outcome::NotFound));
+        QCOMPARE(int(deleteAccount(*a).outcome), int(Outcome::NotFound));
+        QCOMPARE(int(alter(f, *a).outcome), int(Outcome::NotFound));
         f.operation.clear();
         QCOMPARE(checkForm(f).field, QString("D1"));
         f.operation = kPayable;

@@ -55,9 +55,11 @@ private slots:
             {"baixadas do cliente", PlanStep::Keyed, [&] { listed(settledOfName(kPayable, "CLIENTE 1", first, last)); }},
             {"baixa com relançamento", PlanStep::Keyed,
              [&] { QCOMPARE(int(settle(form("000004"), {}).outcome), int(Outcome::Done)); }},
-            {"alteração", PlanStep::Keyed, [&] { QCOMPARE(int(alter(form("000006")).outcome), int(Outcome::Done)); }},
+            {"alteração", PlanStep::Keyed,
+             [&] { QCOMPARE(int(alter(form("000007"), *accountByCode("000007")).outcome), int(Outcome::Done)); }},
             {"estorno", PlanStep::Keyed, [] { QCOMPARE(int(reverse("000002", Money()).outcome), int(Outcome::Done)); }},
-            {"exclusão", PlanStep::Keyed, [] { QCOMPARE(int(deleteAccount("000009").outcome), int(Outcome::Done)); }},
+            {"exclusão", PlanStep::Keyed,
+             [] { QCOMPARE(int(deleteAccount(*accountByCode("000001")).outcome), int(Outcome::Done)); }},
             {"exclusão por período", PlanStep::Keyed, [&] { QVERIFY(deleteAccounts("CONTAS A PAGAR", from, to).ok); }},
         };
         const QString failures = testing::checkPlans(steps);

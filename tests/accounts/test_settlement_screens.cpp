@@ -209,6 +209,74 @@ private slots:
         QVERIFY(s->isVisible());
     }
 
+    // Altera and Apaga on a screen whose account was settled (or deleted) at another station
+    // since it was loaded: refused with a message, the settlement and its cash entry stay.
+    void staleAlterAndDeleteRefused()
+    {
+        testing::PrompterScope p;
+        const QString code = add(kReceivable, "100,00", QDate::currentDate());
+        auto s = std::make_unique<bxx>();
+        s->setCode(code);
+        s->show();
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "TT"), QString("CONTA A RECEBER EM ABERTO."));
+        SettlementForm elsewhere;
+        {
+            const auto a = accountByCode(code);
+            elsewhere.code = code;
+            elsewhere.operation = a->operation;
+            elsewhere.due = a->due;
+            elsewhere.amount = a->amount;
+            elsewhere.history = a->history;
+            elsewhere.name = a->name;
+            elsewhere.paid = *Money::parse("60,00");
+        }
+        QCOMPARE(int(settle(elsewhere, {false, true, true}).outcome), int(Outcome::Done));
+        fill(s.get(), "D5", "150,00");
+        click(s.get(), "Command2");  // Altera
+        QCOMPARE(p->messages(), QStringList({"Esta conta já foi baixada, [Verifique]."}));
+        p->answer(ui::Answer::Yes);
+        click(s.get(), "Command3");  // Apaga
+        QCOMPARE(p->last(), QString("Esta conta já foi baixada, [Verifique]."));
+        QVERIFY(s->isVisible());
+        QCOMPARE(accountByCode(code)->amount.toString(), QString("100,00"));
+        QCOMPARE(accountByCode(code)->mark, kSettled);
+        QCOMPARE(db::selectText(kAccountsFile, "SELECT COUNT(*) FROM CADA WHERE BX = 'A'"), QString("1"));  // the 40,00
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT COUNT(*) FROM Cada"), QString("1"));
+
+        // Deleted elsewhere: Altera says so and stores nothing again.
+        const QString gone = add(kPayable, "10,00", QDate::currentDate());
+        s->setCode(gone);
+        testing::settle();
+        QVERIFY(deleteAccount(*accountByCode(gone)).outcome == Outcome::Done);
+        p->clear();
+        click(s.get(), "Command2");
+        QCOMPARE(p->messages(), QStringList({"Este registro foi excluído em outra tela ou estação."}));
+        QVERIFY(!accountByCode(gone));
+
+        // Changed elsewhere: the standing question; No writes nothing.
+        const QString changed = add(kPayable, "10,00", QDate::currentDate());
+        s->setCode(changed);
+        testing::settle();
+        {
+            SettlementForm f;
+            const auto a = accountByCode(changed);
+            f.code = changed;
+            f.operation = a->operation;
+            f.due = a->due;
+            f.amount = a->amount;
+            f.history = "OUTRA ESTAÇÃO";
+            QCOMPARE(int(alter(f, *a).outcome), int(Outcome::Done));
+        }
+        p->clear();
+        fill(s.get(), "D5", "12,00");
+        click(s.get(), "Command2");
+        QCOMPARE(p->messages(),
+                 QStringList({"Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?"}));
+        QCOMPARE(accountByCode(changed)->history, QString("OUTRA ESTAÇÃO"));
+        QCOMPARE(accountByCode(changed)->amount.toString(), QString("10,00"));
+    }
+
     // A typed control number is padded and opens the settlement; the receipt goes to the port
     // with the fields as shown and leaves the issue date alone.
     void controlNumberAndReceipt()

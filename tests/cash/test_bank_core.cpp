@@ -229,7 +229,11 @@ private slots:
         QVERIFY(post(kCredit, "1.000,00", "10/01/2024").result.ok);
         const MovementSave cleared = post(kDebit, "100,00", "12/01/2024");
         QVERIFY(cleared.result.ok);
-        QVERIFY(setMovementMark(cleared.movement.code, kCleared).ok);
+        bool found = false;
+        QVERIFY(setMovementMark(cleared.movement.code, kCleared, &found).ok);
+        QVERIFY(found);
+        QVERIFY(setMovementMark("9999999", kCleared, &found).ok);
+        QVERIFY(!found);  // deleted elsewhere: nothing to mark
         QVERIFY(post(kDebit, "200,00", "20/01/2024").result.ok);
         QVERIFY(post(kCredit, "9.999,00", "20/02/2024").result.ok);  // after the final date
         // Two taxed debits of the account (rate set afterwards): 5,00 of taxes in all.

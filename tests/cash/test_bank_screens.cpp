@@ -120,6 +120,18 @@ private slots:
         doubleClickRow(s.get(), 0);  // toggling twice clears; thrice marks again
         doubleClickRow(s.get(), 0);
         QCOMPARE(column(s.get(), 8), QStringList({"OK", "OK"}));
+        {
+            // A movement deleted at another station: the mark says so and shows nothing new.
+            const QString code = column(s.get(), 9).at(1);
+            QVERIFY(deleteMovement(code));
+            doubleClickRow(s.get(), 1);
+            QCOMPARE(p->last(), QString("Este registro foi excluído em outra tela ou estação."));
+            QCOMPARE(column(s.get(), 8), QStringList({"OK", "OK"}));
+            QCOMPARE(db::selectText(kMovementsFile, "SELECT COUNT(*) FROM BAN"), QString("1"));
+            click(s.get(), "Command2");
+            post(s.get(), *p, kDebit, "CHEQUE 1", "100,00");
+            doubleClickRow(s.get(), 1);
+        }
 
         // The account's rate changes in the registry; "Atualizar" reads the account again.
         saveAccount("0001", "SEGREDO", "123-4", "2,50");

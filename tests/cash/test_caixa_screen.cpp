@@ -233,6 +233,27 @@ private slots:
         for (const char* f : {"A7", "A8", "A9", "AX"}) QCOMPARE(textOf(s.get(), f), QString("0,00"));
     }
 
+    // The selected entry deleted at another station and its number taken there again: Apaga
+    // leaves that station's entry alone and says so.
+    void deleteActsOnTheSelectedEntry()
+    {
+        post(kCredit, "0,50");
+        PrompterScope prompts;
+        auto s = open<CAIXA>();
+        auto* grid = child<QTableView>(s.get(), "Grid1");
+        emit grid->doubleClicked(grid->model()->index(0, 0));
+        QCOMPARE(textOf(s.get(), "NN"), QString("0000001"));
+        QVERIFY(deleteEntry("0000001"));
+        post(kDebit, "99,00");  // another station's entry, under the same number
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command2");
+        QCOMPARE(prompts->messages(), QStringList({"Deseja realmente apagar este lançamento?",
+                                                   "Este registro foi excluído em outra tela ou estação."}));
+        QCOMPARE(db::selectText(kCashFile, "SELECT A5 FROM Cada WHERE codigo = '0000001'").toLongLong(), 990000LL);
+        QCOMPARE(column(s.get(), 6), QStringList{"0000001"});
+    }
+
     // The whole book, in date order, fetched as it is scrolled; its totals are the general ones.
     void wholeBook()
     {

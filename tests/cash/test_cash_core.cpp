@@ -103,6 +103,25 @@ private slots:
         QVERIFY(!found);
     }
 
+    // The entry a screen loaded is deleted only while its number still holds it: deleted
+    // elsewhere and the number taken again by another station, that station's entry stays.
+    void deleteLoadedEntryOnly()
+    {
+        Entry mine = entry(kDebit, "10,00");
+        QVERIFY(postEntry(mine));
+        QVERIFY(deleteEntry(mine.codigo));
+        Entry theirs = entry(kCredit, "10,00");
+        QVERIFY(postEntry(theirs));
+        QCOMPARE(theirs.codigo, mine.codigo);
+        bool found = true;
+        QVERIFY(deleteLoadedEntry(mine, &found));
+        QVERIFY(!found);
+        QCOMPARE(entryCount(), 1);
+        QVERIFY(deleteLoadedEntry(theirs, &found));
+        QVERIFY(found);
+        QCOMPARE(entryCount(), 0);
+    }
+
     // The posting is part of the caller's save: a caller that fails later leaves no entry.
     void postingRollsBackWithTheCaller()
     {
