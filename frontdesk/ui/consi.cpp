@@ -16,8 +16,6 @@
 #include "frontdesk/core/sale.h"
 #include "products/core/documentitem.h"
 #include "products/core/product.h"
-#include "products/core/stock.h"
-#include "common/db.h"
 #include "shell/core/manual.h"
 
 #include <QComboBox>
@@ -324,6 +322,14 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_bar->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     root->addWidget(m_bar);
 
+    // The seller's page in the order a person fills it (the boxes were built row by row).
+    QWidget* previous = nullptr;
+    for (const char* n : {"A1", "A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1", "CC2",
+                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8"}) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(n));
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
     // Enter goes P1, P2, P3, P4, P6; leaving P6 adds the line and comes back to P1.
     setTabOrder(quantity, m_code);
     setTabOrder(m_code, m_description);
@@ -596,10 +602,7 @@ void CONSI::addLine()
         const QString known = products::findCode(e.code, &error);
         if (error.isEmpty() && known.isEmpty() &&
             ui::prompter().yesNo(kAskRegisterProduct) == ui::Answer::Yes) {
-            db::Transaction tx(products::kProductFile);
-            products::ShortProduct p{e.code, e.description, e.unit, Money::parse(e.price).value_or(Money()), QString()};
-            if (tx.ok()) products::addShortProduct(tx, p);
-            const db::Result done = tx.commit();
+            const db::Result done = registerLineProduct(r.lines.first());
             if (!done) ui::prompter().message(done.message, ui::Icon::Critical);
         }
     }

@@ -47,6 +47,21 @@ void entryLine(QWidget* s, const QString& qty, const char* field, const QString&
 class TestConsiScreen : public QObject {
     Q_OBJECT
 private slots:
+    // Enter walks the seller's page in the form's order: the phone typed after the name lands in
+    // the phone box, not in the state.
+    void enterFollowsTheSellersPage()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<CONSI>();
+        QCOMPARE(fixtures::enterWalk(s.get(), "A1", 12),
+                 (QStringList{"A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1"}));
+        fill(s.get(), "A1", "VENDEDORA NOVA");
+        typeText(QApplication::focusWidget(), "3333-4444");
+        QCOMPARE(textOf(s.get(), "A4"), QString("3333-4444"));
+        QVERIFY(textOf(s.get(), "A13").isEmpty());
+    }
+
     void kitSavedThenKeptWhole()
     {
         ProgramFolder folder;
