@@ -1,15 +1,43 @@
 #pragma once
-// The decimal-comma key filter of the counter screens' amount boxes.
+// Running a step when a field gets or leaves the focus. Switching windows and opening a combo's
+// list are not leaving the field.
 
 #include "common/core/keyfilters.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QObject>
 #include <QWidget>
+#include <functional>
 
 namespace frontdesk {
+
+class FocusHook : public QObject {
+public:
+    FocusHook(QWidget* w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() != m_type) return false;
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+        m_f();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_f;
+};
+
+inline void onEnter(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusIn, std::move(f)); }
+inline void onLeave(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusOut, std::move(f)); }
 
 // Digits and one decimal comma ("." typed becomes ","); leaving rules stay with the screen.
 class DecimalKeys : public QObject {
