@@ -209,6 +209,16 @@ QString kitPrice(const QList<KitRow>& kit, const QString& rate)
 
 // ---- the entry line
 
+db::Result registerLineProduct(const ConsignmentLine& line)
+{
+    const std::optional<Money> price = Money::parse(line.price.trimmed());
+    if (!price) return db::Result::failure(kNotDone);
+    db::Transaction tx(products::kProductFile);
+    if (!tx.ok()) return tx.status();
+    products::addShortProduct(tx, products::ShortProduct{line.code, line.description, line.unit, *price, QString()});
+    return tx.commit();
+}
+
 EntryResult makeEntryLines(const ConsignmentEntry& e, const QList<KitRow>& kit)
 {
     EntryResult out;

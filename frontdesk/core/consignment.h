@@ -123,6 +123,10 @@ struct EntryResult {
 // The lines leaving P6 adds (kit: the rows of kitRows() for P3).
 EntryResult makeEntryLines(const ConsignmentEntry& e, const QList<KitRow>& kit = {});
 
+// kAskRegisterProduct answered Yes: the added line's product (code, description, unit, price)
+// goes into the product registry in its own transaction; a code registered meanwhile is left.
+db::Result registerLineProduct(const ConsignmentLine& line);
+
 // The rows a double click takes out: the row, and a kit's component rows with it; none for a
 // component row alone.
 QList<int> rowsToRemove(const QList<ConsignmentLine>& lines, int row);

@@ -31,23 +31,33 @@ QString invalidAmount(const QString& caption)
     return QStringLiteral("O valor do campo [%1] não é válido.").arg(caption);
 }
 
+// The stored row as the screen shows it (the comparison with a loaded order uses the same form).
+OpticalSheet sheetOfRow(const QVariantMap& r)
+{
+    OpticalSheet s;
+    for (const QString& c : opticalColumns()) s[c] = db::text(r, c);
+    s["k2"] = dates::toDisplay(dates::fromVariant(r.value("k2")));
+    for (const QString& c : kMoneyColumns) s[c] = moneyText(r.value(c));
+    return s;
+}
+
 struct Posted {
     bool found = false;
     Money deposit, balance;
+    OpticalSheet stored;
 };
 
 std::optional<Posted> postedOf(db::Transaction& tx, const QString& number)
 {
     Posted p;
     if (number.isEmpty()) return p;
-    auto q = tx.select(QStringLiteral("SELECT posted_deposit, posted_balance FROM %1 WHERE k3 = ?")
-                           .arg(tx.table(kOpticalFile, kOpticalTable)),
-                       {number}, QStringLiteral("leitura de atendimentos"), kOpticalFile);
-    if (!q) return std::nullopt;
-    if (q->next()) {
+    const auto row = db::rowByKey(tx, kOpticalFile, kOpticalTable, QStringLiteral("k3"), number);
+    if (!row) return std::nullopt;
+    if (*row) {
         p.found = true;
-        p.deposit = Money::fromVariant(q->value(0));
-        p.balance = Money::fromVariant(q->value(1));
+        p.deposit = Money::fromVariant((*row)->value("posted_deposit"));
+        p.balance = Money::fromVariant((*row)->value("posted_balance"));
+        p.stored = sheetOfRow(**row);
     }
     return p;
 }
@@ -157,12 +167,7 @@ std::optional<OpticalSheet> loadOpticalOrder(const QString& number, QString* err
     if (n.isEmpty()) return std::nullopt;
     const auto rows = db::selectRows(kOpticalFile, QStringLiteral("SELECT * FROM OSFE WHERE k3 = ?"), {n}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
-    const QVariantMap& r = rows->first();
-    OpticalSheet s;
-    for (const QString& c : opticalColumns()) s[c] = db::text(r, c);
-    s["k2"] = dates::toDisplay(dates::fromVariant(r.value("k2")));
-    for (const QString& c : kMoneyColumns) s[c] = moneyText(r.value(c));
-    return s;
+    return sheetOfRow(rows->first());
 }
 
 bool opticalOrderExists(const QString& number, QString* error)
@@ -184,7 +189,7 @@ std::optional<MissingField> missingOpticalField(const OpticalSheet& s)
     return std::nullopt;
 }
 
-PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber)
+PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const OpticalSheet* loaded)
 {
     PostingPlan plan;
     const std::optional<Money> deposit = amountOf(s.value("k8"));
@@ -200,6 +205,13 @@ PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber)
         if (!tx.ok()) return {db::Result::failure(tx.error()), {}};
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return {db::Result::failure(tx.error()), {}};
+        // Asked about before the postings: the answers must not rest on a stale order.
+        if (!p->found) {
+            plan.result = db::Result::failure(db::kDeletedMeanwhile);
+            plan.deletedMeanwhile = true;
+            return plan;
+        }
+        plan.changedMeanwhile = loaded && db::recordChanged(*loaded, p->stored);
         posted = *p;
         const std::optional<BalanceBook> b = balanceBookOf(tx, own);
         if (!b) return {db::Result::failure(tx.error()), {}};
@@ -211,7 +223,8 @@ PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber)
     return plan;
 }
 
-OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved)
+OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved,
+                              const OpticalSheet* loaded, bool overwrite)
 {
     OpticalSaved out;
     auto fail = [&out](const QString& message) {
@@ -238,6 +251,15 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
         number = own;
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return fail(tx.error());
+        // Storing a deleted order again would post its deposit and balance a second time.
+        if (!p->found) {
+            out.deletedMeanwhile = true;
+            return fail(db::kDeletedMeanwhile);
+        }
+        if (loaded && !overwrite && db::recordChanged(*loaded, p->stored)) {
+            out.changedMeanwhile = true;
+            return fail(db::kChangedMeanwhile);
+        }
         posted = *p;
         const std::optional<BalanceBook> b = balanceBookOf(tx, own);
         if (!b) return fail(tx.error());
@@ -315,6 +337,7 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
     const db::Result committed = tx.commit();
     if (!committed) return fail(committed.message);
     out.number = number;
+    out.stored = sheetOfRow(row);
     return out;
 }
 
@@ -382,21 +405,21 @@ db::Result fillOpticalList(const QString& from, const QString& to, const QList<Q
     return tx.commit();
 }
 
-QStringList doctorNames()
+QStringList doctorNames(QString* error)
 {
     const auto rows = db::selectRows(QString::fromLatin1(registries::kCustomerFile),
                                      QStringLiteral("SELECT A1 FROM CADA WHERE A26 = ? ORDER BY A1 COLLATE FOLD"),
-                                     {QString::fromUtf8(registries::kClassDoctor)});
+                                     {QString::fromUtf8(registries::kClassDoctor)}, error);
     QStringList out;
     if (rows)
         for (const QVariantMap& r : *rows) out << db::text(r, "A1");
     return out;
 }
 
-std::optional<Payer> payerOf(const QString& name)
+std::optional<Payer> payerOf(const QString& name, QString* error)
 {
     if (name.isEmpty()) return std::nullopt;
-    const auto row = registries::customerByField(QStringLiteral("A1"), name);
+    const auto row = registries::customerByField(QStringLiteral("A1"), name, error);
     if (!row) return std::nullopt;
     return Payer{db::text(*row, "A24"), db::text(*row, "A9"), db::text(*row, "A11"), db::text(*row, "A12"),
                  db::text(*row, "A13"), db::text(*row, "A4")};

@@ -67,23 +67,34 @@ struct PostingParts {
     bool askDeposit() const { return deposit > Money(); }
     bool askBalance() const { return balance > Money(); }
 };
+// loaded: the order as loadOpticalOrder or the last save gave it; the stored order is compared
+// with it so that the screen asks before writing over another station's edits.
 struct PostingPlan {
-    db::Result result;          // a failure: an amount that is no number, or the file unreadable
+    db::Result result;          // a failure: an amount that is no number, the file unreadable, or
+                                // the order deleted meanwhile (deletedMeanwhile)
     PostingParts parts;
+    bool changedMeanwhile = false;  // ask db::kChangedMeanwhile before the posting questions
+    bool deletedMeanwhile = false;  // db::kDeletedMeanwhile: nothing is to be stored
 };
-PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber);
+PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const OpticalSheet* loaded = nullptr);
 
 struct OpticalSaved {
     db::Result result;
     QString number;        // the number stored under
     QString renumbered;    // the notice when the number shown had been taken meanwhile
+    OpticalSheet stored;   // the order as stored: the screen's next loaded order
+    bool changedMeanwhile = false;  // nothing written: ask db::kChangedMeanwhile, save again
+    bool deletedMeanwhile = false;  // nothing written or posted: the order was deleted elsewhere
 };
 // One transaction: the order row (a new order takes the number shown when still free and never
 // given, else the next one; a loaded or saved order is rewritten under its own number), the parts
 // answered Yes (approved; zero for No) posted to Cada of Caixa.Mdb and CADA of Contas.Mdb, and the
 // order's open balance receivable set to the balance (removed at 0). Nothing is stored unless all
 // of it is; parts that changed since they were asked about store nothing.
-OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved);
+// A loaded or saved order deleted meanwhile is not stored again; one that differs from loaded
+// is written only with overwrite.
+OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved,
+                              const OpticalSheet* loaded = nullptr, bool overwrite = false);
 
 // Deletes the order of a number (postings stay). *deleted says whether there was one.
 db::Result deleteOpticalOrder(const QString& number, bool* deleted);
@@ -109,14 +120,14 @@ std::optional<QList<OpticalListRow>> searchOpticalOrders(OpticalSearch kind, con
 // Refills this station's rows of the list print's work table with the grid's rows.
 db::Result fillOpticalList(const QString& from, const QString& to, const QList<QStringList>& gridRows);
 
-// Lists of the screen.
-QStringList doctorNames();
+// Lists of the screen; a failed read sets *error (the list is then not the registry's).
+QStringList doctorNames(QString* error = nullptr);
 
 struct Payer {
     QString document, street, district, city, state, phone;
 };
-// The registry's row of a payer's name; nullopt when none.
-std::optional<Payer> payerOf(const QString& name);
+// The registry's row of a payer's name; nullopt when none, or when the read failed (*error set).
+std::optional<Payer> payerOf(const QString& name, QString* error = nullptr);
 
 // N1 to N3 from the company record (empty when there is none).
 struct ShopLines {

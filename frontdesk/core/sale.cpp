@@ -198,7 +198,7 @@ CustomerHit customerByName(const QString& name)
 {
     CustomerHit h;
     if (name.isEmpty()) return h;
-    const std::optional<QVariantMap> r = registries::customerByField(QStringLiteral("A1"), name);
+    const std::optional<QVariantMap> r = registries::customerByField(QStringLiteral("A1"), name, &h.error);
     if (!r) return h;
     h.found = true;
     h.code = db::text(*r, "CODIGO");

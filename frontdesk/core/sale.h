@@ -136,6 +136,7 @@ struct CustomerHit {
     QString document;   // R2: CNPJ, else CPF
     QString phone;      // R3
     bool blocked = false;
+    QString error;      // the read failed: not "no such customer"
 };
 CustomerHit customerByName(const QString& name);
 // The names of the registry a page at a time, in order of name (see registries::customerNamesPage:

@@ -152,6 +152,8 @@ SaleSaved saveSale(SaleSheet s)
                                QStringLiteral("leitura de vendas"), kSaleFile);
         if (!found) return refuse(SaveRefusal::Failed, tx.error());
         if (found->next()) return refuse(SaveRefusal::AlreadySaved, kAlreadySaved);
+        // Reversed at another station since it was shown: storing it again would post it twice.
+        return refuse(SaveRefusal::DeletedMeanwhile, db::kDeletedMeanwhile);
     }
     const QString number = db::nextNumber(tx, kSaleFile, kSaleTable, QStringLiteral("numero"), kSaleNumberWidth);
     if (number.isEmpty()) return refuse(SaveRefusal::Failed, tx.error());
@@ -366,6 +368,12 @@ db::Result reverseSale(const QString& number)
                            {number}, QStringLiteral("estorno da venda"), kSaleFile);
         if (!q) return tx.status();
         while (q->next()) taken << Taken{q->str(0), q->value(1).toDouble()};
+    }
+    {
+        auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE numero = ? LIMIT 1").arg(c50), {number},
+                           QStringLiteral("estorno da venda"), kSaleFile);
+        if (!q) return tx.status();
+        if (!q->next()) return db::Result::failure(db::kDeletedMeanwhile);
     }
     // Only what the save took goes back: a line sold while sales did not lower stock changes nothing.
     for (const Taken& t : taken)

@@ -66,6 +66,7 @@ enum class SaveRefusal {
     NoPaymentForm,  // "Forma de pagamento não informado.", focus on K1
     AlreadySaved,   // "Esta venda já foi registrada."
     BadInstalment,  // "Parcela 2: vencimento ou valor inválido."
+    DeletedMeanwhile,  // the stored sale on the screen was reversed elsewhere: db::kDeletedMeanwhile
     Failed,         // storage failure or lock: nothing stored
 };
 
@@ -80,7 +81,7 @@ struct SaleSaved {
 
 // F1: the refusals, then everything in one transaction over the sale, instalment, product, cash
 // and accounts files, the sale number taken inside it ("000001" first). Nothing is stored unless
-// all of it is.
+// all of it is. A sheet with a number is a stored sale: it is never stored again.
 SaleSaved saveSale(SaleSheet sheet);
 
 // The cash credits a sale posts (amount, type): what was paid at the counter (at most the total)
@@ -110,7 +111,8 @@ bool saleExists(const QString& number, QString* error = nullptr);
 QString saleNumberText(const QString& typed);
 
 // F6, after the question: deletes the sale's lines and instalments and gives back to stock what
-// the save took, in one transaction. Cash credits and receivables stay.
+// the save took, in one transaction. Cash credits and receivables stay. A sale no longer stored
+// (reversed elsewhere) fails with db::kDeletedMeanwhile.
 db::Result reverseSale(const QString& number);
 
 } // namespace frontdesk

@@ -75,19 +75,13 @@ QString proposedToolingNumber()
     return db::proposedKey(kToolingFile, kToolingTable, QStringLiteral("A1"), kToolingNumberWidth);
 }
 
-ToolingLoad loadToolingDocument(const QString& number)
+namespace {
+
+// The header, product lines and operation lines of a number, read inside tx.
+ToolingLoad readToolingDocument(db::Transaction& tx, const QString& n)
 {
     ToolingLoad out;
-    const QString n = toolingNumberText(number);
     out.document.number = n;
-    if (n.isEmpty()) return out;
-    // One read transaction over the three files, so a save at another station is seen whole or
-    // not at all.
-    db::Transaction tx({kToolingFile, kToolingLinesFile, kToolingOpsFile}, false);
-    if (!tx.ok()) {
-        out.result = tx.status();
-        return out;
-    }
     const QString op = QStringLiteral("leitura do documento");
     auto head = tx.select(QStringLiteral("SELECT * FROM %1 WHERE A1 = ?").arg(tx.table(kToolingFile, kToolingTable)), {n},
                           op, kToolingFile);
@@ -134,6 +128,45 @@ ToolingLoad loadToolingDocument(const QString& number)
     return out;
 }
 
+// Everything of a document a save writes, as comparable texts.
+QMap<QString, QString> toolingSnapshot(const ToolingDocument& d)
+{
+    QMap<QString, QString> s;
+    for (const QString& c : toolingHeaderColumns()) s[c] = d.value(c);
+    s["A21"] = d.total;
+    for (int i = 0; i < d.products.size(); ++i) {
+        const ToolingProductLine& l = d.products[i];
+        s[QStringLiteral("VEN1.%1").arg(i)] =
+            QStringList{l.code, l.quantity, l.description, l.unit.toString(), l.total.toString()}.join(QChar(31));
+    }
+    for (int i = 0; i < d.operations.size(); ++i) {
+        const ToolingOperation& o = d.operations[i];
+        s[QStringLiteral("DD.%1").arg(i)] = QStringList{o.quantity, o.description, o.operation, o.operatorName,
+                                                        o.start, o.end, o.value.toString()}
+                                                .join(QChar(31));
+    }
+    for (int i = 0; i < d.notes.size(); ++i) s[QStringLiteral("D%1").arg(8 + i)] = d.notes[i];
+    return s;
+}
+
+} // namespace
+
+ToolingLoad loadToolingDocument(const QString& number)
+{
+    const QString n = toolingNumberText(number);
+    if (n.isEmpty()) return ToolingLoad{};
+    // One read transaction over the three files, so a save at another station is seen whole or
+    // not at all.
+    db::Transaction tx({kToolingFile, kToolingLinesFile, kToolingOpsFile}, false);
+    if (!tx.ok()) {
+        ToolingLoad out;
+        out.document.number = n;
+        out.result = tx.status();
+        return out;
+    }
+    return readToolingDocument(tx, n);
+}
+
 std::optional<ToolingProductLine> toolingProductLine(const QString& code, const QString& quantity,
                                                      const QString& description, const QString& unitText)
 {
@@ -164,7 +197,8 @@ std::optional<ToolingMissing> missingToolingField(const ToolingDocument& d)
     return std::nullopt;
 }
 
-ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber)
+ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber, const ToolingDocument* loaded,
+                                 bool overwrite)
 {
     ToolingSaved out;
     auto fail = [&out](const QString& message) {
@@ -183,6 +217,16 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
     QString number;
     if (!own.isEmpty() && own == shown) {
         number = own;
+        const ToolingLoad now = readToolingDocument(tx, own);
+        if (!now.result) return fail(now.result.message);
+        if (!now.found) {
+            out.deletedMeanwhile = true;
+            return fail(db::kDeletedMeanwhile);
+        }
+        if (loaded && !overwrite && db::recordChanged(toolingSnapshot(*loaded), toolingSnapshot(now.document))) {
+            out.changedMeanwhile = true;
+            return fail(db::kChangedMeanwhile);
+        }
     } else {
         // A new document never replaces a stored one: a number taken meanwhile moves to the next.
         bool taken = shown.isEmpty();
@@ -240,9 +284,12 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
     }
     if (!db::replaceRows(tx, kToolingOpsFile, kToolingOpsTable, QStringLiteral("CD"), number, ops))
         return fail(tx.error());
+    const ToolingLoad stored = readToolingDocument(tx, number);
+    if (!stored.result) return fail(stored.result.message);
     const db::Result committed = tx.commit();
     if (!committed) return fail(committed.message);
     out.number = number;
+    out.stored = stored.document;
     return out;
 }
 

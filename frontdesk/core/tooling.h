@@ -98,12 +98,18 @@ struct ToolingSaved {
     db::Result result;
     QString number;      // the number stored under
     QString renumbered;  // the notice when the number shown had been taken meanwhile
+    ToolingDocument stored;          // the document as stored: the screen's next loaded one
+    bool changedMeanwhile = false;   // nothing written: ask db::kChangedMeanwhile, save again
+    bool deletedMeanwhile = false;   // nothing written: deleted elsewhere since it was loaded
 };
 // One transaction over the three files: the header edited or added, the product and operation
 // lines replaced. ownNumber: the number the document on the screen was loaded or saved under
 // (empty for a new one); a new document takes the number shown when free, else the next, and
-// never writes over another document.
-ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber);
+// never writes over another document. loaded: that document as loadToolingDocument or the last
+// save gave it; header and lines stored now that differ from it are written over only with
+// overwrite, and a document deleted meanwhile is not stored again.
+ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber,
+                                 const ToolingDocument* loaded = nullptr, bool overwrite = false);
 
 // Deletes the header, product lines and operation lines of a number in one transaction.
 db::Result deleteToolingDocument(const QString& number);

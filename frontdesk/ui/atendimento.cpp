@@ -172,7 +172,9 @@ void Atendimento::fillLists()
                            return customerNamesPage(after, n, e);
                        }),
                        [](const QString& prefix) { return customerNameStartingWith(prefix); });
-    refill(m_second->doctor, doctorNames());
+    QString error;
+    refill(m_second->doctor, doctorNames(&error));
+    if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
     fillPositions();
     refill(m_search->position, shell::pickList(kPositionFile));
     const ShopLines shop = shopLines();
@@ -194,6 +196,7 @@ void Atendimento::clearFields()
     s["k7"] = s["k8"] = s["k9"] = QStringLiteral("0,00");
     showSheet(s);
     m_own.clear();
+    m_loaded.reset();
 }
 
 void Atendimento::novo()
@@ -216,6 +219,7 @@ void Atendimento::carrega()
     }
     showSheet(*s);
     m_own = n;
+    m_loaded = *s;
 }
 
 void Atendimento::grava()
@@ -229,10 +233,17 @@ void Atendimento::grava()
         }
         return;
     }
-    const PostingPlan plan = opticalPostingPlan(s, m_own);
+    const OpticalSheet* loaded = m_loaded ? &*m_loaded : nullptr;
+    const PostingPlan plan = opticalPostingPlan(s, m_own, loaded);
     if (!plan.result) {
-        ui::prompter().message(plan.result.message, ui::Icon::Warning, kCaption);
+        ui::prompter().message(plan.result.message,
+                               plan.deletedMeanwhile ? ui::Icon::Warning : ui::Icon::Warning, kCaption);
         return;
+    }
+    bool overwrite = false;
+    if (plan.changedMeanwhile) {
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
+        overwrite = true;
     }
     PostingParts approved;
     if (plan.parts.askDeposit() &&
@@ -241,13 +252,20 @@ void Atendimento::grava()
     if (plan.parts.askBalance() &&
         ui::prompter().yesNo(kOpticalBalanceQuestion, kCaption) == ui::Answer::Yes)
         approved.balance = plan.parts.balance;
-    const OpticalSaved saved = saveOpticalOrder(s, m_own, approved);
+    OpticalSaved saved = saveOpticalOrder(s, m_own, approved, loaded, overwrite);
+    // Changed between the questions and the save: asked once more, the postings still checked.
+    if (saved.changedMeanwhile) {
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
+        saved = saveOpticalOrder(s, m_own, approved, loaded, true);
+    }
     if (!saved.result) {
-        ui::prompter().message(saved.result.message, ui::Icon::Critical, kCaption);
+        ui::prompter().message(saved.result.message,
+                               saved.deletedMeanwhile ? ui::Icon::Warning : ui::Icon::Critical, kCaption);
         return;
     }
     m_first->number->setText(saved.number);
     m_own = saved.number;
+    m_loaded = saved.stored;
     if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
     ui::prompter().message(kSavedMessage, ui::Icon::Information, kCaption);
 }
@@ -271,9 +289,10 @@ void Atendimento::exclui()
 
 void Atendimento::imprime()
 {
-    const QString n = opticalNumberText(m_first->number->text());
+    // The order printed is the one on the screen as stored, never a number typed over it.
+    const QString n = m_own;
     QString error;
-    if (n.isEmpty() || !opticalOrderExists(n, &error)) {
+    if (n.isEmpty() || n != opticalNumberText(m_first->number->text()) || !opticalOrderExists(n, &error)) {
         ui::prompter().message(error.isEmpty() ? kOpticalPrintUnsaved : error, ui::Icon::None, kCaption);
         return;
     }
@@ -301,7 +320,9 @@ void Atendimento::historico()
 
 void Atendimento::lookUpPayer()
 {
-    const std::optional<Payer> p = payerOf(m_second->payer->currentText());
+    QString error;
+    const std::optional<Payer> p = payerOf(m_second->payer->currentText(), &error);
+    if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
     if (!p) return;
     setTextOf(field("k43"), p->document);
     setTextOf(field("k45"), p->street);

@@ -50,6 +50,7 @@ private:
     OpticalSecondPage* m_second = nullptr;
     OpticalSearchPage* m_search = nullptr;
     QString m_own;        // the number the order on the screen was loaded or saved under
+    std::optional<OpticalSheet> m_loaded;   // that order as it was loaded or saved
 };
 
 // "Histórico de Atendimento": the stored orders of one customer, read-only.

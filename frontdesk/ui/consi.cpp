@@ -16,8 +16,6 @@
 #include "frontdesk/core/sale.h"
 #include "products/core/documentitem.h"
 #include "products/core/product.h"
-#include "products/core/stock.h"
-#include "common/db.h"
 #include "shell/core/manual.h"
 
 #include <QComboBox>
@@ -324,6 +322,14 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_bar->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     root->addWidget(m_bar);
 
+    // The seller's page in the order a person fills it (the boxes were built row by row).
+    QWidget* previous = nullptr;
+    for (const char* n : {"A1", "A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1", "CC2",
+                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8"}) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(n));
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
     // Enter goes P1, P2, P3, P4, P6; leaving P6 adds the line and comes back to P1.
     setTabOrder(quantity, m_code);
     setTabOrder(m_code, m_description);
@@ -596,10 +602,7 @@ void CONSI::addLine()
         const QString known = products::findCode(e.code, &error);
         if (error.isEmpty() && known.isEmpty() &&
             ui::prompter().yesNo(kAskRegisterProduct) == ui::Answer::Yes) {
-            db::Transaction tx(products::kProductFile);
-            products::ShortProduct p{e.code, e.description, e.unit, Money::parse(e.price).value_or(Money()), QString()};
-            if (tx.ok()) products::addShortProduct(tx, p);
-            const db::Result done = tx.commit();
+            const db::Result done = registerLineProduct(r.lines.first());
             if (!done) ui::prompter().message(done.message, ui::Icon::Critical);
         }
     }
@@ -610,9 +613,9 @@ void CONSI::addLine()
 void CONSI::removeLine(int row)
 {
     if (row < 0 || row >= m_lines.size()) return;
-    if (m_stored) {
+    if (!m_loaded.isEmpty()) {
         QString error;
-        const std::optional<bool> stored = consignmentStored(text("NP"), &error);
+        const std::optional<bool> stored = consignmentStored(m_loaded, &error);
         if (!stored) {
             ui::prompter().message(error, ui::Icon::Critical);
             return;
@@ -649,7 +652,7 @@ void CONSI::limpa()
     setText("PC", QStringLiteral("0"));
     m_lines.clear();
     showLines();
-    m_stored = false;
+    m_loaded.clear();
     setText("NP", proposedConsignmentNumber());
     m_tabs->setCurrentIndex(0);
     focusLater(m_seller);
@@ -685,7 +688,7 @@ void CONSI::busca()
         ui::prompter().message(l.error, ui::Icon::Critical);
         return;
     }
-    m_stored = l.stored;
+    m_loaded = l.stored ? number : QString();
     if (l.sheet.lines.isEmpty()) return;
     for (const QString& f : consignmentHeaderFields()) setText(f.toLatin1().constData(), l.sheet.fields.value(f));
     m_lines = l.sheet.lines;
@@ -697,7 +700,7 @@ void CONSI::busca()
 
 void CONSI::grava()
 {
-    const ConsignmentSaved s = saveConsignment(sheet(), !m_stored);
+    const ConsignmentSaved s = saveConsignment(sheet(), m_loaded.isEmpty());
     if (!s.result) {
         ui::prompter().message(s.result.message,
                                s.refusal == ConsignmentRefusal::Failed ? ui::Icon::Critical : ui::Icon::Information);
@@ -708,38 +711,42 @@ void CONSI::grava()
         return;
     }
     setText("NP", s.number);
-    m_stored = true;
+    m_loaded = s.number;
     if (!s.notice.isEmpty()) ui::prompter().message(s.notice, ui::Icon::Information);
     ui::prompter().message(kConsignmentSaved, ui::Icon::Information);
 }
 
 void CONSI::apaga()
 {
-    if (ui::prompter().yesNo(kAskDeleteDocument) != ui::Answer::Yes) return;
-    // A proposed number may be another station's consignment: only what this screen loaded or
-    // saved is deleted.
-    if (!m_stored) {
+    // A proposed or typed number may be another station's consignment: only what this screen
+    // loaded or saved is deleted, and the question names it.
+    const QString question = m_loaded.isEmpty()
+                                 ? kAskDeleteDocument
+                                 : QStringLiteral("%1\nConsignação %2 - %3").arg(kAskDeleteDocument, m_loaded, m_seller->currentText());
+    if (ui::prompter().yesNo(question) != ui::Answer::Yes) return;
+    if (m_loaded.isEmpty()) {
         ui::prompter().message(kOrderNotFound);
         return;
     }
-    const ConsignmentSaved s = deleteConsignment(text("NP"));
+    const ConsignmentSaved s = deleteConsignment(m_loaded);
     if (!s.result) {
         ui::prompter().message(s.result.message,
                                s.refusal == ConsignmentRefusal::Failed ? ui::Icon::Critical : ui::Icon::None);
-        if (s.refusal == ConsignmentRefusal::NotFound) m_stored = false;
+        if (s.refusal == ConsignmentRefusal::NotFound) m_loaded.clear();
         return;
     }
-    m_stored = false;
+    setText("NP", m_loaded);
+    m_loaded.clear();
     ui::prompter().message(kConsignmentDeleted, ui::Icon::Information);
 }
 
 void CONSI::altera()
 {
-    if (!m_stored) {
+    if (m_loaded.isEmpty()) {
         ui::prompter().message(kOrderNotFound);
         return;
     }
-    const ConsignmentSaved s = changeConsignmentPosition(text("NP"), m_position->currentText());
+    const ConsignmentSaved s = changeConsignmentPosition(m_loaded, m_position->currentText());
     if (!s.result) {
         ui::prompter().message(s.result.message,
                                s.refusal == ConsignmentRefusal::Failed ? ui::Icon::Critical : ui::Icon::None);

@@ -64,7 +64,7 @@ private:
     QPlainTextEdit* m_remarks = nullptr;  // A36
     QLineEdit* m_bar = nullptr;       // BARRA
     QList<ConsignmentLine> m_lines;
-    bool m_stored = false;   // the consignment on the screen was loaded or saved under NP
+    QString m_loaded;   // the number the consignment on the screen was loaded or saved under
 };
 
 // "Pesquisa -> Consignações": the stored consignments of a period; a double click hands the

@@ -245,6 +245,16 @@ OpticalSecondPage::OpticalSecondPage(QWidget* parent) : QWidget(parent)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
+
+    // Enter walks the page as the form is filled, not in the order the boxes were built: the
+    // prescription date follows the doctor, the payer's phone follows the document.
+    QWidget* previous = nullptr;
+    for (const char* n : {"k38", "k39", "k40", "k41", "k42", "k43", "K51", "k45", "k46", "k47", "k48", "k49", "k44",
+                          "K7", "K8", "K9", "K10", "k50"}) {
+        QWidget* w = findChild<QWidget*>(QLatin1String(n));
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 OpticalSearchPage::OpticalSearchPage(QWidget* parent) : QWidget(parent)

@@ -450,6 +450,7 @@ void OSFE::limpa()
     for (const char* n : {"A4", "A5", "A7", "A8", "A9", "A10", "A11", "A12", "A13", "A14", "A15", "A16", "A20"})
         setText(QLatin1String(n), QString());
     m_own.clear();
+    m_loaded.reset();
 }
 
 void OSFE::showProducts(const QList<ToolingProductLine>& lines, const Money& total)
@@ -508,6 +509,8 @@ void OSFE::carrega()
     if (loaded.hasOperations || loaded.found)
         for (int i = 0; i < 12; ++i) setText(QStringLiteral("D%1").arg(8 + i), loaded.document.notes.value(i));
     m_own = loaded.found ? n : QString();
+    if (loaded.found) m_loaded = loaded.document;
+    else m_loaded.reset();
 }
 
 void OSFE::typeLeft()
@@ -642,7 +645,12 @@ void OSFE::confirma()
     ToolingSaved saved;
     {
         ui::BusyCursor busy;
-        saved = saveToolingDocument(d, m_own);
+        saved = saveToolingDocument(d, m_own, m_loaded ? &*m_loaded : nullptr);
+    }
+    if (saved.changedMeanwhile) {
+        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
+        ui::BusyCursor busy;
+        saved = saveToolingDocument(d, m_own, m_loaded ? &*m_loaded : nullptr, true);
     }
     if (!saved.result) {
         ui::prompter().message(saved.result.message, ui::Icon::Critical, kCaption);
@@ -650,6 +658,7 @@ void OSFE::confirma()
     }
     setText("A1", saved.number);
     m_own = saved.number;
+    m_loaded = saved.stored;
     if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
     ui::prompter().message(kToolingSaved, ui::Icon::None, kCaption);
 }

@@ -75,6 +75,7 @@ private:
     QList<ToolingProductLine> m_productLines;
     QList<ToolingOperation> m_operationLines;
     QString m_own;
+    std::optional<ToolingDocument> m_loaded;   // the document of m_own as loaded or saved
 };
 
 // "Impressões": the quote, the service order or the delivery receipt of the document on OSFE.

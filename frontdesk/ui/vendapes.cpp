@@ -1,5 +1,5 @@
 #include "frontdesk/ui/vendapes.h"
-#include "frontdesk/ui/hooks.h"
+#include "common/ui/leaving.h"
 
 #include "common/format.h"
 #include "common/ui/fields.h"
@@ -84,8 +84,8 @@ VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window)
     connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
     outer->addWidget(m_grid, 1);
 
-    onEnter(m_name, [] { ui::defaultCursor(); });
-    onLeave(m_name, [this] { filterByName(); });
+    ui::onEnter(m_name, [] { ui::defaultCursor(); });
+    ui::onLeave(m_name, [this] { filterByName(); });
     ui::installFieldBehaviour(this);
 
     m_brand->addItems(shell::pickList(QStringLiteral("C13.Mdb")));

@@ -1,5 +1,6 @@
 #include "frontdesk/ui/vendapg.h"
 #include "frontdesk/ui/hooks.h"
+#include "common/ui/leaving.h"
 
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
@@ -114,9 +115,9 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::addCommand(this, bar, menu, QStringLiteral("Command4"), QStringLiteral("Volta"), [this] { close(); });
     outer->addLayout(bar);
 
-    onLeave(m_name, [this] { lookUp(); });
-    onLeave(m_instalments, [this] { m_instalments->setText(threeDigits(m_instalments->text())); });
-    onLeave(m_days, [this] { m_days->setText(threeDigits(m_days->text())); });
+    ui::onLeave(m_name, [this] { lookUp(); });
+    ui::onLeave(m_instalments, [this] { m_instalments->setText(threeDigits(m_instalments->text())); });
+    ui::onLeave(m_days, [this] { m_days->setText(threeDigits(m_days->text())); });
     ui::installFieldBehaviour(this);
 
     m_surcharge->setText(QStringLiteral("0"));

@@ -120,38 +120,38 @@ void VENDAS::wire()
 {
     ItemEntry* e = m_entry;
     ClosingValues* c = m_closing;
-    onEnter(e->code, [this] {
+    ui::onEnter(e->code, [this] {
         m_entry->picture->clear();
         ui::defaultCursor();
     });
-    onLeave(e->code, [this] { lookUpProduct(); });
+    ui::onLeave(e->code, [this] { lookUpProduct(); });
     decimalBox(e->quantity);
     decimalBox(e->price);
-    onEnter(e->quantity, [this] {
+    ui::onEnter(e->quantity, [this] {
         if (m_entry->quantity->text() == QLatin1String("0")) m_entry->quantity->setText(QStringLiteral("1"));
     });
-    onLeave(e->quantity, [this] { addLine(); });
-    onLeave(e->price, [this] {
+    ui::onLeave(e->quantity, [this] { addLine(); });
+    ui::onLeave(e->price, [this] {
         if (m_entry->price->text().trimmed().isEmpty()) m_entry->price->setText(QStringLiteral("0,00"));
         focusLater(m_entry->quantity);
     });
-    onLeave(c->customer, [this] { lookUpCustomer(); });
-    onLeave(c->form, [this] { choosePaymentForm(); });
-    onEnter(c->discount, [this] { m_closing->discount->setText(QStringLiteral("0,00")); });
-    onLeave(c->discount, [this] { recompute(); });
-    onLeave(c->surcharge, [this] {
+    ui::onLeave(c->customer, [this] { lookUpCustomer(); });
+    ui::onLeave(c->form, [this] { choosePaymentForm(); });
+    ui::onEnter(c->discount, [this] { m_closing->discount->setText(QStringLiteral("0,00")); });
+    ui::onLeave(c->discount, [this] { recompute(); });
+    ui::onLeave(c->surcharge, [this] {
         if (m_closing->surcharge->text().trimmed().isEmpty()) m_closing->surcharge->setText(QStringLiteral("0"));
         recompute();
     });
-    onLeave(c->paid, [this] {
+    ui::onLeave(c->paid, [this] {
         if (m_closing->paid->text().trimmed().isEmpty()) m_closing->paid->setText(QStringLiteral("0,00"));
         else if (const auto m = readMoney(m_closing->paid->text())) m_closing->paid->setText(fmt::money(*m));
         recompute();
     });
-    onEnter(c->firstDue, [this] {
+    ui::onEnter(c->firstDue, [this] {
         if (ui::dateText(m_closing->firstDue).isEmpty()) ui::setDateText(m_closing->firstDue, dates::today());
     });
-    onLeave(c->firstDue, [this] {
+    ui::onLeave(c->firstDue, [this] {
         if (ui::dateText(m_closing->firstDue).isEmpty()) ui::setDateText(m_closing->firstDue, dates::today());
     });
     connect(c->percent, &QRadioButton::toggled, this, [this] { recompute(); });
@@ -366,6 +366,7 @@ void VENDAS::buildInstalments()
 void VENDAS::lookUpCustomer()
 {
     const CustomerHit h = customerByName(m_closing->customer->currentText());
+    if (!h.error.isEmpty()) ui::prompter().message(h.error, ui::Icon::Critical, kCaption);
     if (!h.found) {
         m_ctx.customerCode.clear();
         return;

@@ -137,6 +137,9 @@ bool VENDAS::storeSheet(const SaleSheet& s)
     case SaveRefusal::AlreadySaved:
         ui::prompter().message(r.result.message, ui::Icon::Information, kAlreadySavedTitle);
         return false;
+    case SaveRefusal::DeletedMeanwhile:
+        ui::prompter().message(r.result.message, ui::Icon::Warning, kCaption);
+        return false;
     case SaveRefusal::NoItems:
     case SaveRefusal::BadInstalment:
         ui::prompter().message(r.result.message, ui::Icon::Information, kCaption);

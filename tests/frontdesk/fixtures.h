@@ -3,11 +3,14 @@
 // stock rule and the exchange rate.
 
 #include "common/db.h"
+#include "common/testing/testing.h"
 #include "frontdesk/core/paymentforms.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 #include "shell/core/company.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QtTest>
 
 namespace fixtures {
@@ -54,6 +57,23 @@ inline void form(const QString& name, const QString& surcharge, const QString& c
 {
     frontdesk::PaymentForm f{name, surcharge, "0", count, days, "VENDAS", toReceivables, toCash, {}};
     QVERIFY(frontdesk::savePaymentForm(f).result.ok);
+}
+
+// The fields Enter visits from `first`, one Enter each, named as the screen names them (an
+// editable combo by the combo's name).
+inline QStringList enterWalk(QWidget* screen, const char* first, int steps)
+{
+    QWidget* w = screen->findChild<QWidget*>(QLatin1String(first));
+    w->setFocus(Qt::TabFocusReason);
+    testing::settle();
+    QStringList out;
+    for (int i = 0; i < steps; ++i) {
+        testing::pressEnter(QApplication::focusWidget());
+        QWidget* f = QApplication::focusWidget();
+        if (f && f->objectName().isEmpty() && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+        out << (f ? f->objectName() : QString());
+    }
+    return out;
 }
 
 } // namespace fixtures

@@ -5,6 +5,7 @@
 
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
+#include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
@@ -13,6 +14,8 @@
 #include "registries/ui/cadastro.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -152,6 +155,103 @@ private slots:
         click(first.get(), "Command16");
         QCOMPARE(loadOpticalOrder("1")->value("k7"), QString("15,00"));
         QCOMPARE(loadOpticalOrder("2")->value("k1"), QString("Segundo"));
+    }
+
+    // Another station edits or deletes the order on the screen before Grava.
+    void anOrderChangedOrDeletedElsewhere()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Atendimento>();
+        fillOrder(s.get(), "Ana", "300,00", "100,00", "200,00");
+        prompts->answer(ui::Answer::Yes);
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), (QStringList{kDeposit, kBalance, kDone}));
+
+        OpticalSheet other = *loadOpticalOrder("1");
+        other["k7"] = "320,00";
+        other["k44"] = "ARO ACETATO";
+        QVERIFY(saveOpticalOrder(other, "0000001", {}).result.ok);
+        fill(s.get(), "K10", "30 dias");
+        prompts->clear();
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), QStringList{db::kChangedMeanwhile});
+        QCOMPARE(loadOpticalOrder("1")->value("k7"), QString("320,00"));
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        prompts->answer(ui::Answer::No);   // the balance, still unposted
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), (QStringList{db::kChangedMeanwhile, kBalance, kDone}));
+        QCOMPARE(loadOpticalOrder("1")->value("k10"), QString("30 dias"));
+
+        bool deleted = false;
+        QVERIFY(deleteOpticalOrder("0000001", &deleted).ok && deleted);
+        fill(s.get(), "K8", "150,00");
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), QStringList{db::kDeletedMeanwhile});
+        QCOMPARE(count(kOpticalFile, "OSFE"), 0);
+        QCOMPARE(count(cash::kCashFile, cash::kCashTable), 1);
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT A5 FROM Cada").toLongLong(), Money::fromReais(100).raw());
+        QCOMPARE(count(accounts::kAccountsFile, accounts::kAccountsTable), 0);
+        // Its print says it is not stored rather than printing nothing.
+        prompts->clear();
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Primeiro grave para depois imprimir.")});
+    }
+
+    // Enter on the second page goes as the form is filled: the prescription date after the
+    // doctor, the payer's phone after the document; the remarks keep their Enter.
+    void enterFollowsTheSecondPage()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Atendimento>();
+        child<QTabWidget>(s.get(), "SSTab1")->setCurrentIndex(1);
+        QCOMPARE(fixtures::enterWalk(s.get(), "k38", 2), (QStringList{"k39", "k40"}));
+        QCOMPARE(fixtures::enterWalk(s.get(), "k42", 12),
+                 (QStringList{"k43", "K51", "k45", "k46", "k47", "k48", "k49", "k44", "K7", "K8", "K9", "K10"}));
+        fill(s.get(), "k38", "DR. PAULO");
+        fill(s.get(), "k39", "01/03/2026");
+        QCOMPARE(textOf(s.get(), "k39"), QString("01/03/2026"));
+        QVERIFY(textOf(s.get(), "k40").isEmpty());
+    }
+
+    // The registry held by another station: the payer look-up says so and leaves the payer's
+    // fields as they were, rather than looking like "no such payer".
+    void payerReadFailureIsSaid()
+    {
+        ProgramFolder folder;
+        fixtures::customer("PEDRO PAGADOR", {{"A24", "123.456.789-09"}});
+        PrompterScope prompts;
+        auto s = open<Atendimento>();
+        child<QTabWidget>(s.get(), "SSTab1")->setCurrentIndex(1);
+        fill(s.get(), "k43", "anterior");
+        db::setBusyTimeout(100);
+        db::closeAll();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "outra estação");
+            other.setDatabaseName(datafolder::dbPath(QString::fromLatin1(registries::kCustomerFile)));
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+            fill(s.get(), "k42", "PEDRO PAGADOR");
+            QSqlQuery(other).exec("ROLLBACK");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("outra estação");
+        db::setBusyTimeout(5000);
+        db::closeAll();
+        QVERIFY(!prompts->messages().isEmpty());
+        for (const QString& m : prompts->messages())
+            QVERIFY2(m.startsWith(QString::fromUtf8("Operação não realizada.")), qPrintable(m));
+        QCOMPARE(textOf(s.get(), "k43"), QString("anterior"));
+        // Free again: the look-up fills the payer.
+        fill(s.get(), "k42", "PEDRO PAGADOR");
+        QCOMPARE(textOf(s.get(), "k43"), QString("123.456.789-09"));
     }
 
     void requiredFieldsComeInOrder()

@@ -8,6 +8,7 @@
 #include "frontdesk/core/consignment.h"
 #include "frontdesk/ui/consi.h"
 
+#include <QMenuBar>
 #include <QTabWidget>
 
 using namespace frontdesk;
@@ -47,6 +48,21 @@ void entryLine(QWidget* s, const QString& qty, const char* field, const QString&
 class TestConsiScreen : public QObject {
     Q_OBJECT
 private slots:
+    // Enter walks the seller's page in the form's order: the phone typed after the name lands in
+    // the phone box, not in the state.
+    void enterFollowsTheSellersPage()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<CONSI>();
+        QCOMPARE(fixtures::enterWalk(s.get(), "A1", 12),
+                 (QStringList{"A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1"}));
+        fill(s.get(), "A1", "VENDEDORA NOVA");
+        typeText(QApplication::focusWidget(), "3333-4444");
+        QCOMPARE(textOf(s.get(), "A4"), QString("3333-4444"));
+        QVERIFY(textOf(s.get(), "A13").isEmpty());
+    }
+
     void kitSavedThenKeptWhole()
     {
         ProgramFolder folder;
@@ -148,6 +164,57 @@ private slots:
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs[0].layout, QString("CONSI"));
         QCOMPARE(runs[0].output, report::Output::Preview);
+    }
+
+    // Consignment 00001 loaded, 00002 typed in NP: "< Altera" and ">Apaga", from the button or the
+    // menu, act on 00001 and the question names it; 00002 stays as it was.
+    void commandsActOnTheLoadedConsignment_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void commandsActOnTheLoadedConsignment()
+    {
+        QFETCH(bool, fromMenu);
+        ProgramFolder folder;
+        shop();
+        for (const QString& name : {QStringLiteral("MARIA"), QStringLiteral("JOANA")}) {
+            ConsignmentSheet sheet;
+            sheet.fields["A1"] = name;
+            sheet.fields["A22"] = "ABERTO";
+            sheet.lines = makeEntryLines({"1", "A1", "X", "UN", "100,00", "", ""}).lines;
+            QVERIFY(saveConsignment(sheet, true).result.ok);
+        }
+        PrompterScope prompts;
+        auto s = open<CONSI>();
+        fill(s.get(), "NP", "1");
+        click(s.get(), "Command5");
+        QCOMPARE(textOf(s.get(), "A1"), QString("MARIA"));
+        auto run = [&](const char* button, const QString& menuCaption) {
+            if (!fromMenu) return click(s.get(), button);
+            for (QAction* a : s->findChild<QMenuBar*>()->actions())
+                if (a->text() == menuCaption) a->trigger();
+            settle();
+        };
+        auto* np = child<QLineEdit>(s.get(), "NP");
+        np->setFocus(Qt::TabFocusReason);
+        np->setText("2");
+        child<QComboBox>(s.get(), "A22")->setEditText("ACERTADO");
+        click(s.get(), "SSCommand9");   // the position change is a button of the page only
+        QCOMPARE(prompts->last(), kPositionChanged);
+        QCOMPARE(db::selectText(kConsignmentHeaderFile, "SELECT group_concat(TIPO, ',') FROM TLPED ORDER BY CODIGO"),
+                 QString("ACERTADO,ABERTO"));
+        np->setFocus(Qt::TabFocusReason);
+        np->setText("2");
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        run("Command11", ">Apaga");
+        QCOMPARE(prompts->messages(),
+                 (QStringList{kAskDeleteDocument + QString::fromUtf8("\nConsignação 00001 - MARIA"), kConsignmentDeleted}));
+        QCOMPARE(db::selectText(kConsignmentHeaderFile, "SELECT group_concat(CODIGO, ',') FROM TLPED"), QString("00002"));
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        QCOMPARE(stock("A1"), 9.0);
     }
 
     void escapeClosesOnlyThisScreen()

@@ -232,6 +232,62 @@ private slots:
         QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
     }
 
+    // Another station deletes the loaded order, or edits it, between the load and the save.
+    void aStaleOrderIsNeitherStoredAgainNorPostedTwice()
+    {
+        testing::ProgramFolder folder;
+        OpticalSheet s = order("0000001");
+        s["k8"] = "100,00";
+        s["k9"] = "50,00";
+        QVERIFY(saveOpticalOrder(s, {}, yes(s, {})).result.ok);
+        const std::optional<OpticalSheet> loaded = loadOpticalOrder("1");
+        QVERIFY(loaded);
+        QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
+
+        // Edited elsewhere: the plan says so before any posting question; the save writes nothing
+        // unless told to write over it.
+        OpticalSheet other = *loaded;
+        other["k44"] = "ARO TITANIO";
+        other["k7"] = "160,00";
+        QVERIFY(saveOpticalOrder(other, "0000001", {}).result.ok);
+        s["k50"] = "ligar amanhã";
+        PostingPlan plan = opticalPostingPlan(s, "0000001", &*loaded);
+        QVERIFY(plan.result.ok);
+        QVERIFY(plan.changedMeanwhile);
+        OpticalSaved r = saveOpticalOrder(s, "0000001", {}, &*loaded);
+        QVERIFY(!r.result.ok);
+        QVERIFY(r.changedMeanwhile);
+        QCOMPARE(r.result.message, db::kChangedMeanwhile);
+        QCOMPARE(loadOpticalOrder("1")->value("k44"), QString("ARO TITANIO"));
+        r = saveOpticalOrder(s, "0000001", {}, &*loaded, true);
+        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        QCOMPARE(loadOpticalOrder("1")->value("k50"), QString::fromUtf8("ligar amanhã"));
+        // What the save stored is the next comparison's base: saving again asks nothing.
+        QVERIFY(!opticalPostingPlan(s, "0000001", &r.stored).changedMeanwhile);
+        QVERIFY(saveOpticalOrder(s, "0000001", {}, &r.stored).result.ok);
+
+        // Deleted elsewhere, with a deposit raised on the screen: not stored again, nothing posted,
+        // even by a save whose questions were answered before the deletion.
+        s["k8"] = "120,00";
+        const PostingParts asked = yes(s, "0000001");
+        QCOMPARE(asked.deposit, Money::fromReais(20));
+        bool deleted = false;
+        QVERIFY(deleteOpticalOrder("0000001", &deleted).ok && deleted);
+        plan = opticalPostingPlan(s, "0000001", &r.stored);
+        QVERIFY(!plan.result.ok);
+        QVERIFY(plan.deletedMeanwhile);
+        QCOMPARE(plan.result.message, db::kDeletedMeanwhile);
+        for (const bool overwrite : {false, true}) {
+            const OpticalSaved late = saveOpticalOrder(s, "0000001", asked, &r.stored, overwrite);
+            QVERIFY(!late.result.ok);
+            QVERIFY(late.deletedMeanwhile);
+            QCOMPARE(late.result.message, db::kDeletedMeanwhile);
+        }
+        QCOMPARE(count(kOpticalFile, "SELECT COUNT(*) FROM OSFE"), 0);
+        QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "SELECT COUNT(*) FROM CADA"), 1);
+    }
+
     void requiredFieldsInOrder_data()
     {
         QTest::addColumn<QStringList>("empty");

@@ -197,6 +197,17 @@ private slots:
         QCOMPARE(again.refusal, SaveRefusal::AlreadySaved);
         QCOMPARE(again.result.message, kAlreadySaved);
         QVERIFY(counts() == before);
+        // Reversed at another station meanwhile: neither stored again nor posted again, and a
+        // second reversal says so instead of "done".
+        QVERIFY(reverseSale("000001").ok);
+        const Counts reversed = counts();
+        const SaleSaved stale = saveSale(s);
+        QCOMPARE(stale.refusal, SaveRefusal::DeletedMeanwhile);
+        QCOMPARE(stale.result.message, db::kDeletedMeanwhile);
+        QVERIFY(counts() == reversed);
+        const db::Result twice = reverseSale("000001");
+        QVERIFY(!twice.ok);
+        QCOMPARE(twice.message, db::kDeletedMeanwhile);
 
         // The refusals, in their order.
         SaleSheet empty = sale80();

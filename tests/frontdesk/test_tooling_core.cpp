@@ -134,6 +134,49 @@ private slots:
         QCOMPARE(loadToolingDocument("2").document.value("A4"), QString("Segundo"));
     }
 
+    // Another station changes a line, or only an operation, or deletes the document, between
+    // this screen's load and its save.
+    void aStaleDocumentIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("header") << "A14";
+        QTest::newRow("product line") << "VEN1";
+        QTest::newRow("operation line") << "DD";
+        QTest::newRow("deleted") << "deleted";
+    }
+    void aStaleDocumentIsNotWrittenOver()
+    {
+        QFETCH(QString, change);
+        testing::ProgramFolder folder;
+        QVERIFY(saveToolingDocument(document("0001", "ACME"), {}).result.ok);
+        const ToolingLoad loaded = loadToolingDocument("1");
+        QVERIFY(loaded.found);
+        ToolingDocument other = loaded.document;
+        other.shop = {"Ferramentaria Sul", "3333-1111", "Rua A 10 Curitiba PR"};
+        if (change == "A14") other.header["A14"] = "30 DIAS";
+        if (change == "VEN1") other.products[0].description = "FRESA TROCADA";
+        if (change == "DD") other.operations[0].operatorName = "BETO";
+        if (change == "deleted") QVERIFY(deleteToolingDocument("0001").ok);
+        else QVERIFY(saveToolingDocument(other, "0001", &loaded.document).result.ok);
+        const ToolingLoad before = loadToolingDocument("1");
+
+        ToolingDocument mine = loaded.document;
+        mine.shop = other.shop;
+        mine.header["A20"] = "minha nota";
+        ToolingSaved r = saveToolingDocument(mine, "0001", &loaded.document);
+        QVERIFY(!r.result.ok);
+        QCOMPARE(r.deletedMeanwhile, change == "deleted");
+        QCOMPARE(r.changedMeanwhile, change != "deleted");
+        QCOMPARE(loadToolingDocument("1").document.header, before.document.header);
+        QCOMPARE(rows(kToolingLinesFile, "SELECT COUNT(*) FROM VEN1"), change == "deleted" ? 0 : 2);
+        if (change == "deleted") return;
+        r = saveToolingDocument(mine, "0001", &loaded.document, true);
+        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        QCOMPARE(loadToolingDocument("1").document.value("A20"), QString("minha nota"));
+        // The stored document is the next save's base: no question while nobody else writes.
+        QVERIFY(saveToolingDocument(mine, "0001", &r.stored).result.ok);
+    }
+
     void requiredFieldsInOrder_data()
     {
         QTest::addColumn<QStringList>("empty");

@@ -143,6 +143,33 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{"Primeiro faça a busca da venda."});
     }
 
+    // The sale on the screen is reversed at another station: F1, F8 and F6 say so and post nothing.
+    void saleReversedElsewhere()
+    {
+        ProgramFolder folder;
+        shop();
+        fixtures::salesLowerStock("SIM");
+        shell::setSession("ANA PAULA", {QString::fromUtf8("Venda balcão"), QString::fromUtf8("Venda balcão-estorno")});
+        PrompterScope prompts;
+        auto s = open<VENDAS>();
+        sell(s.get(), "000001", "1");
+        pressKey(child(s.get(), "C1"), Qt::Key_F5);
+        fill(s.get(), "K1", "DINHEIRO");
+        pressKey(child(s.get(), "K1"), Qt::Key_F1);
+        QCOMPARE(textOf(s.get(), "NN"), QString("000001"));
+        const int cash = count(cash::kCashFile, "Cada");
+        QVERIFY(reverseSale("000001").ok);
+        for (const int key : {Qt::Key_F1, Qt::Key_F8, Qt::Key_F6}) {
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);
+            pressKey(child(s.get(), "K1"), key);
+            QCOMPARE(prompts->last(), db::kDeletedMeanwhile);
+            QCOMPARE(count(kSaleFile, "c50"), 0);
+            QCOMPARE(count(cash::kCashFile, "Cada"), cash);
+            QCOMPARE(stock("000001"), 10.0);
+        }
+    }
+
     // Another station holds the accounts file: nothing is stored and the sale keeps no number.
     void lockedAccounts()
     {

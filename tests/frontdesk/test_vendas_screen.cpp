@@ -131,6 +131,30 @@ private slots:
         QVERIFY(!textOf(s.get(), "HH").isEmpty());
     }
 
+    // Opening the payment form's own list is not leaving it: the form is applied when the user
+    // moves on, not while choosing.
+    void openingAListIsNotLeavingTheBox()
+    {
+        ProgramFolder folder;
+        fixtures::form("CARTÃO 3X", "0", "003", "030");
+        fixtures::form("DINHEIRO", "0", "001", "", "SIM", "NÃO");
+        PrompterScope prompts;
+        auto s = open<VENDAS>();
+        pressKey(child(s.get(), "C1"), Qt::Key_F5);
+        auto* form = child<QComboBox>(s.get(), "K1");
+        form->setFocus(Qt::TabFocusReason);
+        settle();
+        form->setEditText("DINHEIRO");
+        const QString count = textOf(s.get(), "K10");
+        form->showPopup();
+        settle();
+        QCOMPARE(textOf(s.get(), "K10"), count);
+        form->hidePopup();
+        settle();
+        pressEnter(form);
+        QCOMPARE(textOf(s.get(), "K10"), QString("001"));
+    }
+
     void stockRefusal()
     {
         ProgramFolder folder;
