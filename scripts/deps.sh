@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libfreexl-dev libzint-dev libsodium-dev
       mdbtools mdbtools-dev libglib2.0-dev cmake ninja-build pkgconf g++ fonts-dejavu-core poppler-utils
-      libbenchmark-dev python3-xlwt xauth qt6-translations-l10n libcups2-dev cups-daemon cups-client)
+      python3-xlwt xauth qt6-translations-l10n libcups2-dev cups-daemon cups-client)
 # Decoding the bars of rendered label sheets in the tests.
 PKGS+=(zbar-tools)
 missing=()
