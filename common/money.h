@@ -61,7 +61,8 @@ public:
         if (outOfRange() || o.outOfRange() || __builtin_sub_overflow(m_raw, o.m_raw, &r)) return outOfRangeValue();
         return fromRaw(r);
     }
-    Money operator-() const { return fromRaw(-m_raw); }  // the range is symmetric; outOfRange stays so
+    // The range is symmetric, so only an out-of-range value has no negation: it stays so.
+    Money operator-() const { return outOfRange() ? *this : fromRaw(-m_raw); }
     Money& operator+=(Money o) { return *this = *this + o; }
     Money& operator-=(Money o) { return *this = *this - o; }
     // Times a rate or quantity: exact product rounded to 4 places, halves to even; outOfRange past

@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <algorithm>
 #include <limits>
 
 namespace shell::repair {

@@ -346,6 +346,45 @@ private slots:
         db::closeAll();
     }
 
+    // One station killed mid-save over two files, again and again, while another reaches the folder
+    // under a second path (a bind mount): the second refuses its saves, and after the crashes every
+    // document is whole in both files or in neither.
+    void killedSavesLeaveNoHalfDocumentBesideASecondPath()
+    {
+        const QString folder = m_folder->path();
+        QTemporaryDir other;
+        const QString mount = other.path() + "/montagem";
+        QVERIFY(QDir().mkpath(mount));
+        if (QProcess::execute("mount", {"--bind", folder, mount}) != 0) QSKIP("no bind mount can be made here");
+        const auto unmount = qScopeGuard([&] {
+            datafolder::setPath(folder);
+            QProcess::execute("umount", {mount});
+        });
+        int refused = 0;
+        for (int round = 0; round < 8; ++round) {
+            QProcess station;
+            station.start(QStringLiteral(OTICA_SAVING_STATION), {folder});
+            QVERIFY(station.waitForStarted(5000) && station.waitForReadyRead(10000));
+            QTest::qWait(60 + 37 * round % 150);
+            station.kill();
+            QVERIFY(station.waitForFinished(5000));
+            datafolder::setPath(mount);
+            {
+                db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
+                if (!tx.ok() && tx.error().startsWith("Esta estação vê a pasta de dados em")) ++refused;
+                db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", QString("S%1").arg(round)}});
+                db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", QString("S%1").arg(round)}});
+                QVERIFY(!tx.commit().ok);
+            }
+            datafolder::setPath(folder);
+        }
+        QCOMPARE(refused, 8);
+        QVERIFY(count("Teste.Mdb", "CADA") > 0);
+        QCOMPARE(count("Teste.Mdb", "CADA"), count("Outro.Mdb", "MOV"));
+        QCOMPARE(db::selectText("Teste.Mdb", "SELECT COUNT(*) FROM CADA WHERE CODIGO LIKE 'S%'").toInt(), 0);
+        db::closeAll();
+    }
+
     // Two stations saving the same two files, named in opposite order, while a third holds one of
     // them: both wait their turn and both rows are stored.
     void oppositeOrderBothStored()

@@ -179,6 +179,8 @@ private slots:
         total -= big;
         QTest::newRow("running total stays out") << total << "fora do limite";
         QTest::newRow("difference past the bottom") << bottom - big << "fora do limite";
+        QTest::newRow("negated stays out") << -(big + big) << "fora do limite";
+        QTest::newRow("negated smallest") << -bottom << "922.337.203.685.477,58";
         QTest::newRow("product past the top") << big * 100.0 << "fora do limite";
         QTest::newRow("quotient past the top") << big / 0.001 << "fora do limite";
         QTest::newRow("within the range") << big + Money::fromReais(1) << "900.000.000.000.001,00";
