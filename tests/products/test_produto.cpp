@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(rows(), 1);
         prompter->answer(ui::Answer::Yes);
         click(s.get(), "SSCommand5");
-        QCOMPARE(prompter->last(), QString("Deseja realmente apagar este cadastro?"));
+        QCOMPARE(prompter->last(), QStringLiteral("Deseja realmente apagar este cadastro (Mod-7 - TAMPA DE VÁLVULA)?"));
         QCOMPARE(rows(), 0);
     }
 
