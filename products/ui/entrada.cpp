@@ -12,6 +12,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -186,6 +187,10 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     setText("A1", kEntryType);
     setText("ETI", kNo);
 
+    // The shared leaving rule: an open list or another window taking the focus is no leaving.
+    ui::onLeave(m_fields.value("A6"), [this] { codeLeft(); });
+    ui::onLeave(m_fields.value("A7"), [this] { descriptionLeft(); });
+    ui::onLeave(m_fields.value("a2"), [this] { carrega(); });
     ui::installFieldBehaviour(this);
     resize(1000, 640);
     ui::centerForm(this);
@@ -481,13 +486,6 @@ bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
         } else if (name == QLatin1String("A5")) {
             setText("E30", QString());
         }
-    } else if (ev->type() == QEvent::FocusOut) {
-        // Another window or the box's own list taking the focus is no leaving of the field.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
-        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QWidget::eventFilter(obj, ev);
-        if (name == QLatin1String("A6")) codeLeft();
-        else if (name == QLatin1String("A7")) descriptionLeft();
-        else if (name == QLatin1String("a2")) carrega();
     }
     return QWidget::eventFilter(obj, ev);
 }
@@ -615,7 +613,8 @@ void ENTRADA::removeLine(int row)
     const Money subtotal = Money::parse(cell(m_lines, row, 4)).value_or(Money());
     m_count->setText(QString::number(m_count->text().toInt() - 1));
     m_products->setText(fmt::money(Money::parse(m_products->text()).value_or(Money()) - subtotal));
-    setText("TTLL", plainAmount(Money::parse(text("TTLL")).value_or(Money()) - subtotal));
+    // A total typed that does not read stays as typed: the save refuses it, no 0 is assumed.
+    if (const auto total = Money::parse(text("TTLL"))) setText("TTLL", plainAmount(*total - subtotal));
     m_lines->removeRow(row);
 }
 
