@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -39,6 +41,23 @@ inline void click(QWidget* screen, const char* name)
 {
     child<QAbstractButton>(screen, name)->click();
     settle();
+}
+
+// Runs the menu word of a screen's menu bar (in a menu of it or on the bar itself) as a user
+// picking it: the focus stays in the field it was in. False when the screen has no such word.
+inline bool triggerMenu(QWidget* screen, const QString& word)
+{
+    for (QMenuBar* bar : screen->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) {
+            const QList<QAction*> words = a->menu() ? a->menu()->actions() : QList<QAction*>{a};
+            for (QAction* w : words)
+                if (w->text().remove(QLatin1Char('&')) == word) {
+                    w->trigger();
+                    settle();
+                    return true;
+                }
+        }
+    return false;
 }
 
 inline QString textOf(QWidget* screen, const char* name)

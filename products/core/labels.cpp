@@ -78,10 +78,11 @@ std::optional<QList<PendingLabel>> pendingLabels(QString* error)
     return out;
 }
 
-std::optional<LabelProduct> labelProduct(const QString& code)
+std::optional<LabelProduct> labelProduct(const QString& code, QString* error)
 {
     if (code.isEmpty()) return std::nullopt;
-    const auto rows = db::selectRows(kProductFile, QStringLiteral("SELECT E5, E22 FROM ESTO WHERE CODIGO = ? COLLATE FOLD"), {code});
+    const auto rows = db::selectRows(kProductFile, QStringLiteral("SELECT E5, E22 FROM ESTO WHERE CODIGO = ? COLLATE FOLD"),
+                                     {code}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     return LabelProduct{db::text(rows->first(), "E5"), storedToText(QStringLiteral("E22"), rows->first().value("E22"))};
 }
@@ -190,13 +191,13 @@ Sender loadSender(QString* error)
     return s;
 }
 
-std::optional<RecipientAddress> recipientAddress(const QString& name)
+std::optional<RecipientAddress> recipientAddress(const QString& name, QString* error)
 {
     if (name.isEmpty()) return std::nullopt;
     const auto rows = db::selectRows(QString::fromLatin1(registries::kCustomerFile),
                                      QStringLiteral("SELECT A9, A10, A11, A12, A13, A14 FROM CADA WHERE A1 = ? COLLATE FOLD "
                                                     "ORDER BY A1 COLLATE FOLD LIMIT 1"),
-                                     {name});
+                                     {name}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     const QVariantMap& r = rows->first();
     return RecipientAddress{db::text(r, "A9") + ' ' + db::text(r, "A10") + ' ' + db::text(r, "A11"),

@@ -57,7 +57,8 @@ std::optional<QList<PendingLabel>> pendingLabels(QString* error = nullptr);
 struct LabelProduct {
     QString description, price;
 };
-std::optional<LabelProduct> labelProduct(const QString& code);
+// nullopt when none or when it could not be read (*error set).
+std::optional<LabelProduct> labelProduct(const QString& code, QString* error = nullptr);
 
 // The stored margins of the 30-per-sheet layout without bars (whole millimetres as text).
 struct LabelMargins {
@@ -103,7 +104,8 @@ Sender loadSender(QString* error = nullptr);
 struct RecipientAddress {
     QString street, city, cep;
 };
-std::optional<RecipientAddress> recipientAddress(const QString& name);
+// nullopt when none or when it could not be read (*error set).
+std::optional<RecipientAddress> recipientAddress(const QString& name, QString* error = nullptr);
 
 // A shipping label: R1..R4, R9, R10 as the print writes them.
 struct ShippingLabel {

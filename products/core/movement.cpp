@@ -67,9 +67,15 @@ MovementSaved saveMovement(const Movement& m)
     if (!date.isValid()) return refuse(SaveRefusal::None, QStringLiteral("Data inválida."));
     Money header[4];
     const QString* headerTexts[4] = {&m.freight, &m.ipi, &m.icms, &m.total};
+    static const char* const boxes[4] = {"V1", "V2", "V3", "TTLL"};
+    static const char* const captions[4] = {"VLR. FRETE", "VLR. IPI", "VLR. ICMS", "TOTAL"};
     for (int i = 0; i < 4; ++i) {
-        const auto v = parseAmount(*headerTexts[i]);
-        if (!v) return refuse(SaveRefusal::None, QStringLiteral("Valor inválido: %1.").arg(*headerTexts[i]));
+        // An empty box is 0,00, as leaving it shows; text that is no number is refused, never 0.
+        const auto v = headerTexts[i]->trimmed().isEmpty() ? std::optional<Money>(Money()) : parseAmount(*headerTexts[i]);
+        if (!v) {
+            out.field = QString::fromLatin1(boxes[i]);
+            return refuse(SaveRefusal::BadAmount, QStringLiteral("Valor inválido: %1.").arg(QString::fromUtf8(captions[i])));
+        }
         header[i] = *v;
     }
     struct Parsed { double quantity; Money cost, subtotal; };
@@ -152,13 +158,13 @@ MovementSaved saveMovement(const Movement& m)
     return out;
 }
 
-std::optional<Movement> loadMovement(const QString& supplier, const QString& number)
+std::optional<Movement> loadMovement(const QString& supplier, const QString& number, QString* error)
 {
     if (number.isEmpty()) return std::nullopt;
     const auto rows = db::selectRows(
         kMovementFile,
         QStringLiteral("SELECT * FROM MOVI WHERE A2 = ? COLLATE FOLD AND A3 = ? COLLATE FOLD ORDER BY CODIGO, LINHA"),
-        {supplier, number});
+        {supplier, number}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     Movement m;
     for (const QVariantMap& r : *rows) {
@@ -174,6 +180,7 @@ std::optional<Movement> loadMovement(const QString& supplier, const QString& num
         m.ipi = Money::fromVariant(r.value("V2")).toString();
         m.icms = Money::fromVariant(r.value("V3")).toString();
         m.total = Money::fromVariant(r.value("TTLL")).toString();
+        if (!m.codes.contains(db::text(r, "CODIGO"))) m.codes << db::text(r, "CODIGO");
         m.lines.push_back({quantityText(r.value("A5").toDouble()), db::text(r, "A6"), db::text(r, "A7"),
                            amountText(r.value("A8")), amountText(r.value("A9")), QString()});
     }
@@ -201,6 +208,22 @@ bool reverseAndDelete(db::Transaction& tx, const QString& condition, const QVari
 }
 } // namespace
 
+namespace {
+// Deletes the documents of these codes; found counts the stored rows there were.
+db::Result deleteCodes(db::Transaction& tx, const QStringList& codes, int* found)
+{
+    *found = 0;
+    for (const QString& code : codes) {
+        db::deleteRows(tx, kNumberedLabelFile, kBarra, QStringLiteral("DOCUMENTO"), code);
+        db::deleteRows(tx, kLabelCopyFile, kBarra, QStringLiteral("DOCUMENTO"), code);
+        int n = 0;
+        reverseAndDelete(tx, QStringLiteral("CODIGO = ?"), {code}, &n);
+        *found += n;
+    }
+    return tx.status();
+}
+} // namespace
+
 db::Result deleteMovement(const QString& supplier, const QString& number)
 {
     db::Transaction tx({kMovementFile, kProductFile, kNumberedLabelFile, kLabelCopyFile});
@@ -212,12 +235,19 @@ db::Result deleteMovement(const QString& supplier, const QString& number)
     QStringList found;
     while (codes->next()) found << codes->str(0);
     if (found.isEmpty()) return db::Result::failure(kMovementNotFound);
-    for (const QString& code : found) {
-        db::deleteRows(tx, kNumberedLabelFile, kBarra, QStringLiteral("DOCUMENTO"), code);
-        db::deleteRows(tx, kLabelCopyFile, kBarra, QStringLiteral("DOCUMENTO"), code);
-        int n = 0;
-        reverseAndDelete(tx, QStringLiteral("CODIGO = ?"), {code}, &n);
-    }
+    int n = 0;
+    deleteCodes(tx, found, &n);
+    return tx.commit();
+}
+
+db::Result deleteMovement(const QStringList& codes)
+{
+    if (codes.isEmpty()) return db::Result::failure(kMovementNotFound);
+    db::Transaction tx({kMovementFile, kProductFile, kNumberedLabelFile, kLabelCopyFile});
+    int n = 0;
+    if (!deleteCodes(tx, codes, &n)) return tx.commit();
+    // Nothing left of it: deleted elsewhere, and its stock already given back there.
+    if (n == 0) return db::Result::failure(kMovementDeletedMeanwhile);
     return tx.commit();
 }
 
@@ -280,7 +310,7 @@ QStringList documentNumbers()
 
 QStringList movementCodes() { return shell::pickList(kMovementCodeFile); }
 
-QList<DocumentRow> listDocuments(const QString& movementCode)
+QList<DocumentRow> listDocuments(const QString& movementCode, QString* error)
 {
     QList<DocumentRow> out;
     // The header as its first stored line carries it: one line per document.
@@ -292,7 +322,7 @@ QList<DocumentRow> listDocuments(const QString& movementCode)
         params << movementCode;
     }
     sql += QStringLiteral(" ORDER BY A1, CODIGO");
-    const auto rows = db::selectRows(kMovementFile, sql, params);
+    const auto rows = db::selectRows(kMovementFile, sql, params, error);
     if (!rows) return out;
     for (const QVariantMap& r : *rows)
         out.push_back({db::text(r, "CODIGO"), db::text(r, "A1"), dates::toDisplay(dates::fromVariant(r.value("A4"))),
@@ -312,7 +342,7 @@ QString lineCondition(LineFilter filter, QVariantList& params, const QString& va
 }
 } // namespace
 
-LineTotals lineTotals(LineFilter filter, const QString& value)
+LineTotals lineTotals(LineFilter filter, const QString& value, QString* error)
 {
     LineTotals t;
     QVariantList params;
@@ -320,7 +350,7 @@ LineTotals lineTotals(LineFilter filter, const QString& value)
     const auto rows = db::selectRows(
         kMovementFile,
         QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(A5), 0) AS Q, COALESCE(SUM(ROUND(A8 * A5)), 0) AS T FROM MOVI WHERE %1").arg(cond),
-        params);
+        params, error);
     if (!rows || rows->isEmpty()) return t;
     t.count = rows->first().value("N").toInt();
     t.quantity = Money::fromDouble(rows->first().value("Q").toDouble()).toDouble();
@@ -328,18 +358,18 @@ LineTotals lineTotals(LineFilter filter, const QString& value)
     return t;
 }
 
-std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count)
+std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count,
+                                              QString* error)
 {
     QVariantList params;
     const QString cond = lineCondition(filter, params, value);
     params << afterId << count;
-    QString error;
     const auto rows = db::selectRows(
         kMovementFile,
         QStringLiteral("SELECT rowid AS ID, CODIGO, LINHA, A2, A3, A4, A5, A7, A8 FROM MOVI WHERE %1 AND rowid > ? "
                        "ORDER BY rowid LIMIT ?")
             .arg(cond),
-        params, &error);
+        params, error);
     if (!rows) return std::nullopt;
     QList<HistoryLine> out;
     out.reserve(rows->size());

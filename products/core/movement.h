@@ -52,6 +52,7 @@ struct Movement {
     QString movementCode;  // A15
     QString freight, ipi, icms, total;   // V1, V2, V3, TTLL
     QList<MovementLine> lines;
+    QStringList codes;     // CODIGO of the stored rows loaded (empty for a document being typed)
 };
 
 // The key the labels of a document carry: number, "-", the supplier's first 50 characters.
@@ -63,24 +64,30 @@ QString quantityText(double quantity);
 // Subtotal of a line: cost x quantity (currency).
 Money lineSubtotal(const Money& cost, double quantity);
 
-enum class SaveRefusal { None, NoLines, NoSupplier, NoNumber, Duplicate };
+enum class SaveRefusal { None, NoLines, NoSupplier, NoNumber, Duplicate, BadAmount };
 struct MovementSaved {
     db::Result result;
     SaveRefusal refusal = SaveRefusal::None;
     QString code;          // CODIGO given to the document
     QString firstLabel, lastLabel;   // label numbers taken ("" when none)
+    QString field;         // BadAmount: the box whose text is no number (V1, V2, V3, TTLL)
 };
 // Grava: checks, then in one transaction over MOVI, ESTO, forne and the label tables: the
 // duplicate check, CODIGO, the rows, the stock, the quotations and the labels. Nothing is stored
 // on any failure.
 MovementSaved saveMovement(const Movement& m);
 
-// The stored document of a supplier and number, lines in stored order; nullopt when none.
-std::optional<Movement> loadMovement(const QString& supplier, const QString& number);
+// The stored document of a supplier and number, lines in stored order; nullopt when none or
+// when it could not be read (*error set).
+std::optional<Movement> loadMovement(const QString& supplier, const QString& number, QString* error = nullptr);
 
 // Apaga: this document's numbered labels, its stock reversed and its lines, in one transaction.
 // Fails with kMovementNotFound when no line is stored.
 db::Result deleteMovement(const QString& supplier, const QString& number);
+// Apaga of a loaded document: the stored rows of the codes it was loaded with, whatever is typed
+// on the screen since. Rows deleted elsewhere meanwhile: kMovementDeletedMeanwhile, nothing done.
+inline const QString kMovementDeletedMeanwhile = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
+db::Result deleteMovement(const QStringList& codes);
 
 // Zera: every product's stock to zero.
 db::Result zeroAllStock();
@@ -103,7 +110,7 @@ struct DocumentRow {
     QString code;          // CODIGO
     QString type, date, number, supplier, total, movementCode;   // as shown
 };
-QList<DocumentRow> listDocuments(const QString& movementCode);
+QList<DocumentRow> listDocuments(const QString& movementCode, QString* error = nullptr);
 
 // The line listings of the history tab.
 enum class LineFilter { All, Supplier, Description };
@@ -112,7 +119,7 @@ struct LineTotals {
     double quantity = 0;
     Money total;           // sum of cost x quantity
 };
-LineTotals lineTotals(LineFilter filter, const QString& value);
+LineTotals lineTotals(LineFilter filter, const QString& value, QString* error = nullptr);
 struct HistoryLine {
     qint64 id = 0;         // the stored row's id: pages follow it
     QString code;          // the document's CODIGO
@@ -121,7 +128,8 @@ struct HistoryLine {
 };
 // A page of the listed lines in stored order, after the line of id afterId (0: from the start);
 // nullopt when the read failed.
-std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count);
+std::optional<QList<HistoryLine>> historyPage(LineFilter filter, const QString& value, qint64 afterId, int count,
+                                              QString* error = nullptr);
 
 // Deletes one stored line with its stock effect; kLineNotFound when it is gone.
 db::Result deleteMovementLine(const QString& code, int line);

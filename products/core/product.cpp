@@ -146,6 +146,8 @@ std::optional<Product> loadProduct(const QString& code, QString* error)
     p.loadedCode = p.code();
     p.loadedStock = p.value(esto::stock);
     p.loadedFields = p.fields;
+    p.loadedDetails = p.details;
+    p.loadedComposition = p.composition;
     p.loaded = true;
     return p;
 }
@@ -160,24 +162,56 @@ QStringList loadDetails(const QString& code, QString* error)
     return out;
 }
 
+namespace {
+const QString kCompositionColumns = QStringLiteral("XF, Q2, Q3, Q1, Q4, VC, VC1");
+
+Component componentOf(const QVariantMap& r)
+{
+    Component c;
+    c.supplier = db::text(r, "XF");
+    c.code = db::text(r, "Q2");
+    c.description = db::text(r, "Q3");
+    c.quantity = r.value("Q1").toDouble();
+    c.unit = db::text(r, "Q4");
+    c.value = Money::fromVariant(r.value("VC"));
+    c.lineValue = Money::fromVariant(r.value("VC1"));
+    return c;
+}
+
+// The lines as stored now, read inside the save's transaction.
+QStringList loadDetailsIn(db::Transaction& tx, const QString& code, QString* error)
+{
+    QStringList out;
+    auto q = tx.select(QStringLiteral("SELECT a1 FROM %1 WHERE cd = ? COLLATE FOLD ORDER BY ID").arg(tx.table(kDetailFile, "deta")),
+                       {code});
+    if (!q) *error = tx.error();
+    else
+        while (q->next()) out << q->str(0);
+    return out;
+}
+
+QList<Component> loadCompositionIn(db::Transaction& tx, const QString& code, QString* error)
+{
+    QList<Component> out;
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CD = ? COLLATE FOLD ORDER BY ID")
+                           .arg(kCompositionColumns, tx.table(kCompositionFile, "PRIMA")),
+                       {code});
+    if (!q) *error = tx.error();
+    else
+        while (q->next()) out << componentOf(q->row());
+    return out;
+}
+} // namespace
+
 QList<Component> loadComposition(const QString& code, QString* error)
 {
     QList<Component> out;
     const auto rows = db::selectRows(
-        kCompositionFile, QStringLiteral("SELECT XF, Q2, Q3, Q1, Q4, VC, VC1 FROM PRIMA WHERE CD = ? COLLATE FOLD ORDER BY ID"),
-        {code}, error);
+        kCompositionFile,
+        QStringLiteral("SELECT %1 FROM PRIMA WHERE CD = ? COLLATE FOLD ORDER BY ID").arg(kCompositionColumns), {code},
+        error);
     if (!rows) return out;
-    for (const auto& r : *rows) {
-        Component c;
-        c.supplier = db::text(r, "XF");
-        c.code = db::text(r, "Q2");
-        c.description = db::text(r, "Q3");
-        c.quantity = r.value("Q1").toDouble();
-        c.unit = db::text(r, "Q4");
-        c.value = Money::fromVariant(r.value("VC"));
-        c.lineValue = Money::fromVariant(r.value("VC1"));
-        out << c;
-    }
+    for (const auto& r : *rows) out << componentOf(r);
     return out;
 }
 
@@ -203,7 +237,10 @@ ProductSave saveProduct(const Product& p)
         if (f == QLatin1String("E23") && text != QStringLiteral("DÓLAR")) text = QStringLiteral("REAL");
         if (f == esto::inPriceTable) text = text == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         const auto stored = textToStored(f, text);
-        if (!stored) return fail(QStringLiteral("O campo [%1] não contém um número válido: \"%2\".").arg(label(f), text));
+        if (!stored) {
+            out.field = f;
+            return fail(QStringLiteral("Valor inválido: %1.").arg(label(f)));
+        }
         row[f] = *stored;
     }
 
@@ -238,26 +275,40 @@ ProductSave saveProduct(const Product& p)
     } else {
         const auto stored = storedRow(code);
         if (!stored) return fail(tx.status().message);
-        bool changed = !*stored;
-        if (*stored) {
-            QMap<QString, QString> then, now;
-            for (const QString& f : productFields()) {
-                then[f] = p.loadedFields.value(f);
-                now[f] = storedToText(f, (**stored).value(f));
-            }
-            // The stock has its own rule below; the company name is the record's, not the user's.
-            changed = db::recordChanged(then, now, {esto::stock, esto::company});
+        // Deleted elsewhere: storing it again would bring back what the other station removed.
+        if (!*stored) return fail(kDeletedMeanwhile);
+        QMap<QString, QString> then, now;
+        for (const QString& f : productFields()) {
+            then[f] = p.loadedFields.value(f);
+            now[f] = storedToText(f, (**stored).value(f));
         }
-        if (changed && !p.loadedFields.isEmpty() && !p.overwriteConfirmed) {
+        // The stock has its own rule below; the company name is the record's, not the user's.
+        bool changed = !p.loadedFields.isEmpty() && db::recordChanged(then, now, {esto::stock, esto::company});
+        if (!changed && !p.loadedFields.isEmpty()) {
+            QString error;
+            const QStringList details = loadDetailsIn(tx, code, &error);
+            const QList<Component> parts = loadCompositionIn(tx, code, &error);
+            if (!error.isEmpty()) return fail(error);
+            changed = details != p.loadedDetails || parts != p.loadedComposition;
+        }
+        if (changed && !p.overwriteConfirmed) {
             out.ok = false;
             out.ask = ProductSave::Ask::OverwriteChanged;
             out.message = kChangedMeanwhile;
             return out;
         }
         // The quantity on the screen may be stale: other documents move stock while the product
-        // is open. Unless the user typed a new quantity, the stored one stays.
-        if (*stored && sameQuantity(p.value(esto::stock), p.loadedStock))
+        // is open. Unless the user typed a new quantity, the stored one stays; a typed one over a
+        // stock that moved meanwhile is asked with both figures.
+        const QString storedStock = now.value(esto::stock);
+        if (sameQuantity(p.value(esto::stock), p.loadedStock)) {
             row[esto::stock] = (**stored).value(esto::stock);
+        } else if (!p.loadedFields.isEmpty() && !sameQuantity(storedStock, p.loadedStock) && !p.stockConfirmed) {
+            out.ok = false;
+            out.ask = ProductSave::Ask::OverwriteStock;
+            out.message = stockMovedQuestion(p.loadedStock, storedStock, p.value(esto::stock));
+            return out;
+        }
     }
     row[esto::code] = code;
 
@@ -281,10 +332,23 @@ ProductSave saveProduct(const Product& p)
     return out;
 }
 
+QString stockMovedQuestion(const QString& loaded, const QString& now, const QString& typed)
+{
+    auto shown = [](const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t; };
+    return QStringLiteral("O estoque deste produto foi alterado em outra tela ou estação depois de aberto: "
+                          "era %1, agora é %2. Gravar %3 por cima?")
+        .arg(shown(loaded), shown(now), shown(typed));
+}
+
 db::Result deleteProduct(const QString& code)
 {
     db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
     if (!tx.ok()) return tx.status();
+    auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1")
+                           .arg(tx.table(kProductFile, kEsto)),
+                       {code});
+    if (!q) return tx.status();
+    if (!q->next()) return db::Result::failure(kDeletedMeanwhile);
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE CD = ? COLLATE FOLD").arg(tx.table(kCompositionFile, "PRIMA")), {code});
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE cd = ? COLLATE FOLD").arg(tx.table(kDetailFile, "deta")), {code});
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(kProductFile, kEsto)), {code});

@@ -46,6 +46,7 @@ struct Component {
     QString unit;          // Q4
     Money value;           // VC, one unit
     Money lineValue;       // VC1
+    bool operator==(const Component&) const = default;
 };
 // The grid's line of a component typed on the composition tab: empty quantity is 1, empty unit
 // "PÇ"; value and line value as shown ("###,##0.00"). nullopt when quantity or value is no number.
@@ -62,13 +63,16 @@ struct Product {
     QString loadedCode;
     QString loadedStock;
     bool loaded = false;
-    // The stored fields as loaded: a save finding the row changed since then asks first.
+    // The stored fields and lines as loaded: a save finding them changed since then asks first.
     QMap<QString, QString> loadedFields;
+    QStringList loadedDetails;
+    QList<Component> loadedComposition;
     // The automatic code the screen proposed; kept unchanged, a taken code moves on to the next.
     QString proposedCode;
     // The user's answers to the save's questions.
     bool replaceConfirmed = false;     // replace another product stored under the code
     bool overwriteConfirmed = false;   // write over a row changed since it was loaded
+    bool stockConfirmed = false;       // store the typed stock over one moved meanwhile
 
     QString value(const QString& f) const { return fields.value(f); }
     QString code() const { return fields.value(esto::code); }
@@ -95,17 +99,23 @@ QList<Component> loadComposition(const QString& code, QString* error = nullptr);
 
 // Grava: the record with its composition and details in one transaction. Checks the code and
 // description first (the message names the field). Before writing it asks (ok false, the
-// question in message) when the code belongs to a product the screen did not load, or when the
-// loaded row was changed meanwhile (its stock excepted); the caller asks the user and saves
-// again with the answer set.
+// question in message) when the code belongs to a product the screen did not load, when the
+// loaded row or its lines were changed meanwhile, or when a typed stock would replace one that
+// moved meanwhile; the caller asks the user and saves again with the answer set. A loaded row
+// deleted meanwhile is not stored again (kDeletedMeanwhile).
 struct ProductSave : db::Result {
-    enum class Ask { Nothing, ReplaceOther, OverwriteChanged };
+    enum class Ask { Nothing, ReplaceOther, OverwriteChanged, OverwriteStock };
     Ask ask = Ask::Nothing;
     QString code;   // the code stored: a kept proposal taken meanwhile moves on
+    QString field;  // the ESTO field whose text is no number ("Valor inválido: <caption>.")
 };
 ProductSave saveProduct(const Product& p);
 inline const QString& kChangedMeanwhile = db::kChangedMeanwhile;
-// Apaga: the record, its composition and details; the quotations stay.
+inline const QString kDeletedMeanwhile = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
+// The question of a typed stock over one that moved since the product was loaded.
+QString stockMovedQuestion(const QString& loaded, const QString& now, const QString& typed);
+// Apaga: the record, its composition and details; the quotations stay. A code no longer stored
+// deletes nothing and says kDeletedMeanwhile.
 db::Result deleteProduct(const QString& code);
 
 // Navigation in code order: "" when there is none.

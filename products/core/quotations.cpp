@@ -24,12 +24,12 @@ PostResult postQuotation(Quotation& q)
     return out;
 }
 
-QList<Quotation> loadQuotations(const QString& productCode)
+QList<Quotation> loadQuotations(const QString& productCode, QString* error)
 {
     QList<Quotation> out;
     const auto rows = db::selectRows(kQuoteFile,
                                      QStringLiteral("SELECT * FROM forne WHERE COD = ? COLLATE FOLD ORDER BY CODIGO"),
-                                     {productCode});
+                                     {productCode}, error);
     if (!rows) return out;
     for (const auto& r : *rows) {
         Quotation q;

@@ -33,8 +33,8 @@ struct PostResult {
     bool stored = false;
 };
 PostResult postQuotation(Quotation& q);
-// The quotations of a product in number order.
-QList<Quotation> loadQuotations(const QString& productCode);
+// The quotations of a product in number order; a failed read sets *error.
+QList<Quotation> loadQuotations(const QString& productCode, QString* error = nullptr);
 db::Result deleteQuotation(const QString& number);
 // Phone (A5) of the supplier registry's supplier of that name; nullopt when there is none.
 std::optional<QString> supplierPhone(const QString& name);

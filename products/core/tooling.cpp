@@ -38,13 +38,19 @@ std::optional<ToolingModel> loadModel(const QString& number, QString* error)
     return fromRow(rows->first());
 }
 
-db::Result saveModel(const ToolingModel& m)
+ModelSave saveModel(const ToolingModel& m, const std::optional<ToolingModel>& loaded, bool overwriteConfirmed)
 {
+    ModelSave out;
+    auto fail = [&out](const QString& message) {
+        out.ok = false;
+        out.message = message;
+        return out;
+    };
     const QString number = m.value("e1");
-    if (number.trimmed().isEmpty()) return db::Result::failure(QStringLiteral("O campo [Código], não pode ficar em branco."));
+    if (number.trimmed().isEmpty()) return fail(QStringLiteral("O campo [Código], não pode ficar em branco."));
     const QString value = m.value("e3").trimmed();
     const auto amount = value.isEmpty() ? std::optional<Money>(Money()) : Money::parse(value);
-    if (!amount) return db::Result::failure(QStringLiteral("O campo [VALOR] não contém um número válido: \"%1\".").arg(value));
+    if (!amount) return fail(QStringLiteral("Valor inválido: VALOR."));
     QVariantMap row;
     for (const QString& f : toolingFields()) row[f] = m.value(f).toUpper();
     row["e1"] = number;
@@ -53,12 +59,22 @@ db::Result saveModel(const ToolingModel& m)
     row["e6"] = QString();
 
     db::Transaction tx(kToolingFile);
-    if (!tx.ok()) return tx.status();
+    if (!tx.ok()) return fail(tx.error());
     const QString table = tx.table(kTable);
-    auto q = tx.select(QStringLiteral("SELECT e1 FROM %1 WHERE e1 = ? COLLATE FOLD LIMIT 1").arg(table), {number});
-    if (!q) return tx.status();
-    if (q->next()) {
-        const QString storedNumber = q->str(0);
+    auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE e1 = ? COLLATE FOLD LIMIT 1").arg(table), {number});
+    if (!q) return fail(tx.error());
+    const bool found = q->next();
+    if (loaded && loaded->value("e1").compare(number, Qt::CaseInsensitive) == 0) {
+        if (!found) return fail(kDeletedModel);
+        if (!overwriteConfirmed && db::recordChanged(*loaded, fromRow(q->row()))) {
+            out.ok = false;
+            out.ask = true;
+            out.message = db::kChangedMeanwhile;
+            return out;
+        }
+    }
+    if (found) {
+        const QString storedNumber = q->str(QStringLiteral("e1"));
         QStringList sets;
         QVariantList params;
         for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
@@ -72,7 +88,9 @@ db::Result saveModel(const ToolingModel& m)
     } else {
         db::insertRow(tx, kToolingFile, kTable, row);
     }
-    return tx.commit();
+    const db::Result r = tx.commit();
+    if (!r) return fail(r.message);
+    return out;
 }
 
 db::Result deleteModel(const QString& number)

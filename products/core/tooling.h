@@ -23,8 +23,16 @@ using ToolingModel = QMap<QString, QString>;
 // The model of a number (letter case not counted); nullopt when none or unreadable (*error).
 std::optional<ToolingModel> loadModel(const QString& number, QString* error = nullptr);
 // Save: edits the model of the number or adds it. The number stays as typed, e4 takes a valid
-// date only, e6 is written empty, every other text in capitals.
-db::Result saveModel(const ToolingModel& m);
+// date only, e6 is written empty, every other text in capitals. Given the model as the screen
+// loaded it, a save over that number finds it as loaded first: changed meanwhile, ask is set
+// (db::kChangedMeanwhile) and nothing is written unless overwriteConfirmed; deleted meanwhile,
+// kDeletedModel and nothing is written.
+struct ModelSave : db::Result {
+    bool ask = false;
+};
+inline const QString kDeletedModel = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
+ModelSave saveModel(const ToolingModel& m, const std::optional<ToolingModel>& loaded = std::nullopt,
+                    bool overwriteConfirmed = false);
 // Deletes the model of the number; a number not stored deletes nothing.
 db::Result deleteModel(const QString& number);
 int modelCount();

@@ -1,5 +1,4 @@
 #include "products/ui/entrada.h"
-#include "common/ui/leaving.h"
 
 #include "products/core/movement.h"
 #include "products/core/pricechain.h"
@@ -13,6 +12,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -187,6 +187,10 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     setText("A1", kEntryType);
     setText("ETI", kNo);
 
+    // The shared leaving rule: an open list or another window taking the focus is no leaving.
+    ui::onLeave(m_fields.value("A6"), [this] { codeLeft(); });
+    ui::onLeave(m_fields.value("A7"), [this] { descriptionLeft(); });
+    ui::onLeave(m_fields.value("a2"), [this] { carrega(); });
     ui::installFieldBehaviour(this);
     resize(1000, 640);
     ui::centerForm(this);
@@ -243,6 +247,12 @@ void ENTRADA::focus(const QString& name)
     }
 }
 
+void ENTRADA::refuseAmount(const QString& name, const QString& caption)
+{
+    ui::prompter().message(QStringLiteral("Valor inválido: %1.").arg(caption), ui::Icon::Warning);
+    focus(name);
+}
+
 void ENTRADA::buildDocumentTab(QWidget* tab)
 {
     auto* v = new QVBoxLayout(tab);
@@ -260,10 +270,13 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     auto* supplier = combo("a2", tab);
     supplier->setMinimumWidth(320);
     auto* load = button(tab, "Command17", "Carrega");
+    // Leaving the supplier loads the document already: Enter walks past these buttons.
+    load->setFocusPolicy(Qt::NoFocus);
     connect(load, &QPushButton::clicked, this, [this] { carrega(); });
     auto* moveCode = combo("A15", tab);
     auto* codes = button(tab, "Command11", "...");
     codes->setToolTip(QStringLiteral("Cadastro de Código de Movimento"));
+    codes->setFocusPolicy(Qt::NoFocus);
     connect(codes, &QPushButton::clicked, this, [this] { editMovementCodes(); });
 
     g->addWidget(label("TIPO DE MOVIMENTO:"), 0, 0);
@@ -473,27 +486,37 @@ bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
         } else if (name == QLatin1String("A5")) {
             setText("E30", QString());
         }
-    } else if (ev->type() == QEvent::FocusOut) {
-        // Another window or the box's own list taking the focus is no leaving of the field.
-        if (!ui::isLeaving(ev)) return QWidget::eventFilter(obj, ev);
-        if (name == QLatin1String("A6")) codeLeft();
-        else if (name == QLatin1String("A7")) descriptionLeft();
-        else if (name == QLatin1String("a2")) carrega();
     }
     return QWidget::eventFilter(obj, ev);
 }
 
 void ENTRADA::refreshLabelNumber() { m_nextLabel->setText(nextLabelNumber()); }
 
+std::optional<Product> ENTRADA::lookUpProduct(const QString& code, bool* failed)
+{
+    QString error;
+    auto p = loadProduct(code, &error);
+    *failed = !error.isEmpty();
+    if (*failed) ui::prompter().message(error, ui::Icon::Warning);
+    return p;
+}
+
 void ENTRADA::codeLeft()
 {
     const QString typed = text("A6");
     if (typed.isEmpty()) return;
-    QString code = findCode(typed);
-    if (code.isEmpty()) code = findBySupplierCode(typed);
-    if (code.isEmpty()) code = findByBarcode(typed);
+    // A look-up that could not read is said, never taken for "no such product".
+    QString error;
+    QString code = findCode(typed, &error);
+    if (code.isEmpty() && error.isEmpty()) code = findBySupplierCode(typed, &error);
+    if (code.isEmpty() && error.isEmpty()) code = findByBarcode(typed, &error);
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
     if (code.isEmpty()) return;
-    const auto p = loadProduct(code);
+    bool failed = false;
+    const auto p = lookUpProduct(code, &failed);
     if (!p) return;
     setText("A7", p->value("E5"));
     setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
@@ -506,9 +529,15 @@ void ENTRADA::descriptionLeft()
 {
     if (!text("A6").isEmpty()) return;
     m_registryCost.clear();
-    const QString code = findByDescription(text("A7"));
+    QString error;
+    const QString code = findByDescription(text("A7"), &error);
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
     if (code.isEmpty()) return;
-    const auto p = loadProduct(code);
+    bool failed = false;
+    const auto p = lookUpProduct(code, &failed);
     if (!p) return;
     setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
     m_registryCost = p->value("E8");
@@ -531,7 +560,11 @@ void ENTRADA::lanca()
     if (text("A5").isEmpty()) setText("A5", "1");
     if (text("A8").isEmpty()) setText("A8", kZero);
     const auto quantity = Money::parse(text("A5"));
-    if (!quantity || quantity->isZero() || text("A6").isEmpty()) {
+    if (!quantity) {
+        refuseAmount("A5", QStringLiteral("QUANT."));
+        return;
+    }
+    if (quantity->isZero() || text("A6").isEmpty()) {
         focus("A5");
         return;
     }
@@ -539,7 +572,17 @@ void ENTRADA::lanca()
         focus("A7");
         return;
     }
-    const Money cost = Money::parse(text("A8")).value_or(Money());
+    const auto typedCost = Money::parse(text("A8"));
+    if (!typedCost) {
+        refuseAmount("A8", QStringLiteral("VLR. CUSTO"));
+        return;
+    }
+    std::optional<Money> total = text("TTLL").trimmed().isEmpty() ? Money() : Money::parse(text("TTLL"));
+    if (!total) {
+        refuseAmount("TTLL", QStringLiteral("TOTAL"));
+        return;
+    }
+    const Money cost = *typedCost;
     if (!m_registryCost.isEmpty() && Money::parse(m_registryCost).value_or(Money()) != cost) {
         if (ui::prompter().yesNo(QStringLiteral("O valor de custo é diferente do cadastro, deseja atualizar o mesmo?"), {}) ==
             ui::Answer::Yes) {
@@ -559,8 +602,7 @@ void ENTRADA::lanca()
     m_count->setText(QString::number(m_count->text().toInt() + 1));
     const Money products = Money::parse(m_products->text()).value_or(Money()) + subtotal;
     m_products->setText(fmt::number(products, QStringLiteral("###,###.00")));
-    const Money total = Money::parse(text("TTLL")).value_or(Money()) + subtotal;
-    setText("TTLL", fmt::number(total, QStringLiteral("###,###.00")));
+    setText("TTLL", fmt::number(*total + subtotal, QStringLiteral("###,###.00")));
     for (const char* n : {"A8", "A7", "A6", "A5"}) setText(n, QString());
     focus("A5");
 }
@@ -571,22 +613,41 @@ void ENTRADA::removeLine(int row)
     const Money subtotal = Money::parse(cell(m_lines, row, 4)).value_or(Money());
     m_count->setText(QString::number(m_count->text().toInt() - 1));
     m_products->setText(fmt::money(Money::parse(m_products->text()).value_or(Money()) - subtotal));
-    setText("TTLL", plainAmount(Money::parse(text("TTLL")).value_or(Money()) - subtotal));
+    // A total typed that does not read stays as typed: the save refuses it, no 0 is assumed.
+    if (const auto total = Money::parse(text("TTLL"))) setText("TTLL", plainAmount(*total - subtotal));
     m_lines->removeRow(row);
 }
 
 void ENTRADA::totalizar()
 {
     Money t = Money::parse(m_products->text()).value_or(Money());
-    for (const char* n : {"V1", "V2", "V3"}) t += Money::parse(text(n)).value_or(Money());
+    const QList<QPair<QString, QString>> boxes{{"V1", "VLR. FRETE"}, {"V2", "VLR. IPI"}, {"V3", "VLR. ICMS"}};
+    for (const auto& [name, caption] : boxes) {
+        if (text(name).trimmed().isEmpty()) continue;
+        const auto v = Money::parse(text(name));
+        if (!v) {
+            refuseAmount(name, caption);
+            return;
+        }
+        t += *v;
+    }
     setText("TTLL", fmt::money(t));
 }
 
-void ENTRADA::carrega()
+bool ENTRADA::carrega(bool* failed)
 {
-    if (text("A3").isEmpty()) return;
-    const auto m = loadMovement(text("a2"), text("A3"));
-    if (m) showMovement(*m);
+    if (text("A3").isEmpty()) return false;
+    QString error;
+    const auto m = loadMovement(text("a2"), text("A3"), &error);
+    if (failed) *failed = !error.isEmpty();
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return false;
+    }
+    if (!m) return false;
+    showMovement(*m);
+    m_loadedDoc = *m;
+    return true;
 }
 
 void ENTRADA::showMovement(const Movement& m)
@@ -646,10 +707,13 @@ void ENTRADA::grava()
         case SaveRefusal::NoLines: focus("A5"); break;
         case SaveRefusal::NoSupplier: focus("a2"); break;
         case SaveRefusal::NoNumber: focus("A3"); break;
+        case SaveRefusal::BadAmount: focus(saved.field); break;
         default: break;
         }
         return;
     }
+    m_loadedDoc = m;
+    m_loadedDoc->codes = {saved.code};
     refreshLabelNumber();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
     if (!ui::hasScreen(QStringLiteral("CDFOR"))) return;
@@ -673,12 +737,27 @@ void ENTRADA::apaga()
         focus("A3");
         return;
     }
-    if (!ui::confirm(QStringLiteral("Deseja realmente apagar a movimentação?"))) return;
-    const db::Result r = deleteMovement(text("a2"), text("A3"));
+    // The document deleted is the one on screen: a supplier or number typed since it was loaded
+    // loads its own document first, or nothing is deleted.
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (!m_loadedDoc || !same(m_loadedDoc->supplier, text("a2")) || !same(m_loadedDoc->number, text("A3"))) {
+        m_loadedDoc.reset();
+        bool failed = false;
+        if (!carrega(&failed)) {
+            if (!failed) ui::prompter().message(kMovementNotFound, ui::Icon::Information);
+            return;
+        }
+    }
+    const Movement doc = *m_loadedDoc;
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar a movimentação Nº %1 de %2?").arg(doc.number, doc.supplier)))
+        return;
+    const db::Result r = deleteMovement(doc.codes);
     if (!r) {
-        ui::prompter().message(r.message, r.message == kMovementNotFound ? ui::Icon::Information : ui::Icon::Warning);
+        ui::prompter().message(r.message, r.message == kMovementDeletedMeanwhile ? ui::Icon::Information : ui::Icon::Warning);
+        if (r.message == kMovementDeletedMeanwhile) m_loadedDoc.reset();
         return;
     }
+    m_loadedDoc.reset();
     refreshLabelNumber();
     ui::prompter().message(QStringLiteral("Movimentação excluida e itens estornados com sucesso."), ui::Icon::Information);
 }
@@ -719,6 +798,7 @@ void ENTRADA::limpa()
     m_historyModel->clear();
     setText("A4", dates::today());
     m_registryCost.clear();
+    m_loadedDoc.reset();
     auto* number = qobject_cast<QComboBox*>(m_fields.value("A3"));
     number->clear();
     number->addItems(documentNumbers());
@@ -760,8 +840,17 @@ void ENTRADA::editMovementCodes()
 
 void ENTRADA::listDocuments()
 {
-    ui::BusyCursor busy;
-    m_documentModel->set(products::listDocuments(text("Combo2")));
+    QString error;
+    QList<DocumentRow> docs;
+    {
+        ui::BusyCursor busy;
+        docs = products::listDocuments(text("Combo2"), &error);
+    }
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
+    m_documentModel->set(docs);
 }
 
 void ENTRADA::openDocument(int row)
@@ -780,7 +869,9 @@ void ENTRADA::printLabels()
     r.layout = QStringLiteral("neti");
     r.file = kNumberedLabelFile;
     r.table = QStringLiteral("BARRA");
-    r.formula = report::equalityFormula(QStringLiteral("BARRA"), QStringLiteral("CONTA"), labelKey(text("A3"), text("a2")));
+    // A stored document prints its own labels, whatever was typed since it was loaded.
+    const QString key = m_loadedDoc ? labelKey(m_loadedDoc->number, m_loadedDoc->supplier) : labelKey(text("A3"), text("a2"));
+    r.formula = report::equalityFormula(QStringLiteral("BARRA"), QStringLiteral("CONTA"), key);
     r.output = report::Output::Preview;
     r.title = windowTitle();
     if (!report::run(r)) ui::prompter().message(QStringLiteral("Erro ao gerar relatório."), ui::Icon::Warning, windowTitle());
@@ -803,14 +894,23 @@ void ENTRADA::listLines(LineFilter filter)
     m_nr->setText("0");
     m_nr5->setText("0");
     m_tt->setText("0");
-    ui::BusyCursor busy;
-    const LineTotals t = lineTotals(filter, value);
+    QString error;
+    LineTotals t;
+    {
+        ui::BusyCursor busy;
+        t = lineTotals(filter, value, &error);
+    }
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
     if (t.count == 0) return;
     // The second column shows the supplier when listing by product.
     const bool supplierColumn = filter == LineFilter::Description;
-    m_historyModel->reset([filter, value, supplierColumn](const ui::PagedModel::Row* last, int count)
-                              -> std::optional<QList<ui::PagedModel::Row>> {
-        const auto page = historyPage(filter, value, last ? last->value(kIdColumn).toLongLong() : 0, count);
+    m_historyModel->reset(ui::showingFailure([filter, value, supplierColumn](const ui::PagedModel::Row* last, int count,
+                                                                            QString* error)
+                                                 -> std::optional<QList<ui::PagedModel::Row>> {
+        const auto page = historyPage(filter, value, last ? last->value(kIdColumn).toLongLong() : 0, count, error);
         if (!page) return std::nullopt;
         QList<ui::PagedModel::Row> rows;
         rows.reserve(page->size());
@@ -818,7 +918,7 @@ void ENTRADA::listLines(LineFilter filter)
             rows << QStringList{h.date, supplierColumn ? h.supplier : h.product, h.quantity, h.unitCost, h.number,
                                 QString::number(h.id), h.code, QString::number(h.line)};
         return rows;
-    });
+    }));
     m_nr->setText(QString::number(t.count));
     m_nr5->setText(quantityText(t.quantity));
     m_tt->setText(fmt::money(t.total));

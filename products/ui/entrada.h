@@ -6,6 +6,9 @@
 
 #include "common/money.h"
 
+#include "products/core/movement.h"
+#include "products/core/product.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -24,8 +27,6 @@ class PagedModel;
 namespace products {
 
 class DocumentListModel;
-struct Movement;
-enum class LineFilter;
 
 class ENTRADA : public QWidget {
     Q_OBJECT
@@ -39,8 +40,9 @@ public:
     void zera();
     void lanca();
     void totalizar();
-    // Loads the stored document of a2 and A3 (leaving a2, Command17).
-    void carrega();
+    // Loads the stored document of a2 and A3 (leaving a2, Command17); false when none was
+    // loaded, *failed when the read failed (said).
+    bool carrega(bool* failed = nullptr);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -51,6 +53,8 @@ private:
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& value);
     void focus(const QString& name);
+    // "Valor inválido: <caption>." with the focus in the box.
+    void refuseAmount(const QString& name, const QString& caption);
 
     void buildDocumentTab(QWidget* tab);
     void buildSearchTab(QWidget* tab);
@@ -68,6 +72,8 @@ private:
     void deleteHistoryLine(int row);
     void findLabel();
     void showMovement(const Movement& m);
+    // Whether the product look-up failed (said) and the product found.
+    std::optional<Product> lookUpProduct(const QString& code, bool* failed);
     // Relatórios: the report screen with the document as shown here.
     void openReports();
 
@@ -88,6 +94,8 @@ private:
     QStringListModel* m_descriptionList = nullptr;
     QStringListModel* m_historyDescriptions = nullptr;
     QString m_registryCost;             // C2: the cost of the product last looked up
+    // The stored document on screen (loaded or just saved): Apaga and the label print act on it.
+    std::optional<Movement> m_loadedDoc;
     bool m_pointerReset = false;
 };
 

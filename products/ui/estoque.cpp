@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -315,7 +316,7 @@ void ESTOQUE::codesInCodeOrder()
 bool ESTOQUE::eventFilter(QObject* obj, QEvent* ev)
 {
     if (auto* w = qobject_cast<QWidget*>(obj)) {
-        if (ev->type() == QEvent::FocusIn) enteredField(w);
+        if (ev->type() == QEvent::FocusIn) enteredField(w, static_cast<QFocusEvent*>(ev)->reason());
         else if (ui::isLeaving(ev)) leftField(w);
     }
     return QWidget::eventFilter(obj, ev);
@@ -334,13 +335,16 @@ void ESTOQUE::applyChain(void (*step)(ChainFields&))
         if (text(name) != value) setText(name, value);
 }
 
-void ESTOQUE::enteredField(QWidget* w)
+void ESTOQUE::enteredField(QWidget* w, Qt::FocusReason why)
 {
     const QString name = w->objectName();
     hint(name);
+    // A command leaving the focused field gives the focus back to it: that is no entering, and
+    // recomputing E19 or E22 then would overwrite what was just typed there.
+    const bool entering = why != Qt::OtherFocusReason;
     if (name == box::code) ui::defaultCursor();
-    else if (name == box::finalCost) applyChain(chain::enterE19);
-    else if (name == box::salePrice) applyChain(chain::enterE22);
+    else if (name == box::finalCost && entering) applyChain(chain::enterE19);
+    else if (name == box::salePrice && entering) applyChain(chain::enterE22);
     else if (name == box::currency && text(name).isEmpty()) setText(name, QStringLiteral("REAL"));
 }
 
@@ -467,6 +471,8 @@ void ESTOQUE::keepLoaded(const Product& p)
     m_loadedCode = p.code();
     m_loadedStock = p.value(esto::stock);
     m_loadedFields = p.loadedFields;
+    m_loadedDetails = p.loadedDetails;
+    m_loadedComposition = p.loadedComposition;
 }
 
 void ESTOQUE::BUSCA()
@@ -562,6 +568,8 @@ Product ESTOQUE::screenProduct() const
     p.loadedCode = m_loadedCode;
     p.loadedStock = m_loadedStock;
     p.loadedFields = m_loadedFields;
+    p.loadedDetails = m_loadedDetails;
+    p.loadedComposition = m_loadedComposition;
     p.proposedCode = m_proposedCode;
     return p;
 }
@@ -588,10 +596,12 @@ void ESTOQUE::grava()
         // No writes nothing and keeps the screen as typed.
         if (ui::prompter().yesNoDefaultNo(r.message) != ui::Answer::Yes) return;
         if (r.ask == ProductSave::Ask::ReplaceOther) p.replaceConfirmed = true;
+        else if (r.ask == ProductSave::Ask::OverwriteStock) p.stockConfirmed = true;
         else p.overwriteConfirmed = true;
     }
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
+        if (!r.field.isEmpty()) m_fields.focus(controlOf(r.field));
         return;
     }
     if (r.code != text(box::code)) setText(box::code, r.code);
@@ -607,13 +617,17 @@ void ESTOQUE::grava()
 
 void ESTOQUE::apaga()
 {
-    if (text(box::description).isEmpty()) {
+    ui::leaveFocusedField(this);
+    // Only the product loaded is deleted: a code typed since then that did not load names no
+    // stored product, and the screen still shows the other one's fields.
+    if (text(box::description).isEmpty() || !m_loaded || text(box::code).compare(m_loadedCode, Qt::CaseInsensitive) != 0) {
         ui::prompter().message(QStringLiteral("Realize a consulta, para depois apagar."));
         m_fields.focus(box::description);
         return;
     }
-    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este produto?"))) return;
-    const db::Result r = deleteProduct(text(box::code));
+    const QString name = m_loadedFields.value(esto::description);
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este produto (%1 - %2)?").arg(m_loadedCode, name))) return;
+    const db::Result r = deleteProduct(m_loadedCode);
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
         return;
@@ -646,6 +660,8 @@ void ESTOQUE::limpa()
     m_loadedCode.clear();
     m_loadedStock.clear();
     m_loadedFields.clear();
+    m_loadedDetails.clear();
+    m_loadedComposition.clear();
     m_lastLookedUp.clear();
     proposeCode();
     m_fields.focus(box::code);

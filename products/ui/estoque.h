@@ -5,6 +5,7 @@
 // of its own (products/ui/estoque_tabs.h).
 
 #include "products/core/pricechain.h"
+#include "products/core/product.h"
 #include "products/ui/estoque_fields.h"
 
 #include <QMap>
@@ -21,7 +22,6 @@ class CompositionTab;
 class ListingTab;
 class ProductTab;
 class QuotationTab;
-struct Product;
 
 class ESTOQUE : public QWidget {
     Q_OBJECT
@@ -49,7 +49,7 @@ private:
     void setText(const QString& name, const QString& value) { m_fields.setText(name, value); }
     void hint(const QString& name);
     void applyChain(void (*step)(ChainFields&));
-    void enteredField(QWidget* w);
+    void enteredField(QWidget* w, Qt::FocusReason why);
     void leftField(QWidget* w);
     // Shows a failure to read and says whether there was one.
     bool readFailed(const QString& error);
@@ -97,6 +97,8 @@ private:
     QString m_loadedCode;
     QString m_loadedStock;
     QMap<QString, QString> m_loadedFields;
+    QStringList m_loadedDetails;
+    QList<Component> m_loadedComposition;
     QString m_proposedCode;
     bool m_loaded = false;
 };

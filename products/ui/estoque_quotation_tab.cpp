@@ -64,7 +64,14 @@ QuotationTab::QuotationTab(FieldSet& fields, QWidget* parent) : QWidget(parent),
 void QuotationTab::load(const QString& code)
 {
     m_quotes->setRowCount(0);
-    for (const Quotation& q : loadQuotations(code))
+    QString error;
+    const QList<Quotation> quotes = loadQuotations(code, &error);
+    // An unreadable history is said: an empty grid would claim the product has no quotations.
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning);
+        return;
+    }
+    for (const Quotation& q : quotes)
         appendRow(m_quotes, {dates::toDisplay(q.date), q.supplier, q.phone, q.contact, q.value.format("###,###.00"),
                              q.delivery, q.condition, q.number});
 }
@@ -91,6 +98,12 @@ void QuotationTab::post()
         m_fields.focus(box::quoteSupplier);
         return;
     }
+    const auto value = readAmount(m_fields.text(box::quoteValue));
+    if (!value) {
+        ui::prompter().message(QStringLiteral("Valor inválido: VLR.COMPRA."), ui::Icon::Warning);
+        m_fields.focus(box::quoteValue);
+        return;
+    }
     if (!ui::confirm(QStringLiteral("Confirma lançamento?"))) return;
     Quotation q;
     q.productCode = m_fields.text(box::quoteProductCode);
@@ -98,7 +111,7 @@ void QuotationTab::post()
     q.supplier = m_fields.text(box::quoteSupplier);
     q.phone = m_fields.text(box::quotePhone);
     q.contact = m_fields.text(box::quoteContact);
-    q.value = readAmount(m_fields.text(box::quoteValue)).value_or(Money());
+    q.value = *value;
     q.delivery = m_fields.text(box::quoteDelivery);
     q.condition = m_fields.text(box::quoteCondition);
     const PostResult r = postQuotation(q);

@@ -102,7 +102,13 @@ eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void eti2::lookUpRecipient()
 {
-    if (const auto a = recipientAddress(m_recipient->currentText())) {
+    QString error;
+    const auto a = recipientAddress(m_recipient->currentText(), &error);
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning, windowTitle());
+        return;
+    }
+    if (a) {
         m_street->setText(a->street);
         m_city->setText(a->city);
         m_cep->setText(a->cep);

@@ -9,6 +9,7 @@
 #include "common/report/report.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
+#include "common/money.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -217,7 +218,13 @@ void ETIQUE::load()
 
 void ETIQUE::lookUp()
 {
-    if (const auto p = labelProduct(m_code->currentText().trimmed())) {
+    QString error;
+    const auto p = labelProduct(m_code->currentText().trimmed(), &error);
+    if (!error.isEmpty()) {
+        ui::prompter().message(error, ui::Icon::Warning, windowTitle());
+        return;
+    }
+    if (p) {
         m_description->setText(p->description);
         m_price->setText(p->price);
     }
@@ -229,6 +236,12 @@ void ETIQUE::addLabels()
     if (m_price->text().trimmed().isEmpty()) m_price->setText(QStringLiteral("0,00"));
     const QString code = m_code->currentText().trimmed();
     if (code.isEmpty() || m_description->text().isEmpty()) return;
+    // The price goes on the label as shown: text that is no number is refused, not printed.
+    if (!Money::parse(m_price->text())) {
+        ui::prompter().message(QStringLiteral("Valor inválido: VLR. DE VENDA."), ui::Icon::Warning, windowTitle());
+        m_price->setFocus();
+        return;
+    }
     LabelsAdded added;
     {
         ui::BusyCursor busy;

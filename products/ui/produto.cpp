@@ -221,6 +221,7 @@ void PRODUTO::loadNumber()
     if (!m) return;
     for (auto it = m->constBegin(); it != m->constEnd(); ++it)
         if (m_fields.contains(it.key())) setText(it.key(), it.value());
+    m_loaded = m;
 }
 
 void PRODUTO::search(ModelSearch by, const QString& typed)
@@ -257,19 +258,30 @@ void PRODUTO::confirma()
     ToolingModel m;
     m["e1"] = text("e1");
     for (const QString& f : toolingFields()) m[f] = text(f);
-    const db::Result r = saveModel(m);
+    ModelSave r = saveModel(m, m_loaded);
+    if (r.ask) {
+        // No writes nothing and keeps the screen as typed.
+        if (ui::prompter().yesNoDefaultNo(r.message) != ui::Answer::Yes) return;
+        r = saveModel(m, m_loaded, true);
+    }
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
         return;
     }
+    m_loaded = loadModel(m["e1"]);
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
     search(ModelSearch::Name, m_byName->text());
 }
 
 void PRODUTO::exclui()
 {
-    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este cadastro?"))) return;
-    const db::Result r = deleteModel(text("e1"));
+    ui::leaveFocusedField(this);
+    // Only the model on screen is deleted: a number typed since that names no stored model
+    // deletes nothing, and the screen is cleared as for any number not stored.
+    const bool onScreen = m_loaded && m_loaded->value("e1").compare(text("e1"), Qt::CaseInsensitive) == 0;
+    const QString named = onScreen ? QStringLiteral(" (%1 - %2)").arg(m_loaded->value("e1"), m_loaded->value("e2")) : QString();
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este cadastro%1?").arg(named))) return;
+    const db::Result r = onScreen ? deleteModel(m_loaded->value("e1")) : db::Result::success();
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
         return;
@@ -284,6 +296,7 @@ void PRODUTO::limpa()
     setText("e4", dates::today());
     m_byName->clear();
     m_byNumber->clear();
+    m_loaded.reset();
     search(ModelSearch::Name, QString());
     m_fields.value("e1")->setFocus();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The tooling model registry `PRODUTO` ("Cadastro de Modelos - Ferramentaria").
 
+#include "products/core/tooling.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -9,8 +11,6 @@ class QTableWidget;
 class QTabWidget;
 
 namespace products {
-
-enum class ModelSearch;
 
 class PRODUTO : public QWidget {
     Q_OBJECT
@@ -35,6 +35,8 @@ private:
     QTableWidget* m_grid;
     QLineEdit* m_byName;
     QLineEdit* m_byNumber;
+    // The model on screen as stored when loaded or saved: Exclui and the save's check act on it.
+    std::optional<ToolingModel> m_loaded;
 };
 
 } // namespace products

@@ -6,6 +6,7 @@
 #include "products/screens.h"
 #include "products/ui/entrada.h"
 
+#include "common/datafolder.h"
 #include "common/db.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
@@ -13,6 +14,9 @@
 #include "common/ui/screens.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
@@ -102,6 +106,40 @@ struct Screen {
         click("Command9");
     }
     QTableWidget* grid() { return testing::child<QTableWidget>(w.get(), "Grid1"); }
+};
+
+// A stored document of one line.
+void storeDocument(const QString& supplier, const QString& number, const QString& quantity)
+{
+    Movement m;
+    m.type = kEntryType;
+    m.supplier = supplier;
+    m.number = number;
+    m.date = "02/01/2024";
+    m.freight = m.ipi = m.icms = "0,00";
+    m.total = "1,00";
+    m.lines = {{quantity, "000001", "LENTE", "1,00", "1,00", "NÃO"}};
+    QVERIFY(saveMovement(m).result.ok);
+}
+
+// Holds a file locked as another station in the middle of a write would.
+struct LockedFile {
+    QSqlDatabase other;
+    explicit LockedFile(const QString& file)
+    {
+        db::setBusyTimeout(100);
+        other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
+        other.setDatabaseName(datafolder::dbPath(file));
+        if (!other.open() || !QSqlQuery(other).exec("BEGIN EXCLUSIVE")) qWarning("no lock");
+    }
+    ~LockedFile()
+    {
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other-station");
+        db::setBusyTimeout(5000);
+    }
 };
 
 } // namespace
@@ -301,8 +339,7 @@ private slots:
         QVERIFY(stock("000001") == 7.0);
         QCOMPARE(count(kNumberedLabelFile, "SELECT COUNT(*) FROM BARRA"), 5);
         QCOMPARE(count(kNumberedLabelFile, "SELECT COUNT(*) FROM BARRA WHERE CONTA = '7-FORN A'"), 5);
-        prompts->answer(ui::Answer::Yes);
-        s.click("Command13");
+        s.click("Command13");   // nothing left to delete: not even asked
         QCOMPARE(prompts->last(), kMovementNotFound);
 
         // Zera asks for the typed word first.
@@ -341,6 +378,147 @@ private slots:
         s.fill("Text1", "0000042");
         s.click("Command10");
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // Apaga acts on the document on screen: a supplier typed after it either loads its own
+    // document first (the question names it) or nothing is deleted.
+    void deleteActsOnLoadedDocument_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("otherStored");
+        QTest::newRow("menu, other document") << true << true;
+        QTest::newRow("button, other document") << false << true;
+        QTest::newRow("menu, no such document") << true << false;
+        QTest::newRow("button, no such document") << false << false;
+    }
+    void deleteActsOnLoadedDocument()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, otherStored);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        addProduct("000001", "LENTE", 0, 10000);
+        storeDocument("FORN A", "1", "2");
+        if (otherStored) storeDocument("FORN B", "1", "3");
+        Screen s;
+        s.fill("A3", "1");
+        s.fill("a2", "FORN A");
+        QCOMPARE(s.grid()->rowCount(), 1);
+        QCOMPARE(s.grid()->item(0, 0)->text(), QString("2"));
+        // "FORN B" typed, the focus still in the supplier box.
+        auto* supplier = testing::child<QComboBox>(s.w.get(), "a2");
+        supplier->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        supplier->lineEdit()->selectAll();
+        testing::typeText(supplier, "FORN B");
+        if (otherStored) prompts->answer(ui::Answer::No);
+        if (fromMenu) QVERIFY(testing::triggerMenu(s.w.get(), "Apaga"));
+        else {
+            QTest::mouseClick(testing::child<QPushButton>(s.w.get(), "Command13"), Qt::LeftButton);
+            testing::settle();
+        }
+        if (otherStored) {
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Deseja realmente apagar a movimentação Nº 1 de FORN B?")});
+            QCOMPARE(s.grid()->item(0, 0)->text(), QString("3"));   // B's document is the one shown
+        } else {
+            QCOMPARE(prompts->messages(), QStringList{kMovementNotFound});
+        }
+        QVERIFY(loadMovement("FORN A", "1"));
+        QCOMPARE(stock("000001"), otherStored ? 5.0 : 2.0);
+    }
+
+    // Deleted at another station after it was loaded: said, and its stock not given back twice.
+    void deletedMeanwhileIsSaid()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        addProduct("000001", "LENTE", 0, 10000);
+        storeDocument("FORN A", "1", "2");
+        Screen s;
+        s.fill("A3", "1");
+        s.fill("a2", "FORN A");
+        QVERIFY(deleteMovement("FORN A", "1").ok);
+        QCOMPARE(stock("000001"), 0.0);
+        prompts->answer(ui::Answer::Yes);
+        s.click("Command13");
+        QCOMPARE(prompts->last(), kMovementDeletedMeanwhile);
+        QCOMPARE(stock("000001"), 0.0);
+    }
+
+    // Text pasted into an amount box that does not read as a number is refused, never taken as 0.
+    void amountThatDoesNotReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cost at Lança") << "A8" << "Command9" << "Valor inválido: VLR. CUSTO.";
+        QTest::newRow("freight at TOTALIZAR") << "V1" << "Command4" << "Valor inválido: VLR. FRETE.";
+        QTest::newRow("freight at Grava") << "V1" << "Command16" << "Valor inválido: VLR. FRETE.";
+        QTest::newRow("total at Grava") << "TTLL" << "Command16" << "Valor inválido: TOTAL.";
+    }
+    void amountThatDoesNotReadIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        addProduct("000001", "LENTE", 0, 10000);
+        Screen s;
+        s.fill("A3", "1");
+        s.fill("a2", "FORN A");
+        if (box != "A8") s.enterLine("2", "000001");
+        else {
+            s.fill("A5", "2");
+            s.fill("A6", "000001");
+        }
+        const int lines = s.grid()->rowCount();
+        auto* le = testing::child<QLineEdit>(s.w.get(), qPrintable(box));
+        le->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        le->selectAll();
+        le->insert("1 250,00");   // a paste passes no key filter
+        prompts->clear();
+        s.click(qPrintable(command));
+        QCOMPARE(prompts->messages(), QStringList{message});
+        QCOMPARE(s.grid()->rowCount(), lines);
+        QCOMPARE(count(kMovementFile, "SELECT COUNT(*) FROM MOVI"), 0);
+        QCOMPARE(stock("000001"), 0.0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(le));
+    }
+
+    // A look-up or a listing that cannot read says so; it is not "nothing found".
+    void readFailuresAreSaid()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        addProduct("000001", "LENTE", 0, 10000);
+        storeDocument("FORN A", "1", "2");
+        Screen s;
+        {
+            LockedFile lock(kProductFile);
+            s.fill("A6", "000001");
+        }
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY2(prompts->last().startsWith("Operação não realizada."), qPrintable(prompts->last()));
+        QCOMPARE(s.text("A7"), QString());
+        prompts->clear();
+        {
+            LockedFile lock(kMovementFile);
+            s.w->findChild<QTabWidget*>("SSTab2")->setCurrentIndex(2);
+            s.click("Command1");
+        }
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY2(prompts->last().startsWith("Operação não realizada."), qPrintable(prompts->last()));
+        QCOMPARE(s.text("NR"), QString("0"));
+        prompts->clear();
+        {
+            LockedFile lock(kMovementFile);
+            s.w->findChild<QTabWidget*>("SSTab2")->setCurrentIndex(1);
+            s.click("Command7");
+        }
+        QCOMPARE(prompts->messages().size(), 1);
+        QCOMPARE(testing::child<QTableView>(s.w.get(), "Grid10")->model()->rowCount(), 0);
     }
 
     void fitsTheLaptopScreen()

@@ -7,8 +7,10 @@
 #include "products/ui/reajuste.h"
 #include "registries/core/people.h"
 
+#include "common/datafolder.h"
 #include "common/db.h"
 #include "common/ui/screens.h"
+#include "common/testing/screens.h"
 #include "common/testing/testing.h"
 
 #include <QCheckBox>
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -73,6 +77,20 @@ Product product(const QString& code, const QString& description, const QMap<QStr
     p.fields["E5"] = description;
     for (auto it = more.begin(); it != more.end(); ++it) p.fields[it.key()] = it.value();
     return p;
+}
+
+// Runs a command of the screen the way a user would: a mouse click on its button, or its word in
+// the menu bar (which leaves the focus where it was).
+void runCommand(QWidget* screen, const QString& button, const QString& menuWord, bool fromMenu)
+{
+    if (fromMenu) {
+        QVERIFY2(testing::triggerMenu(screen, menuWord), qPrintable(menuWord));
+        return;
+    }
+    auto* b = screen->findChild<QAbstractButton*>(button);
+    QVERIFY2(b, qPrintable(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+    testing::settle();
 }
 } // namespace
 
@@ -206,7 +224,7 @@ private slots:
         prompter->answer(ui::Answer::Yes);
         s.click("Command25");
         QCOMPARE(prompter->messages().mid(prompter->messages().size() - 2),
-                 QStringList({"Deseja realmente apagar este produto?", "Operação realizada com sucesso."}));
+                 QStringList({"Deseja realmente apagar este produto (000777 - ÓCULOS DE SOL)?", "Operação realizada com sucesso."}));
         QVERIFY(!loadProduct("000777"));
         QCOMPARE(loadComposition("000777").size(), 0);
         QCOMPARE(s.text("E1"), QString());
@@ -470,6 +488,143 @@ private slots:
         s.click("Command35");
         QCOMPARE(s.w.findChild<QTableView*>("Grid13")->model()->rowCount(), 1);
         QCOMPARE(s.text("tn1"), QString("0"));
+    }
+
+    // Apaga acts on the product on screen: a code typed after it loads its own product first
+    // (and the question names it), or nothing is deleted.
+    void deleteActsOnLoadedProduct_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("menu, other product") << true << "000002";
+        QTest::newRow("button, other product") << false << "000002";
+        QTest::newRow("menu, unknown code") << true << "000009";
+        QTest::newRow("button, unknown code") << false << "000009";
+    }
+    void deleteActsOnLoadedProduct()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, typed);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE")).ok);
+        QVERIFY(saveProduct(product("000002", "ARMAÇÃO")).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E5"), QString("LENTE"));
+        s.type("E1", typed);   // the focus stays in E1
+        if (typed == "000002") prompter->answer(ui::Answer::No);
+        runCommand(&s.w, "Command25", "Apaga ", fromMenu);
+        if (typed == "000002") {
+            QCOMPARE(prompter->messages(), QStringList{QStringLiteral("Deseja realmente apagar este produto (000002 - ARMAÇÃO)?")});
+            QCOMPARE(s.text("E5"), QStringLiteral("ARMAÇÃO"));
+        } else {
+            QCOMPARE(prompter->messages(), QStringList{"Realize a consulta, para depois apagar."});
+        }
+        QCOMPARE(productCount(), 2);
+    }
+
+    // Stock typed over a stock a sale moved meanwhile: the question shows the figures; No writes
+    // nothing, Yes stores the typed stock.
+    void typedStockOverSaleAsks()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E30", "10"}})).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E30"), QString("10"));
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(tx.exec("UPDATE ESTO SET E30 = E30 - 1 WHERE CODIGO = '000001'"));
+            QVERIFY(tx.commit().ok);
+        }
+        s.type("E30", "12");
+        prompter->answer(ui::Answer::No);
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{stockMovedQuestion("10", "9", "12")});
+        QCOMPARE(loadProduct("000001")->value("E30"), QString("9"));
+        prompter->clear();
+        prompter->answer(ui::Answer::Yes);
+        s.click("Command27");
+        QCOMPARE(prompter->last(), QString("Operação realizada com sucesso."));
+        QCOMPARE(loadProduct("000001")->value("E30"), QString("12"));
+    }
+
+    // Deleted at another station while open: said, and not stored again.
+    void deletedMeanwhileIsNotStoredAgain()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE")).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QVERIFY(deleteProduct("000001").ok);
+        s.type("E24", "VITRINE");
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{kDeletedMeanwhile});
+        QCOMPARE(productCount(), 0);
+        prompter->clear();
+        prompter->answer(ui::Answer::Yes);
+        s.click("Command25");
+        QCOMPARE(prompter->last(), kDeletedMeanwhile);
+    }
+
+    // Text pasted into an amount box that does not read as a number refuses the save.
+    void amountThatDoesNotReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("E8") << "E8" << "VLR. CUSTO INICIAL";
+        QTest::newRow("E22") << "E22" << "VLR. VENDA - 1";
+        QTest::newRow("E11") << "E11" << "FRETE";
+        QTest::newRow("E30") << "E30" << "ESTOQUE ATUAL";
+    }
+    void amountThatDoesNotReadIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        Screen s;
+        s.type("E1", "000001");
+        s.type("E5", "LENTE");
+        s.focus(box);
+        auto* le = s.w.findChild<QLineEdit*>(box);
+        le->selectAll();
+        le->insert("1 250,00");   // a paste passes no key filter
+        s.click("Command27");
+        QCOMPARE(prompter->messages(), QStringList{QStringLiteral("Valor inválido: %1.").arg(caption)});
+        QCOMPARE(productCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), s.field(box));
+    }
+
+    // A quotation history that cannot be read is said, not shown as "no quotations".
+    void unreadableQuotationsAreSaid()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE")).ok);
+        db::setBusyTimeout(100);
+        Screen s;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
+            other.setDatabaseName(datafolder::dbPath(kQuoteFile));
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            s.type("E1", "000001");
+            s.focus("E2");
+            QVERIFY(lock.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-station");
+        db::setBusyTimeout(5000);
+        QCOMPARE(prompter->messages().size(), 1);
+        QVERIFY2(prompter->last().startsWith("Operação não realizada."), qPrintable(prompter->last()));
     }
 
     void readjustScreen()

@@ -228,6 +228,27 @@ private slots:
         QCOMPARE(deleteMovement("FORN A", "1").message, kMovementNotFound);
     }
 
+    // A loaded document is deleted by the codes it was loaded with; deleted elsewhere meanwhile,
+    // its stock is not given back a second time.
+    void loadedDocumentDeletedOnce()
+    {
+        testing::ProgramFolder folder;
+        addProduct("000001", 0);
+        QVERIFY(saveMovement(document("FORN A", "1", {line("2", "000001", "1,00")})).result.ok);
+        QVERIFY(saveMovement(document("FORN B", "1", {line("3", "000001", "1,00")})).result.ok);
+        const auto a = loadMovement("FORN A", "1");
+        QVERIFY(a);
+        QCOMPARE(a->codes.size(), 1);
+        QCOMPARE(stock("000001"), 5.0);
+        QVERIFY(deleteMovement(a->codes).ok);
+        QCOMPARE(stock("000001"), 3.0);
+        QVERIFY(loadMovement("FORN B", "1"));
+        const db::Result again = deleteMovement(a->codes);
+        QVERIFY(!again.ok);
+        QCOMPARE(again.message, kMovementDeletedMeanwhile);
+        QCOMPARE(stock("000001"), 3.0);
+    }
+
     void equalLinesInTwoDocumentsDeleteOne()
     {
         testing::ProgramFolder folder;

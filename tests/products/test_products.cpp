@@ -112,7 +112,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no code") << "" << "X" << "1" << "O campo [Código do Produto], não pode ficar em branco.";
         QTest::newRow("no description") << "1" << " " << "1" << "O campo [Descrição do Produto], não pode ficar em branco.";
-        QTest::newRow("cost no number") << "1" << "X" << "," << "O campo [VLR. CUSTO INICIAL] não contém um número válido: \",\".";
+        QTest::newRow("cost no number") << "1" << "X" << "," << "Valor inválido: VLR. CUSTO INICIAL.";
     }
     void saveRefusals()
     {
@@ -260,10 +260,79 @@ private slots:
         open.overwriteConfirmed = true;
         QVERIFY(saveProduct(open).ok);
         QCOMPARE(stored("000001", "E22").toLongLong(), 1000000LL);
-        // Deleted by another station meanwhile: asked as well.
+        // Deleted by another station meanwhile: said, and not stored again.
         Product again = *loadProduct("000001");
         QVERIFY(deleteProduct("000001").ok);
-        QCOMPARE(saveProduct(again).ask, ProductSave::Ask::OverwriteChanged);
+        const ProductSave gone = saveProduct(again);
+        QVERIFY(!gone.ok);
+        QCOMPARE(gone.ask, ProductSave::Ask::Nothing);
+        QCOMPARE(gone.message, kDeletedMeanwhile);
+        QCOMPARE(productCount(), 0);
+        QCOMPARE(deleteProduct("000001").message, kDeletedMeanwhile);
+    }
+
+    // The composition and detail lines are part of what was loaded: lines changed elsewhere are
+    // not rewritten from the screen without asking.
+    void linesChangedMeanwhileAsk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("detail added") << "INSERT INTO deta (cd, a1) VALUES ('000001', 'ESTOJO')";
+        QTest::newRow("detail removed") << "DELETE FROM deta WHERE cd = '000001'";
+        QTest::newRow("component value") << "UPDATE PRIMA SET VC = 90000 WHERE CD = '000001'";
+        QTest::newRow("component removed") << "DELETE FROM PRIMA WHERE CD = '000001'";
+    }
+    void linesChangedMeanwhileAsk()
+    {
+        QFETCH(QString, change);
+        testing::ProgramFolder folder;
+        Product p = product("000001", "ARMAÇÃO");
+        p.details = {"POLARIZADA"};
+        p.composition << *makeComponent("FORN A", "000002", "PARAFUSO", "2", "", "0,50");
+        QVERIFY(saveProduct(p).ok);
+        Product open = *loadProduct("000001");
+        const QString file = change.contains("deta") ? kDetailFile : kCompositionFile;
+        {
+            db::Transaction tx(file);
+            QVERIFY(tx.exec(change));
+            QVERIFY(tx.commit().ok);
+        }
+        const QStringList detailsNow = loadDetails("000001");
+        const QList<Component> partsNow = loadComposition("000001");
+        open.fields["E24"] = "VITRINE";
+        ProductSave r = saveProduct(open);
+        QCOMPARE(r.ask, ProductSave::Ask::OverwriteChanged);
+        QCOMPARE(r.message, kChangedMeanwhile);
+        QCOMPARE(loadDetails("000001"), detailsNow);
+        QCOMPARE(loadComposition("000001"), partsNow);
+        QCOMPARE(stored("000001", "E24").toString(), QString());
+        open.overwriteConfirmed = true;
+        QVERIFY(saveProduct(open).ok);
+        QCOMPARE(loadDetails("000001"), QStringList{"POLARIZADA"});
+        QCOMPARE(loadComposition("000001").size(), 1);
+    }
+
+    // A stock typed on the screen is what the user meant only when the stock did not move
+    // meanwhile; otherwise the question shows the figures and No writes nothing.
+    void typedStockOverMovedStockAsks()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E30", "10"}})).ok);
+        Product open = *loadProduct("000001");
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(tx.exec("UPDATE ESTO SET E30 = E30 - 1 WHERE CODIGO = '000001'"));   // a sale
+            QVERIFY(tx.commit().ok);
+        }
+        open.fields["E30"] = "12";
+        ProductSave r = saveProduct(open);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.ask, ProductSave::Ask::OverwriteStock);
+        QCOMPARE(r.message, stockMovedQuestion("10", "9", "12"));
+        QVERIFY(r.message.contains("era 10, agora é 9. Gravar 12"));
+        QCOMPARE(stored("000001", "E30").toDouble(), 9.0);
+        open.stockConfirmed = true;
+        QVERIFY(saveProduct(open).ok);
+        QCOMPARE(stored("000001", "E30").toDouble(), 12.0);
     }
 
     void navigationAndCodes()

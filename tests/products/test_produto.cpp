@@ -97,7 +97,31 @@ private slots:
         QCOMPARE(rows(), 1);
         prompter->answer(ui::Answer::Yes);
         click(s.get(), "SSCommand5");
-        QCOMPARE(prompter->last(), QString("Deseja realmente apagar este cadastro?"));
+        QCOMPARE(prompter->last(), QStringLiteral("Deseja realmente apagar este cadastro (Mod-7 - TAMPA DE VÁLVULA)?"));
+        QCOMPARE(rows(), 0);
+    }
+
+    // A model changed or deleted at another station after it was loaded is not written over
+    // without a word.
+    void staleSaveAsksOrSays()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveModel({{"e1", "10"}, {"e2", "POLIA"}}).ok);
+        auto s = testing::open<PRODUTO>();
+        fill(s.get(), "E1", "10");
+        QCOMPARE(textOf(s.get(), "E2"), QString("POLIA"));
+        QVERIFY(saveModel({{"e1", "10"}, {"e2", "POLIA NOVA"}}).ok);
+        fill(s.get(), "E11", "4");
+        prompter->answer(ui::Answer::No);
+        click(s.get(), "SSCommand1");
+        QCOMPARE(prompter->messages(), QStringList{db::kChangedMeanwhile});
+        QCOMPARE(loadModel("10")->value("e2"), QString("POLIA NOVA"));
+        QCOMPARE(loadModel("10")->value("e11"), QString());
+        prompter->clear();
+        QVERIFY(deleteModel("10").ok);
+        click(s.get(), "SSCommand1");
+        QCOMPARE(prompter->messages(), QStringList{kDeletedModel});
         QCOMPARE(rows(), 0);
     }
 
