@@ -58,12 +58,15 @@ EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
     if (t.history.isEmpty())
         return refused(EntryRefusal::NoHistory, QStringLiteral("O campo [Histórico], não pode ficar em branco."));
 
+    const auto amount = Money::parse(t.amount);  // empty reads as zero
+    if (!amount) return refused(EntryRefusal::BadAmount, QStringLiteral("Valor inválido: VALOR."));
+
     Account a;
     a.operation = t.operation;
     a.issued = dateOr(t.issued, today);
     a.due = dateOr(t.due, today);
     a.document = t.document;
-    a.amount = Money::parse(t.amount).value_or(Money());
+    a.amount = *amount;
     a.history = t.history;
     a.type = t.type;
     a.subAccount = t.subAccount;

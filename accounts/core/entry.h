@@ -33,7 +33,7 @@ struct TypedAccount {
     bool settle = false;  // CN "INCLUIR E BAIXAR"
 };
 
-enum class EntryRefusal { None, NoOperation, NoHistory, AlreadyEntered, Failed };
+enum class EntryRefusal { None, NoOperation, NoHistory, BadAmount, AlreadyEntered, Failed };
 
 struct EntrySaveOutcome {
     db::Result result;
@@ -47,7 +47,8 @@ inline const QString kAlreadyEntered = QStringLiteral("Este lançamento já foi 
 inline const QString kEntryDone = QStringLiteral("Inclusão realizada com sucesso.");
 
 // Saves the typed account: the account row, its date log row, the cash entry of a settled
-// account and a payable's bank debit, all in one transaction. Refusals store nothing.
+// account and a payable's bank debit, all in one transaction. Refusals store nothing; an amount
+// that does not read is refused (BadAmount), never stored as zero; an empty one is zero.
 EntrySaveOutcome saveEntry(const TypedAccount& typed, const QDate& today = QDate::currentDate());
 
 // One line of the due-today list.

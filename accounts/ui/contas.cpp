@@ -333,6 +333,7 @@ void Contas::grava()
                                kCaption);
         if (out.refusal == EntryRefusal::NoOperation) m_operation->setFocus();
         else if (out.refusal == EntryRefusal::NoHistory) m_history->setFocus();
+        else if (out.refusal == EntryRefusal::BadAmount) m_amount->setFocus();
         return;
     }
     m_code->setText(out.account.code);

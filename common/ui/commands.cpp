@@ -86,8 +86,7 @@ void Commands::wire(QAction* action, std::function<void()> handler)
     QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
 }
 
-QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
-                        std::function<void()> handler)
+Commands* Commands::of(QWidget* screen)
 {
     // One set of commands per screen, made on first use.
     auto* cmd = screen->findChild<Commands*>(QStringLiteral("oticaCommands"), Qt::FindDirectChildrenOnly);
@@ -95,6 +94,13 @@ QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QSt
         cmd = new Commands(screen);
         cmd->setObjectName(QStringLiteral("oticaCommands"));
     }
+    return cmd;
+}
+
+QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
+                        std::function<void()> handler)
+{
+    Commands* cmd = Commands::of(screen);
     cmd->setBar(bar);
     cmd->setMenu(menu);
     return cmd->add(name, caption, std::move(handler));

@@ -34,6 +34,9 @@ void runCommand(QWidget* screen, const std::function<void()>& handler);
 class Commands : public QObject {
 public:
     explicit Commands(QWidget* screen);
+    // The screen's own set (the one addCommand uses), made on first use: for a screen that wires
+    // buttons built here and there without keeping a member.
+    static Commands* of(QWidget* screen);
 
     QWidget* screen() const { return m_screen; }
     // Where add() puts its button, and the menu that gets the same word (either may be null).
