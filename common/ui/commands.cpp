@@ -1,21 +1,103 @@
 #include "common/ui/commands.h"
+#include "common/ui/leaving.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
+#include <QList>
 
 namespace ui {
+
+namespace {
+// Screens running a command now: a command run from inside another of the same screen does not
+// leave the field again (a modal screen opened by a command leaves its own fields as usual).
+QList<QWidget*> g_running;
+}
+
+void runCommand(QWidget* screen, const std::function<void()>& handler)
+{
+    if (!g_running.contains(screen) && !leaveFocusedField(screen)) return;
+    g_running.append(screen);
+    struct Down {
+        QWidget* s;
+        ~Down() { g_running.removeOne(s); }
+    } down{screen};
+    handler();
+}
+
+Commands::Commands(QWidget* screen) : QObject(screen), m_screen(screen) {}
+
+QPushButton* Commands::button(const QString& name, const QString& caption, std::function<void()> handler,
+                              const QKeySequence& key)
+{
+    auto* b = new QPushButton(caption, m_screen);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    wire(b, handler);
+    if (m_bar) m_bar->addWidget(b);
+    if (!key.isEmpty()) this->key(key, std::move(handler));
+    return b;
+}
+
+QPushButton* Commands::add(const QString& name, const QString& caption, std::function<void()> handler,
+                           const QKeySequence& key)
+{
+    QPushButton* b = button(name, caption, handler, key);
+    if (m_menu) {
+        QAction* a = m_menu->addAction(caption);
+        a->setObjectName(name + QStringLiteral("Menu"));
+        wire(a, std::move(handler));
+    }
+    return b;
+}
+
+QAction* Commands::menuWord(QMenu* menu, const QString& caption, std::function<void()> handler, const QKeySequence& key)
+{
+    QAction* a = menu->addAction(caption);
+    wire(a, handler);
+    if (!key.isEmpty()) {
+        // Shown beside the word; the screen-wide key does the work, so the word and the key
+        // cannot both fire.
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        this->key(key, std::move(handler));
+    }
+    return a;
+}
+
+void Commands::key(const QKeySequence& key, std::function<void()> handler)
+{
+    auto* s = new QShortcut(key, m_screen);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(s, &QShortcut::activated, m_screen, [this, h = std::move(handler)] { run(h); });
+}
+
+void Commands::wire(QAbstractButton* button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, m_screen, [this, h = std::move(handler)] { run(h); });
+}
+
+void Commands::wire(QAction* action, std::function<void()> handler)
+{
+    QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
+}
 
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> handler)
 {
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, screen, handler);
-    bar->addWidget(b);
-    if (menu) QObject::connect(menu->addAction(caption), &QAction::triggered, screen, handler);
-    return b;
+    // One set of commands per screen, made on first use.
+    auto* cmd = screen->findChild<Commands*>(QStringLiteral("oticaCommands"), Qt::FindDirectChildrenOnly);
+    if (!cmd) {
+        cmd = new Commands(screen);
+        cmd->setObjectName(QStringLiteral("oticaCommands"));
+    }
+    cmd->setBar(bar);
+    cmd->setMenu(menu);
+    return cmd->add(name, caption, std::move(handler));
 }
 
 } // namespace ui

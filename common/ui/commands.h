@@ -1,10 +1,24 @@
 #pragma once
-// A screen's command: a button of its command bar and the same word in its menu, both running
-// one handler.
+// A screen's commands: one mechanism for buttons, menu words and function keys. Every command
+// leaves the focused field first (its leaving rules run; a rule that refuses stops the command),
+// then runs its handler, whichever way it came.
+//
+//   ui::Commands cmd(this);                    // a member, or on the heap: new ui::Commands(this)
+//   cmd.setBar(bar);                           // buttons go here
+//   cmd.setMenu(menuBar->addMenu("&Opções"));  // and the same word in this menu
+//   cmd.add("Command16", "Grava", [this] { save(); }, Qt::Key_F1);
+//   cmd.menuWord(reports, "Relação", [this] { list(); });      // a menu word only
+//   cmd.key(Qt::Key_F5, [this] { refresh(); });                // a key only
+//   cmd.wire(existingButton, [this] { ... });                 // a button built elsewhere
+// No screen connects a button, menu action or key to a handler by hand.
 
+#include <QKeySequence>
+#include <QObject>
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+class QAction;
 class QBoxLayout;
 class QMenu;
 class QPushButton;
@@ -12,6 +26,46 @@ class QWidget;
 
 namespace ui {
 
+// Runs handler as a command of screen: leaves the focused field first; does nothing when a
+// leaving rule refused the field (ui::refuseLeaving). A command run from inside another of the
+// same screen does not leave again.
+void runCommand(QWidget* screen, const std::function<void()>& handler);
+
+class Commands : public QObject {
+public:
+    explicit Commands(QWidget* screen);
+
+    QWidget* screen() const { return m_screen; }
+    // Where add() puts its button, and the menu that gets the same word (either may be null).
+    void setBar(QBoxLayout* bar) { m_bar = bar; }
+    void setMenu(QMenu* menu) { m_menu = menu; }
+    QMenu* menu() const { return m_menu; }
+
+    // A button named name on the bar (when set), the caption in the menu (when set), and the key
+    // (when given): all run handler as a command.
+    QPushButton* add(const QString& name, const QString& caption, std::function<void()> handler,
+                     const QKeySequence& key = {});
+    // A button of the bar with no menu word.
+    QPushButton* button(const QString& name, const QString& caption, std::function<void()> handler,
+                        const QKeySequence& key = {});
+    // A word of the given menu only (its key shown beside it and active on the whole screen).
+    QAction* menuWord(QMenu* menu, const QString& caption, std::function<void()> handler, const QKeySequence& key = {});
+    // A key only, active in every field of the screen.
+    void key(const QKeySequence& key, std::function<void()> handler);
+    // A button, action or check built elsewhere, run as a command.
+    void wire(QAbstractButton* button, std::function<void()> handler);
+    void wire(QAction* action, std::function<void()> handler);
+
+    // Runs a handler as this screen's command (what every way above does).
+    void run(const std::function<void()>& handler) const { runCommand(m_screen, handler); }
+
+private:
+    QWidget* m_screen;
+    QBoxLayout* m_bar = nullptr;
+    QMenu* m_menu = nullptr;
+};
+
+// The old one-call form: a button on bar and the same word in menu, run as commands.
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> handler);
 

@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/money.h"
+#include "common/ui/prompter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,13 +24,20 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTabBar>
+#include <QToolButton>
+Q_DECLARE_METATYPE(QList<QPointer<QWidget>>)
 
 namespace ui {
 
 namespace {
 
 const char* kAttached = "oticaFieldAttached";
-const char* kKind = "oticaFieldKind";      // "money", "percent", "date", "period"
+const char* kKind = "oticaFieldKind";      // "money", "percent", "quantity", "date", "period"
+const char* kEmptyText = "oticaEmptyText";
+const char* kCaption = "oticaCaption";
+const char* kEnterStop = "oticaEnterStop";  // true: a stop though a button; false: never a stop
+const char* kEnterOrder = "oticaEnterOrder";
 const char* kFallback = "oticaPeriodFallback";
 const char* kPrefixSource = "oticaTypeAheadSource";
 
@@ -58,19 +66,21 @@ QWidget* colourTarget(QWidget* w)
     return w;
 }
 
-void postTab(QWidget* w)
+bool isDecimalKind(const QString& kind)
 {
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    return kind == QLatin1String("money") || kind == QLatin1String("percent") || kind == QLatin1String("quantity");
 }
 
-void leaveMoney(QLineEdit* le, bool percent)
+void leaveDecimal(QLineEdit* le, const QString& kind)
 {
     const QString t = le->text().trimmed();
     if (t.isEmpty()) {
-        le->setText(percent ? QStringLiteral("0") : QStringLiteral("0,00"));
+        const QVariant e = le->property(kEmptyText);
+        if (e.isValid()) le->setText(e.toString());
+        else le->setText(kind == QLatin1String("money") ? QStringLiteral("0,00") : QStringLiteral("0"));
         return;
     }
-    if (percent) return;
+    if (kind != QLatin1String("money")) return;
     // Two decimals at least; an amount that holds more (the price chain keeps four) keeps them.
     if (auto m = Money::parse(t)) {
         const qint64 raw = m->raw();
@@ -80,6 +90,24 @@ void leaveMoney(QLineEdit* le, bool percent)
 }
 
 bool validDate(const QString& t) { return dates::fromDisplay(t).isValid(); }
+
+// Digits and one decimal comma; true when the key is eaten.
+bool filterDecimalKey(QLineEdit* le, QKeyEvent* ke)
+{
+    if (ke->text().isEmpty() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QChar c = ke->text().at(0);
+    if (c.unicode() < 32 && c.unicode() != keys::kBackspace) return false;  // editing keys
+    // A selected comma is about to be replaced, so it does not count.
+    QString rest = le->text();
+    if (le->hasSelectedText()) rest.remove(le->selectionStart(), le->selectedText().size());
+    const int k = keys::decimalKeyFilter(rest, c.unicode() < 128 ? c.unicode() : 0);
+    if (k == keys::kNone) return true;
+    if (k == keys::kComma && c != ',') {
+        le->insert(QStringLiteral(","));
+        return true;
+    }
+    return false;
+}
 
 class FieldFilter : public QObject {
 public:
@@ -112,8 +140,7 @@ protected:
             if (!isLeaving(ev)) break;
             if (auto* le = qobject_cast<QLineEdit*>(w)) {
                 const QString kind = le->property(kKind).toString();
-                if (kind == QLatin1String("money")) leaveMoney(le, false);
-                else if (kind == QLatin1String("percent")) leaveMoney(le, true);
+                if (isDecimalKind(kind)) leaveDecimal(le, kind);
                 else if (kind == QLatin1String("date")) {
                     if (!validDate(le->text())) le->clear();
                 } else if (kind == QLatin1String("period")) {
@@ -135,24 +162,12 @@ protected:
                     return true;
                 }
                 if (w->property("oticaEnterKeepsLine").toBool()) return false;
-                postTab(w);
+                // At once, not a posted Tab: keys typed ahead must land in the next field.
+                focusNextField(w);
                 return true;
             }
-            if (auto* le = qobject_cast<QLineEdit*>(w)) {
-                const QString kind = le->property(kKind).toString();
-                if ((kind == QLatin1String("money") || kind == QLatin1String("percent")) && !ke->text().isEmpty()) {
-                    const QChar c = ke->text().at(0);
-                    if (c.unicode() < 32 && c.unicode() != keys::kBackspace) return false;  // editing keys
-                    // A comma is refused while the field holds one, even a selected one.
-                    const int k = keys::decimalKeyFilter(le->text(), c.unicode() < 128 ? c.unicode() : 0);
-                    if (k == keys::kNone) return true;
-                    if (k == keys::kComma && c != ',') {
-                        le->insert(QStringLiteral(","));
-                        return true;
-                    }
-                    return false;
-                }
-            }
+            if (auto* le = qobject_cast<QLineEdit*>(w); le && isDecimalKind(le->property(kKind).toString()))
+                return filterDecimalKey(le, ke);
             if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->isEditable() && cb->property("oticaTypeAhead").toBool()) {
                 const QString t = ke->text();
                 if (t.size() == 1 && t[0].unicode() >= 32 && cb->lineEdit()) {
@@ -219,11 +234,152 @@ void installFieldBehaviour(QWidget* screen)
 
 void enterAsTab(QWidget* field) { attachField(field); }
 
-void moneyBox(QLineEdit* box, bool percentage)
+void decimalBox(QLineEdit* box, Decimal kind, const QString& caption)
 {
-    box->setProperty(kKind, percentage ? QStringLiteral("percent") : QStringLiteral("money"));
+    box->setProperty(kKind, kind == Decimal::Money     ? QStringLiteral("money")
+                            : kind == Decimal::Percent ? QStringLiteral("percent")
+                                                       : QStringLiteral("quantity"));
+    if (!caption.isEmpty()) setCaption(box, caption);
     box->setAlignment(Qt::AlignRight);
     attachField(box);
+}
+
+void setEmptyText(QLineEdit* box, const QString& text) { box->setProperty(kEmptyText, text); }
+
+bool isDecimalBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) && isDecimalKind(w->property(kKind).toString());
+}
+
+void moneyBox(QLineEdit* box, bool percentage) { decimalBox(box, percentage ? Decimal::Percent : Decimal::Money); }
+
+std::optional<Money> readMoney(const QLineEdit* box, Money whenEmpty)
+{
+    const QString t = box->text().trimmed();
+    if (t.isEmpty()) return whenEmpty;
+    return Money::parse(t);
+}
+
+std::optional<double> readNumber(const QLineEdit* box, double whenEmpty)
+{
+    const QString t = box->text().trimmed();
+    if (t.isEmpty()) return whenEmpty;
+    bool ok = false;
+    const double v = fmt::parseNumber(t, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+void refuseValue(QWidget* box)
+{
+    prompter().message(invalidValueText(captionOf(box)), Icon::Warning);
+    if (box->isVisible()) {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* le = qobject_cast<QLineEdit*>(box)) le->selectAll();
+    }
+}
+
+Money Reading::money(const QLineEdit* box, Money whenEmpty)
+{
+    const auto v = readMoney(box, whenEmpty);
+    require(v.has_value(), const_cast<QLineEdit*>(box));
+    return v.value_or(Money());
+}
+
+double Reading::number(const QLineEdit* box, double whenEmpty)
+{
+    const auto v = readNumber(box, whenEmpty);
+    require(v.has_value(), const_cast<QLineEdit*>(box));
+    return v.value_or(0);
+}
+
+bool Reading::require(bool good, QWidget* box, const QString& message)
+{
+    if (good) return true;
+    // Only the first refusal is said: the focus goes to the first box that did not read.
+    if (m_ok) {
+        if (message.isEmpty()) refuseValue(box);
+        else {
+            prompter().message(message, Icon::Warning);
+            if (box && box->isVisible()) box->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    m_ok = false;
+    return false;
+}
+
+void setCaption(QWidget* field, const QString& caption) { field->setProperty(kCaption, caption); }
+
+QString captionOf(const QWidget* field)
+{
+    const QString c = field->property(kCaption).toString();
+    return c.isEmpty() ? field->objectName() : c;
+}
+
+// ---- Enter ----
+
+bool isEnterStop(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled()) return false;
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) return false;
+    const QVariant named = w->property(kEnterStop);
+    if (named.isValid()) return named.toBool();
+    if (qobject_cast<const QTabBar*>(w)) return false;
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w)) return false;
+    if (auto* le = qobject_cast<const QLineEdit*>(w); le && le->isReadOnly()) return false;
+    if (auto* v = qobject_cast<const QAbstractItemView*>(w)) return v->editTriggers() != QAbstractItemView::NoEditTriggers;
+    // A scroll area that only holds a page is no field.
+    if (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QTextEdit*>(w) &&
+        !qobject_cast<const QPlainTextEdit*>(w))
+        return false;
+    return true;
+}
+
+void setEnterStop(QWidget* w, bool stop) { w->setProperty(kEnterStop, stop); }
+
+void setEnterOrder(QWidget* screen, const QList<QWidget*>& order)
+{
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : order) kept << QPointer<QWidget>(w);
+    screen->setProperty(kEnterOrder, QVariant::fromValue(kept));
+}
+
+QWidget* nextEnterField(QWidget* from)
+{
+    if (!from) return nullptr;
+    QWidget* win = from->window();
+    // The declared order of the nearest screen that has one and lists the field.
+    for (QWidget* s = from->parentWidget(); s; s = s->parentWidget()) {
+        const QVariant v = s->property(kEnterOrder);
+        if (!v.isValid()) {
+            if (s->isWindow()) break;
+            continue;
+        }
+        const auto order = v.value<QList<QPointer<QWidget>>>();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < order.size(); ++i)
+            if (order[i] == from) at = i;
+        if (at >= 0) {
+            for (qsizetype k = 1; k < order.size(); ++k) {
+                QWidget* w = order[(at + k) % order.size()];
+                if (w && w->window() == win && w->isVisible() && w->isEnabled()) return w;
+            }
+            return nullptr;
+        }
+        if (s->isWindow()) break;
+    }
+    QWidget* w = from;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == from) return nullptr;
+        if (w->window() == win && isEnterStop(w)) return w;
+    }
+    return nullptr;
+}
+
+void focusNextField(QWidget* from)
+{
+    if (QWidget* next = nextEnterField(from)) next->setFocus(Qt::TabFocusReason);
 }
 
 void dateBox(QLineEdit* box)

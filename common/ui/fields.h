@@ -1,14 +1,20 @@
 #pragma once
 // The shared field behaviour of every screen, installed by one call:
 //   ui::installFieldBehaviour(this);   // at the end of the screen's constructor
-// Enter moves to the next field (posted Tab), the focused field turns light yellow with its text
-// selected and white again on leaving; grids are striped; money and date boxes are made by
-// moneyBox()/dateBox()/periodBox().
+// Enter moves the focus to the next field at once (so keys typed ahead land there), never onto a
+// tab bar, a command button or a read-only grid unless the screen names it (setEnterStop), in the
+// focus chain's order or the order the screen declares (setEnterOrder). The focused field turns
+// light yellow with its text selected and white again on leaving; grids are striped; decimal and
+// date boxes are made by decimalBox()/dateBox()/periodBox().
+
+#include "common/money.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class QLineEdit;
@@ -28,9 +34,65 @@ void attachField(QWidget* field);
 // Enter-as-Tab alone (for a widget whose other habits differ).
 void enterAsTab(QWidget* field);
 
-// Money or percentage box: digits and one decimal comma; shown "#,##0.00"; empty becomes
-// "0,00" on leaving ("0" for a percentage box).
+// ---- Enter ----
+// Where Enter goes from a field: the next visible, enabled field of the declared order (wrapping)
+// when the field is in it, else of the focus chain; null when there is none.
+QWidget* nextEnterField(QWidget* from);
+// Moves the focus there now (the field's leaving rules run first, as for Tab).
+void focusNextField(QWidget* from);
+// The screen's own Enter order, for fields whose focus chain differs from how a person fills
+// the form. Fields not listed follow the focus chain.
+void setEnterOrder(QWidget* screen, const QList<QWidget*>& order);
+// A command button, tab bar or grid that Enter stops on (the screen names it); or, with false,
+// a field Enter passes by.
+void setEnterStop(QWidget* w, bool stop = true);
+// Whether Enter may stop on w (in w's window).
+bool isEnterStop(const QWidget* w);
+
+// ---- Captions ----
+// The caption messages name a field by ("Valor inválido: <caption>."); the field's name when unset.
+void setCaption(QWidget* field, const QString& caption);
+QString captionOf(const QWidget* field);
+
+// ---- Decimal boxes: money, quantities, percentages ----
+// Keys: digits and one decimal comma ("." typed becomes ","); a selected comma is about to be
+// replaced, so it does not count. On leaving, a money box that reads is shown "#,##0.00" (up to
+// four places when it holds them) and an empty one shows its empty text: "0,00" for money, "0"
+// for a percentage or quantity, unless setEmptyText says otherwise ("" keeps it empty). Text
+// that does not read (pasted "1 250,00", "abc") is left as it is: reading it refuses it.
+enum class Decimal { Money, Quantity, Percent };
+void decimalBox(QLineEdit* box, Decimal kind = Decimal::Money, const QString& caption = {});
+void setEmptyText(QLineEdit* box, const QString& text);
+bool isDecimalBox(const QWidget* w);
+// The old form: a money box, or a percentage box.
 void moneyBox(QLineEdit* box, bool percentage = false);
+
+// Reading a decimal box: the number, whenEmpty for an empty box (the meaning the screen gives it),
+// or nullopt when the text does not read.
+std::optional<Money> readMoney(const QLineEdit* box, Money whenEmpty = Money());
+std::optional<double> readNumber(const QLineEdit* box, double whenEmpty = 0);
+// Shows "Valor inválido: <caption>." and puts the focus in the box.
+void refuseValue(QWidget* box);
+inline QString invalidValueText(const QString& caption) { return QStringLiteral("Valor inválido: %1.").arg(caption); }
+
+// Reads a screen's amounts before a save; the first box that does not read is refused
+// (refuseValue) and the reading fails, so the save stops:
+//   ui::Reading r;
+//   f.amount = r.money(m_amount);
+//   f.rate = r.number(m_rate);
+//   if (!r) return;                 // said, focus in the box, nothing saved
+class Reading {
+public:
+    Money money(const QLineEdit* box, Money whenEmpty = Money());
+    double number(const QLineEdit* box, double whenEmpty = 0);
+    // A check of the screen's own: false refuses `box` with message (or "Valor inválido").
+    bool require(bool good, QWidget* box, const QString& message = {});
+    bool ok() const { return m_ok; }
+    explicit operator bool() const { return m_ok; }
+
+private:
+    bool m_ok = true;
+};
 // Date box with the mask "##/##/####"; emptied on leaving when it holds no valid date.
 void dateBox(QLineEdit* box);
 // Period bound: like dateBox, but set to fallback ("01/01/1900", "30/12/2099", or empty for

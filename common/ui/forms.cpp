@@ -1,4 +1,10 @@
 #include "common/ui/forms.h"
+#include "common/ui/commands.h"
+#include "common/ui/fields.h"
+#include "common/dates.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,6 +72,71 @@ QLabel* totalLabel(QWidget* parent, const QString& name, int minWidth, const QSt
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumWidth(minWidth);
     return l;
+}
+
+QLineEdit* totalBox(QWidget* parent, const QString& name, int width, const QString& text)
+{
+    auto* t = new QLineEdit(text, parent);
+    t->setObjectName(name);
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setAlignment(Qt::AlignRight);
+    t->setFixedWidth(width);
+    return t;
+}
+
+QLineEdit* periodField(QWidget* owner, const QString& name, const QString& fallback, const QString& initial, int width)
+{
+    auto* d = new QLineEdit(owner);
+    d->setObjectName(name);
+    d->setFixedWidth(width);
+    periodBox(d, fallback);
+    if (!initial.isEmpty()) setDateText(d, initial);
+    return d;
+}
+
+namespace {
+QDate boundOf(QLineEdit* box)
+{
+    if (dateText(box).isEmpty()) {
+        const QString fb = box->property("oticaPeriodFallback").toString();
+        setDateText(box, fb.isEmpty() ? dates::today() : fb);
+    }
+    return dates::fromDisplay(dateText(box));
+}
+} // namespace
+
+QDate Period::fromDate() const { return boundOf(from); }
+QDate Period::toDate() const { return boundOf(to); }
+
+Period periodRow(QWidget* owner, QGridLayout* form, int& row, const PeriodSpec& spec)
+{
+    Period p;
+    p.from = periodField(owner, spec.fromName, spec.fromFallback);
+    p.to = periodField(owner, spec.toName, spec.toFallback);
+    auto* h = new QHBoxLayout;
+    h->addWidget(p.from);
+    h->addSpacing(12);
+    h->addWidget(new QLabel(spec.toCaption, owner));
+    h->addWidget(p.to);
+    h->addStretch(1);
+    form->addWidget(new QLabel(spec.fromCaption, owner), row, 0);
+    form->addLayout(h, row, 1);
+    ++row;
+    return p;
+}
+
+QHBoxLayout* reportButtons(Commands& cmd, std::function<void()> print, std::function<void()> choosePrinter,
+                           const ReportButtonNames& names)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    cmd.setBar(row);
+    cmd.button(names.print, QStringLiteral("&Imprime"), std::move(print));
+    cmd.button(names.select, QStringLiteral("&Seleciona"), std::move(choosePrinter));
+    QWidget* screen = cmd.screen();
+    cmd.button(names.back, QStringLiteral("&Volta"), [screen] { screen->close(); });
+    return row;
 }
 
 } // namespace ui

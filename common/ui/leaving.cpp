@@ -48,12 +48,21 @@ bool isLeaving(const QEvent* ev)
 void onLeave(QWidget* field, std::function<void()> f) { new FocusHook(field, QEvent::FocusOut, std::move(f)); }
 void onEnter(QWidget* field, std::function<void()> f) { new FocusHook(field, QEvent::FocusIn, std::move(f)); }
 
-void leaveFocusedField(QWidget* screen)
+namespace {
+int g_refusals = 0;
+}
+
+void refuseLeaving() { ++g_refusals; }
+
+bool leaveFocusedField(QWidget* screen)
 {
     QWidget* f = QApplication::focusWidget();
-    if (!f || !screen->isAncestorOf(f)) return;
+    if (!f || !screen || !(screen == f || screen->isAncestorOf(f))) return true;
+    const int before = g_refusals;
     f->clearFocus();
-    f->setFocus(Qt::OtherFocusReason);
+    // A leaving rule that moved the focus on (to the field it refused, or further) keeps its move.
+    if (!QApplication::focusWidget()) f->setFocus(Qt::OtherFocusReason);
+    return g_refusals == before;
 }
 
 } // namespace ui

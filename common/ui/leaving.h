@@ -23,8 +23,12 @@ void onLeave(QWidget* field, std::function<void()> f);
 // Runs f whenever the field gains the focus.
 void onEnter(QWidget* field, std::function<void()> f);
 
-// A command run from a function key or the menu leaves the field that has the focus first, as a
-// click on its button does: the field's leaving rules run before the command.
-void leaveFocusedField(QWidget* screen);
+// A command leaves the field that has the focus first, whichever way it came (button, menu word,
+// function key): the field's leaving rules run before the command. False when a leaving rule
+// refused the field's text (refuseLeaving): the command then does nothing. ui::Commands calls it.
+bool leaveFocusedField(QWidget* screen);
+// Called by a leaving rule that refuses what the field holds (wrong check digits, a key that
+// could not be read): a command that left the field stops.
+void refuseLeaving();
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "products/ui/entrada.h"
+#include "common/ui/leaving.h"
 
 #include "products/core/movement.h"
 #include "products/core/pricechain.h"
@@ -474,8 +475,7 @@ bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
         }
     } else if (ev->type() == QEvent::FocusOut) {
         // Another window or the box's own list taking the focus is no leaving of the field.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
-        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) return QWidget::eventFilter(obj, ev);
+        if (!ui::isLeaving(ev)) return QWidget::eventFilter(obj, ev);
         if (name == QLatin1String("A6")) codeLeft();
         else if (name == QLatin1String("A7")) descriptionLeft();
         else if (name == QLatin1String("a2")) carrega();

@@ -1,0 +1,102 @@
+#include "common/ui/document.h"
+#include "common/ui/prompter.h"
+
+namespace ui {
+
+void LoadedDocument::loaded(const db::Snapshot& s, const QString& caption)
+{
+    m_snapshot = s;
+    m_caption = caption;
+}
+
+void LoadedDocument::clear()
+{
+    m_snapshot.reset();
+    m_caption.clear();
+}
+
+bool LoadedDocument::ready(const QString& typedKey, const std::function<void()>& load, const QString& emptyMessage,
+                           const QString& title)
+{
+    const QString typed = typedKey.trimmed();
+    if (typed.isEmpty() && !has()) {
+        prompter().message(emptyMessage.isEmpty() ? kNothingLoaded : emptyMessage, Icon::None, title);
+        return false;
+    }
+    if (has() && (typed.isEmpty() || typed == key())) return true;
+    if (load && !typed.isEmpty()) {
+        load();
+        if (has() && key() == typed) return true;
+    }
+    prompter().message(kNotLoaded, Icon::Warning, title);
+    return false;
+}
+
+bool LoadedDocument::readyForSave(const QString& typedKey, const std::function<void()>& load, const QString& title)
+{
+    const QString typed = typedKey.trimmed();
+    if (typed.isEmpty()) return true;  // a new record: the save takes the next key
+    if (has() && typed == key()) return true;
+    if (load) {
+        load();
+        if (has() && key() == typed) return true;
+    }
+    prompter().message(kNotLoaded, Icon::Warning, title);
+    return false;
+}
+
+bool confirmDeletion(const QString& what, const QString& title)
+{
+    return prompter().yesNoDefaultNo(QStringLiteral("Confirma exclusão de %1?").arg(what), title) == Answer::Yes;
+}
+
+namespace {
+bool sayStaleOrFailure(const db::WriteOutcome& o, const QString& title)
+{
+    if (o.stale == db::Stale::Deleted) {
+        prompter().message(db::kDeletedMeanwhile, Icon::Warning, title);
+        return false;
+    }
+    if (!o.result) {
+        prompter().message(o.result.message.isEmpty() ? QString::fromUtf8(db::kNotDone) : o.result.message,
+                           Icon::Critical, title);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool saveChecked(const std::function<db::WriteOutcome(bool overwrite)>& save, const QString& title,
+                 db::WriteOutcome* outcome)
+{
+    db::WriteOutcome o = save(false);
+    if (o.stale == db::Stale::Changed) {
+        // No keeps the screen as typed and writes nothing.
+        if (prompter().yesNoDefaultNo(db::kChangedMeanwhile, title) != Answer::Yes) {
+            if (outcome) *outcome = o;
+            return false;
+        }
+        o = save(true);
+    }
+    if (outcome) *outcome = o;
+    if (o.stale == db::Stale::Changed) return false;
+    return sayStaleOrFailure(o, title);
+}
+
+bool actChecked(const std::function<db::WriteOutcome()>& act, const QString& title, db::WriteOutcome* outcome)
+{
+    const db::WriteOutcome o = act();
+    if (outcome) *outcome = o;
+    if (o.stale == db::Stale::Changed) {
+        prompter().message(kChangedBeforeCommand, Icon::Warning, title);
+        return false;
+    }
+    return sayStaleOrFailure(o, title);
+}
+
+void readFailed(const QString& message, const QString& title)
+{
+    prompter().message(message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message, Icon::Critical, title);
+}
+
+} // namespace ui
