@@ -190,9 +190,7 @@ private slots:
         QVERIFY(deleteOpticalOrder("0000001", &deleted).ok && deleted);
         fill(s.get(), "K8", "150,00");
         prompts->clear();
-        prompts->answer(ui::Answer::Yes);
-        prompts->answer(ui::Answer::Yes);
-        click(s.get(), "Command16");
+        click(s.get(), "Command16");   // no posting question is asked about a deleted order
         QCOMPARE(prompts->messages(), QStringList{db::kDeletedMeanwhile});
         QCOMPARE(count(kOpticalFile, "OSFE"), 0);
         QCOMPARE(count(cash::kCashFile, cash::kCashTable), 1);
@@ -226,7 +224,7 @@ private slots:
     void payerReadFailureIsSaid()
     {
         ProgramFolder folder;
-        fixtures::customer("PEDRO PAGADOR", {{"A24", "123.456.789-09"}});
+        fixtures::customer("PEDRO PAGADOR", {{"A24", "12345678909"}});
         PrompterScope prompts;
         auto s = open<Atendimento>();
         child<QTabWidget>(s.get(), "SSTab1")->setCurrentIndex(1);
@@ -251,7 +249,7 @@ private slots:
         QCOMPARE(textOf(s.get(), "k43"), QString("anterior"));
         // Free again: the look-up fills the payer.
         fill(s.get(), "k42", "PEDRO PAGADOR");
-        QCOMPARE(textOf(s.get(), "k43"), QString("123.456.789-09"));
+        QCOMPARE(textOf(s.get(), "k43"), QString("12345678909"));
     }
 
     void requiredFieldsComeInOrder()

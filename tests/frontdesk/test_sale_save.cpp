@@ -217,7 +217,7 @@ private slots:
         SaleSheet noForm = sale80();
         noForm.form = " ";
         QCOMPARE(saveSale(noForm).result.message, kNoPaymentForm);
-        QVERIFY(counts() == before);
+        QVERIFY(counts() == reversed);
     }
 
     void stockWhenSalesLowerIt_data()

@@ -161,7 +161,7 @@ private slots:
         QVERIFY(reverseSale("000001").ok);
         for (const int key : {Qt::Key_F1, Qt::Key_F8, Qt::Key_F6}) {
             prompts->clear();
-            prompts->answer(ui::Answer::Yes);
+            if (key != Qt::Key_F1) prompts->answer(ui::Answer::Yes);   // F8's and F6's question
             pressKey(child(s.get(), "K1"), key);
             QCOMPARE(prompts->last(), db::kDeletedMeanwhile);
             QCOMPARE(count(kSaleFile, "c50"), 0);
