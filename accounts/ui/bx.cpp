@@ -12,11 +12,32 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace accounts {
+
+namespace {
+class EnterGoesTo : public QObject {
+public:
+    EnterGoesTo(QWidget* target, QObject* parent) : QObject(parent), m_target(target) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress) return false;
+        const auto* ke = static_cast<QKeyEvent*>(ev);
+        if ((ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) || ke->modifiers() != Qt::NoModifier) return false;
+        m_target->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QWidget* m_target;
+};
+} // namespace
 
 BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
 {
@@ -42,9 +63,9 @@ BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
     ui::onLeave(edit("VP"), [this] { leftPaid(); });
     ui::onLeave(edit("G2"), [this] { leftRate(); });
     ui::installFieldBehaviour(this);
-    // Enter in the settlement date goes straight to the amount paid.
-    edit("PG")->setProperty("oticaEnterKeepsLine", true);
-    connect(edit("PG"), &QLineEdit::returnPressed, this, [this] { edit("VP")->setFocus(Qt::TabFocusReason); });
+    // Enter in the settlement date goes straight to the amount paid (this filter runs before the
+    // field behaviour's Enter-as-Tab, being installed after it).
+    edit("PG")->installEventFilter(new EnterGoesTo(edit("VP"), this));
     resize(760, 400);
     ui::centreOnShow(this);
 }

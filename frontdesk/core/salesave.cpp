@@ -85,6 +85,15 @@ SaleSaved saveSale(SaleSheet s)
             s.toCash = f->toCash;
             s.costCentre = f->costCentre;
             s.toReceivables = f->toReceivables;
+            // No instalment count: the form's box was never left, so its count and first due
+            // date were never shown either.
+            if (s.instalmentCount.trimmed().isEmpty() && s.instalments.isEmpty()) {
+                bool ok = false;
+                const int n = f->instalments.trimmed().toInt(&ok);
+                if (ok && n > 0) s.instalmentCount = QString::number(n);
+                if (const std::optional<QDate> due = firstDueDate(f->firstDueDays, QDate::currentDate()))
+                    s.firstDue = dates::toDisplay(*due);
+            }
         }
     }
 

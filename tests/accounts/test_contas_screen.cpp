@@ -203,7 +203,8 @@ private slots:
         });
         click(s.get(), "Command4");
         QVERIFY(closed);
-        QTRY_VERIFY(child(s.get(), "D1")->hasFocus());
+        QWidget* d1 = child(s.get(), "D1");
+        QVERIFY(s->focusWidget() == d1 || d1->isAncestorOf(s->focusWidget()));
     }
 
     void refusalsStoreNothing()

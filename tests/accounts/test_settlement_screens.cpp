@@ -371,8 +371,7 @@ private slots:
             click(byName, "Command1");
             onModal([&](QWidget* w) {
                 QCOMPARE(w->objectName(), QString("bxx"));
-                click(w, "Command1");
-                w->close();
+                click(w, "Command1");  // settles and closes
             });
             emit child<QTableWidget>(byName, "Grid1")->cellDoubleClicked(0, 0);
             byName->close();
@@ -394,6 +393,7 @@ private slots:
         s->setCode(code);
         s->show();
         s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
         testing::settle();
         QWidget* pg = child(s.get(), "PG");
         pg->setFocus();

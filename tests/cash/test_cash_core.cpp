@@ -70,8 +70,7 @@ private slots:
         QCOMPARE(day->first().document, QString("123"));
     }
 
-    // Numbers: the greatest plus one; a deleted greatest number comes again, a deleted middle
-    // one does not.
+    // Numbers: the greatest plus one; a deleted number, the greatest included, is not given again.
     void numbering_data()
     {
         QTest::addColumn<int>("before");
@@ -79,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::newRow("empty book") << 0 << "" << "0000001";
         QTest::newRow("after five") << 5 << "" << "0000006";
-        QTest::newRow("greatest deleted") << 5 << "0000005" << "0000005";
+        QTest::newRow("greatest deleted") << 5 << "0000005" << "0000006";
         QTest::newRow("middle deleted") << 5 << "0000003" << "0000006";
     }
     void numbering()

@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(prompts->last(), QString::fromUtf8("Este documento já foi incluido."));
         QCOMPARE(stock("L1"), 44.0);
 
-        // Deleted, the kit line removed with its components, saved again under the same number.
+        // Deleted, the kit line removed with its components, saved again: the deleted number is
+        // not given again, the consignment takes the next one.
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command11");
         QCOMPARE(prompts->last(), QString::fromUtf8("Exclusão realizada com sucesso."));
@@ -120,7 +121,9 @@ private slots:
         QCOMPARE(textOf(s.get(), "PC"), QString("1"));
         click(s.get(), "Command16");
         QCOMPARE(prompts->last(), QString::fromUtf8("Inclusão realizada com sucesso."));
-        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        QCOMPARE(prompts->shown[prompts->shown.size() - 2].text,
+                 QString::fromUtf8("O número 00001 já foi usado; a consignação foi gravada com o número 00002."));
+        QCOMPARE(textOf(s.get(), "NP"), QString("00002"));
         QCOMPARE(stock("A1"), 9.0);
         QCOMPARE(stock("L1"), 50.0);
     }

@@ -101,6 +101,9 @@ QString accountCode(const QString& where, const QVariantList& params)
 void settleFromSearch(const QString& code, std::function<void(QWidget*)> onSettlement)
 {
     auto s = open<accounts::BUSCON>();
+    // The side list drops down as the search opens; the clerk goes past it.
+    settle();
+    child<QComboBox>(s.get(), "A26")->hidePopup();
     child<QLineEdit>(s.get(), "Text1")->setText(code);
     bool done = false;
     onModal(&done, [&](QWidget* w) {

@@ -277,7 +277,7 @@ private slots:
         const SaleOpening o = openSale();
         QCOMPARE(o.forms, paymentFormNames());
         QCOMPARE(o.firstForm, QString("A VISTA"));
-        QCOMPARE(o.firstFormToCash, QString("SIM"));
+        QCOMPARE(o.firstFormToCash, QString("NÃO"));  // it posts its instalments
 
         QVERIFY(deletePaymentForm("A VISTA").ok);
         QVERIFY(deletePaymentForm("NENHUMA").ok);

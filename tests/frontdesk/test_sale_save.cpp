@@ -248,6 +248,7 @@ private slots:
         s.lines = {line("0,5", "000002", "ESTOJO", "30,00"), line("2", "000001", QString::fromUtf8("ARMAÇÃO"), "25,00"),
                    line("1", "AVULSO", "SEM CADASTRO", "5,00")};
         s.subtotal = s.total = "70,00";
+        s.paid = "20,00";  // 20,00 to the cash, 50,00 to the receivables
         const SaleSaved r = saveSale(s);
         QVERIFY2(r.result.ok, qPrintable(r.result.message));
         QCOMPARE(stock("000001").toDouble(), stock1);
@@ -266,8 +267,8 @@ private slots:
         QCOMPARE(stock("000002").toDouble(), 5.0);
         QVERIFY(counts() == (Counts{0, 0, before.cash, before.accounts}));
         QVERIFY(before.cash > 0 && before.accounts > 0);
-        // The next sale takes the reversed number again, as it was the highest.
-        QCOMPARE(saveSale(sale80()).sheet.number, QString("000001"));
+        // The reversed number is not given again: its postings stay its own.
+        QCOMPARE(saveSale(sale80()).sheet.number, QString("000002"));
     }
 
     void lockedFileStoresNothing_data()

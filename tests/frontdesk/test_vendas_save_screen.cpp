@@ -43,7 +43,8 @@ void shop()
     fixtures::product("000003", "FLANELA", {{"E22", "5,00"}});
     // A booklet: instalments to the receivables, only what is paid to the cash.
     fixtures::form(QString::fromUtf8("CARNÊ"), "0", "003", "030", "SIM", QString::fromUtf8("NÃO"));
-    fixtures::form(QString::fromUtf8("CARTÃO 2X"), "0", "002", "030", "SIM", "SIM");
+    // A card: nothing receivable, the whole total taken as cash at the sale.
+    fixtures::form(QString::fromUtf8("CARTÃO 2X"), "0", "002", "030", QString::fromUtf8("NÃO"), "SIM");
 }
 SaleLine line(const QString& qty, const QString& code, const QString& price)
 {

@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(textOf(s.get(), "D1"), dates::today());
         QCOMPARE(textOf(s.get(), "K11"), dates::today());
         QCOMPARE(textOf(s.get(), "K1"), QString("CARTÃO 3X"));  // the first form by name
-        QCOMPARE(s->context().firstToCash, QString("SIM"));
+        QCOMPARE(s->context().firstToCash, QString("NÃO"));  // it posts its instalments
         QCOMPARE(textOf(s.get(), "DR"), QString("5,26"));
         QCOMPARE(textOf(s.get(), "C2"), QString("0"));
         QCOMPARE(s->context().stockRule, QString("SIM"));
