@@ -145,9 +145,33 @@ QString normalized(QString sql)
     return sql;
 }
 
-// Brings one existing file's tables and indexes up to its schema: a table or an index the file
-// lacks is created, an index whose definition changed is rebuilt. Rows are not touched; a file
-// without changes is only read.
+// The columns (name, declared type) of each table the schema statements create, read from a
+// scratch copy in memory: the declarations are SQLite's to parse, not ours.
+QHash<QString, QList<std::pair<QString, QString>>> schemaColumns(const QList<std::pair<QString, QString>>& tables)
+{
+    QHash<QString, QList<std::pair<QString, QString>>> out;
+    const QString name = QStringLiteral("otica-columns-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(QStringLiteral(":memory:"));
+        if (d.open()) {
+            db::registerFunctions(d);
+            QSqlQuery q(d);
+            for (const auto& [table, sql] : tables) {
+                if (!q.exec(sql) || !q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) continue;
+                auto& columns = out[table.toLower()];
+                while (q.next()) columns.append({q.value(1).toString(), q.value(2).toString()});
+            }
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// Brings one existing file's tables and indexes up to its schema: a table, a column or an index
+// the file lacks is created (a new column empty in every row), an index whose definition changed
+// is rebuilt. Rows are not otherwise touched; a file without changes is only read.
 db::Result updateIndexes(const QString& target, const QString& schemaResource)
 {
     const std::optional<QString> text = schemaText(schemaResource);
@@ -199,6 +223,22 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         work << sql;
         tables.insert(name.toLower());
         created.insert(name.toLower());
+    }
+    // A column the schema gained since the file was laid out (the product's tax situation).
+    QList<std::pair<QString, QString>> existing;
+    for (const auto& t : wantedTables)
+        if (laidOut && tables.contains(t.first.toLower()) && !work.contains(t.second)) existing << t;
+    const auto declared = schemaColumns(existing);
+    for (const auto& t : existing) {
+        QSet<QString> present;
+        QSqlQuery q(conn);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.first)))
+            return db::Result::failure(db::describeError(q.lastError(), file, QStringLiteral("atualização das colunas")));
+        while (q.next()) present.insert(q.value(1).toString().toLower());
+        if (present.isEmpty()) continue;
+        for (const auto& [column, type] : declared.value(t.first.toLower()))
+            if (!present.contains(column.toLower()))
+                work << QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(t.first, column, type);
     }
     for (const Wanted& w : wanted) {
         if (!tables.contains(w.table.toLower())) continue;  // a table this file does not have yet

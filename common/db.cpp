@@ -807,6 +807,27 @@ QString selectText(const QString& file, const QString& sql, const QVariantList& 
     return q.next() ? q.str(0) : QString();
 }
 
+namespace {
+// Whether the statement's program leaves its loop right after the first aggregate step: the
+// min/max shortcut, which reads one index entry.
+bool readsOneEntry(sqlite3* h, const QByteArray& sql)
+{
+    const QByteArray text = QByteArrayLiteral("EXPLAIN ") + sql;
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
+        QByteArray previous;
+        while (!found && sqlite3_step(st) == SQLITE_ROW) {
+            const QByteArray op(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            found = previous == "AggStep" && op == "Goto";
+            previous = op;
+        }
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+} // namespace
+
 QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
 {
     QStringList out;
@@ -823,6 +844,13 @@ QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
         // A scan of a virtual table (the trigram index), of a constant row, of a subquery's own
         // result or of the schema reads no stored table; an index read in its order and stopped by
         // a LIMIT ("the first code") reads only the rows it returns.
+        // A search without a bound ("SEARCH ESTO USING COVERING INDEX esto_e5") is a min or max:
+        // one entry when the index holds that order, else a walk over the whole index.
+        if (detail.startsWith(QLatin1String("SEARCH ")) && !detail.contains(QLatin1String(" ("))
+            && detail.contains(QLatin1String(" INDEX ")) && !readsOneEntry(h, sql.toUtf8())) {
+            out << detail + QStringLiteral(" (whole index)");
+            continue;
+        }
         if (!detail.startsWith(QLatin1String("SCAN ")) || detail.contains(QLatin1String("VIRTUAL TABLE"))
             || detail == QLatin1String("SCAN CONSTANT ROW") || detail.startsWith(QLatin1String("SCAN ("))
             || detail.startsWith(QLatin1String("SCAN sqlite_master"))

@@ -211,7 +211,8 @@ inline QString text(const QVariantMap& row, const QString& field)
 }
 
 // Plan check (tests and benchmarks): the plan lines of a statement that read a whole table
-// ("SCAN ESTO"); empty when every table is reached through an index.
+// ("SCAN ESTO") or walk a whole index for a min or max the index does not hold in order
+// ("SEARCH ESTO USING COVERING INDEX esto_e5"); empty when every table is reached through an index.
 QStringList fullScans(const QSqlDatabase& conn, const QString& sql);
 // While one lives, every statement prepared through Query on this thread is checked once with
 // fullScans(); take() hands over what was seen since the last call.

@@ -1,6 +1,7 @@
 -- Products (Esto.Mdb). Amounts are INTEGER ten-thousandths of a real (Money); percentages and
 -- quantities are REAL; E4 is an ISO date. A NULL amount or quantity is a field never filled
--- (rows added by other screens), shown and written back as empty.
+-- (rows added by other screens), shown and written back as empty. CST, a column of our own, is
+-- the tax situation code the counter sale hands to the fiscal-coupon export (S5 is a photo).
 CREATE TABLE ESTO (
   CODIGO TEXT NOT NULL,
   E2 TEXT, E3 TEXT, E4 TEXT, E5 TEXT, E6 TEXT, E7 TEXT,
@@ -8,9 +9,12 @@ CREATE TABLE ESTO (
   E15 REAL, E16 INTEGER, E17 REAL, E18 INTEGER, E19 INTEGER, E20 REAL, E21 INTEGER, E22 INTEGER,
   E23 TEXT, E24 TEXT, E25 REAL, E26 TEXT, E27 TEXT, E28 TEXT, E29 TEXT, E30 REAL,
   G1 REAL, G2 REAL, K1 TEXT, K2 TEXT, NOME TEXT,
-  S1 TEXT, S2 TEXT, S3 TEXT, S4 TEXT, S5 TEXT, S6 TEXT, ST TEXT
+  S1 TEXT, S2 TEXT, S3 TEXT, S4 TEXT, S5 TEXT, S6 TEXT, ST TEXT,
+  CST TEXT
 );
 CREATE UNIQUE INDEX esto_codigo ON ESTO (CODIGO COLLATE FOLD);
+-- The greatest numeric code (the automatic code) read from one index entry.
+CREATE INDEX esto_codigo_num ON ESTO (CAST(CODIGO AS INTEGER));
 CREATE INDEX esto_e2 ON ESTO (E2 COLLATE FOLD);
 CREATE INDEX esto_e3 ON ESTO (E3 COLLATE FOLD);
 -- The description and group indexes also carry the columns of the stock listing, so a listing

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QSizeF>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -211,6 +213,76 @@ db::Result loadLayout(const QString& path, Layout& out)
     if (!f.open(QIODevice::ReadOnly))
         return db::Result::failure(QStringLiteral("O arquivo do relatório %1 não foi encontrado.").arg(QFileInfo(path).fileName()));
     return parseLayout(f.readAll(), name, out);
+}
+
+} // namespace report
+
+namespace report {
+
+namespace {
+QString itemName(const Item& i) { return i.text + i.field + i.name; }
+
+bool drawnText(const Item& i)
+{
+    return i.kind != Item::Kind::Line && i.kind != Item::Kind::Box && i.kind != Item::Kind::Image && i.w > 0;
+}
+
+// Where a box's text lines up: its right edge for right-aligned text, its middle, or its left edge.
+double anchor(const Item& i)
+{
+    if (i.align & Qt::AlignRight) return i.x + i.w;
+    if (i.align & Qt::AlignHCenter) return i.x + i.w / 2;
+    return i.x;
+}
+
+// A number pattern without a zero before its decimal point prints 0,01 as ",01".
+bool dropsLeadingZero(const QString& format)
+{
+    const int dot = format.indexOf(QLatin1Char('.'));
+    if (dot <= 0) return false;
+    const QString whole = format.left(dot);
+    return whole.contains(QLatin1Char('#')) && !whole.contains(QLatin1Char('0'));
+}
+} // namespace
+
+QStringList checkLayout(const Layout& l)
+{
+    QStringList out;
+    QList<const Band*> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter, &l.pageFooter};
+    for (const Group& g : l.groups) bands << &g.header << &g.footer;
+    for (const Band* b : bands)
+        for (const Item& a : b->items) {
+            if ((a.kind == Item::Kind::Field || a.kind == Item::Kind::Sum) && dropsLeadingZero(a.format))
+                out << QStringLiteral("\"%1\" prints 0,01 as \",01\" (format %2)").arg(itemName(a), a.format);
+            for (const Item& c : b->items) {
+                if (&a == &c || !drawnText(a) || !drawnText(c) || a.y != c.y || a.x > c.x) continue;
+                if (a.x + a.w <= c.x + 0.01 || (a.x == c.x && &a > &c)) continue;
+                out << QStringLiteral("\"%1\" at %2 mm runs into \"%3\" at %4 mm")
+                           .arg(itemName(a), QString::number(a.x), itemName(c), QString::number(c.x));
+            }
+        }
+    // A total stands under its column: the detail box of the same field, or, for a field the
+    // detail does not print, some detail box, lined up as the total's own alignment says.
+    for (const Band* b : bands) {
+        if (b == &l.detail) continue;
+        for (const Item& s : b->items) {
+            if (s.kind != Item::Kind::Sum || s.w <= 0) continue;
+            QList<const Item*> columns;
+            for (const Item& d : l.detail.items)
+                if (d.kind == Item::Kind::Field && d.field.compare(s.field, Qt::CaseInsensitive) == 0) columns << &d;
+            if (columns.isEmpty())
+                for (const Item& d : l.detail.items)
+                    if (drawnText(d)) columns << &d;
+            if (columns.isEmpty()) continue;
+            bool aligned = false;
+            for (const Item* c : columns)
+                aligned = aligned || (c->w > 0 && std::abs(anchor(*c) - anchor(s)) < 0.05);
+            if (!aligned)
+                out << QStringLiteral("the total of \"%1\" (%2 to %3 mm) is not lined up with its column")
+                           .arg(s.field, QString::number(s.x), QString::number(s.x + s.w));
+        }
+    }
+    return out;
 }
 
 } // namespace report

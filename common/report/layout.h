@@ -82,6 +82,12 @@ struct Layout {
     Labels labels;
 };
 
+// The layout check every shipped layout passes: no two boxes of one band's line cover each
+// other; a total stands under the column it sums (lined up with its box as the total's alignment
+// says); no number pattern drops the zero before the decimal comma (0,01 printed ",01"). One line
+// per fault; empty when the layout reads well on paper.
+QStringList checkLayout(const Layout& l);
+
 // Reads and checks a layout file; the message names the file and what is wrong.
 db::Result loadLayout(const QString& path, Layout& out);
 db::Result parseLayout(const QByteArray& json, const QString& name, Layout& out);

@@ -205,16 +205,25 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
             return db::Result::failure(QStringLiteral("Nenhuma impressora instalada."));
         device = std::move(printer);
     }
+    return printLines(lines, *device);
+}
+
+db::Result printLines(const QStringList& lines, QPagedPaintDevice& device)
+{
+    // The coupon's columns start where the printer can first print: its minimum margins, not the
+    // 10 points (3,5 mm) a page device starts with.
+    const QPageLayout layout = device.pageLayout();
+    device.setPageMargins(layout.minimumMargins(), layout.units());
     QPainter p;
-    if (!p.begin(device.get())) return db::Result::failure(QStringLiteral("Não foi possível iniciar a impressão."));
+    if (!p.begin(&device)) return db::Result::failure(QStringLiteral("Não foi possível iniciar a impressão."));
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     font.setBold(true);
     p.setFont(font);
-    const QFontMetricsF m(font, device.get());
+    const QFontMetricsF m(font, &device);
     const double lineHeight = m.lineSpacing();
-    const double pageHeight = device->height();
+    const double pageHeight = device.height();
     double y = m.ascent();
     QStringList drawn;
     for (const QString& l : lines) drawn << l.split(QStringLiteral("\r\n"));
@@ -223,7 +232,7 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
         for (QChar c : raw)
             if (c.unicode() >= 32) text += c;
         if (y > pageHeight) {
-            device->newPage();
+            device.newPage();
             y = m.ascent();
         }
         p.drawText(QPointF(0, y), text);

@@ -14,6 +14,8 @@
 
 class QPrintPreviewDialog;
 
+class QPagedPaintDevice;
+
 namespace report {
 
 enum class Output {
@@ -76,7 +78,9 @@ bool choosePagePrinter();
 // A line document drawn on the current printer in a bold fixed-pitch font of 9 points (the
 // coupon printed on a page printer): each line as built with printerport::Line, control codes
 // left out (a page printer has no paper cut to give). pdfPath: drawn into that PDF file instead.
+// The page keeps only the device's own margins (what the printer cannot reach), not a fixed one.
 db::Result printLines(const QStringList& lines, const QString& title = {}, const QString& pdfPath = {});
+db::Result printLines(const QStringList& lines, QPagedPaintDevice& device);
 
 // Tests and batch runs: replaces the preview window and the printers by a function that gets the
 // request with its chosen output (Preview, Printer or ChoosePrinter); PDF output is never

@@ -48,7 +48,7 @@ struct ProductHit {
     QString location;      // E24
     QString photo;         // XX: E29
     QString icms;          // XX1: E15
-    QString taxSituation;  // XX2: S5
+    QString taxSituation;  // XX2: the product's tax situation (CST)
     bool outOfStock = false;  // refused: the company refuses products without stock and this has none
     QString error;         // the file could not be read
 };

@@ -66,6 +66,16 @@ QString pointed(QString text)
 
 QString underscores() { return QString(50, '_'); }
 
+// The money column of the page coupon ends where the underscore line ends: unit prices and the
+// totals are right-aligned up to it, so their decimal commas stand one under the other.
+constexpr int kMoneyEnd = 50;
+QString rightAligned(const QString& amount, int fromColumn)
+{
+    return amount.rightJustified(kMoneyEnd - fromColumn + 1);
+}
+// A total from column 30: its label, then the amount right-aligned in what is left.
+QString totalAt30(const QString& label, const QString& amount) { return label + rightAligned(amount, 30 + int(label.size())); }
+
 void pageBlock(QStringList& out, const SalePrint& sale, const QString& title, const QDateTime& now, bool first)
 {
     const SaleSheet& s = sale.sheet;
@@ -87,20 +97,23 @@ void pageBlock(QStringList& out, const SalePrint& sale, const QString& title, co
         out << Line::page()
                    .text(fmt::number(q, QStringLiteral("00000")))
                    .at(8, l.description)
-                   .at(40, fmt::money(l.unitPrice))
+                   .at(40, rightAligned(fmt::money(l.unitPrice), 40))
                    .str();
     }
     out << underscores();
-    out << Line::page().text(QStringLiteral("Vendedor.... ") + s.seller).at(30, QStringLiteral("Sub Total ") + shownMoney(s.subtotal)).str();
+    out << Line::page()
+               .text(QStringLiteral("Vendedor.... ") + s.seller)
+               .at(30, totalAt30(QStringLiteral("Sub Total "), shownMoney(s.subtotal)))
+               .str();
     out << QStringLiteral("Forma Pgto.. ") + s.form;
     out << QStringLiteral("Desconto(%). ") + shownMoney(s.discount);
     out << QStringLiteral("Acrescimo(%) ") + shownMoney(s.surcharge);
     if (first && somethingPaid(s.paid))
-        out << Line::page().at(30, QStringLiteral("Vlr.Entrada") + shownMoney(s.paid)).str();
-    out << Line::page().at(30, QStringLiteral("Vlr.Pagar ") + shownMoney(s.total)).str();
+        out << Line::page().at(30, totalAt30(QStringLiteral("Vlr.Entrada"), shownMoney(s.paid))).str();
+    out << Line::page().at(30, totalAt30(QStringLiteral("Vlr.Pagar "), shownMoney(s.total))).str();
     out << Line::page()
                .text(QStringLiteral("Total itens. ") + printedNumber(quantities))
-               .at(30, QStringLiteral("Troco     ") + shownMoney(s.change))
+               .at(30, totalAt30(QStringLiteral("Troco     "), shownMoney(s.change)))
                .str();
     out << QStringLiteral(" ");
     out << underscores();

@@ -36,7 +36,8 @@ inline const QString kNotConfirmedTitle = QStringLiteral("Verifique");
 printerport::Document matrixCoupon(const SalePrint& sale, const QString& title, const QDateTime& now);
 
 // The coupon for a page printer: the block twice, one under the other, "Vlr.Entrada" only on the
-// first copy. Columns are characters of the fixed-pitch font (report::printLines draws them).
+// first copy. Columns are characters of the fixed-pitch font (report::printLines draws them); the
+// unit prices and totals are right-aligned to column 50, so their decimal commas line up.
 QStringList pageCoupon(const SalePrint& sale, const QString& title, const QDateTime& now);
 
 // A number as the old print statement wrote it: a blank for the sign, the digits with a decimal

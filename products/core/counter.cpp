@@ -13,7 +13,7 @@ std::optional<Money> amount(const QVariant& v)
 }
 
 const QString kCounterColumns =
-    QStringLiteral("CODIGO, E5, E23, E24, E29, S5, E22, E18, E10, E15, E30");
+    QStringLiteral("CODIGO, E5, E23, E24, E29, CST, E22, E18, E10, E15, E30");
 } // namespace
 
 std::optional<CounterProduct> counterProduct(const QString& typed, QString* error)

@@ -1,11 +1,13 @@
 #include "products/core/imports.h"
 #include "common/db.h"
+#include "products/core/movement.h"
 #include "products/core/product.h"
 
 #include "common/datafolder.h"
 #include "common/dates.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <functional>
 
@@ -63,6 +65,13 @@ void putNumber(QVariantMap& row, const QString& field, const QString& value, boo
     row[field] = amount ? m->toVariant() : QVariant(m->toDouble());
 }
 
+// A source that carries a "cst" column gives the product its tax situation code.
+void taxSituation(QVariantMap& row, const QVariantMap& source)
+{
+    const QVariant v = source.value(QStringLiteral("cst"));
+    if (!v.isNull() && v.isValid()) row[esto::taxSituation] = v.toString().trimmed();
+}
+
 QVariantMap databaseRow(const QVariantMap& s, const QStringList& numberColumns, int* unread)
 {
     QVariantMap row = zeros({"E12", "E14", "E21", "E18", "E10"}, {"E11", "E13", "E17", "E15"});
@@ -75,6 +84,7 @@ QVariantMap databaseRow(const QVariantMap& s, const QStringList& numberColumns, 
     if (row.contains("E8")) row["E19"] = row["E8"];
     putNumber(row, "E20", text(s, "a10").toUpper(), numberColumns.contains(QStringLiteral("a10")), false, unread);
     putNumber(row, "E22", text(s, "a11"), numberColumns.contains(QStringLiteral("a11")), true, unread);
+    taxSituation(row, s);
     return row;
 }
 
@@ -101,6 +111,7 @@ QVariantMap sheetRow(const QVariantMap& s, const QString& supplier, int* unread)
     row["ST"] = QStringLiteral("ATIVO");
     row["E26"] = text(s, "grupo");
     row["K1"] = supplier;
+    taxSituation(row, s);
     return row;
 }
 
@@ -209,10 +220,52 @@ QString paddedCode(const QString& code)
     return t.rightJustified(6, QLatin1Char('0'));
 }
 
+namespace {
+// The rows of other tables that name a product by its code; labels frame it in asterisks.
+struct CodeReference {
+    const QString& file;
+    const char* table;
+    const char* column;
+    bool framed;
+};
+const CodeReference kCodeReferences[] = {
+    {kCompositionFile, "PRIMA", "Q2", false},   // a component of another product
+    {kMovementFile, "MOVI", "A6", false},       // a stock movement line
+    {kQuoteFile, "forne", "COD", false},        // a supplier quotation
+    {kLabelFile, "BARRA", "CODIGO", true},      // labels waiting to be printed
+    {kNumberedLabelFile, "BARRA", "CODIGO", true},
+    {kLabelCopyFile, "BARRA", "CODIGO", true},
+};
+
+// Moves every reference to a moved code in one pass over each table.
+void moveReferences(db::Transaction& tx, const QHash<QString, QString>& moved)
+{
+    for (const CodeReference& ref : kCodeReferences) {
+        if (!tx.ok()) return;
+        const QString table = tx.table(ref.file, QString::fromLatin1(ref.table));
+        const QString column = QString::fromLatin1(ref.column);
+        QList<std::pair<qint64, QString>> changes;
+        auto q = tx.select(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %1 IS NOT NULL").arg(column, table));
+        if (!q) return;
+        while (q->next()) {
+            QString code = q->str(1);
+            const bool framed = ref.framed && code.size() >= 2 && code.startsWith('*') && code.endsWith('*');
+            if (framed) code = code.mid(1, code.size() - 2);
+            const auto to = moved.constFind(code);
+            if (to == moved.constEnd()) continue;
+            changes.append({q->value(0).toLongLong(), framed ? '*' + *to + '*' : *to});
+        }
+        for (const auto& [row, code] : changes)
+            tx.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column), {code, row});
+    }
+}
+} // namespace
+
 AutomaticCodes padNumericCodes()
 {
     AutomaticCodes out;
-    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
+    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile, kMovementFile, kQuoteFile, kLabelFile,
+                        kNumberedLabelFile, kLabelCopyFile});
     if (!tx.ok()) {
         out.result = tx.status();
         return out;
@@ -222,6 +275,7 @@ AutomaticCodes padNumericCodes()
     if (auto q = tx.select(QStringLiteral("SELECT CODIGO FROM %1 ORDER BY CODIGO COLLATE FOLD").arg(esto))) {
         while (q->next()) codes << q->str(0);
     }
+    QHash<QString, QString> moved;
     for (const QString& code : codes) {
         if (!tx.ok()) break;
         const QString padded = paddedCode(code);
@@ -237,8 +291,10 @@ AutomaticCodes padNumericCodes()
                 {padded, code});
         tx.exec(QStringLiteral("UPDATE %1 SET cd = ? WHERE cd = ? COLLATE FOLD").arg(tx.table(kDetailFile, "deta")),
                 {padded, code});
+        moved.insert(code, padded);
         ++out.changed;
     }
+    if (!moved.isEmpty()) moveReferences(tx, moved);
     out.result = tx.commit();
     if (!out.result.ok) out.changed = out.kept = 0;
     return out;

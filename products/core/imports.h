@@ -25,7 +25,8 @@ SourceTable readImportDatabase();
 SourceTable readImportSheet();
 
 // The import database, in order of a1: a code not yet registered becomes a product with the fixed
-// values of an import; a registered code, or a row without code, is skipped.
+// values of an import; a registered code, or a row without code, is skipped. In both imports a
+// column "cst", when the source has one, is the product's tax situation code.
 ImportOutcome importFromDatabaseRows(const SourceTable& source, const ImportProgress& progress = {});
 // The spreadsheet: each row with a code not yet registered becomes a product; supplier goes
 // into K1, the product's supplier.
@@ -35,9 +36,10 @@ ImportOutcome importFromSheetRows(const SourceTable& source, const QString& supp
 QString productImportSummary(const ImportOutcome& o);
 
 // Automatic codes: every numeric code padded with zeros to six digits ("12" -> "000012"), the
-// product's composition and detail lines moving with it; a code that is no number stays. A padded
-// code that another product already has leaves that product's code as it is (kept). One
-// transaction.
+// product's composition and detail lines moving with it, and every row that names the old code
+// (other products' compositions, stock movements, supplier quotations, labels) following it; a
+// code that is no number stays. A padded code that another product already has leaves that
+// product's code as it is (kept). One transaction.
 struct AutomaticCodes {
     db::Result result;
     int changed = 0;

@@ -274,8 +274,7 @@ db::Result updateProductCost(const QString& code, const Money& cost)
     auto r = tx.select(QStringLiteral("SELECT E20 FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto), {code});
     if (!r) return tx.status();
     if (!r->next()) return tx.commit();   // gone meanwhile: nothing to update
-    const double margin = r->value(0).toDouble();
-    const Money price = cost + cost * (margin / 100.0);
+    const Money price = cost + percentOf(cost, Money::fromDouble(r->value(0).toDouble()));
     tx.exec(QStringLiteral("UPDATE %1 SET E8 = ?, E19 = ?, E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto),
             {cost.toVariant(), cost.toVariant(), price.toVariant(), code}, QStringLiteral("custo"));
     return tx.commit();
@@ -349,7 +348,7 @@ LineTotals lineTotals(LineFilter filter, const QString& value, QString* error)
     const QString cond = lineCondition(filter, params, value);
     const auto rows = db::selectRows(
         kMovementFile,
-        QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(A5), 0) AS Q, COALESCE(SUM(ROUND(A8 * A5)), 0) AS T FROM MOVI WHERE %1").arg(cond),
+        QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(A5), 0) AS Q, COALESCE(SUM(ROUND(A8 * A5 / 100.0) * 100), 0) AS T FROM MOVI WHERE %1").arg(cond),
         params, error);
     if (!rows || rows->isEmpty()) return t;
     t.count = rows->first().value("N").toInt();

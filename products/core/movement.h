@@ -37,7 +37,7 @@ struct MovementLine {
     QString quantity;      // "2,5"
     QString code;
     QString description;
-    QString unitCost;      // "1.234,56"
+    QString unitCost;      // the cost it came from, up to four places ("11,1111"); shown "1.234,56"
     QString subtotal;      // "1.234,56" or ",50"
     QString labels;        // "SIM" or "NÃO"
 };
@@ -117,7 +117,7 @@ enum class LineFilter { All, Supplier, Description };
 struct LineTotals {
     int count = 0;
     double quantity = 0;
-    Money total;           // sum of cost x quantity
+    Money total;           // sum of each line's cost x quantity in centavos, as its subtotal shows
 };
 LineTotals lineTotals(LineFilter filter, const QString& value, QString* error = nullptr);
 struct HistoryLine {

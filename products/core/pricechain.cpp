@@ -53,8 +53,18 @@ std::optional<Money> readAmount(const QString& text)
 
 Money percentOf(const Money& amount, const Money& percent)
 {
-    const Money product = amount * percent.toDouble();
-    return Money::fromDouble(product.toDouble() / 100.0);
+    // Decimal all the way: 44,7 as a binary double is a hair above 44,7 and would turn a half
+    // of the fourth place up (1516,1415 at 44,7 % gives 677,7152, not 677,7153).
+    const auto halfEven = [](__int128 v, __int128 d) {
+        __int128 q = v / d, r = v % d;
+        if (r < 0) r = -r;
+        if (2 * r > d || (2 * r == d && q % 2 != 0)) q += v < 0 ? -1 : 1;
+        return q;
+    };
+    const __int128 product = halfEven(__int128(amount.raw()) * percent.raw(), Money::kScale);
+    const __int128 share = halfEven(product, 100);
+    constexpr __int128 kLimit = INT64_MAX;
+    return Money::fromRaw(int64_t(share > kLimit ? kLimit : share < -kLimit ? -kLimit : share));
 }
 
 namespace chain {

@@ -18,8 +18,8 @@ QString plainAmount(const Money& m);
 QString displayAmount(const Money& m);
 // A typed amount or percentage: nullopt when the text is no number (a lone comma ...).
 std::optional<Money> readAmount(const QString& text);
-// amount x percent / 100: the fixed-point product, then the division in double, read back at
-// four decimals.
+// amount x percent / 100: the fixed-point product at four places, then the division by 100 at
+// four places, both in decimal with halves to even.
 Money percentOf(const Money& amount, const Money& percent);
 
 struct ChainFields {

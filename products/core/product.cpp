@@ -59,7 +59,7 @@ const QStringList& productFields()
     static const QStringList fields = [] {
         QStringList f{QStringLiteral("CODIGO")};
         for (int i = 2; i <= 30; ++i) f << QStringLiteral("E%1").arg(i);
-        f << QStringList{"G1", "G2", "K1", "K2", "NOME", "S1", "S2", "S3", "S4", "S5", "S6", "ST"};
+        f << QStringList{"G1", "G2", "K1", "K2", "NOME", "S1", "S2", "S3", "S4", "S5", "S6", "ST", esto::taxSituation};
         return f;
     }();
     return fields;

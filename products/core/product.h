@@ -30,6 +30,8 @@ inline const QString description = QStringLiteral("E5");
 inline const QString inPriceTable = QStringLiteral("E28");
 inline const QString stock = QStringLiteral("E30");
 inline const QString company = QStringLiteral("NOME");
+// The tax situation code of the fiscal-coupon export, a column of our own (S5 is a photo).
+inline const QString taxSituation = QStringLiteral("CST");
 } // namespace esto
 
 // Every field of ESTO in screen order.

@@ -492,7 +492,8 @@ ReportFill fillGroupReport(GroupReport r, const QString& from, const QString& to
             row["TIPO"] = type;
             if (type == kEntryType) {
                 row["ENTQTDA"] = quantity;
-                row["ENTVALOR"] = (Money::fromVariant(q.value("A8")) * quantity.toDouble()).toVariant();
+                // In centavos per line, as the line's subtotal shows it.
+                row["ENTVALOR"] = (Money::fromVariant(q.value("A8")) * quantity.toDouble()).roundedCents().toVariant();
             }
         } else {
             for (const char* f : {"CODIGO", "DATA", "QTDA", "COD", "PRODUTO", "VENDA", "CUSTO", "RETORNO", "GRUPO"})

@@ -598,6 +598,8 @@ void ENTRADA::lanca()
     const QStringList cells{text("A5"), text("A6"), text("A7"), cost.toString(),
                             fmt::number(subtotal, QStringLiteral("###,###.00")), text("ETI")};
     for (int c = 0; c < cells.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
+    // The cell shows centavos; the line is stored at the cost's own four places.
+    m_lines->item(r, 3)->setData(Qt::UserRole, plainAmount(cost));
     m_lines->setCurrentCell(r, 0);
     m_count->setText(QString::number(m_count->text().toInt() + 1));
     const Money products = Money::parse(m_products->text()).value_or(Money()) + subtotal;
@@ -692,9 +694,12 @@ void ENTRADA::grava()
     m.ipi = text("V2");
     m.icms = text("V3");
     m.total = text("TTLL");
-    for (int r = 0; r < m_lines->rowCount(); ++r)
-        m.lines.push_back({cell(m_lines, r, 0), cell(m_lines, r, 1), cell(m_lines, r, 2), cell(m_lines, r, 3),
-                           cell(m_lines, r, 4), cell(m_lines, r, 5)});
+    for (int r = 0; r < m_lines->rowCount(); ++r) {
+        const QTableWidgetItem* cost = m_lines->item(r, 3);
+        const QString exact = cost ? cost->data(Qt::UserRole).toString() : QString();
+        m.lines.push_back({cell(m_lines, r, 0), cell(m_lines, r, 1), cell(m_lines, r, 2),
+                           exact.isEmpty() ? cell(m_lines, r, 3) : exact, cell(m_lines, r, 4), cell(m_lines, r, 5)});
+    }
     MovementSaved saved;
     {
         ui::BusyCursor busy;

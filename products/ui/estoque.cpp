@@ -63,6 +63,7 @@ const QMap<QString, QString>& hints()
         {"E22", " VALOR DE VENDA, TECLE [ENTER]."},
         {"E23", " DIGITE A MOEDA E TECLE [ENTER]."},
         {"E24", " DIGITE O LOCAL ONDE SE ENCONTRA O PRODUTO E TECLE [ENTER]."},
+        {"CST", " DIGITE A SITUAÇÃO TRIBUTÁRIA DO PRODUTO E TECLE [ENTER]."},
         {"E25", " DIGITE A QUANTIDADE MÍNIMA DE ESTOQUE DO PRODUTO E TECLE [ENTER]."},
         {"E26", " DIGITE OU SELECIONE O GRUPO. PARA CADASTRAR NOVO GRUPO, CLIQUE NA ÍCONE DA MÃO AO LADO."},
         {"E27", " DIGITE AS OBSERVAÇÕES DO PRODUTO E CLIQUE NO BOTÃO [INCLUIR]. PARA SAIR DESTE CAMPO TECLE [Tab]."},
@@ -649,7 +650,7 @@ void ESTOQUE::limpa()
     for (const char* n : {"P8", "G1", "G2"}) setText(n, kZeroAmount);
     fillProductLists();
     ui::defaultCursor();
-    for (const char* n : {"E1", "E2", "E3", "E5", "E6", "E7", "E29", "E23", "E24", "E26", "E27"}) setText(n, QString());
+    for (const char* n : {"E1", "E2", "E3", "E5", "E6", "E7", "E29", "E23", "E24", "CST", "E26", "E27"}) setText(n, QString());
     setText(box::date, dates::today());
     for (const QString& f : kAmountFields)
         if (f != QLatin1String("G1") && f != QLatin1String("G2")) setText(f, kZeroAmount);

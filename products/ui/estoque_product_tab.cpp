@@ -94,6 +94,8 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     ++row;
     add(0, QStringLiteral("LOCAL:"), fields.box(this, QStringLiteral("E24")));
     ++row;
+    add(0, QStringLiteral("SIT. TRIBUTÁRIA:"), fields.box(this, esto::taxSituation));
+    ++row;
     add(0, QStringLiteral("ESTOQUE MÍNIMO:"), fields.percentBox(this, box::minimum));
     ++row;
     add(0, QStringLiteral("ESTOQUE ATUAL.................."), fields.percentBox(this, box::stock));

@@ -11,6 +11,7 @@
 #include "shell/core/users.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -212,6 +213,8 @@ private slots:
     void settledReportRendersToPdf()
     {
         add(kPayable, "1.234,56", kDay, kSettled, "ÓTICA FORNECEDORA", "COMPRAS", "1.200,00");
+        // A name longer than its column, and a centavo.
+        add(kPayable, "0,01", kDay, kSettled, "COMPANHIA BRASILEIRA DE ARMAÇÕES E LENTES OFTÁLMICAS LTDA", "COMPRAS");
         QVERIFY(fillReport(runOf(ReportBy::Date, "RELATÓRIO DE CONTAS PAGAS", ReportOrder::Due, kDay, kDay)));
         QTemporaryDir out;
         report::Request r;
@@ -233,6 +236,27 @@ private slots:
         QVERIFY(text.contains("1.234,56"));
         QVERIFY(text.contains("1.200,00"));
         QVERIFY(text.contains("20/03/2026"));
+        QVERIFY2(text.contains(QRegularExpression("\\s0,01\\s")) && !text.contains(QRegularExpression("\\s,01\\s")),
+                 qPrintable(text));
+        // The long name shrinks or wraps inside its column (166 + 40 mm past the 10 mm margin),
+        // whole: its last word is drawn there, not cut off past the column's edge.
+        p.start("pdftotext", {"-bbox", r.pdfPath, "-"});
+        p.waitForFinished(30000);
+        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        const auto m = QRegularExpression(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>LTDA<)re").match(boxes);
+        QVERIFY2(m.hasMatch(), qPrintable(boxes));
+        QVERIFY2(m.captured(2).toDouble() * 25.4 / 72 <= 10 + 166 + 40 + 0.5, qPrintable(m.captured(2)));
+        // The total stands under its column: both end at the same place (the amount's rightmost
+        // drawing; the history repeats it further left).
+        const auto rightEdge = [&boxes](const QString& word) {
+            double edge = -1;
+            auto it = QRegularExpression(R"re(xMax="([0-9.]+)"[^>]*>)re" + QRegularExpression::escape(word) + "<").globalMatch(boxes);
+            while (it.hasNext()) edge = std::max(edge, it.next().captured(1).toDouble() * 25.4 / 72);
+            return edge;
+        };
+        QVERIFY(rightEdge("1.234,56") > 0);
+        QVERIFY2(std::abs(rightEdge("1.234,57") - rightEdge("1.234,56")) < 0.5,
+                 qPrintable(QString("%1 %2").arg(rightEdge("1.234,57")).arg(rightEdge("1.234,56"))));
     }
 };
 

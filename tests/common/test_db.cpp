@@ -129,6 +129,46 @@ private slots:
         QVERIFY2(seen.first().scans.isEmpty(), qPrintable(seen.first().scans.join(';')));
     }
 
+    // The plan check: a greatest number read through an index of another order walks that whole
+    // index ("SEARCH ... USING COVERING INDEX" without a bound); through the numbering index it
+    // reads one entry. A greatest text through its own index is one entry too.
+    void planCheckCatchesAWholeIndexWalk()
+    {
+        const auto scans = [](const QString& sql) {
+            return db::fullScans(db::connection("Teste.Mdb"), sql).join("; ");
+        };
+        const QString greatest = "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM CADA";
+        QVERIFY2(scans(greatest).contains("whole index"), qPrintable(scans(greatest)));
+        QVERIFY(scans("SELECT MAX(CODIGO) FROM CADA").isEmpty());
+        QVERIFY(scans("SELECT A1 FROM CADA WHERE A1 = ? COLLATE FOLD").isEmpty());
+        QCOMPARE(makeFile("Teste.Mdb", {"CREATE INDEX cada_num ON CADA (CAST(CODIGO AS INTEGER))"}), QString());
+        db::closeAll();
+        QVERIFY2(scans(greatest).isEmpty(), qPrintable(scans(greatest)));
+    }
+
+    // A folder laid out before the product record gained its tax situation gets the column,
+    // empty, at the next start; its rows stay.
+    void startAddsMissingColumns()
+    {
+        {
+            db::Transaction tx("Esto.Mdb");
+            tx.exec("INSERT INTO ESTO (CODIGO, E5) VALUES ('000001', 'ARMAÇÃO')");
+            tx.exec("ALTER TABLE ESTO DROP COLUMN CST");
+            QVERIFY(tx.commit().ok);
+        }
+        QVERIFY(db::selectRows("Esto.Mdb", "SELECT CST FROM ESTO") == std::nullopt);
+        QVERIFY(datafolder::layOut().ok);
+        const auto rows = db::selectRows("Esto.Mdb", "SELECT CODIGO, E5, CST FROM ESTO");
+        QVERIFY(rows && rows->size() == 1);
+        QCOMPARE(db::text(rows->first(), "E5"), QString::fromUtf8("ARMAÇÃO"));
+        QVERIFY(rows->first().value("CST").isNull());
+        // A second start finds nothing to add.
+        const QDateTime before = QFileInfo(datafolder::dbPath("Esto.Mdb")).lastModified();
+        QTest::qWait(20);
+        QVERIFY(datafolder::layOut().ok);
+        QCOMPARE(QFileInfo(datafolder::dbPath("Esto.Mdb")).lastModified(), before);
+    }
+
     // A folder laid out by an earlier build (an index missing, one declared otherwise) gets the
     // schema's indexes at the next start, its rows untouched.
     void startAddsMissingIndexes()

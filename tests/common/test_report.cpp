@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPdfWriter>
+#include <cmath>
 
 using report::Output;
 using report::Request;
@@ -470,28 +472,48 @@ private slots:
             report::Layout l;
             const auto r = report::loadLayout(dir.filePath(f), l);
             QVERIFY2(r.ok, qPrintable(f + ": " + r.message));
-            // No two boxes of one band's line cover each other, so no printed text runs into another.
-            QList<const report::Band*> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter, &l.pageFooter};
-            for (const report::Group& g : l.groups) bands << &g.header << &g.footer;
-            for (const report::Band* b : bands)
-                for (const report::Item& a : b->items)
-                    for (const report::Item& c : b->items) {
-                        using K = report::Item::Kind;
-                        const auto drawn = [](const report::Item& i) {
-                            return i.kind != K::Line && i.kind != K::Box && i.kind != K::Image && i.w > 0;
-                        };
-                        if (&a == &c || !drawn(a) || !drawn(c) || a.y != c.y || a.x > c.x) continue;
-                        QVERIFY2(a.x + a.w <= c.x + 0.01 || (a.x == c.x && &a > &c),
-                                 qPrintable(QStringLiteral("%1: \"%2\" at %3 mm runs into \"%4\" at %5 mm")
-                                                .arg(f, a.text + a.field + a.name, QString::number(a.x),
-                                                     c.text + c.field + c.name, QString::number(c.x))));
-                    }
+            // No box covers another, every total stands under its column, no amount prints ",01".
+            const QStringList faults = report::checkLayout(l);
+            QVERIFY2(faults.isEmpty(), qPrintable(f + ": " + faults.join("; ")));
             // Its fields exist in its table, when it names its own data.
             if (l.file.isEmpty() || l.table.isEmpty() || !QFile::exists(datafolder::dbPath(l.file))) continue;
             report::Job job;
             const auto p = job.prepare(Request {.layout = QFileInfo(f).completeBaseName()});
             QVERIFY2(p.ok, qPrintable(f + ": " + p.message));
         }
+    }
+
+    // The layout check itself, on small layouts with one fault each.
+    void layoutCheck_data()
+    {
+        QTest::addColumn<QByteArray>("footer");
+        QTest::addColumn<QString>("fault");
+        const QByteArray sum = R"({ "type": "sum", "field": "VALOR", "money": true, "y": 0, "h": 5, "align": "right", )";
+        QTest::newRow("total under its column") << sum + R"("x": 110, "w": 40 })" << QString();
+        QTest::newRow("total 24 mm off its column") << sum + R"("x": 86, "w": 40 })" << "is not lined up";
+        QTest::newRow("money without the zero") << sum + R"("x": 110, "w": 40, "format": "###,###.00" })"
+                                                << "prints 0,01 as \",01\"";
+        QTest::newRow("boxes covering each other")
+            << sum + R"("x": 110, "w": 40 }, { "type": "text", "text": "Total", "x": 60, "y": 0, "w": 60, "h": 5 })"
+            << "runs into";
+        QTest::newRow("a total of a column not printed, under a printed one")
+            << QByteArray(R"({ "type": "sum", "field": "OUTRO", "x": 110, "y": 0, "w": 40, "h": 5, "align": "right" })")
+            << QString();
+    }
+    void layoutCheck()
+    {
+        QFETCH(QByteArray, footer);
+        QFETCH(QString, fault);
+        const QByteArray json = R"({ "data": { "file": "Vendas.Mdb", "table": "VENDAS" },
+            "detail": { "height": 5, "items": [
+              { "type": "field", "field": "NOME", "x": 0, "y": 0, "w": 100, "h": 5 },
+              { "type": "field", "field": "VALOR", "money": true, "x": 110, "y": 0, "w": 40, "h": 5, "align": "right" } ] },
+            "reportFooter": { "height": 6, "items": [ )" + footer + " ] } }";
+        report::Layout l;
+        QVERIFY(report::parseLayout(json, "TESTE", l).ok);
+        const QStringList faults = report::checkLayout(l);
+        if (fault.isEmpty()) QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        else QVERIFY2(faults.size() == 1 && faults.first().contains(fault), qPrintable(faults.join("; ")));
     }
 
     void lineDocumentOnAPagePrinter()
@@ -506,6 +528,28 @@ private slots:
         QVERIFY2(got.size() >= 2, qPrintable(text));
         QCOMPARE(got[0].indexOf("Nº"), got[1].indexOf("199,90"));
         QVERIFY(got[1].startsWith("Armação"));
+    }
+
+    // The lines start where the printer can first print (its minimum margins, here 6 mm by 5 mm),
+    // not at the page's margins nor at a fixed 3,5 mm.
+    void lineDocumentKeepsThePrintersMargins()
+    {
+        const QString pdf = out->filePath("margens.pdf");
+        {
+            QPdfWriter device(pdf);
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                             QPageLayout::Millimeter, QMarginsF(6, 5, 6, 5)));
+            QVERIFY(report::printLines({"CUPOM"}, device).ok);
+        }
+        QProcess p;
+        p.start("pdftotext", {"-bbox", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto m = QRegularExpression(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>CUPOM<)re").match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(html));
+        const double mm = 25.4 / 72;
+        QVERIFY2(std::abs(m.captured(1).toDouble() * mm - 6) < 0.5, qPrintable(m.captured(1)));
+        QVERIFY2(m.captured(2).toDouble() * mm > 4.5 && m.captured(2).toDouble() * mm < 8, qPrintable(m.captured(2)));
     }
 
     void portDocumentMessage()

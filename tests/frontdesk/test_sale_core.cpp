@@ -67,7 +67,7 @@ private slots:
         QVERIFY2(folder.ok(), qPrintable(folder.error()));
         fixtures::product("000123", "LENTE ANTIRREFLEXO",
                           {{"E3", "7891234567895"}, {"E2", "FORN-77"}, {"E22", "150,00"}, {"E15", "18"},
-                           {"S5", "060"}, {"E24", "GAVETA 3"}, {"E29", "lente.jpg"}, {"E30", "4"}});
+                           {"CST", "060"}, {"E24", "GAVETA 3"}, {"E29", "lente.jpg"}, {"E30", "4"}});
         struct Case { QString typed; bool byBarcode; };
         for (const Case& c : {Case{"000123", false}, Case{"7891234567895", true}, Case{"forn-77", false}}) {
             const ProductHit h = lookUpProduct(c.typed, kTable1, "5,25", true);

@@ -210,13 +210,18 @@ private slots:
         SalePrint sale = fullSale();
         QStringList lines = frontdesk::pageCoupon(sale, "Venda", kNow);
         QCOMPARE(lines.count(QString(50, '_')), 12);
-        QVERIFY(lines.contains("00002  ESTOJO" + sp(26) + "20,00"));
-        // A description past column 40 puts the price at column 40 of the next line.
-        QVERIFY(lines.contains("00001  " + kLongDescription + "\r\n" + sp(39) + "150,00"));
-        QVERIFY(lines.contains("Vendedor.... JOSE DA SILVA" + sp(3) + "Sub Total 190,00"));
-        QCOMPARE(lines.count("Total itens.  3 " + sp(13) + "Troco     29,00"), 2);
-        QCOMPARE(lines.count(sp(29) + "Vlr.Entrada200,00"), 1);
-        QCOMPARE(lines.count(sp(29) + "Vlr.Pagar 171,00"), 2);
+        QVERIFY(lines.contains("00002  ESTOJO" + sp(32) + "20,00"));
+        // A description past column 40 puts the price in its column on the next line.
+        QVERIFY(lines.contains("00001  " + kLongDescription + "\r\n" + sp(44) + "150,00"));
+        QVERIFY(lines.contains("Vendedor.... JOSE DA SILVA" + sp(3) + "Sub Total " + sp(5) + "190,00"));
+        QCOMPARE(lines.count("Total itens.  3 " + sp(13) + "Troco     " + sp(6) + "29,00"), 2);
+        QCOMPARE(lines.count(sp(29) + "Vlr.Entrada" + sp(4) + "200,00"), 1);
+        QCOMPARE(lines.count(sp(29) + "Vlr.Pagar " + sp(5) + "171,00"), 2);
+        // Every amount of the money column ends at column 50, the underscore line's end.
+        for (const QString& l : lines)
+            if (l.contains("Vlr.Entrada") || l.contains("Vlr.Pagar") || l.contains("Sub Total") || l.contains("Troco")
+                || l.startsWith("0000"))
+                QCOMPARE(l.section("\r\n", -1).size(), 50);
         QCOMPARE(lines.count("Venda" + sp(16) + "Nr.: 000007  05/03/2026  14:07:09"), 2);
 
         QTemporaryDir out;
@@ -232,8 +237,8 @@ private slots:
         sale.sheet.lines = {line("1,5", "000003", "FLANELA", "5,00")};
         lines = frontdesk::pageCoupon(sale, "Venda", kNow);
         QVERIFY(!lines.join('\n').contains("Vlr.Entrada"));
-        QVERIFY(lines.contains("00002  FLANELA" + sp(25) + "5,00"));
-        QCOMPARE(lines.count("Total itens.  1,5 " + sp(11) + "Troco     29,00"), 2);
+        QVERIFY(lines.contains("00002  FLANELA" + sp(32) + "5,00"));
+        QCOMPARE(lines.count("Total itens.  1,5 " + sp(11) + "Troco     " + sp(6) + "29,00"), 2);
     }
 
     void bookletChecks_data()

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -226,7 +227,9 @@ private slots:
     void fromTheCounterSale()
     {
         ProgramFolder folder;
-        fixtures::product("000001", QString::fromUtf8("ARMAÇÃO"), {{"E22", "100,00"}, {"S5", "060"}, {"E15", "18"}});
+        // The tax situation is the product's own column; S5 is its web-shop photo.
+        fixtures::product("000001", QString::fromUtf8("ARMAÇÃO"),
+                          {{"E22", "100,00"}, {"CST", "060"}, {"S5", "armacao.jpg"}, {"E15", "18"}});
         fixtures::salesLowerStock("SIM");
         PrompterScope prompts;
         auto v = open<VENDAS>();
@@ -278,6 +281,26 @@ private slots:
         pressKey(child(v.get(), "C1"), Qt::Key_F10);
         QCOMPARE(prompts->messages(), QStringList{"Selecione o vendedor."});
         QTRY_COMPARE(v->focusWidget(), child(v.get(), "K12"));
+    }
+
+    // A product with a photo but no tax situation: the sale saves, its export is refused by name.
+    void exportRefusedWithoutTaxSituation()
+    {
+        ProgramFolder folder;
+        fixtures::product("000002", "FLANELA", {{"E22", "5,00"}, {"S5", "flanela.jpg"}});
+        PrompterScope prompts;
+        auto v = open<VENDAS>();
+        fill(v.get(), "C1", "000002");
+        fill(v.get(), "C2", "1");
+        pressKey(child(v.get(), "C1"), Qt::Key_F5);
+        fill(v.get(), "K1", "DINHEIRO");
+        pressKey(child(v.get(), "K1"), Qt::Key_F1);
+        QCOMPARE(textOf(v.get(), "NN"), QString("000001"));
+        prompts->clear();
+        pressKey(child(v.get(), "K1"), Qt::Key_F10);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QString::fromUtf8("Exportação de cupom cancelada - produto sem ST. - Nome: FLANELA")});
+        QVERIFY(!QFileInfo::exists(QDir(datafolder::path()).filePath("ECF/00000001.djp")));
     }
 };
 

@@ -43,7 +43,7 @@ private slots:
         fixtures::form("DINHEIRO", "0", "001", "", "SIM", "NÃO");
         fixtures::form("CARTÃO 3X", "0", "003", "030");
         fixtures::product("000001", "LENTE ANTIRREFLEXO", {{"E3", "789100"}, {"E22", "10,00"}, {"E15", "18"},
-                                                            {"S5", "060"}, {"E24", "GAVETA 3"}});
+                                                            {"CST", "060"}, {"E24", "GAVETA 3"}});
         fixtures::product("000002", "FLANELA", {{"E22", "0,50"}});
         fixtures::product("000003", "ARMAÇÃO IMPORTADA", {{"E23", "DÓLAR"}, {"E22", "10,00"}});
         PrompterScope prompts;

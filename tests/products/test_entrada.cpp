@@ -2,6 +2,7 @@
 // supplier payment dialog, the label sheet, the screen as the order screens fill it, deletion
 // and the history tab.
 #include "products/core/movement.h"
+#include "products/core/reports.h"
 #include "products/core/product.h"
 #include "products/screens.h"
 #include "products/ui/entrada.h"
@@ -217,6 +218,42 @@ private slots:
         QVERIFY2(sheet.contains("LENTE ÁGUA") && sheet.contains("PARAFUSO AVULSO"), qPrintable(sheet));
         QVERIFY(sheet.contains("0000001") && sheet.contains("0000003"));
         QVERIFY(!sheet.contains("FALHOU"));
+    }
+
+    // A cost of four places: the line shows centavos, but what is stored and listed is the cost
+    // itself, so the history, the reports and the payment all say 1.111,11.
+    void exactCostAgreesEverywhere()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        {
+            db::Transaction tx(kProductFile);
+            QVERIFY(db::insertRow(tx, kProductFile, "ESTO",
+                                  {{"CODIGO", "000001"}, {"E5", "LENTE"}, {"E8", 111111}, {"E26", "LENTES"}}));
+            QVERIFY(tx.commit().ok);
+        }
+        Screen s;
+        s.fill("A3", "NF-20");
+        s.fill("a2", "FORN A");
+        s.enterLine("100", "000001");
+        QVERIFY(prompts->shown.isEmpty());   // the registry's own cost
+        QCOMPARE(testing::gridColumn(s.w.get(), "Grid1", 3), QStringList({"11,11"}));
+        QCOMPARE(s.text("A9"), QString("1.111,11"));
+        s.click("Command16");
+        QCOMPARE(g_payment.c3, QString("1.111,11"));
+        QCOMPARE(db::selectText(kMovementFile, "SELECT A8 FROM MOVI"), QString("111111"));
+        QCOMPARE(db::selectText(kQuoteFile, "SELECT VALOR FROM forne"), QString("111111"));
+
+        s.w->findChild<QTabWidget*>("SSTab2")->setCurrentIndex(2);
+        s.click("Command3");
+        QCOMPARE(s.text("tt"), QString("1.111,11"));
+
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        QVERIFY(fillGroupReport(GroupReport::EntryAllGroups, today, today, {}).result.ok);
+        report::Request r;
+        r.layout = groupReportLayout(GroupReport::EntryAllGroups);
+        const QString text = pdfText(r);
+        QVERIFY2(text.count("1.111,11") >= 2, qPrintable(text));   // the line and the sum
     }
 
     void lineRulesAndRemovalBeforeSaving()

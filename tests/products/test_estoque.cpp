@@ -178,6 +178,7 @@ private slots:
             Screen s;
             s.type("E1", "000777");
             s.type("E5", "ÓCULOS DE SOL");
+            s.type("CST", "060");   // the tax situation, on the first tab
             s.type("C3", "000002");
             s.focus("C1");
             QCOMPARE(s.text("C4"), QString("PARAFUSO"));
@@ -213,11 +214,14 @@ private slots:
         QCOMPARE(saved->value("E23"), QString("REAL"));
         QCOMPARE(saved->value("E28"), QString("N"));
         QCOMPARE(saved->value("E4"), QDate::currentDate().toString("dd/MM/yyyy"));
+        QCOMPARE(saved->value("CST"), QString("060"));
+        QCOMPARE(saved->value("S5"), QString());   // the web-shop photo is another field
 
         Screen s;
         s.type("E1", "000777");
         s.focus("E2");
         QCOMPARE(s.text("E5"), QString("ÓCULOS DE SOL"));
+        QCOMPARE(s.text("CST"), QString("060"));
         QCOMPARE(s.w.findChild<QTableWidget*>("Grid3")->rowCount(), 2);
         QCOMPARE(s.text("TG"), QString("3,00"));
         QCOMPARE(s.text("P1"), QString("000777"));

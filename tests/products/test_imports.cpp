@@ -1,6 +1,7 @@
 // Product imports: the import database's rows (a fake table: no Jet file can be made here), the
 // spreadsheet (committed fixture dados.xls, sheet "tabela"), the automatic codes and the screens.
 #include "products/core/imports.h"
+#include "products/core/movement.h"
 #include "products/core/product.h"
 #include "products/ui/estoque.h"
 #include "products/ui/importa.h"
@@ -69,9 +70,10 @@ private slots:
         testing::ProgramFolder folder;
         addProduct("P1", "JÁ CADASTRADO", "99,00");
         QVariantMap noCode = source(QVariant(), "SEM CÓDIGO", "1.0000");
+        QVariantMap first = source("B2", "PRIMEIRO", "1500.0000");
+        first["cst"] = " 500 ";
         const SourceTable t = fakeTable({source("P1", "OUTRO PREÇO", "5.0000"), source("C3", "SEM CUSTO"),
-                                         source("B2", "PRIMEIRO", "1500.0000"), source("B2", "SEGUNDO", "7.0000"),
-                                         noCode},
+                                         first, source("B2", "SEGUNDO", "7.0000"), noCode},
                                         {"a8", "a11"});
         const ImportOutcome o = importFromDatabaseRows(t);
         QVERIFY(o.result.ok);
@@ -94,6 +96,8 @@ private slots:
         QCOMPARE(b2.value("E23").toString(), QString("REAL"));
         QCOMPARE(b2.value("E6").toString(), QString("PC"));
         QCOMPARE(b2.value("E28").toString(), QString("S"));
+        QCOMPARE(b2.value("CST").toString(), QString("500"));   // the source's tax situation
+        QVERIFY(stored("C3").value("CST").isNull());
         for (const char* zero : {"E11", "E12", "E13", "E14", "E21", "E18", "E10", "E17", "E15"})
             QCOMPARE(shown("B2", zero), QString("0,00"));
         for (const char* unset : {"E30", "E25", "G1", "G2", "E7", "E26", "ST", "S1", "E27"})
@@ -150,6 +154,8 @@ private slots:
         QCOMPARE(twelve.value("E28").toString(), QString("S"));
         QCOMPARE(twelve.value("E26").toString(), QString("SOLAR"));
         QCOMPARE(twelve.value("E2").toString(), QString());
+        QCOMPARE(twelve.value("CST").toString(), QString("060"));
+        QCOMPARE(stored("A12").value("CST").toString(), QString());
         QCOMPARE(shown("12", "E30"), QString("5"));
         QCOMPARE(shown("12", "E25"), QString("2"));
         QCOMPARE(shown("12", "E16"), QString("0,50"));
@@ -182,6 +188,30 @@ private slots:
         Product p = *loadProduct("12");
         p.details = {"ESTOJO"};
         QVERIFY(saveProduct(p).ok);
+        // And so does every row that names it: another product's composition, a stock entry
+        // with its quotation and labels.
+        Product kit = *loadProduct("A12");
+        kit.composition = {*makeComponent("", "12", "ARMAÇÃO DOR", "1", "PÇ", "100,50")};
+        QVERIFY(saveProduct(kit).ok);
+        Movement m;
+        m.type = kEntryType;
+        m.supplier = "ÓTICA FORNECEDORA";
+        m.number = "77";
+        m.date = "02/01/2025";
+        m.freight = m.ipi = m.icms = "0,00";
+        m.total = "201,00";
+        m.lines = {{"2", "12", "ARMAÇÃO DOR", "100,50", "201,00", kLabelsYes}};
+        QVERIFY(saveMovement(m).result.ok);
+        const auto referencesTo = [](const QString& code) {
+            QStringList out;
+            out << db::selectText(kCompositionFile, "SELECT COUNT(*) FROM PRIMA WHERE Q2 = ?", {code})
+                << db::selectText(kMovementFile, "SELECT COUNT(*) FROM MOVI WHERE A6 = ?", {code})
+                << db::selectText(kQuoteFile, "SELECT COUNT(*) FROM forne WHERE COD = ?", {code});
+            for (const QString& f : {kLabelFile, kNumberedLabelFile, kLabelCopyFile})
+                out << db::selectText(f, "SELECT COUNT(*) FROM BARRA WHERE CODIGO = ?", {'*' + code + '*'});
+            return out;
+        };
+        QCOMPARE(referencesTo("12"), (QStringList{"1", "1", "1", "2", "2", "2"}));
 
         const AutomaticCodes r = padNumericCodes();
         QVERIFY(r.result.ok);
@@ -190,6 +220,9 @@ private slots:
         QCOMPARE(codes(), QStringList({"000012", "000013", "A12"}));
         QCOMPARE(loadDetails("000012"), QStringList{"ESTOJO"});
         QVERIFY(loadDetails("12").isEmpty());
+        QCOMPARE(referencesTo("000012"), (QStringList{"1", "1", "1", "2", "2", "2"}));
+        QCOMPARE(referencesTo("12"), (QStringList{"0", "0", "0", "0", "0", "0"}));
+        QCOMPARE(loadComposition("A12").first().code, QString("000012"));
         QCOMPARE(paddedCode("0012"), QString("000012"));
         QCOMPARE(paddedCode("1234567"), QString("1234567"));
         QCOMPARE(paddedCode("12,5"), QString("12,5"));

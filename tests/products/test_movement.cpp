@@ -279,7 +279,8 @@ private slots:
         const auto all = lineTotals(LineFilter::All, {});
         QCOMPARE(all.count, 3);
         QCOMPARE(all.quantity, 4.5);
-        QCOMPARE(all.total, Money::fromRaw(83250 + 100000 + 10000));   // 3,33 x 2,5 = 8,325
+        // 3,33 x 2,5 = 8,325: counted 8,33, as the line's subtotal shows it.
+        QCOMPARE(all.total, Money::fromRaw(83300 + 100000 + 10000));
         const auto a1 = lineTotals(LineFilter::Supplier, "forn a");
         QCOMPARE(a1.count, 2);
         QCOMPARE(historyPage(LineFilter::Supplier, "FORN C", 0, 200)->size(), 0);

@@ -68,6 +68,9 @@ private slots:
             << "E8=1.234,50; E11=10; leave E11; E12?123,45";
         QTest::newRow("more than two decimals carried")
             << "E8=1,25; E11=10; leave E11; E12?0,125; E14=0; enter E19; E19?1,375";
+        // 67.771,52505 at four places is a tie (to even: ...5250), not the ...5251 a binary 44,7 gives.
+        QTest::newRow("a percentage applied in decimal, ties to even")
+            << "E19=1516,1415; e20=44,7; leave e20; e21?677,7152; G1=44,7; leave G1; E18?2193,8567";
     }
     void chain()
     {
