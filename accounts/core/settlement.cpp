@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "common/snapshot.h"
 
 #include <QRegularExpression>
 
@@ -14,6 +15,9 @@ namespace {
 
 const QString kColumns = QStringLiteral(
     "rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, G2, G3");
+
+const QStringList kSnapshotColumns{"CODIGO", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "NOME",
+                                   "GRUPO", "BX", "PG", "VP", "DVP", "G1", "G2", "G3"};
 
 std::optional<Money> optionalMoney(const QVariant& v)
 {
@@ -134,7 +138,9 @@ std::optional<StoredAccount> accountByCode(const QString& code, QString* error)
         return std::nullopt;
     }
     if (!q->next()) return std::nullopt;
-    return accountOf(*q);
+    StoredAccount a = accountOf(*q);
+    a.snapshot = db::Snapshot::fromRow(a.code, q->row(), kSnapshotColumns);
+    return a;
 }
 
 QString paddedCode(const QString& typed)
@@ -397,31 +403,22 @@ namespace {
 
 // The account as stored now, read under the write lock, against the one the screen loaded: the
 // outcome that stops the write, or nullopt when it may go on.
-std::optional<WriteOutcome> staleCheck(db::Transaction& tx, const StoredAccount& loaded, bool overwrite)
+std::optional<WriteOutcome> staleCheck(db::Transaction& tx, const db::Snapshot& loaded, bool overwrite)
 {
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsFile, kAccountsTable)),
-                       {loaded.code}, QStringLiteral("leitura da conta"), kAccountsFile);
-    if (!q) return failed(tx.error());
-    if (!q->next()) return outcome(Outcome::NotFound);
-    const StoredAccount now = accountOf(*q);
-    if (loaded.mark != kOpen || now.mark != kOpen) return outcome(Outcome::AlreadySettled);
-    if (!overwrite && !sameAccount(now, loaded)) return outcome(Outcome::Changed);
+    const auto now = db::rowSnapshot(tx, kAccountsFile, kAccountsTable, QStringLiteral("CODIGO"), loaded.key,
+                                     kSnapshotColumns);
+    if (!now) return failed(tx.error());
+    if (!*now) return outcome(Outcome::NotFound);
+    // Settled meanwhile (or loaded settled) is refused even when the user would overwrite.
+    if (loaded.value(QStringLiteral("BX")) != kOpen || (*now)->value(QStringLiteral("BX")) != kOpen)
+        return outcome(Outcome::AlreadySettled);
+    if (db::staleness(&loaded, *now, overwrite) != db::Stale::No) return outcome(Outcome::Changed);
     return std::nullopt;
 }
 
 } // namespace
 
-bool sameAccount(const StoredAccount& a, const StoredAccount& b)
-{
-    return a.code == b.code && a.operation == b.operation && a.issued == b.issued && a.due == b.due &&
-           a.document == b.document && a.amount == b.amount && a.history == b.history && a.type == b.type &&
-           a.subAccount == b.subAccount && a.name == b.name && a.phone == b.phone && a.nome == b.nome &&
-           a.group == b.group && a.mark == b.mark && a.paidOn == b.paidOn && a.paid == b.paid &&
-           a.paymentDocument == b.paymentDocument && a.lateDays == b.lateDays && a.rate == b.rate &&
-           a.interest == b.interest;
-}
-
-WriteOutcome alter(const SettlementForm& f, const StoredAccount& loaded, bool overwrite)
+WriteOutcome alter(const SettlementForm& f, const db::Snapshot& loaded, bool overwrite)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());
@@ -430,17 +427,17 @@ WriteOutcome alter(const SettlementForm& f, const StoredAccount& loaded, bool ov
                            "WHERE CODIGO = ?")
                 .arg(tx.table(kAccountsFile, kAccountsTable)),
             {f.operation, dates::bind(f.issued), dates::bind(f.due), f.document, f.amount.toVariant(), f.history, f.type,
-             f.subAccount, f.name, loaded.code},
+             f.subAccount, f.name, loaded.key},
             QStringLiteral("alteração da conta"), kAccountsFile);
     return committed(tx);
 }
 
-WriteOutcome deleteAccount(const StoredAccount& loaded)
+WriteOutcome deleteAccount(const db::Snapshot& loaded)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());
     if (const auto stop = staleCheck(tx, loaded, false)) return *stop;
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)), {loaded.code},
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ?").arg(tx.table(kAccountsFile, kAccountsTable)), {loaded.key},
             QStringLiteral("exclusão da conta"), kAccountsFile);
     return committed(tx);
 }

@@ -8,6 +8,7 @@
 #include "common/core/printerport.h"
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QDate>
 #include <QList>
@@ -23,6 +24,7 @@ struct StoredAccount : Account {
     std::optional<int> lateDays;      // G1
     std::optional<Money> rate;        // G2: percent per day
     std::optional<Money> interest;    // G3
+    db::Snapshot snapshot;            // every stored column as read, for the commands on it
 };
 
 // The row of a code; nullopt when there is none, or on a read failure (then *error is set).
@@ -142,15 +144,14 @@ inline const char* kNotSettled = "Esta conta não está baixada, [Verifique].";
 // to the bank and the cash as answered, all in one transaction; an account that is no longer open
 // is refused and nothing is written. Postings are dated `today`.
 WriteOutcome settle(const SettlementForm& form, const Postings& postings, const QDate& today = QDate::currentDate());
-// Writes the descriptive fields of the account the screen loaded (the settlement fields stay).
-// Only an account still open: one settled meanwhile is refused (AlreadySettled); one changed
-// otherwise since `loaded` gives Changed unless `overwrite`.
-WriteOutcome alter(const SettlementForm& form, const StoredAccount& loaded, bool overwrite = false);
-// Deletes the account the screen loaded, only while it is still open and as loaded (settled
-// meanwhile: AlreadySettled; changed otherwise: Changed); its postings stay.
-WriteOutcome deleteAccount(const StoredAccount& loaded);
-// Whether two reads of an account hold the same stored values.
-bool sameAccount(const StoredAccount& a, const StoredAccount& b);
+// Writes the descriptive fields of the account the screen loaded (its snapshot; the settlement
+// fields stay). Only an account open as loaded: one settled meanwhile is refused
+// (AlreadySettled), one deleted gives NotFound, one changed otherwise gives Changed unless
+// `overwrite`.
+WriteOutcome alter(const SettlementForm& form, const db::Snapshot& loaded, bool overwrite = false);
+// Deletes the account the screen loaded, only while it is open as loaded (settled meanwhile:
+// AlreadySettled; deleted: NotFound; changed otherwise: Changed); its postings stay.
+WriteOutcome deleteAccount(const db::Snapshot& loaded);
 // Reopens a settled account for `paid` (the amount the reversal screen shows); its settlement
 // date, days late, rate and interest stay, its postings too.
 WriteOutcome reverse(const QString& code, Money paid);

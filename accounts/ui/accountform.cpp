@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/prompter.h"
 
 #include <QComboBox>
@@ -42,41 +43,23 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
     root->addLayout(m_bar);
 
     auto* grid = new QGridLayout;
-    const auto lineEdit = [this](const QString& name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        m_fields[name] = e;
-        return e;
-    };
-    const auto comboBox = [this](const QString& name, bool editable) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setEditable(editable);
-        if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-        m_fields[name] = c;
-        return c;
-    };
-    QComboBox* d1 = comboBox(QStringLiteral("D1"), false);
-    d1->addItems({kPayable, kReceivable});
-    QLineEdit* d2 = lineEdit(QStringLiteral("D2"));
-    QLineEdit* d4 = lineEdit(QStringLiteral("D4"));
-    QLineEdit* d3 = lineEdit(QStringLiteral("D3"));
-    QLineEdit* pg = lineEdit(QStringLiteral("PG"));
-    QComboBox* d7 = comboBox(QStringLiteral("D7"), true);
-    QLineEdit* d5 = lineEdit(QStringLiteral("D5"));
-    QComboBox* d6 = comboBox(QStringLiteral("D6"), true);
-    QLineEdit* vp = lineEdit(QStringLiteral("VP"));
-    QComboBox* d8 = comboBox(QStringLiteral("D8"), true);
-    QLineEdit* dvp = lineEdit(QStringLiteral("DVP"));
-    QWidget* d9 = view ? static_cast<QWidget*>(comboBox(QStringLiteral("D9"), true)) : lineEdit(QStringLiteral("D9"));
-    for (QLineEdit* d : {d2, d3, pg}) {
-        ui::periodBox(d);  // left without a valid date: today
-        d->setFixedWidth(100);
-    }
-    for (QLineEdit* m : {d5, vp}) {
-        ui::moneyBox(m);
-        m->setFixedWidth(120);
-    }
+    m_commands = new ui::Commands(this);
+    m_commands->setBar(m_bar);
+    QComboBox* d1 = m_f.combo(QStringLiteral("D1"), QStringLiteral("OPERAÇÃO"), false, {kPayable, kReceivable});
+    QLineEdit* d2 = m_f.period(QStringLiteral("D2"), QStringLiteral("DATA EMISSÃO"));  // left without a valid date: today
+    QLineEdit* d4 = m_f.line(QStringLiteral("D4"), QStringLiteral("Nº DOC."));
+    QLineEdit* d3 = m_f.period(QStringLiteral("D3"), QStringLiteral("DATA VENC."));
+    QLineEdit* pg = m_f.period(QStringLiteral("PG"), view ? QStringLiteral("DT.BAIXA") : QStringLiteral("DT.OPERAÇÃO"));
+    QComboBox* d7 = m_f.combo(QStringLiteral("D7"), QStringLiteral("TIPO"));
+    QLineEdit* d5 = m_f.decimal(QStringLiteral("D5"), QStringLiteral("VALOR"));
+    QComboBox* d6 = m_f.combo(QStringLiteral("D6"), QStringLiteral("HISTÓRICO"));
+    QLineEdit* vp = m_f.decimal(QStringLiteral("VP"), QStringLiteral("VLR. OPERAÇÃO"));
+    QComboBox* d8 = m_f.combo(QStringLiteral("D8"), QStringLiteral("PLANO DE CONTA"));
+    QLineEdit* dvp = m_f.line(QStringLiteral("DVP"), QStringLiteral("Nº DOC"));
+    QWidget* d9 = view ? static_cast<QWidget*>(m_f.combo(QStringLiteral("D9"), QStringLiteral("CLIENTE")))
+                       : m_f.line(QStringLiteral("D9"), QStringLiteral("CLIENTE"));
+    for (QLineEdit* d : {d2, d3, pg}) d->setFixedWidth(100);
+    for (QLineEdit* m : {d5, vp}) m->setFixedWidth(120);
     const QList<std::tuple<QString, QWidget*, QString, QWidget*>> rows{
         {QStringLiteral("OPERAÇÃO:"), d1, QStringLiteral("DATA EMISSÃO:"), d2},
         {QStringLiteral("Nº DOC.:"), d4, QStringLiteral("DATA VENC.:"), d3},
@@ -102,11 +85,9 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
     root->addLayout(grid);
 
     auto* interest = new QHBoxLayout;
-    QLineEdit* g1 = lineEdit(QStringLiteral("G1"));
-    QLineEdit* g2 = lineEdit(QStringLiteral("G2"));
-    QLineEdit* g3 = lineEdit(QStringLiteral("G3"));
-    ui::moneyBox(g2);
-    ui::moneyBox(g3);
+    QLineEdit* g1 = m_f.line(QStringLiteral("G1"), QStringLiteral("DIAS ATRASO"));
+    QLineEdit* g2 = m_f.decimal(QStringLiteral("G2"), QStringLiteral("JUROS P/ DIA"));
+    QLineEdit* g3 = m_f.decimal(QStringLiteral("G3"), QStringLiteral("VALOR JUROS"));
     g1->setFixedWidth(70);
     g2->setFixedWidth(90);
     g3->setFixedWidth(120);
@@ -131,52 +112,13 @@ AccountForm::AccountForm(Kind kind, QWidget* parent) : QWidget(parent, Qt::Windo
     m_status->setFixedHeight(24);
     root->addWidget(m_status);
 
-    d7->addItems(QStringList());
-    for (const char* n : {"G3", "G2", "VP", "D5"}) setText(n, QStringLiteral("0,00"));
-    setText(QStringLiteral("PG"), dates::today());
+    for (const char* n : {"G3", "G2", "VP", "D5"}) m_f.setText(n, QStringLiteral("0,00"));
+    m_f.setText(QStringLiteral("PG"), dates::today());
 }
-
-QLineEdit* AccountForm::edit(const QString& name) const { return qobject_cast<QLineEdit*>(m_fields.value(name)); }
-QComboBox* AccountForm::combo(const QString& name) const { return qobject_cast<QComboBox*>(m_fields.value(name)); }
-
-QString AccountForm::text(const QString& name) const
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    return {};
-}
-
-void AccountForm::setText(const QString& name, const QString& value)
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        le->setText(value);
-    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-        if (cb->isEditable()) {
-            cb->setEditText(value);
-        } else {
-            int i = cb->findText(value);
-            if (i < 0 && !value.isEmpty()) {
-                cb->addItem(value);
-                i = cb->count() - 1;
-            }
-            cb->setCurrentIndex(i);
-        }
-    }
-}
-
-Money AccountForm::money(const QString& name) const { return Money::parse(text(name)).value_or(Money()); }
-
-void AccountForm::setMoney(const QString& name, Money m) { setText(name, fmt::money(m)); }
 
 QPushButton* AccountForm::addButton(const QString& name, const QString& caption, std::function<void()> run)
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, std::move(run));
-    m_bar->addWidget(b);
-    return b;
+    return m_commands->button(name, caption, std::move(run));
 }
 
 void AccountForm::fillList(QComboBox* c, const QStringList& items)
@@ -204,42 +146,42 @@ bool AccountForm::loadFields(StoredAccount* loaded)
         if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, windowTitle());
         return false;
     }
-    setText(QStringLiteral("D1"), a->operation);
-    setText(QStringLiteral("D2"), dates::toDisplay(a->issued));
-    setText(QStringLiteral("D3"), dates::toDisplay(a->due));
-    setText(QStringLiteral("D4"), a->document);
-    setMoney(QStringLiteral("D5"), a->amount);
-    setText(QStringLiteral("D6"), a->history);
-    setText(QStringLiteral("D7"), a->type);
-    setText(QStringLiteral("D8"), a->subAccount);
-    setText(QStringLiteral("D9"), a->name);
+    m_f.setText(QStringLiteral("D1"), a->operation);
+    m_f.setText(QStringLiteral("D2"), dates::toDisplay(a->issued));
+    m_f.setText(QStringLiteral("D3"), dates::toDisplay(a->due));
+    m_f.setText(QStringLiteral("D4"), a->document);
+    m_f.setMoney(QStringLiteral("D5"), a->amount);
+    m_f.setText(QStringLiteral("D6"), a->history);
+    m_f.setText(QStringLiteral("D7"), a->type);
+    m_f.setText(QStringLiteral("D8"), a->subAccount);
+    m_f.setText(QStringLiteral("D9"), a->name);
     m_code->setText(a->code);
     *loaded = *a;
     return true;
 }
 
-SettlementForm AccountForm::form() const
+SettlementForm AccountForm::form(ui::Reading& r) const
 {
     SettlementForm f;
     f.code = code();
-    f.operation = text(QStringLiteral("D1"));
-    f.issued = dates::fromDisplay(text(QStringLiteral("D2")));
-    f.due = dates::fromDisplay(text(QStringLiteral("D3")));
-    f.document = text(QStringLiteral("D4"));
-    f.type = text(QStringLiteral("D7"));
-    f.amount = money(QStringLiteral("D5"));
-    f.history = text(QStringLiteral("D6"));
-    f.paid = money(QStringLiteral("VP"));
-    f.subAccount = text(QStringLiteral("D8"));
-    f.paymentDocument = text(QStringLiteral("DVP"));
-    f.name = text(QStringLiteral("D9"));
-    f.paidOn = dates::fromDisplay(text(QStringLiteral("PG")));
+    f.operation = m_f.text(QStringLiteral("D1"));
+    f.issued = dates::fromDisplay(m_f.text(QStringLiteral("D2")));
+    f.due = dates::fromDisplay(m_f.text(QStringLiteral("D3")));
+    f.document = m_f.text(QStringLiteral("D4"));
+    f.type = m_f.text(QStringLiteral("D7"));
+    f.amount = m_f.money(r, QStringLiteral("D5"));
+    f.history = m_f.text(QStringLiteral("D6"));
+    f.paid = m_f.money(r, QStringLiteral("VP"));
+    f.subAccount = m_f.text(QStringLiteral("D8"));
+    f.paymentDocument = m_f.text(QStringLiteral("DVP"));
+    f.name = m_f.text(QStringLiteral("D9"));
+    f.paidOn = dates::fromDisplay(m_f.text(QStringLiteral("PG")));
     bool ok = false;
-    const int days = text(QStringLiteral("G1")).trimmed().toInt(&ok);
+    const int days = m_f.text(QStringLiteral("G1")).trimmed().toInt(&ok);
     if (ok) f.lateDays = days;
-    f.rate = money(QStringLiteral("G2"));
-    f.interest = money(QStringLiteral("G3"));
-    f.bankAccount = text(QStringLiteral("BA"));
+    f.rate = m_f.money(r, QStringLiteral("G2"));
+    f.interest = m_f.money(r, QStringLiteral("G3"));
+    if (m_f.has(QStringLiteral("BA"))) f.bankAccount = m_f.text(QStringLiteral("BA"));
     return f;
 }
 

@@ -3,8 +3,9 @@
 // fields with their captions, the interest fields, the status line and the command bar.
 
 #include "accounts/core/settlement.h"
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
 
-#include <QMap>
 #include <QWidget>
 
 class QBoxLayout;
@@ -27,17 +28,12 @@ protected:
     enum class Kind { Settlement, SettledView };
     AccountForm(Kind kind, QWidget* parent);
 
-    QLineEdit* edit(const QString& name) const;
-    QComboBox* combo(const QString& name) const;
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
-    Money money(const QString& name) const;
-    void setMoney(const QString& name, Money m);
+    // A command of the bar along the top.
     QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> run);
     // Reads the account of NN and fills the fields; false when there is none.
     bool loadFields(StoredAccount* loaded);
-    // The fields as typed, for the core.
-    SettlementForm form() const;
+    // The fields as typed, for the core; an amount that does not read is refused through r.
+    SettlementForm form(ui::Reading& r) const;
     // Fills a combo's list, keeping the shown text.
     static void fillList(QComboBox* c, const QStringList& items);
 
@@ -48,7 +44,8 @@ protected:
     QLineEdit* m_code = nullptr;  // NN
     QBoxLayout* m_bar = nullptr;  // commands along the top
     QGridLayout* m_extra = nullptr;  // the row below the interest fields
-    QMap<QString, QWidget*> m_fields;
+    ui::FieldSet m_f{this};
+    ui::Commands* m_commands = nullptr;
 
 private:
     bool m_loaded = false;

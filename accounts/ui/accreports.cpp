@@ -6,6 +6,7 @@
 #include "accounts/ui/contas.h"
 #include "common/dates.h"
 #include "common/report/report.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -209,7 +210,7 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         auto* row = new QHBoxLayout;
         auto* print = commandButton(this, list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
                                     QStringLiteral(">>>>Imprimir"));
-        connect(print, &QPushButton::clicked, this, [this, list] { imprime(list == 1); });
+        ui::Commands::of(this)->wire(print, [this, list] { imprime(list == 1); });
         row->addWidget(print);
         row->addStretch();
         for (int i = list * 2; i < list * 2 + 2; ++i) {
@@ -219,11 +220,11 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         root->addLayout(row);
     }
     auto* back = commandButton(this, QStringLiteral("Command4"), QStringLiteral("&Volta"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     root->addWidget(back, 0, Qt::AlignRight);
 
-    connect(search, &QPushButton::clicked, this, &CONCLIE::busca);
-    connect(pick, &QPushButton::clicked, this, &CONCLIE::pesquisa);
+    ui::Commands::of(this)->wire(search, [this] { busca(); });
+    ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
     connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openAccount(r); });
     ui::onLeave(m_name, [this] {
         fixBound(m_from, kFirstDay);
@@ -341,9 +342,9 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    connect(print, &QPushButton::clicked, this, &BUSPLA::imprime);
-    connect(second, &QPushButton::clicked, this, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(print, [this] { imprime(); });
+    ui::Commands::of(this)->wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { search(PlanKey::Group); });
     ui::onLeave(m_sub, [this] { search(PlanKey::SubAccount); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_sub, m_grid};
@@ -426,8 +427,8 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    connect(print, &QPushButton::clicked, this, &PLA::imprime);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(print, [this] { imprime(); });
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { totals(); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -511,9 +512,9 @@ Impecon::Impecon(QWidget* parent) : QDialog(parent)
     buttons->addWidget(select);
     buttons->addWidget(back);
     root->addLayout(buttons);
-    connect(print, &QPushButton::clicked, this, &Impecon::imprime);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(print, [this] { imprime(); });
+    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -586,7 +587,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
                        1);
         if (by == ReportBy::Name) {
             auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
-            connect(pick, &QPushButton::clicked, this, &ReportScreen::pesquisa);
+            ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
             row->addWidget(pick, 0, Qt::AlignBottom);
         }
         root->addLayout(row);
@@ -619,9 +620,9 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     root->addLayout(buttons);
     setTabOrder(m_from, m_to);
     setTabOrder(last, print);
-    connect(print, &QPushButton::clicked, this, &ReportScreen::imprime);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(print, [this] { imprime(); });
+    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_from->setFocus();

@@ -6,6 +6,8 @@
 #include "cash/core/banks.h"
 #include "cash/core/plan.h"
 #include "cash/screens.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -95,7 +97,7 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, run);
+        ui::Commands::of(this)->wire(b, run);
         maintenance->addWidget(b, i % 4, i / 4);
         ++i;
     }
@@ -154,7 +156,9 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     sums.from = kOpeningFrom;
     sums.to = QDate::currentDate();
     list(all, sums);
-    m_plano->addItems(cash::subAccounts());
+    QString error;
+    m_plano->addItems(cash::subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, kCaption);
     m_plano->addItem(QStringLiteral("Vendas-Balcão."));
     m_plano->setCurrentIndex(-1);
 }

@@ -7,6 +7,7 @@
 #include "accounts/ui/conbx.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <type_traits>
 
 namespace accounts {
 
@@ -52,7 +54,10 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
     const auto button = [this](const QString& name, const QString& caption, auto run) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, run);
+        if constexpr (std::is_member_function_pointer_v<decltype(run)>)
+            ui::Commands::of(this)->wire(b, [this, run] { (this->*run)(); });
+        else
+            ui::Commands::of(this)->wire(b, run);
         return b;
     };
     const auto captioned = [this](const QString& caption, QWidget* w) {

@@ -51,17 +51,18 @@ BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
 
     QStringList order{"D1", "D2", "D4", "D3", "PG", "D7", "D5", "D6", "VP", "D8", "DVP", "D9"};
     QList<QWidget*> chain;
-    for (const QString& n : order) chain << m_fields[n];
-    chain << reverse << m_fields["G1"] << m_fields["G2"] << m_fields["G3"] << back;
+    for (const QString& n : order) chain << m_f.widget(n);
+    chain << reverse << m_f.widget("G1") << m_f.widget("G2") << m_f.widget("G3") << back;
     for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    ui::setEnterStop(reverse);
 
-    fillList(combo("D8"), shell::pickList(QStringLiteral("C6.Mdb")));
-    fillList(combo("D6"), shell::pickList(QStringLiteral("C8.Mdb")));
-    fillList(combo("D7"), shell::pickList(QStringLiteral("C7.Mdb")));
-    if (const auto names = registries::customerNameLists()) fillList(combo("D9"), names->names);
+    fillList(m_f.comboBox("D8"), shell::pickList(QStringLiteral("C6.Mdb")));
+    fillList(m_f.comboBox("D6"), shell::pickList(QStringLiteral("C8.Mdb")));
+    fillList(m_f.comboBox("D7"), shell::pickList(QStringLiteral("C7.Mdb")));
+    if (const auto names = registries::customerNameLists()) fillList(m_f.comboBox("D9"), names->names);
 
-    ui::onLeave(edit("VP"), [this] { leftPaid(); });
-    ui::onLeave(edit("G2"), [this] { leftRate(); });
+    ui::onLeave(m_f.box("VP"), [this] { leftPaid(); });
+    ui::onLeave(m_f.box("G2"), [this] { leftRate(); });
     ui::installFieldBehaviour(this);
     // Enter in the settlement date goes straight to the amount paid (this filter runs before the
     // field behaviour's Enter-as-Tab, being installed after it).
@@ -74,39 +75,45 @@ void BX::load()
 {
     StoredAccount a;
     if (!loadFields(&a)) return;
-    setText("PG", dates::toDisplay(a.paidOn));
-    setMoney("VP", a.paid.value_or(Money()));
-    setText("DVP", a.paymentDocument);
+    m_f.setText("PG", dates::toDisplay(a.paidOn));
+    m_f.setMoney("VP", a.paid.value_or(Money()));
+    m_f.setText("DVP", a.paymentDocument);
     if (a.mark == kSettled)
         m_status->setText(a.operation == kPayable ? QStringLiteral("CONTA PAGA.") : QStringLiteral("CONTA RECEBIDA."));
     else
         m_status->clear();
-    edit("PG")->setFocus();
+    m_f.box("PG")->setFocus();
 }
 
 void BX::leftPaid()
 {
-    const Money paid = money("VP");
-    if (paid > money("D5")) setMoney("G3", paid - money("D5"));
+    // Text that does not read is left for Estornar to refuse.
+    const auto paid = m_f.money("VP");
+    const auto due = m_f.money("D5");
+    if (paid && due && *paid > *due) m_f.setMoney("G3", *paid - *due);
 }
 
 void BX::leftRate()
 {
-    if (text("G2").trimmed().isEmpty()) setText("G2", QStringLiteral("0,00"));
-    const auto rate = Money::parse(text("G2"));
-    if (!rate) return;
+    if (m_f.text("G2").trimmed().isEmpty()) m_f.setText("G2", QStringLiteral("0,00"));
+    const auto rate = m_f.money("G2");
+    const auto due = m_f.money("D5");
+    if (!rate || !due) return;
     // Here the rate applies once to the amount due, without the days late.
-    const Money added = interest(money("D5"), *rate, 1);
-    setMoney("G3", added);
-    setMoney("VP", money("D5") + added);
+    const Money added = interest(*due, *rate, 1);
+    m_f.setMoney("G3", added);
+    m_f.setMoney("VP", *due + added);
 }
 
 void BX::estornar()
 {
+    ui::Reading reading;
+    const Money paid = m_f.money(reading, "VP");
+    if (!reading) return;
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = reverse(code(), money("VP"));
+        o = reverse(code(), paid);
     }
     switch (o.outcome) {
     case Outcome::Done:

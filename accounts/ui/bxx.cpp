@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/report/report.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -34,13 +35,10 @@ bxx::bxx(QWidget* parent) : AccountForm(Kind::Settlement, parent)
     addButton(QStringLiteral("Command4"), QStringLiteral("&Volta"), [this] { close(); });
     m_bar->addStretch();
 
-    auto* bank = new QComboBox(this);
-    bank->setObjectName(QStringLiteral("BA"));
+    QComboBox* bank = m_f.combo(QStringLiteral("BA"), QStringLiteral("LANÇA NA CONTA DO BANCO"), false);
     bank->setMinimumWidth(200);
-    m_fields[QStringLiteral("BA")] = bank;
-    auto* print = new QPushButton(QStringLiteral(">Imprimir Recibo"), this);
-    print->setObjectName(QStringLiteral("Command5"));
-    connect(print, &QPushButton::clicked, this, [this] { imprimeRecibo(); });
+    QPushButton* print = m_commands->button(QStringLiteral("Command5"), QStringLiteral(">Imprimir Recibo"),
+                                            [this] { imprimeRecibo(); });
     m_extra->addWidget(new QLabel(QStringLiteral("LANÇA NA CONTA DO BANCO:"), this), 0, 0);
     m_extra->addWidget(bank, 0, 1);
     m_extra->addWidget(print, 0, 2);
@@ -50,22 +48,26 @@ bxx::bxx(QWidget* parent) : AccountForm(Kind::Settlement, parent)
     // account come after it.
     QStringList order{"D1", "D2", "D4", "D3", "PG", "D7", "D5", "D6", "VP", "D8", "DVP", "D9"};
     QList<QWidget*> chain;
-    for (const QString& n : order) chain << m_fields[n];
-    chain << confirm << m_fields["G1"] << m_fields["G2"] << m_fields["G3"] << bank << print;
+    for (const QString& n : order) chain << m_f.widget(n);
+    chain << confirm << m_f.widget("G1") << m_f.widget("G2") << m_f.widget("G3") << bank << print;
     for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    ui::setEnterStop(confirm);
 
-    // Lists.
+    // Lists; one that cannot be read says so rather than offering nothing.
     QString error;
-    QStringList numbers = cash::bankAccountNumbers(&error).value_or(QStringList());
-    numbers.prepend(QString());
-    bank->addItems(numbers);
-    fillList(combo("D8"), cash::subAccounts());
-    fillList(combo("D6"), shell::pickList(QStringLiteral("C8.Mdb")));
-    fillList(combo("D7"), shell::pickList(QStringLiteral("C7.Mdb")));
+    const auto numbers = cash::bankAccountNumbers(&error);
+    if (ui::said(numbers, error, windowTitle())) bank->addItems(QStringList{QString()} + *numbers);
+    error.clear();
+    fillList(m_f.comboBox("D8"), cash::subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
+    fillList(m_f.comboBox("D6"), shell::pickList(QStringLiteral("C8.Mdb")));
+    fillList(m_f.comboBox("D7"), shell::pickList(QStringLiteral("C7.Mdb")));
 
-    connect(edit("VP"), &QLineEdit::textEdited, this, [this] { m_base = money("VP"); });
-    ui::onLeave(edit("VP"), [this] { leftPaid(); });
-    ui::onLeave(edit("G2"), [this] { leftRate(); });
+    connect(m_f.box("VP"), &QLineEdit::textEdited, this, [this] {
+        if (const auto typed = m_f.money("VP")) m_base = *typed;
+    });
+    ui::onLeave(m_f.box("VP"), [this] { leftPaid(); });
+    ui::onLeave(m_f.box("G2"), [this] { leftRate(); });
     ui::installFieldBehaviour(this);
     resize(760, 420);
     ui::centreOnShow(this);
@@ -81,30 +83,31 @@ void bxx::load()
                                                   : QStringLiteral("CONTA A RECEBER EM ABERTO."));
     else
         m_status->clear();
-    setMoney("VP", a.amount);
+    m_f.setMoney("VP", a.amount);
     m_base = a.amount;
-    setText("G1", a.due.isValid() ? QString::number(daysLate(a.due, QDate::currentDate())) : QString());
-    edit("PG")->setFocus();
+    m_f.setText("G1", a.due.isValid() ? QString::number(daysLate(a.due, QDate::currentDate())) : QString());
+    m_f.box("PG")->setFocus();
 }
 
 void bxx::leftPaid()
 {
-    const Money paid = money("VP");
-    const Money due = money("D5");
-    if (paid > due) setMoney("G3", paid - due);
+    // Text that does not read is left for the save to refuse.
+    const auto paid = m_f.money("VP");
+    const auto due = m_f.money("D5");
+    if (paid && due && *paid > *due) m_f.setMoney("G3", *paid - *due);
 }
 
 void bxx::leftRate()
 {
-    if (text("G2").trimmed().isEmpty()) setText("G2", QStringLiteral("0,00"));
-    const auto rate = Money::parse(text("G2"));
+    if (m_f.text("G2").trimmed().isEmpty()) m_f.setText("G2", QStringLiteral("0,00"));
+    const auto rate = m_f.money("G2");
     bool ok = false;
-    const int days = text("G1").trimmed().toInt(&ok);
+    const int days = m_f.text("G1").trimmed().toInt(&ok);
     if (!rate || !ok) return;
     // From the amount before interest every time, so leaving the rate again does not compound it.
     const Money added = interest(m_base, *rate, days);
-    setMoney("G3", added);
-    setMoney("VP", m_base + added);
+    m_f.setMoney("G3", added);
+    m_f.setMoney("VP", m_base + added);
 }
 
 void bxx::refused(const WriteOutcome& o)
@@ -112,7 +115,7 @@ void bxx::refused(const WriteOutcome& o)
     if (o.outcome == Outcome::AlreadySettled)
         ui::prompter().message(QString::fromUtf8(kAlreadySettled), ui::Icon::Warning, windowTitle());
     else if (o.outcome == Outcome::NotFound)
-        ui::prompter().message(cash::kDeletedMeanwhile, ui::Icon::Warning, windowTitle());
+        ui::prompter().message(db::kDeletedMeanwhile, ui::Icon::Warning, windowTitle());
     else if (o.outcome == Outcome::Changed)  // a deletion: the user decides again on what is stored now
         ui::prompter().message(QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto."),
                                ui::Icon::Warning, windowTitle());
@@ -122,17 +125,19 @@ void bxx::refused(const WriteOutcome& o)
 
 void bxx::confirma()
 {
-    const SettlementForm f = form();
+    ui::Reading reading;
+    const SettlementForm f = form(reading);
+    if (!reading) return;
     if (const FormCheck c = checkForm(f); !c.message.isEmpty()) {
         ui::prompter().message(c.message, ui::Icon::Warning, windowTitle());
-        m_fields.value(c.field)->setFocus();
+        m_f.widget(c.field)->setFocus();
         return;
     }
     // Refused before any question when it is known settled; the save checks again under its lock.
     QString error;
     const auto stored = accountByCode(f.code, &error);
     if (!stored) {
-        ui::prompter().message(error.isEmpty() ? cash::kDeletedMeanwhile : QString::fromUtf8(db::kNotDone),
+        ui::prompter().message(error.isEmpty() ? db::kDeletedMeanwhile : QString::fromUtf8(db::kNotDone),
                                error.isEmpty() ? ui::Icon::Warning : ui::Icon::Critical, windowTitle());
         return;
     }
@@ -163,10 +168,12 @@ void bxx::confirma()
 
 void bxx::altera()
 {
-    const SettlementForm f = form();
+    ui::Reading reading;
+    const SettlementForm f = form(reading);
+    if (!reading) return;
     if (const FormCheck c = checkForm(f); !c.message.isEmpty()) {
         ui::prompter().message(c.message, ui::Icon::Warning, windowTitle());
-        m_fields.value(c.field)->setFocus();
+        m_f.widget(c.field)->setFocus();
         return;
     }
     // Only the account this screen loaded, and only while it is open as loaded.
@@ -174,12 +181,12 @@ void bxx::altera()
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = alter(f, *m_loaded);
+        o = alter(f, m_loaded->snapshot);
     }
     if (o.outcome == Outcome::Changed) {
         if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
         ui::BusyCursor busy;
-        o = alter(f, *m_loaded, true);
+        o = alter(f, m_loaded->snapshot, true);
     }
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Alteração realizada com sucesso."), ui::Icon::Information, windowTitle());
@@ -189,9 +196,11 @@ void bxx::altera()
 
 void bxx::apaga()
 {
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar está conta?"), windowTitle()) != ui::Answer::Yes)
-        return;
-    if (text("D1").isEmpty() || !m_loaded) {
+    // The question names the account it deletes: the one loaded here.
+    QString question = QStringLiteral("Deseja realmente apagar está conta?");
+    if (m_loaded) question += QStringLiteral("\n%1 - %2").arg(m_loaded->code, m_loaded->name);
+    if (ui::prompter().yesNo(question, windowTitle()) != ui::Answer::Yes) return;
+    if (m_f.text("D1").isEmpty() || !m_loaded) {
         ui::prompter().message(QStringLiteral("Não há lançamento para apagar."), ui::Icon::None, windowTitle());
         close();
         return;
@@ -199,7 +208,7 @@ void bxx::apaga()
     WriteOutcome o;
     {
         ui::BusyCursor busy;
-        o = deleteAccount(*m_loaded);
+        o = deleteAccount(m_loaded->snapshot);
     }
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, windowTitle());
@@ -214,13 +223,15 @@ void bxx::imprimeRecibo()
         return;
     ReceiptFields r;
     r.code = code();
-    r.name = text("D9");
-    r.document = text("D4");
-    r.due = text("D3");
-    r.paidOn = text("PG");
-    r.amount = money("D5");
-    r.interest = money("G3");
-    r.paid = money("VP");
+    r.name = m_f.text("D9");
+    r.document = m_f.text("D4");
+    r.due = m_f.text("D3");
+    r.paidOn = m_f.text("PG");
+    ui::Reading reading;
+    r.amount = m_f.money(reading, "D5");
+    r.interest = m_f.money(reading, "G3");
+    r.paid = m_f.money(reading, "VP");
+    if (!reading) return;
     report::printDocument(receipt(r, shell::company().nome, QDate::currentDate()), {}, QStringLiteral("Recibo"));
 }
 

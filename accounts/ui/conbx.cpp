@@ -5,6 +5,7 @@
 #include "accounts/ui/bx.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -128,7 +129,7 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("Command1"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     bottom->addSpacing(20);
     bottom->addWidget(back);
     s->addLayout(bottom);
@@ -149,7 +150,7 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     m_last->setText(dates::today());
     auto* erase = new QPushButton(QStringLiteral("Apaga"), this);
     erase->setObjectName(QStringLiteral("Command2"));
-    connect(erase, &QPushButton::clicked, this, &CONBX::apaga);
+    ui::Commands::of(this)->wire(erase, [this] { apaga(); });
     row->addLayout(captioned(QStringLiteral("SELECIONE O TIPO:"), m_kind));
     row->addLayout(captioned(QStringLiteral("DATA INICIAL:"), m_first));
     row->addLayout(captioned(QStringLiteral("DATA FINAL:"), m_last));

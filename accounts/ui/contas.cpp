@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
@@ -92,6 +93,9 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     root->setMenuBar(menu);
 
     auto* commands = new QHBoxLayout;
+    // Each word is a button and the same word on the menu bar; both leave the focused field first.
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(commands);
     const QList<std::tuple<QString, QString, void (Contas::*)()>> words{
         {QStringLiteral("Command1"), QStringLiteral("Grava"), &Contas::grava},
         {QStringLiteral("Command2"), QStringLiteral("Limpa"), nullptr},
@@ -107,12 +111,8 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
         };
         else if (caption == QLatin1String("Volta")) run = [this] { close(); };
         else run = [this, f = f] { (this->*f)(); };
-        ui::addCommand(this, commands, nullptr, name, caption, run);
-        // A menu word leaves the focused field first, as a click on its button does.
-        connect(menu->addAction(caption), &QAction::triggered, this, [this, run] {
-            ui::leaveFocusedField(this);
-            run();
-        });
+        cmd->button(name, caption, run);
+        cmd->wire(menu->addAction(caption), run);
     }
     commands->addStretch(1);
     m_nome = new QLabel(this);
@@ -136,7 +136,7 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     m_amount->setObjectName(QStringLiteral("D5"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setMaximumWidth(140);
-    ui::moneyBox(m_amount);
+    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
     m_history = typeAhead(this, "D6");
     m_type = typeAhead(this, "D7");
     m_plan = typeAhead(this, "D8");
@@ -160,12 +160,10 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* nameButton = sideButton(this, "Command9", QStringLiteral("Pesquisa de clientes"));
     nameButton->setText(QStringLiteral("Pesq."));
     nameButton->setFixedWidth(nameButton->sizeHint().width());
-    connect(typeButton, &QPushButton::clicked, this,
-            [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
-    connect(historyButton, &QPushButton::clicked, this,
-            [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
-    connect(planButton, &QPushButton::clicked, this, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
-    connect(nameButton, &QPushButton::clicked, this, &Contas::pickCustomer);
+    ui::Commands::of(this)->wire(typeButton, [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
+    ui::Commands::of(this)->wire(historyButton, [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
+    ui::Commands::of(this)->wire(planButton, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
+    ui::Commands::of(this)->wire(nameButton, [this] { pickCustomer(); });
 
     // Two columns of captioned fields; the bank debit and the settle box below them.
     auto* form = new QGridLayout;
@@ -195,7 +193,7 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     bankRow->addStretch(1);
     auto* showToday = new QPushButton(QStringLiteral(">Mostrar contas com vencimento hoje"), this);
     showToday->setObjectName(QStringLiteral("Command11"));
-    connect(showToday, &QPushButton::clicked, this, &Contas::mostrarHoje);
+    ui::Commands::of(this)->wire(showToday, [this] { mostrarHoje(); });
     bankRow->addWidget(showToday);
     root->addLayout(bankRow);
 
@@ -263,14 +261,17 @@ void Contas::fillLists()
     ui::BusyCursor busy;
     QString error;
     m_bank->clear();
-    m_bank->addItems(cash::bankAccountNumbers(&error).value_or(QStringList()));
+    // A list that cannot be read says so rather than offering nothing.
+    if (const auto numbers = cash::bankAccountNumbers(&error); ui::said(numbers, error, kCaption)) m_bank->addItems(*numbers);
     m_bank->setCurrentIndex(-1);
     // Read as the list is shown, completed from the registry: never a copy of every customer.
     ui::pagedCombo(m_name, ui::showingFailure([](const QStringList* after, int n, QString* e) { return entryNamesPage(after, n, e); }),
                    [](const QString& prefix) { return entryNameStartingWith(prefix); });
     setItems(m_history, shell::pickList(kHistoriesFile));
     setItems(m_type, shell::pickList(kTypesFile));
-    setItems(m_plan, cash::subAccounts());
+    error.clear();
+    setItems(m_plan, cash::subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, kCaption);
 }
 
 void Contas::editPickList(QComboBox* target, const QString& caption, const QString& file)
@@ -302,6 +303,10 @@ void Contas::limpa()
 
 void Contas::grava()
 {
+    // An amount that does not read is refused before anything is asked.
+    ui::Reading reading;
+    reading.money(m_amount);
+    if (!reading) return;
     if (ui::prompter().yesNo(QStringLiteral("Confirma inclusão em:") + m_operation->currentText(), kCaption) !=
         ui::Answer::Yes)
         return;
@@ -463,7 +468,7 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
     back->setObjectName(QStringLiteral("Command1"));
     back->setAutoDefault(false);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    ui::Commands::of(this)->wire(back, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back);
@@ -473,6 +478,7 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     ui::installFieldBehaviour(this);
     m_list->installEventFilter(this);  // after the shared behaviour, so it sees the keys first
     setTabOrder(m_text, m_list);
+    ui::setEnterStop(m_list);  // Enter searches and goes to the names found
     resize(620, 480);
     ui::centreOnShow(this);
     m_text->setFocus();

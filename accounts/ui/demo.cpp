@@ -2,6 +2,7 @@
 
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
+#include "common/ui/commands.h"
 #include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -80,13 +81,13 @@ demo::demo(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const auto& [name, text, run] : buttons) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, run);
+        ui::Commands::of(this)->wire(b, run);
         top->addWidget(b);
     }
     top->addStretch(1);
     auto* back = new QPushButton(QStringLiteral("Volta"), this);
     back->setObjectName(QStringLiteral("Command3"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands::of(this)->wire(back, [this] { close(); });
     top->addWidget(back);
     root->addLayout(top);
 

@@ -4,6 +4,8 @@
 #include "cash/core/plan.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
@@ -44,14 +46,6 @@ QLineEdit* line(QWidget* parent, const char* name)
     return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Digits and one decimal comma.
 void digitsBox(QLineEdit* e)
 {
@@ -84,12 +78,14 @@ FINA::FINA(QWidget* parent) : QDialog(parent)
     m_due->clear();
     m_document = line(this, "D4");
     m_amount = line(this, "D5");
-    ui::moneyBox(m_amount);
+    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setMaximumWidth(140);
     m_history = typeAhead(this, "D6", shell::pickList(QStringLiteral("C8.Mdb")));
     m_type = typeAhead(this, "D7", shell::pickList(QStringLiteral("C7.Mdb")));
-    m_plan = typeAhead(this, "D8", cash::subAccounts());
+    QString error;
+    m_plan = typeAhead(this, "D8", cash::subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_name = line(this, "D9");
     m_code = line(this, "cd");
     m_code->hide();
@@ -103,13 +99,11 @@ FINA::FINA(QWidget* parent) : QDialog(parent)
     ui::addFormRow(form, row, this, QStringLiteral("CLIENTE:"), m_name);
     root->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    auto* confirm = button(this, "Command1", QStringLiteral("&Confirma"));
-    auto* back = button(this, "Command2", QStringLiteral("&Volta"));
-    connect(confirm, &QPushButton::clicked, this, &FINA::confirma);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(back);
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(buttons);
+    cmd->button(QStringLiteral("Command1"), QStringLiteral("&Confirma"), [this] { confirma(); });
+    cmd->button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { reject(); });
     root->addLayout(buttons);
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
@@ -124,6 +118,10 @@ void FINA::confirma()
         m_amount->setFocus();
         return;
     }
+    // An amount that does not read is refused, never posted as zero.
+    ui::Reading reading;
+    const Money amount = reading.money(m_amount);
+    if (!reading) return;
     m_code->clear();
     if (m_history->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Digite o histórico, antes de confirmar."), ui::Icon::Information,
@@ -140,7 +138,7 @@ void FINA::confirma()
     p.destination = m_destination->currentText();
     p.due = due;
     p.document = m_document->text();
-    p.amount = totalOf(m_amount->text());
+    p.amount = amount;
     p.history = m_history->currentText();
     p.type = m_type->currentText();
     p.subAccount = m_plan->currentText();
@@ -181,7 +179,7 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     digitsBox(m_count);
     m_count->setMaximumWidth(60);
     m_value = line(this, "C5");
-    ui::moneyBox(m_value);
+    ui::decimalBox(m_value, ui::Decimal::Money, QStringLiteral("VLR. PARC"));
     m_value->setAlignment(Qt::AlignRight);
     m_value->setMaximumWidth(140);
     m_days = line(this, "C8");
@@ -195,7 +193,9 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     m_destination->setEditable(true);
     m_destination->setInsertPolicy(QComboBox::NoInsert);
     m_destination->addItems({kLineToCash, kLineToAccounts});
-    m_plan = typeAhead(this, "D8", cash::subAccounts());
+    QString error;
+    m_plan = typeAhead(this, "D8", cash::subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_document = line(this, "ND");
     m_code = line(this, "NN");
     m_code->hide();
@@ -232,7 +232,9 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
         col->addWidget(w);
         entry->addLayout(col);
     }
-    auto* add = button(this, "Command1", payment ? QStringLiteral("Lança") : QStringLiteral("< LANÇA"));
+    auto* cmd = new ui::Commands(this);
+    QPushButton* add = cmd->button(QStringLiteral("Command1"), payment ? QStringLiteral("Lança") : QStringLiteral("< LANÇA"),
+                                   [this] { lanca(); });
     entry->addWidget(add, 0, Qt::AlignBottom);
     root->addLayout(entry);
     m_grid = ui::listGrid(this, QStringLiteral("Grid1"), {QStringLiteral("Venc."), QStringLiteral("Valor"), QStringLiteral("Lançar")});
@@ -240,11 +242,13 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     m_grid->setColumnWidth(1, 120);
     root->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;
-    auto* confirm = button(this, "Command2", QStringLiteral("F1 - CONFIRMA"));
-    auto* close = button(this, "Command3", QStringLiteral("F2 - FECHA"));
     buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(close);
+    cmd->setBar(buttons);
+    // F1 and F2 anywhere in the dialog, as their buttons.
+    QPushButton* confirm = cmd->button(QStringLiteral("Command2"), QStringLiteral("F1 - CONFIRMA"), [this] { confirma(); },
+                                       QKeySequence(Qt::Key_F1));
+    QPushButton* close = cmd->button(QStringLiteral("Command3"), QStringLiteral("F2 - FECHA"), [this] { reject(); },
+                                     QKeySequence(Qt::Key_F2));
     root->addLayout(buttons);
 
     // Enter walks the heading, then each line's fields as they stand in the row (value, where to,
@@ -253,20 +257,9 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     if (!payment) chain << m_document;
     chain << m_count << m_value << m_destination << m_days << m_due << add << m_grid << confirm << close;
     for (int i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    ui::setEnterStop(add);
 
-    connect(add, &QPushButton::clicked, this, &InstalmentDialog::lanca);
-    connect(confirm, &QPushButton::clicked, this, &InstalmentDialog::confirma);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { removeLine(row); });
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        ui::leaveFocusedField(this);
-        confirma();
-    });
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, &QDialog::reject);
 
     ui::onEnter(m_count, [this] {
         m_count->setText(QStringLiteral("00"));
@@ -304,9 +297,12 @@ void InstalmentDialog::daysLeft()
 
 void InstalmentDialog::lanca()
 {
+    // A value that does not read adds no line.
+    ui::Reading reading;
+    const Money value = reading.money(m_value).roundedCents();
+    if (!reading) return;
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
-    const Money value = totalOf(m_value->text()).roundedCents();
     const QString due = dates::fromDisplay(m_due->text()).isValid() ? m_due->text() : QString();
     m_grid->setItem(r, 0, new QTableWidgetItem(due));
     auto* v = new QTableWidgetItem(fmt::money(value));

@@ -152,22 +152,28 @@ db::Result deleteEntry(const QString& codigo, bool* found)
     return r;
 }
 
-bool sameEntry(const Entry& a, const Entry& b)
+db::Snapshot entrySnapshot(const Entry& e)
 {
-    return a.codigo == b.codigo && a.date == b.date && a.operation == b.operation && a.document == b.document &&
-           a.type == b.type && a.amount == b.amount && a.history == b.history && a.plano == b.plano && a.nome == b.nome;
+    db::Snapshot s;
+    s.key = e.codigo;
+    s.row = {{"codigo", e.codigo}, {"A1", dates::toIso(e.date)}, {"A2", e.operation}, {"A3", e.document},
+             {"A4", e.type}, {"A5", QString::number(e.amount.raw())}, {"A6", e.history}, {"PLANO", e.plano},
+             {"NOME", e.nome}};
+    return s;
 }
 
-db::Result deleteLoadedEntry(const Entry& loaded, bool* found)
+db::Result deleteLoadedEntry(const db::Snapshot& loaded, bool* found)
 {
     *found = false;
     db::Transaction tx(kCashFile);
     if (!tx.ok()) return tx.status();
     auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE codigo = ?").arg(kEntryColumns, tx.table(kCashTable)),
-                       {loaded.codigo}, QStringLiteral("leitura do caixa"), kCashFile);
+                       {loaded.key}, QStringLiteral("leitura do caixa"), kCashFile);
     if (!q) return tx.status();
-    const bool same = q->next() && sameEntry(entryOf(*q), loaded);
-    if (same && !tx.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(tx.table(kCashTable)), {loaded.codigo},
+    std::optional<db::Snapshot> now;
+    if (q->next()) now = entrySnapshot(entryOf(*q));
+    const bool same = db::staleness(&loaded, now, false) == db::Stale::No;
+    if (same && !tx.exec(QStringLiteral("DELETE FROM %1 WHERE codigo = ?").arg(tx.table(kCashTable)), {loaded.key},
                          QStringLiteral("exclusão de lançamento"), kCashFile))
         return tx.status();
     const db::Result r = tx.commit();

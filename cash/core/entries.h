@@ -4,6 +4,7 @@
 // save that made it or not at all. Balances are never stored: they are summed from the rows.
 
 #include "common/db.h"
+#include "common/snapshot.h"
 #include "common/money.h"
 
 #include <QDate>
@@ -19,8 +20,6 @@ inline const QString kCashTable = QStringLiteral("Cada");
 inline const QString kCredit = QStringLiteral("Crédito");
 inline const QString kDebit = QStringLiteral("Débito");
 inline constexpr int kEntryNumberWidth = 7;
-// Said when a command finds the row it loaded deleted (or its number reused) meanwhile.
-inline const QString kDeletedMeanwhile = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
 
 // One cash entry. Fields a writer leaves empty are stored empty.
 struct Entry {
@@ -73,10 +72,10 @@ Entry entryOf(const db::Query& q);
 std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error = nullptr);
 // Deletes one entry by number in its own transaction; `found` tells whether it existed.
 db::Result deleteEntry(const QString& codigo, bool* found = nullptr);
-// Deletes the entry a screen loaded, only while its number still holds that entry: a number
-// another station has reused since is left alone (`found` false).
-db::Result deleteLoadedEntry(const Entry& loaded, bool* found);
-// Whether two reads of an entry hold the same stored values.
-bool sameEntry(const Entry& a, const Entry& b);
+// The stored values of an entry as a snapshot, the document a screen loaded.
+db::Snapshot entrySnapshot(const Entry& e);
+// Deletes the entry a screen loaded, only while its number still holds that entry: deleted
+// meanwhile, or its number reused by another station since, nothing is deleted (`found` false).
+db::Result deleteLoadedEntry(const db::Snapshot& loaded, bool* found);
 
 } // namespace cash

@@ -94,9 +94,12 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command3", "Apaga", [this] { apaga(); }},
         {"Command4", "Extrato", [this] { ui::openScreen(QString::fromLatin1(kExtrato), true, this); }},
         {"Command5", "Volta", [this] { close(); }}};
+    // Each word is a button and the same word on the menu bar; both leave the focused field first.
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
     for (const auto& [name, caption, run] : commands) {
-        ui::addCommand(this, bar, nullptr, name, caption, run);
-        connect(menu->addAction(caption), &QAction::triggered, this, run);
+        cmd->button(name, caption, run);
+        cmd->wire(menu->addAction(caption), run);
     }
     bar->addStretch();
     root->addLayout(bar);
@@ -118,8 +121,8 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     b1->setMaximumWidth(60);
     static_cast<QLineEdit*>(m_fields["B2"])->setEchoMode(QLineEdit::Password);
     m_fields["B2"]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
-    ui::moneyBox(static_cast<QLineEdit*>(m_fields["B7"]));
-    ui::moneyBox(static_cast<QLineEdit*>(m_fields["B21"]));
+    ui::decimalBox(static_cast<QLineEdit*>(m_fields["B7"]), ui::Decimal::Money, QStringLiteral("LIMITE"));
+    ui::decimalBox(static_cast<QLineEdit*>(m_fields["B21"]), ui::Decimal::Money, QStringLiteral("IMPOSTOS"));
     ui::periodBox(static_cast<QLineEdit*>(m_fields["B20"]));
     static_cast<QComboBox*>(m_fields["B9"])->addItems({QStringLiteral("CONTA CORRENTE"), QStringLiteral("CONTA POUPANÇA")});
     for (const char* n : {"B7", "B21", "B20", "B5"}) m_fields[n]->setMaximumWidth(110);
@@ -245,8 +248,11 @@ void BANCOS::grava()
     BankAccount a;
     a.code = text("B1");
     for (const QString& f : accountTextFields()) a.texts[f] = text(f);
-    a.limit = Money::parse(text("B7")).value_or(Money());
-    a.taxRate = Money::parse(text("B21")).value_or(Money());
+    // Amounts that do not read are refused, never stored as zero.
+    ui::Reading reading;
+    a.limit = reading.money(static_cast<QLineEdit*>(m_fields["B7"]));
+    a.taxRate = reading.money(static_cast<QLineEdit*>(m_fields["B21"]));
+    if (!reading) return;
     a.opened = dates::fromDisplay(text("B20"));
     ui::BusyCursor busy;
     const AccountSave s = saveBankAccount(a, text("B2"));

@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -65,20 +66,18 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     root->setMenuBar(menu);
 
     auto* commands = new QHBoxLayout;
-    ui::addCommand(this, commands, nullptr, QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { grava(); });
-    ui::addCommand(this, commands, nullptr, QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { apaga(); });
-    ui::addCommand(this, commands, nullptr, QStringLiteral("Command3"), QStringLiteral("Pesquisa"),
-                   [this] { openByName(kBusCaixa); });
-    ui::addCommand(this, commands, nullptr, QStringLiteral("Command4"), QStringLiteral("Relatórios"),
-                   [this] { openByName(kImpeCx); });
-    ui::addCommand(this, commands, nullptr, QStringLiteral("Command5"), QStringLiteral("Volta"), [this] { close(); });
-    for (const auto& [text, run] : QList<std::pair<QString, std::function<void()>>>{
-             {QStringLiteral("Grava"), [this] { grava(); }},
-             {QStringLiteral("Apaga"), [this] { apaga(); }},
-             {QStringLiteral("Pesquisa"), [this] { openByName(kBusCaixa); }},
-             {QStringLiteral("Relatórios"), [this] { openByName(kImpeCx); }},
-             {QStringLiteral("Volta"), [this] { close(); }}})
-        connect(menu->addAction(text), &QAction::triggered, this, run);
+    // Each word is a button and the same word on the menu bar; both leave the focused field first.
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(commands);
+    for (const auto& [name, text, run] : QList<std::tuple<QString, QString, std::function<void()>>>{
+             {QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { grava(); }},
+             {QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { apaga(); }},
+             {QStringLiteral("Command3"), QStringLiteral("Pesquisa"), [this] { openByName(kBusCaixa); }},
+             {QStringLiteral("Command4"), QStringLiteral("Relatórios"), [this] { openByName(kImpeCx); }},
+             {QStringLiteral("Command5"), QStringLiteral("Volta"), [this] { close(); }}}) {
+        cmd->button(name, text, run);
+        cmd->wire(menu->addAction(text), run);
+    }
     commands->addStretch(1);
     m_nome = new QLabel(this);
     m_nome->setObjectName(QStringLiteral("NOME"));
@@ -104,7 +103,7 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     m_amount->setObjectName(QStringLiteral("A5"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setMaximumWidth(140);
-    ui::moneyBox(m_amount);
+    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
     m_history = typeAheadCombo(this, "A6");
     m_history->setMinimumWidth(380);
     m_plano = typeAheadCombo(this, "Combo1");
@@ -134,10 +133,8 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
         {QStringLiteral("Command9"), QStringLiteral("> POR DATA"), [this] { porData(); }},
         {QStringLiteral("Command10"), QStringLiteral("> VER TODOS"), [this] { verTodos(); }}};
     for (const auto& [name, text, run] : buttons) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        QPushButton* b = cmd->button(name, text, run);
         b->setMinimumWidth(160);
-        connect(b, &QPushButton::clicked, this, run);
         cashButtons->addWidget(b);
     }
     top->addLayout(cashButtons);
@@ -244,7 +241,9 @@ void CAIXA::fillLists()
     m_history->clear();
     m_history->addItems(shell::pickList(QStringLiteral("C8.Mdb")));
     m_plano->clear();
-    m_plano->addItems(subAccounts());
+    QString error;
+    m_plano->addItems(subAccounts(&error));
+    if (!error.isEmpty()) ui::readFailed(error, kCaption);
     m_plano->addItem(kCounterSales);
     m_operation->clear();
     m_operation->addItems({kDebit, kCredit});
@@ -298,6 +297,10 @@ void CAIXA::carrega()
 
 void CAIXA::grava()
 {
+    // An amount that does not read is refused by the box, never stored as zero.
+    ui::Reading reading;
+    reading.money(m_amount);
+    if (!reading) return;
     TypedEntry t;
     t.date = ui::dateText(m_date);
     t.operation = m_operation->currentText();
@@ -350,14 +353,17 @@ void CAIXA::selectRow(int row)
 
 void CAIXA::apaga()
 {
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar este lançamento?"), kCaption) != ui::Answer::Yes)
-        return;
+    // The question names the entry it deletes: the one selected or saved here.
+    QString question = QStringLiteral("Deseja realmente apagar este lançamento?");
+    if (m_loaded)
+        question += QStringLiteral("\nNº %1 - %2 - %3").arg(m_loaded->codigo, m_loaded->history, fmt::money(m_loaded->amount));
+    if (ui::prompter().yesNo(question, kCaption) != ui::Answer::Yes) return;
     // The entry selected or saved here, never whatever its number holds now: another station may
     // have deleted it and taken the number again.
     bool found = false;
     if (m_loaded) {
         ui::BusyCursor busy;
-        const db::Result r = deleteLoadedEntry(*m_loaded, &found);
+        const db::Result r = deleteLoadedEntry(entrySnapshot(*m_loaded), &found);
         if (!r) {
             ui::defaultCursor();
             ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
@@ -365,7 +371,7 @@ void CAIXA::apaga()
         }
     }
     if (found) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::None, kCaption);
-    else if (m_loaded) ui::prompter().message(kDeletedMeanwhile, ui::Icon::Warning, kCaption);
+    else if (m_loaded) ui::prompter().message(db::kDeletedMeanwhile, ui::Icon::Warning, kCaption);
     m_loaded.reset();
     // The lists are read again; the typed document, type, history, sub-account and number stay.
     const QString document = m_document->text(), type = m_type->currentText(), history = m_history->currentText(),
@@ -470,15 +476,13 @@ CashMovementDialog::CashMovementDialog(Kind kind, QWidget* parent) : QDialog(par
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("A1"));
     m_amount->setAlignment(Qt::AlignRight);
-    ui::moneyBox(m_amount);
+    ui::decimalBox(m_amount, ui::Decimal::Money,
+                   opening ? QStringLiteral("VALOR DE ABERTURA") : QStringLiteral("VALOR DE RETIRADA"));
     m_amount->setText(kZero);
     row->addWidget(m_amount);
     root->addLayout(row);
-    auto* confirmButton = new QPushButton(QStringLiteral("01- CONFIRMA"), this);
-    confirmButton->setObjectName(QStringLiteral("Command1"));
-    confirmButton->setAutoDefault(false);
-    connect(confirmButton, &QPushButton::clicked, this, &CashMovementDialog::confirm);
-    root->addWidget(confirmButton);
+    auto* cmd = new ui::Commands(this);
+    root->addWidget(cmd->button(QStringLiteral("Command1"), QStringLiteral("01- CONFIRMA"), [this] { confirm(); }));
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("NN"));
     m_number->hide();
@@ -493,6 +497,9 @@ void CashMovementDialog::setAmount(const QString& text)
 
 void CashMovementDialog::confirm()
 {
+    ui::Reading reading;
+    reading.money(m_amount);
+    if (!reading) return;
     const SaveOutcome out = m_kind == Opening ? postOpening(m_amount->text()) : postClosing(m_amount->text());
     if (!out.result) {
         // Nothing was posted: the amount stays typed.

@@ -169,9 +169,10 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     QLineEdit* due = box("D4");
     QLineEdit* amount = box("D5");
     amount->setAlignment(Qt::AlignRight);
-    auto* post = new QPushButton(QStringLiteral("< Lança"), this);
-    post->setObjectName(QStringLiteral("Command1"));
-    connect(post, &QPushButton::clicked, this, [this] { lanca(); });
+    ui::decimalBox(amount, ui::Decimal::Money, QStringLiteral("VALOR"));
+    ui::setEmptyText(amount, {});  // an empty amount is refused by the save, not made zero
+    auto* cmd = new ui::Commands(this);
+    QPushButton* post = cmd->button(QStringLiteral("Command1"), QStringLiteral("< Lança"), [this] { lanca(); });
     ui::periodBox(operation);
     ui::periodBox(due);
     for (QLineEdit* d : {operation, due}) d->setFixedWidth(95);
@@ -258,15 +259,15 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command4", "A&paga", [this] { apaga(); }},
         {"Command5", "Imprime Extrato", [this] { imprime(); }},
         {"Command6", "&Volta", [this] { close(); }}};
+    cmd->setBar(bar);
     for (const auto& [name, caption, run] : commands) {
-        ui::addCommand(this, bar, nullptr, name, caption, run);
+        cmd->button(name, caption, run);
         if (name == QLatin1String("Command5")) {
-            connect(printMenu->addAction(QStringLiteral("Seleciona Impressora")), &QAction::triggered, this,
-                    [] { report::choosePagePrinter(); });
-            connect(printMenu->addAction(caption), &QAction::triggered, this, run);
+            cmd->menuWord(printMenu, QStringLiteral("Seleciona Impressora"), [] { report::choosePagePrinter(); });
+            cmd->menuWord(printMenu, caption, run);
             menu->addMenu(printMenu);
         } else {
-            connect(menu->addAction(caption), &QAction::triggered, this, run);
+            cmd->wire(menu->addAction(caption), run);
         }
     }
     bar->addStretch();
@@ -446,6 +447,9 @@ MovementInput EXTRATO::input() const
 
 void EXTRATO::lanca()
 {
+    ui::Reading reading;
+    reading.money(static_cast<QLineEdit*>(m_fields["D5"]));
+    if (!reading) return;
     if (!dates::fromDisplay(text("D1")).isValid()) setText("D1", dates::today());
     if (text("E2").isEmpty() || !m_account) {
         ui::prompter().message(kNotFound, ui::Icon::None, kCaption);
@@ -504,7 +508,7 @@ void EXTRATO::toggleMark(int row)
         return;
     }
     if (!found) {
-        ui::prompter().message(kDeletedMeanwhile, ui::Icon::Warning, kCaption);
+        ui::prompter().message(db::kDeletedMeanwhile, ui::Icon::Warning, kCaption);
         return;
     }
     m_model->setMark(row, next);
@@ -512,6 +516,9 @@ void EXTRATO::toggleMark(int row)
 
 void EXTRATO::altera()
 {
+    ui::Reading reading;
+    reading.money(static_cast<QLineEdit*>(m_fields["D5"]));
+    if (!reading) return;
     if (const InputCheck c = checkMovementInput(input()); !c.message.isEmpty()) {
         ui::prompter().message(c.message, ui::Icon::Warning, kCaption);
         m_fields.value(c.field)->setFocus();

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/report/report.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -88,7 +89,7 @@ Impecx::Impecx(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const auto& [name, text, run] : commands) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        connect(b, &QPushButton::clicked, this, run);
+        ui::Commands::of(this)->wire(b, run);
         buttons->addWidget(b);
     }
     root->addLayout(buttons);

@@ -353,7 +353,7 @@ private slots:
     void staleAlterAndDelete()
     {
         const QString code = add(kReceivable, "100,00");
-        const StoredAccount loaded = *accountByCode(code);
+        const db::Snapshot loaded = accountByCode(code)->snapshot;
         SettlementForm settled = formOf(code, "60,00");
         QCOMPARE(int(settle(settled, {false, true, true}, kToday).outcome), int(Outcome::Done));
         SettlementForm f = formOf(code, "100,00");
@@ -368,10 +368,10 @@ private slots:
         QCOMPARE(after->amount.toString(), QString("100,00"));
         QCOMPARE(db::selectText(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), QString("1"));
         // An account loaded settled is not altered either.
-        QCOMPARE(int(alter(f, *after).outcome), int(Outcome::AlreadySettled));
+        QCOMPARE(int(alter(f, after->snapshot).outcome), int(Outcome::AlreadySettled));
 
         const QString other = add(kPayable, "50,00");
-        const StoredAccount before = *accountByCode(other);
+        const db::Snapshot before = accountByCode(other)->snapshot;
         SettlementForm elsewhere = formOf(other, "50,00");
         elsewhere.history = "OUTRA ESTAÇÃO";
         QCOMPARE(int(alter(elsewhere, before).outcome), int(Outcome::Done));
@@ -389,7 +389,7 @@ private slots:
         SettlementForm f = formOf(code, "100,00");
         f.history = "ALUGUEL";
         f.amount = *Money::parse("120,00");
-        const StoredAccount loaded = *accountByCode(code);
+        const db::Snapshot loaded = accountByCode(code)->snapshot;
         QCOMPARE(int(alter(f, loaded).outcome), int(Outcome::Done));
         const auto a = accountByCode(code);
         QCOMPARE(a->history, QString("ALUGUEL"));
@@ -398,10 +398,10 @@ private slots:
         QCOMPARE(a->phone, QString("3333-4444"));
         // What this alteration stored is what a later command must compare with.
         QCOMPARE(int(deleteAccount(loaded).outcome), int(Outcome::Changed));
-        QCOMPARE(int(deleteAccount(*a).outcome), int(Outcome::Done));
+        QCOMPARE(int(deleteAccount(a->snapshot).outcome), int(Outcome::Done));
         QVERIFY(!accountByCode(code));
-        QCOMPARE(int(deleteAccount(*a).outcome), int(Outcome::NotFound));
-        QCOMPARE(int(alter(f, *a).outcome), int(Outcome::NotFound));
+        QCOMPARE(int(deleteAccount(a->snapshot).outcome), int(Outcome::NotFound));
+        QCOMPARE(int(alter(f, a->snapshot).outcome), int(Outcome::NotFound));
         f.operation.clear();
         QCOMPARE(checkForm(f).field, QString("D1"));
         f.operation = kPayable;

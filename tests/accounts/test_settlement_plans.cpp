@@ -56,10 +56,10 @@ private slots:
             {"baixa com relançamento", PlanStep::Keyed,
              [&] { QCOMPARE(int(settle(form("000004"), {}).outcome), int(Outcome::Done)); }},
             {"alteração", PlanStep::Keyed,
-             [&] { QCOMPARE(int(alter(form("000007"), *accountByCode("000007")).outcome), int(Outcome::Done)); }},
+             [&] { QCOMPARE(int(alter(form("000007"), accountByCode("000007")->snapshot).outcome), int(Outcome::Done)); }},
             {"estorno", PlanStep::Keyed, [] { QCOMPARE(int(reverse("000002", Money()).outcome), int(Outcome::Done)); }},
             {"exclusão", PlanStep::Keyed,
-             [] { QCOMPARE(int(deleteAccount(*accountByCode("000001")).outcome), int(Outcome::Done)); }},
+             [] { QCOMPARE(int(deleteAccount(accountByCode("000001")->snapshot).outcome), int(Outcome::Done)); }},
             {"exclusão por período", PlanStep::Keyed, [&] { QVERIFY(deleteAccounts("CONTAS A PAGAR", from, to).ok); }},
         };
         const QString failures = testing::checkPlans(steps);

@@ -248,7 +248,7 @@ private slots:
         const QString gone = add(kPayable, "10,00", QDate::currentDate());
         s->setCode(gone);
         testing::settle();
-        QVERIFY(deleteAccount(*accountByCode(gone)).outcome == Outcome::Done);
+        QVERIFY(deleteAccount(accountByCode(gone)->snapshot).outcome == Outcome::Done);
         p->clear();
         click(s.get(), "Command2");
         QCOMPARE(p->messages(), QStringList({"Este registro foi excluído em outra tela ou estação."}));
@@ -266,7 +266,7 @@ private slots:
             f.due = a->due;
             f.amount = a->amount;
             f.history = "OUTRA ESTAÇÃO";
-            QCOMPARE(int(alter(f, *a).outcome), int(Outcome::Done));
+            QCOMPARE(int(alter(f, a->snapshot).outcome), int(Outcome::Done));
         }
         p->clear();
         fill(s.get(), "D5", "12,00");

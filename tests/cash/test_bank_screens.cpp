@@ -102,15 +102,16 @@ private slots:
         // Refusals come before the question and store nothing.
         child<QComboBox>(s.get(), "D2")->setCurrentText(kDebit);
         fill(s.get(), "D3", "TARIFA");
-        fill(s.get(), "D5", "12x");
+        child<QLineEdit>(s.get(), "D5")->setText("12x");  // pasted: the box takes no letter typed
         click(s.get(), "Command1");
-        QCOMPARE(p->last(), QString("Valor inválido, [Verifique]."));
+        QCOMPARE(p->last(), QString("Valor inválido: VALOR."));
+        child<QLineEdit>(s.get(), "D5")->setText("12");
         child<QLineEdit>(s.get(), "D3")->clear();
         click(s.get(), "Command1");
         QCOMPARE(p->last(), QString("O campo [Histórico], não pode ficar em branco."));
         QCOMPARE(column(s.get(), 9).size(), 0);
 
-        post(s.get(), *p, kCredit, "DEPÓSITO", "1.000,00", today.addDays(-10));
+        post(s.get(), *p, kCredit, "DEPÓSITO", "1000,00", today.addDays(-10));
         QCOMPARE(p->shown.last().text, QString("Confirma a inclusão do lançamento?"));
         post(s.get(), *p, kDebit, "CHEQUE 1", "100,00");
         QCOMPARE(column(s.get(), 8), QStringList({"OK", ""}));
@@ -308,7 +309,7 @@ private slots:
         QCOMPARE(p->last(), QString("Realize a consulta antes da impressão."));
 
         fill(s.get(), "E1", "A");
-        post(s.get(), *p, kDebit, "ALUGUEL", "1.234,56");
+        post(s.get(), *p, kDebit, "ALUGUEL", "1234,56");
         post(s.get(), *p, kCredit, "VENDAS", "789,00");
         QList<report::Request> runs;
         const auto previous = report::setDeviceHook([&](const report::Request& r) {

@@ -207,6 +207,7 @@ private slots:
         QCOMPARE(textOf(s.get(), "A8"), QString("0,50"));
 
         click(s.get(), "Command2");  // unanswered: No
+        QCOMPARE(prompts->last(), QString("Deseja realmente apagar este lançamento?\nNº 0000001 - Lançamento - 0,50"));
         QCOMPARE(stored(), 2);
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command2");
@@ -223,6 +224,7 @@ private slots:
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command2");
         QCOMPARE(prompts->messages(), QStringList{"Deseja realmente apagar este lançamento?"});
+        QCOMPARE(stored(), 1);
 
         // The last remaining row, selected and deleted: an empty grid and zero totals.
         emit grid->doubleClicked(grid->model()->index(0, 0));
@@ -248,7 +250,7 @@ private slots:
         prompts->clear();
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command2");
-        QCOMPARE(prompts->messages(), QStringList({"Deseja realmente apagar este lançamento?",
+        QCOMPARE(prompts->messages(), QStringList({"Deseja realmente apagar este lançamento?\nNº 0000001 - Lançamento - 0,50",
                                                    "Este registro foi excluído em outra tela ou estação."}));
         QCOMPARE(db::selectText(kCashFile, "SELECT A5 FROM Cada WHERE codigo = '0000001'").toLongLong(), 990000LL);
         QCOMPARE(column(s.get(), 6), QStringList{"0000001"});

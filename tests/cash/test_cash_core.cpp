@@ -113,10 +113,10 @@ private slots:
         QVERIFY(postEntry(theirs));
         QCOMPARE(theirs.codigo, mine.codigo);
         bool found = true;
-        QVERIFY(deleteLoadedEntry(mine, &found));
+        QVERIFY(deleteLoadedEntry(entrySnapshot(mine), &found));
         QVERIFY(!found);
         QCOMPARE(entryCount(), 1);
-        QVERIFY(deleteLoadedEntry(theirs, &found));
+        QVERIFY(deleteLoadedEntry(entrySnapshot(theirs), &found));
         QVERIFY(found);
         QCOMPARE(entryCount(), 0);
     }
