@@ -41,7 +41,4 @@ struct Read {
 inline const QString kChangedMeanwhile =
     QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?");
 
-// Said when a save finds its record deleted since the screen loaded it: nothing is stored again.
-inline const QString kDeletedMeanwhile = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
-
 } // namespace db

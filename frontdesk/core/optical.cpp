@@ -44,7 +44,7 @@ OpticalSheet sheetOfRow(const QVariantMap& r)
 struct Posted {
     bool found = false;
     Money deposit, balance;
-    OpticalSheet stored;
+    std::optional<db::Snapshot> stored;
 };
 
 std::optional<Posted> postedOf(db::Transaction& tx, const QString& number)
@@ -57,7 +57,7 @@ std::optional<Posted> postedOf(db::Transaction& tx, const QString& number)
         p.found = true;
         p.deposit = Money::fromVariant((*row)->value("posted_deposit"));
         p.balance = Money::fromVariant((*row)->value("posted_balance"));
-        p.stored = sheetOfRow(**row);
+        p.stored = opticalSnapshot(number, sheetOfRow(**row));
     }
     return p;
 }
@@ -170,6 +170,14 @@ std::optional<OpticalSheet> loadOpticalOrder(const QString& number, QString* err
     return sheetOfRow(rows->first());
 }
 
+db::Snapshot opticalSnapshot(const QString& number, const OpticalSheet& loaded)
+{
+    db::Snapshot s;
+    s.key = number;
+    s.row = loaded;
+    return s;
+}
+
 bool opticalOrderExists(const QString& number, QString* error)
 {
     const QString n = opticalNumberText(number);
@@ -189,7 +197,7 @@ std::optional<MissingField> missingOpticalField(const OpticalSheet& s)
     return std::nullopt;
 }
 
-PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const OpticalSheet* loaded)
+PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const db::Snapshot* loaded)
 {
     PostingPlan plan;
     const std::optional<Money> deposit = amountOf(s.value("k8"));
@@ -206,12 +214,11 @@ PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, 
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return {db::Result::failure(tx.error()), {}};
         // Asked about before the postings: the answers must not rest on a stale order.
-        if (!p->found) {
-            plan.result = db::Result::failure(db::kDeletedMeanwhile);
-            plan.deletedMeanwhile = true;
+        plan.stale = db::staleness(loaded, p->stored, false);
+        if (plan.stale == db::Stale::Deleted || (!loaded && !p->found)) {
+            plan.stale = db::Stale::Deleted;
             return plan;
         }
-        plan.changedMeanwhile = loaded && db::recordChanged(*loaded, p->stored);
         posted = *p;
         const std::optional<BalanceBook> b = balanceBookOf(tx, own);
         if (!b) return {db::Result::failure(tx.error()), {}};
@@ -224,7 +231,7 @@ PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, 
 }
 
 OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved,
-                              const OpticalSheet* loaded, bool overwrite)
+                              const db::Snapshot* loaded, bool overwrite)
 {
     OpticalSaved out;
     auto fail = [&out](const QString& message) {
@@ -252,14 +259,8 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
         const std::optional<Posted> p = postedOf(tx, own);
         if (!p) return fail(tx.error());
         // Storing a deleted order again would post its deposit and balance a second time.
-        if (!p->found) {
-            out.deletedMeanwhile = true;
-            return fail(db::kDeletedMeanwhile);
-        }
-        if (loaded && !overwrite && db::recordChanged(*loaded, p->stored)) {
-            out.changedMeanwhile = true;
-            return fail(db::kChangedMeanwhile);
-        }
+        out.stale = p->found ? db::staleness(loaded, p->stored, overwrite) : db::Stale::Deleted;
+        if (out.stale != db::Stale::No) return out;
         posted = *p;
         const std::optional<BalanceBook> b = balanceBookOf(tx, own);
         if (!b) return fail(tx.error());
@@ -337,7 +338,7 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
     const db::Result committed = tx.commit();
     if (!committed) return fail(committed.message);
     out.number = number;
-    out.stored = sheetOfRow(row);
+    out.stored = opticalSnapshot(number, sheetOfRow(row));
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QDate>
 #include <QList>
@@ -46,6 +47,8 @@ QString opticalNumberText(const QString& typed);
 QString proposedOpticalNumber(QString* error = nullptr);
 
 std::optional<OpticalSheet> loadOpticalOrder(const QString& number, QString* error = nullptr);
+// What a later save compares the stored order with: every column it writes, as loaded or saved.
+db::Snapshot opticalSnapshot(const QString& number, const OpticalSheet& loaded);
 bool opticalOrderExists(const QString& number, QString* error = nullptr);
 
 // The first required field left empty: its message (empty when none), and the field's column.
@@ -67,24 +70,22 @@ struct PostingParts {
     bool askDeposit() const { return deposit > Money(); }
     bool askBalance() const { return balance > Money(); }
 };
-// loaded: the order as loadOpticalOrder or the last save gave it; the stored order is compared
-// with it so that the screen asks before writing over another station's edits.
+// loaded: the order's snapshot as loaded or last saved; the stored order is compared with it so
+// that the screen asks before writing over another station's edits, and says a deleted one.
 struct PostingPlan {
-    db::Result result;          // a failure: an amount that is no number, the file unreadable, or
-                                // the order deleted meanwhile (deletedMeanwhile)
+    db::Result result;          // a failure: an amount that is no number, or the file unreadable
     PostingParts parts;
-    bool changedMeanwhile = false;  // ask db::kChangedMeanwhile before the posting questions
-    bool deletedMeanwhile = false;  // db::kDeletedMeanwhile: nothing is to be stored
+    db::Stale stale = db::Stale::No;   // Changed: ask first; Deleted: nothing is to be stored
 };
-PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const OpticalSheet* loaded = nullptr);
+PostingPlan opticalPostingPlan(const OpticalSheet& s, const QString& ownNumber, const db::Snapshot* loaded = nullptr);
 
 struct OpticalSaved {
     db::Result result;
     QString number;        // the number stored under
     QString renumbered;    // the notice when the number shown had been taken meanwhile
-    OpticalSheet stored;   // the order as stored: the screen's next loaded order
-    bool changedMeanwhile = false;  // nothing written: ask db::kChangedMeanwhile, save again
-    bool deletedMeanwhile = false;  // nothing written or posted: the order was deleted elsewhere
+    db::Snapshot stored;   // the order as stored: the screen's next loaded one
+    db::Stale stale = db::Stale::No;   // nothing written or posted when not No
+    db::WriteOutcome outcome() const { return {result, stale, number}; }
 };
 // One transaction: the order row (a new order takes the number shown when still free and never
 // given, else the next one; a loaded or saved order is rewritten under its own number), the parts
@@ -94,7 +95,7 @@ struct OpticalSaved {
 // A loaded or saved order deleted meanwhile is not stored again; one that differs from loaded
 // is written only with overwrite.
 OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, const PostingParts& approved,
-                              const OpticalSheet* loaded = nullptr, bool overwrite = false);
+                              const db::Snapshot* loaded = nullptr, bool overwrite = false);
 
 // Deletes the order of a number (postings stay). *deleted says whether there was one.
 db::Result deleteOpticalOrder(const QString& number, bool* deleted);

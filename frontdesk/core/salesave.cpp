@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "common/snapshot.h"
 #include "products/core/product.h"
 #include "products/core/stock.h"
 

@@ -128,28 +128,26 @@ ToolingLoad readToolingDocument(db::Transaction& tx, const QString& n)
     return out;
 }
 
-// Everything of a document a save writes, as comparable texts.
-QMap<QString, QString> toolingSnapshot(const ToolingDocument& d)
+} // namespace
+
+db::Snapshot toolingSnapshot(const ToolingDocument& d)
 {
-    QMap<QString, QString> s;
-    for (const QString& c : toolingHeaderColumns()) s[c] = d.value(c);
-    s["A21"] = d.total;
-    for (int i = 0; i < d.products.size(); ++i) {
-        const ToolingProductLine& l = d.products[i];
-        s[QStringLiteral("VEN1.%1").arg(i)] =
-            QStringList{l.code, l.quantity, l.description, l.unit.toString(), l.total.toString()}.join(QChar(31));
-    }
-    for (int i = 0; i < d.operations.size(); ++i) {
-        const ToolingOperation& o = d.operations[i];
-        s[QStringLiteral("DD.%1").arg(i)] = QStringList{o.quantity, o.description, o.operation, o.operatorName,
-                                                        o.start, o.end, o.value.toString()}
-                                                .join(QChar(31));
-    }
-    for (int i = 0; i < d.notes.size(); ++i) s[QStringLiteral("D%1").arg(8 + i)] = d.notes[i];
+    db::Snapshot s;
+    s.key = d.number;
+    for (const QString& c : toolingHeaderColumns()) s.row[c] = d.value(c);
+    s.row["A21"] = d.total;
+    for (int i = 0; i < d.notes.size(); ++i) s.row[QStringLiteral("D%1").arg(8 + i)] = d.notes[i];
+    QList<db::SnapshotRow>& products = s.lines["VEN1"];
+    for (const ToolingProductLine& l : d.products)
+        products << db::SnapshotRow{{"CD", l.code}, {"P1", l.quantity}, {"P2", l.description},
+                                    {"P3", l.unit.toString()}, {"P4", l.total.toString()}};
+    QList<db::SnapshotRow>& operations = s.lines["DD"];
+    for (const ToolingOperation& o : d.operations)
+        operations << db::SnapshotRow{{"D1", o.quantity},     {"D2", o.description}, {"D3", o.operation},
+                                      {"D4", o.operatorName}, {"D5", o.start},       {"D6", o.end},
+                                      {"D7", o.value.toString()}};
     return s;
 }
-
-} // namespace
 
 ToolingLoad loadToolingDocument(const QString& number)
 {
@@ -197,7 +195,7 @@ std::optional<ToolingMissing> missingToolingField(const ToolingDocument& d)
     return std::nullopt;
 }
 
-ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber, const ToolingDocument* loaded,
+ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber, const db::Snapshot* loaded,
                                  bool overwrite)
 {
     ToolingSaved out;
@@ -219,14 +217,8 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
         number = own;
         const ToolingLoad now = readToolingDocument(tx, own);
         if (!now.result) return fail(now.result.message);
-        if (!now.found) {
-            out.deletedMeanwhile = true;
-            return fail(db::kDeletedMeanwhile);
-        }
-        if (loaded && !overwrite && db::recordChanged(toolingSnapshot(*loaded), toolingSnapshot(now.document))) {
-            out.changedMeanwhile = true;
-            return fail(db::kChangedMeanwhile);
-        }
+        out.stale = now.found ? db::staleness(loaded, toolingSnapshot(now.document), overwrite) : db::Stale::Deleted;
+        if (out.stale != db::Stale::No) return out;
     } else {
         // A new document never replaces a stored one: a number taken meanwhile moves to the next.
         bool taken = shown.isEmpty();
@@ -289,7 +281,7 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
     const db::Result committed = tx.commit();
     if (!committed) return fail(committed.message);
     out.number = number;
-    out.stored = stored.document;
+    out.stored = toolingSnapshot(stored.document);
     return out;
 }
 

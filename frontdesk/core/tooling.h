@@ -7,6 +7,7 @@
 #include "common/core/listfile.h"
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QList>
 #include <QMap>
@@ -79,6 +80,9 @@ struct ToolingLoad {
     bool hasOperations = false;
 };
 ToolingLoad loadToolingDocument(const QString& number);
+// What a later save compares the stored document with: the header, total, notes and both kinds
+// of lines, as loaded or saved.
+db::Snapshot toolingSnapshot(const ToolingDocument& d);
 
 // A product line as "LANÇA" makes it: quantity × unit price. nullopt when the price is no amount.
 std::optional<ToolingProductLine> toolingProductLine(const QString& code, const QString& quantity,
@@ -98,18 +102,18 @@ struct ToolingSaved {
     db::Result result;
     QString number;      // the number stored under
     QString renumbered;  // the notice when the number shown had been taken meanwhile
-    ToolingDocument stored;          // the document as stored: the screen's next loaded one
-    bool changedMeanwhile = false;   // nothing written: ask db::kChangedMeanwhile, save again
-    bool deletedMeanwhile = false;   // nothing written: deleted elsewhere since it was loaded
+    db::Snapshot stored;               // the document as stored: the screen's next loaded one
+    db::Stale stale = db::Stale::No;   // nothing written when not No
+    db::WriteOutcome outcome() const { return {result, stale, number}; }
 };
 // One transaction over the three files: the header edited or added, the product and operation
 // lines replaced. ownNumber: the number the document on the screen was loaded or saved under
 // (empty for a new one); a new document takes the number shown when free, else the next, and
-// never writes over another document. loaded: that document as loadToolingDocument or the last
-// save gave it; header and lines stored now that differ from it are written over only with
-// overwrite, and a document deleted meanwhile is not stored again.
+// never writes over another document. loaded: that document's snapshot as loaded or last saved;
+// header and lines stored now that differ from it are written over only with overwrite, and a
+// document deleted meanwhile is not stored again.
 ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber,
-                                 const ToolingDocument* loaded = nullptr, bool overwrite = false);
+                                 const db::Snapshot* loaded = nullptr, bool overwrite = false);
 
 // Deletes the header, product lines and operation lines of a number in one transaction.
 db::Result deleteToolingDocument(const QString& number);

@@ -1,11 +1,11 @@
 #include "frontdesk/ui/atendimento.h"
-#include "frontdesk/ui/widgettext.h"
 #include "frontdesk/ui/optical_pages.h"
 
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/widgethelpers.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -73,19 +73,17 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* menu = new QMenuBar(this);
     root->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
-    const QList<std::tuple<QString, QString, QString, std::function<void()>>> commands{
-        {QStringLiteral("Command16"), QStringLiteral("Grava"), QStringLiteral("Grava "), [this] { grava(); }},
-        {QStringLiteral("Command8"), QStringLiteral("Novo"), QStringLiteral("Novo    "), [this] { novo(); }},
-        {QStringLiteral("Command11"), QStringLiteral("Exclui"), QStringLiteral("Exclui   "), [this] { exclui(); }},
-        {QStringLiteral("Command1"), QStringLiteral("Imprime"), QStringLiteral("Imprime "), [this] { imprime(); }},
-        {QStringLiteral("Command7"), QStringLiteral("Volta"), QStringLiteral("Volta"), [this] { close(); }}};
-    for (const auto& [name, caption, menuCaption, run] : commands) {
-        const std::function<void()> act = [this, run] {
-            ui::leaveFocusedField(this);
-            run();
-        };
-        ui::addCommand(this, bar, nullptr, name, caption, act)->setFocusPolicy(Qt::NoFocus);
-        connect(menu->addAction(menuCaption), &QAction::triggered, this, act);
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
+    for (const auto& [name, caption, menuCaption, run] :
+         QList<std::tuple<QString, QString, QString, std::function<void()>>>{
+             {QStringLiteral("Command16"), QStringLiteral("Grava"), QStringLiteral("Grava "), [this] { grava(); }},
+             {QStringLiteral("Command8"), QStringLiteral("Novo"), QStringLiteral("Novo    "), [this] { novo(); }},
+             {QStringLiteral("Command11"), QStringLiteral("Exclui"), QStringLiteral("Exclui   "), [this] { exclui(); }},
+             {QStringLiteral("Command1"), QStringLiteral("Imprime"), QStringLiteral("Imprime "), [this] { imprime(); }},
+             {QStringLiteral("Command7"), QStringLiteral("Volta"), QStringLiteral("Volta"), [this] { close(); }}}) {
+        cmd->button(name, caption, run)->setFocusPolicy(Qt::NoFocus);
+        cmd->wire(menu->addAction(menuCaption), run);
     }
     bar->addStretch(1);
     root->addLayout(bar);
@@ -93,9 +91,9 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->setFocusPolicy(Qt::NoFocus);
-    m_first = new OpticalFirstPage(m_tabs);
-    m_second = new OpticalSecondPage(m_tabs);
-    m_search = new OpticalSearchPage(m_tabs);
+    m_first = new OpticalFirstPage(m_fields, m_tabs);
+    m_second = new OpticalSecondPage(m_fields, m_tabs);
+    m_search = new OpticalSearchPage(m_fields, m_tabs);
     m_tabs->addTab(m_first, QStringLiteral("1º Parte"));
     m_tabs->addTab(m_second, QStringLiteral("2º Parte"));
     m_tabs->addTab(m_search, QStringLiteral("Pesquisa"));
@@ -107,26 +105,27 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     });
     ui::onLeave(m_second->payer, [this] { lookUpPayer(); });
     ui::onEnter(m_second->balance, [this] { proposeBalance(); });
-    connect(m_first->load, &QPushButton::clicked, this, [this] { carrega(); });
-    connect(m_first->history, &QPushButton::clicked, this, [this] { historico(); });
-    connect(m_second->positions, &QPushButton::clicked, this,
-            [this] { ui::openScreen(QString::fromLatin1(shell::screens::C5), true, this); });
+    cmd->wire(m_first->load, [this] { carrega(); });
+    cmd->wire(m_first->history, [this] { historico(); });
+    cmd->wire(m_second->positions, [this] { ui::openScreen(QString::fromLatin1(shell::screens::C5), true, this); });
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {
         if (file.compare(kPositionFile, Qt::CaseInsensitive) == 0) fillPositions();
     });
-    connect(m_search->fromCalendar, &QPushButton::clicked, this, [this] { pickDate(m_search->from); });
-    connect(m_search->toCalendar, &QPushButton::clicked, this, [this] { pickDate(m_search->to); });
-    connect(m_search->byPeriod, &QPushButton::clicked, this, [this] { search(OpticalSearch::Period); });
-    connect(m_search->byPosition, &QPushButton::clicked, this, [this] { search(OpticalSearch::Position); });
-    connect(m_search->byCustomer, &QPushButton::clicked, this, [this] { search(OpticalSearch::Customer); });
-    connect(m_search->bySeller, &QPushButton::clicked, this, [this] { search(OpticalSearch::Seller); });
+    cmd->wire(m_search->fromCalendar, [this] { pickDate(m_search->from); });
+    cmd->wire(m_search->toCalendar, [this] { pickDate(m_search->to); });
+    cmd->wire(m_search->byPeriod, [this] { search(OpticalSearch::Period); });
+    cmd->wire(m_search->byPosition, [this] { search(OpticalSearch::Position); });
+    cmd->wire(m_search->byCustomer, [this] { search(OpticalSearch::Customer); });
+    cmd->wire(m_search->bySeller, [this] { search(OpticalSearch::Seller); });
     connect(m_search->grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { loadFromGrid(r); });
-    connect(m_search->print, &QPushButton::clicked, this, [this] { printList(); });
+    cmd->wire(m_search->print, [this] { printList(); });
 
     ui::installFieldBehaviour(this);
-    // Enter stays in the two remark boxes.
-    for (const char* n : {"k41", "k50"})
-        if (auto* p = findChild<QPlainTextEdit*>(QLatin1String(n))) p->setTabChangesFocus(true);
+    // Enter walks each page in the order its fields were declared (the order they are filled in).
+    QList<QWidget*> order;
+    for (const QString& n : m_fields.names())
+        if (!n.startsWith('N')) order << m_fields.widget(n);
+    ui::setEnterOrder(this, order);
 
     fillLists();
     const QString today = dates::today();
@@ -137,17 +136,11 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centreOnShow(this);
 }
 
-QWidget* Atendimento::field(const QString& column) const
-{
-    return findChild<QWidget*>(fieldName(column));
-}
-
 OpticalSheet Atendimento::sheet() const
 {
     OpticalSheet s;
-    for (const QString& c : opticalColumns())
-        if (QWidget* w = field(c)) s[c] = textOf(w);
-    s["k2"] = ui::dateText(m_first->entered);
+    for (const QString& c : opticalColumns()) s[c] = m_fields.text(fieldName(c));
+    s["k2"] = m_fields.dateText(QStringLiteral("K2"));
     return s;
 }
 
@@ -155,17 +148,17 @@ void Atendimento::showSheet(const OpticalSheet& s)
 {
     for (const QString& c : opticalColumns()) {
         if (c.startsWith('n')) continue;   // the shop lines stay as the opening read them
-        if (QWidget* w = field(c)) setTextOf(w, s.value(c));
+        m_fields.setText(fieldName(c), s.value(c));
     }
-    ui::setDateText(m_first->entered, s.value("k2"));
+    m_fields.setDate(QStringLiteral("K2"), dates::fromDisplay(s.value("k2")));
 }
 
 void Atendimento::fillLists()
 {
     ui::BusyCursor busy;
     const QStringList sellers = registries::sellerNames();
-    refill(m_second->seller, sellers);
-    refill(m_search->seller, sellers);
+    ui::refill(m_second->seller, sellers);
+    ui::refill(m_search->seller, sellers);
     // The name boxes read the registry as their lists are shown; the type-ahead asks it.
     for (QComboBox* c : {m_first->customer, m_second->payer, m_search->customer})
         ui::pagedCombo(c, ui::showingFailure([](const QStringList* after, int n, QString* e) {
@@ -173,19 +166,19 @@ void Atendimento::fillLists()
                        }),
                        [](const QString& prefix) { return customerNameStartingWith(prefix); });
     QString error;
-    refill(m_second->doctor, doctorNames(&error));
+    ui::refill(m_second->doctor, doctorNames(&error));
     if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
     fillPositions();
-    refill(m_search->position, shell::pickList(kPositionFile));
+    ui::refill(m_search->position, shell::pickList(kPositionFile));
     const ShopLines shop = shopLines();
-    setTextOf(field("n1"), shop.name);
-    setTextOf(field("n2"), shop.phone);
-    setTextOf(field("n3"), shop.address);
+    m_fields.setText(QStringLiteral("N1"), shop.name);
+    m_fields.setText(QStringLiteral("N2"), shop.phone);
+    m_fields.setText(QStringLiteral("N3"), shop.address);
 }
 
 void Atendimento::fillPositions()
 {
-    refill(m_second->position, shell::pickList(kPositionFile));
+    ui::refill(m_second->position, shell::pickList(kPositionFile));
 }
 
 void Atendimento::clearFields()
@@ -195,15 +188,14 @@ void Atendimento::clearFields()
     s["k3"] = proposedOpticalNumber();
     s["k7"] = s["k8"] = s["k9"] = QStringLiteral("0,00");
     showSheet(s);
-    m_own.clear();
-    m_loaded.reset();
+    m_doc.clear();
 }
 
 void Atendimento::novo()
 {
     clearFields();
     m_tabs->setCurrentWidget(m_first);
-    focusLater(m_first->customer);
+    ui::focusLater(m_first->customer);
 }
 
 void Atendimento::carrega()
@@ -218,8 +210,7 @@ void Atendimento::carrega()
         return;
     }
     showSheet(*s);
-    m_own = n;
-    m_loaded = *s;
+    m_doc.loaded(opticalSnapshot(n, *s), QStringLiteral("atendimento nº %1 - %2").arg(n, s->value("k1")));
 }
 
 void Atendimento::grava()
@@ -227,21 +218,31 @@ void Atendimento::grava()
     OpticalSheet s = sheet();
     if (const auto missing = missingOpticalField(s)) {
         ui::prompter().message(missing->message, ui::Icon::None, kCaption);
-        if (QWidget* w = field(missing->column)) {
-            m_tabs->setCurrentWidget(missing->column == "k1" ? static_cast<QWidget*>(m_first) : m_second);
-            focusLater(w);
-        }
+        m_tabs->setCurrentWidget(missing->column == "k1" ? static_cast<QWidget*>(m_first) : m_second);
+        ui::focusLater(m_fields.widget(fieldName(missing->column)));
         return;
     }
-    const OpticalSheet* loaded = m_loaded ? &*m_loaded : nullptr;
-    const PostingPlan plan = opticalPostingPlan(s, m_own, loaded);
+    // An amount that does not read is refused in its box, never taken as 0,00.
+    ui::Reading reading;
+    for (QLineEdit* box : {m_second->total, m_second->deposit, m_second->balance}) {
+        if (!reading) break;
+        m_tabs->setCurrentWidget(m_second);
+        reading.money(box);
+    }
+    if (!reading) return;
+    const QString own = m_doc.key();
+    const PostingPlan plan = opticalPostingPlan(s, own, m_doc.snapshot());
+    if (plan.stale == db::Stale::Deleted) {
+        ui::prompter().message(db::kDeletedMeanwhile, ui::Icon::Warning, kCaption);
+        return;
+    }
     if (!plan.result) {
-        ui::prompter().message(plan.result.message,
-                               plan.deletedMeanwhile ? ui::Icon::Warning : ui::Icon::Warning, kCaption);
+        ui::prompter().message(plan.result.message, ui::Icon::Warning, kCaption);
         return;
     }
+    // Asked before the postings, whose answers rest on the order as stored now.
     bool overwrite = false;
-    if (plan.changedMeanwhile) {
+    if (plan.stale == db::Stale::Changed) {
         if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
         overwrite = true;
     }
@@ -252,45 +253,44 @@ void Atendimento::grava()
     if (plan.parts.askBalance() &&
         ui::prompter().yesNo(kOpticalBalanceQuestion, kCaption) == ui::Answer::Yes)
         approved.balance = plan.parts.balance;
-    OpticalSaved saved = saveOpticalOrder(s, m_own, approved, loaded, overwrite);
-    // Changed between the questions and the save: asked once more, the postings still checked.
-    if (saved.changedMeanwhile) {
-        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
-        saved = saveOpticalOrder(s, m_own, approved, loaded, true);
-    }
-    if (!saved.result) {
-        ui::prompter().message(saved.result.message,
-                               saved.deletedMeanwhile ? ui::Icon::Warning : ui::Icon::Critical, kCaption);
-        return;
-    }
+    OpticalSaved saved;
+    const bool written = ui::saveChecked(
+        [&](bool again) {
+            saved = saveOpticalOrder(s, own, approved, m_doc.snapshot(), overwrite || again);
+            return saved.outcome();
+        },
+        kCaption);
+    if (!written) return;
     m_first->number->setText(saved.number);
-    m_own = saved.number;
-    m_loaded = saved.stored;
+    m_doc.loaded(saved.stored, QStringLiteral("atendimento nº %1 - %2").arg(saved.number, s.value("k1")));
     if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
     ui::prompter().message(kSavedMessage, ui::Icon::Information, kCaption);
 }
 
 void Atendimento::exclui()
 {
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente excluir este cadastro?"), kCaption) != ui::Answer::Yes)
+    // Only the order loaded or saved here is deleted, whatever number was typed over it since; a
+    // new order was never stored, and its number may be another station's.
+    if (!m_doc.has()) {
+        if (ui::prompter().yesNo(QStringLiteral("Deseja realmente excluir este cadastro?"), kCaption) == ui::Answer::Yes)
+            novo();
         return;
-    // A new order on the screen was never stored: its number may belong to another station's.
-    if (!m_own.isEmpty() && m_own == opticalNumberText(m_first->number->text())) {
-        bool deleted = false;
-        const db::Result r = deleteOpticalOrder(m_own, &deleted);
-        if (!r) {
-            ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
-            return;
-        }
-        if (deleted) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, kCaption);
     }
+    if (!ui::confirmDeletion(m_doc.caption(), kCaption)) return;
+    bool deleted = false;
+    const db::Result r = deleteOpticalOrder(m_doc.key(), &deleted);
+    if (!r) {
+        ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        return;
+    }
+    if (deleted) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, kCaption);
     novo();
 }
 
 void Atendimento::imprime()
 {
     // The order printed is the one on the screen as stored, never a number typed over it.
-    const QString n = m_own;
+    const QString n = m_doc.key();
     QString error;
     if (n.isEmpty() || n != opticalNumberText(m_first->number->text()) || !opticalOrderExists(n, &error)) {
         ui::prompter().message(error.isEmpty() ? kOpticalPrintUnsaved : error, ui::Icon::None, kCaption);
@@ -311,7 +311,7 @@ void Atendimento::historico()
     if (m_first->customer->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Selecione o cliente antes."), ui::Icon::None, kCaption);
         m_tabs->setCurrentWidget(m_first);
-        focusLater(m_first->customer);
+        ui::focusLater(m_first->customer);
         return;
     }
     auto* h = new atehisto(this, m_first->customer->currentText());
@@ -324,12 +324,12 @@ void Atendimento::lookUpPayer()
     const std::optional<Payer> p = payerOf(m_second->payer->currentText(), &error);
     if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
     if (!p) return;
-    setTextOf(field("k43"), p->document);
-    setTextOf(field("k45"), p->street);
-    setTextOf(field("k46"), p->district);
-    setTextOf(field("k47"), p->city);
-    setTextOf(field("k48"), p->state);
-    setTextOf(field("k51"), p->phone);
+    m_fields.setTexts({{QStringLiteral("k43"), p->document},
+                       {QStringLiteral("k45"), p->street},
+                       {QStringLiteral("k46"), p->district},
+                       {QStringLiteral("k47"), p->city},
+                       {QStringLiteral("k48"), p->state},
+                       {QStringLiteral("K51"), p->phone}});
 }
 
 void Atendimento::proposeBalance()

@@ -2,6 +2,8 @@
 // The optical order screen: one customer's prescription, frame, lab and mounting work, payer
 // and money; its save posts the deposit to the cash book and the balance to the receivables.
 
+#include "common/ui/document.h"
+#include "common/ui/fieldset.h"
 #include "frontdesk/core/optical.h"
 
 #include <QDialog>
@@ -43,14 +45,13 @@ private:
     void lookUpPayer();
     void proposeBalance();
     void pickDate(QLineEdit* field);
-    QWidget* field(const QString& column) const;
 
     QTabWidget* m_tabs = nullptr;
     OpticalFirstPage* m_first = nullptr;
     OpticalSecondPage* m_second = nullptr;
     OpticalSearchPage* m_search = nullptr;
-    QString m_own;        // the number the order on the screen was loaded or saved under
-    std::optional<OpticalSheet> m_loaded;   // that order as it was loaded or saved
+    ui::FieldSet m_fields{this};
+    ui::LoadedDocument m_doc;   // the order loaded or saved: its number and stored columns
 };
 
 // "Histórico de Atendimento": the stored orders of one customer, read-only.

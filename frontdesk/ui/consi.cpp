@@ -1,6 +1,4 @@
 #include "frontdesk/ui/consi.h"
-#include "frontdesk/ui/widgettext.h"
-#include "frontdesk/ui/hooks.h"
 #include "frontdesk/screens.h"
 
 #include "common/dates.h"
@@ -8,6 +6,8 @@
 #include "common/format.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
+#include "common/ui/widgethelpers.h"
 #include "common/ui/leaving.h"
 #include "common/ui/listentry.h"
 #include "common/ui/pagedmodel.h"
@@ -71,19 +71,14 @@ const QList<std::pair<const char*, const char*>> kHints{
     {"A43", " DIGITE A PORCENTAGEM DE ACRÉSCIMO DO PEDIDO E TECLE [ENTER]."},
     {"A45", " VALOR TOTAL DO PEDIDO, CLIQUE NO BOTÃO INCLUI."}};
 
-QComboBox* combo(QWidget* parent, const char* name, bool editable = true)
+QComboBox* combo(ui::FieldSet& f, const char* name, bool editable = true)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
+    return f.combo(QLatin1String(name), {}, editable);
 }
 
-QLineEdit* line(QWidget* parent, const char* name, int width = 0)
+QLineEdit* line(ui::FieldSet& f, const char* name, int width = 0)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit* e = f.line(QLatin1String(name));
     if (width > 0) e->setMaximumWidth(width);
     return e;
 }
@@ -118,21 +113,19 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
         {QStringLiteral("Command23"), QStringLiteral("Pesquisa"), QStringLiteral(">Pesquisa"), [this] { pesquisa(); }},
         {QStringLiteral("Command1"), QStringLiteral("Impressão"), QStringLiteral(">Impressão"), [this] { impressao(); }},
         {QStringLiteral("Command7"), QStringLiteral("Volta"), QStringLiteral(">Volta"), [this] { close(); }}};
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
     for (const auto& [name, cap, menuCaption, run] : commands) {
-        const std::function<void()> act = [this, run] {
-            ui::leaveFocusedField(this);
-            run();
-        };
-        ui::addCommand(this, bar, nullptr, name, cap, act)->setFocusPolicy(Qt::NoFocus);
-        connect(menu->addAction(menuCaption), &QAction::triggered, this, act);
+        cmd->button(name, cap, run)->setFocusPolicy(Qt::NoFocus);
+        cmd->wire(menu->addAction(menuCaption), run);
     }
     auto* help = button(this, "Image1", QStringLiteral("Ajuda"));
     help->setFocusPolicy(Qt::NoFocus);
-    connect(help, &QPushButton::clicked, this, [this] { ajuda(); });
+    cmd->wire(help, [this] { ajuda(); });
     bar->addWidget(help);
     bar->addStretch(1);
     bar->addWidget(caption(this, QStringLiteral("USAR TABELA:")));
-    m_table = combo(this, "Combo3", false);
+    m_table = combo(m_fields, "Combo3", false);
     m_table->addItems({kTable1, kTable2, kTable3});
     bar->addWidget(m_table);
     bar->addSpacing(12);
@@ -154,14 +147,14 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     // ---- "&Dados do Vendedor"
     auto* seller = new QWidget(m_tabs);
     auto* sg = new QGridLayout(seller);
-    m_seller = combo(seller, "A1");
+    m_seller = combo(m_fields, "A1");
     ui::comboTypeAhead(m_seller);
-    m_state = combo(seller, "A13");
+    m_state = combo(m_fields, "A13");
     m_state->setMaximumWidth(80);
-    m_position = combo(seller, "A22");
-    auto* date = line(seller, "A3", 110);
+    m_position = combo(m_fields, "A22");
+    auto* date = line(m_fields, "A3", 110);
     ui::periodBox(date);
-    auto* number = line(seller, "NP", 90);
+    auto* number = line(m_fields, "NP", 90);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
     number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
     int r = 0;
@@ -171,24 +164,24 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     sg->addWidget(date, r, 5);
     ++r;
     sg->addWidget(caption(seller, QStringLiteral("TELEFONE:")), r, 0);
-    sg->addWidget(line(seller, "A4"), r, 1);
+    sg->addWidget(line(m_fields, "A4"), r, 1);
     sg->addWidget(caption(seller, QStringLiteral("FAX:")), r, 2);
-    sg->addWidget(line(seller, "A6"), r, 3);
+    sg->addWidget(line(m_fields, "A6"), r, 3);
     ++r;
     sg->addWidget(caption(seller, QStringLiteral("ENDEREÇO:")), r, 0);
-    sg->addWidget(line(seller, "A9"), r, 1, 1, 3);
+    sg->addWidget(line(m_fields, "A9"), r, 1, 1, 3);
     sg->addWidget(caption(seller, QStringLiteral("BAIRRO:")), r, 4);
-    sg->addWidget(line(seller, "A11"), r, 5);
+    sg->addWidget(line(m_fields, "A11"), r, 5);
     ++r;
     sg->addWidget(caption(seller, QStringLiteral("CIDADE:")), r, 0);
-    sg->addWidget(line(seller, "A12"), r, 1);
+    sg->addWidget(line(m_fields, "A12"), r, 1);
     sg->addWidget(caption(seller, QStringLiteral("UF:")), r, 2);
     sg->addWidget(m_state, r, 3);
     ++r;
     sg->addWidget(caption(seller, QStringLiteral("CPF:")), r, 0);
-    sg->addWidget(line(seller, "A24"), r, 1);
+    sg->addWidget(line(m_fields, "A24"), r, 1);
     sg->addWidget(caption(seller, QStringLiteral("INSC. ESTADUAL / RG:")), r, 2);
-    sg->addWidget(line(seller, "A25"), r, 3);
+    sg->addWidget(line(m_fields, "A25"), r, 3);
     ++r;
     auto* positions = button(seller, "Command2", QStringLiteral("..."));
     positions->setToolTip(QStringLiteral("Posições"));
@@ -211,7 +204,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* clauses = new QGroupBox(QStringLiteral("CONDIÇÃO DA CONSIGNAÇÃO:"), seller);
     auto* cl = new QVBoxLayout(clauses);
     cl->setSpacing(2);
-    for (int i = 1; i <= 8; ++i) cl->addWidget(line(clauses, QStringLiteral("CC%1").arg(i).toLatin1().constData()));
+    for (int i = 1; i <= 8; ++i) cl->addWidget(line(m_fields, QStringLiteral("CC%1").arg(i).toLatin1().constData()));
     auto* clauseRow = new QHBoxLayout;
     auto* saveClauses = button(clauses, "Command3", QStringLiteral("< Grava >"));
     clauseRow->addWidget(saveClauses);
@@ -229,18 +222,20 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* items = new QWidget(m_tabs);
     auto* iv = new QVBoxLayout(items);
     auto* entry = new QGridLayout;
-    auto* quantity = line(items, "P1", 80);
-    decimalBox(quantity);
-    m_code = combo(items, "P2");
+    auto* quantity = line(m_fields, "P1", 80);
+    ui::decimalBox(quantity, ui::Decimal::Quantity);
+    ui::setEmptyText(quantity, QString());
+    m_code = combo(m_fields, "P2");
     m_code->setMinimumWidth(130);
-    m_description = combo(items, "P3");
+    m_description = combo(m_fields, "P3");
     m_description->setMinimumWidth(360);
-    auto* unit = line(items, "P4", 60);
-    auto* stock = line(items, "P5", 80);
+    auto* unit = line(m_fields, "P4", 60);
+    auto* stock = line(m_fields, "P5", 80);
     stock->setReadOnly(true);
     stock->setFocusPolicy(Qt::NoFocus);
-    auto* price = line(items, "P6", 110);
-    decimalBox(price);
+    auto* price = line(m_fields, "P6", 110);
+    ui::decimalBox(price, ui::Decimal::Quantity);
+    ui::setEmptyText(price, QString());
     const QList<std::pair<QString, QWidget*>> entryFields{{QStringLiteral("QTDA.:"), quantity},
                                                           {QStringLiteral("CÓDIGO:"), m_code},
                                                           {QStringLiteral("DESCRIÇÃO DO PRODUTO:"), m_description},
@@ -253,7 +248,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     entry->setColumnStretch(2, 1);
     iv->addLayout(entry);
-    for (const char* hidden : {"IPI", "C1", "C2"}) line(items, hidden)->hide();
+    for (const char* hidden : {"IPI", "C1", "C2"}) line(m_fields, hidden)->hide();
     m_grid = new QTableWidget(0, 8, items);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setHorizontalHeaderLabels(kGridHeads);
@@ -264,11 +259,11 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_grid->setFocusPolicy(Qt::ClickFocus);
     iv->addWidget(m_grid, 1);
     auto* sums = new QHBoxLayout;
-    auto* pieces = line(items, "PC", 90);
+    auto* pieces = line(m_fields, "PC", 90);
     pieces->setReadOnly(true);
     pieces->setFocusPolicy(Qt::NoFocus);
     pieces->setAlignment(Qt::AlignRight);
-    auto* productsTotal = line(items, "TL", 130);
+    auto* productsTotal = line(m_fields, "TL", 130);
     productsTotal->setReadOnly(true);
     productsTotal->setFocusPolicy(Qt::NoFocus);
     productsTotal->setAlignment(Qt::AlignRight);
@@ -284,17 +279,17 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* more = new QWidget(m_tabs);
     auto* mg = new QGridLayout(more);
     mg->addWidget(caption(more, QStringLiteral("DATA PARA ACERTO:")), 0, 0);
-    mg->addWidget(line(more, "A19", 200), 0, 1);
+    mg->addWidget(line(m_fields, "A19", 200), 0, 1);
     mg->addWidget(caption(more, QStringLiteral("OBSERVAÇÕES:")), 1, 0, Qt::AlignTop);
-    m_remarks = new QPlainTextEdit(more);
-    m_remarks->setObjectName(QStringLiteral("A36"));
+    m_remarks = m_fields.add(new QPlainTextEdit(more), QStringLiteral("A36"));
     m_remarks->setTabChangesFocus(true);
     mg->addWidget(m_remarks, 1, 1);
     auto* totals = new QGroupBox(QStringLiteral("TOTAIS"), more);
     auto* tg = new QGridLayout(totals);
-    auto amountBox = [totals](const char* name) {
-        QLineEdit* e = line(totals, name, 130);
-        decimalBox(e);
+    auto amountBox = [this](const char* name) {
+        QLineEdit* e = line(m_fields, name, 130);
+        ui::decimalBox(e, ui::Decimal::Quantity);
+        ui::setEmptyText(e, QString());
         return e;
     };
     tg->addWidget(caption(totals, QStringLiteral("TOTAL PRODUTOS...................")), 0, 0);
@@ -316,20 +311,18 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     mg->setRowStretch(1, 1);
     m_tabs->addTab(more, QStringLiteral("Dados A&dicionais"));
 
-    m_bar = line(this, "BARRA");
+    m_bar = line(m_fields, "BARRA");
     m_bar->setReadOnly(true);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     root->addWidget(m_bar);
 
     // The seller's page in the order a person fills it (the boxes were built row by row).
-    QWidget* previous = nullptr;
+    QList<QWidget*> sellerOrder;
     for (const char* n : {"A1", "A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1", "CC2",
-                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8"}) {
-        QWidget* w = findChild<QWidget*>(QLatin1String(n));
-        if (previous) setTabOrder(previous, w);
-        previous = w;
-    }
+                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8"})
+        sellerOrder << findChild<QWidget*>(QLatin1String(n));
+    ui::setEnterOrder(this, sellerOrder);
     // Enter goes P1, P2, P3, P4, P6; leaving P6 adds the line and comes back to P1.
     setTabOrder(quantity, m_code);
     setTabOrder(m_code, m_description);
@@ -341,10 +334,10 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
         if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) hint(w, QString::fromUtf8(text));
     ui::onLeave(m_seller, [this] {
         const QMap<QString, QString> found = sellerContact(m_seller->currentText());
-        for (auto it = found.begin(); it != found.end(); ++it) setText(it.key().toLatin1().constData(), it.value());
+        for (auto it = found.begin(); it != found.end(); ++it) m_fields.setText(it.key().toLatin1().constData(), it.value());
     });
     auto customerLookUp = [this](const char* field) {
-        const QString typed = text(field);
+        const QString typed = m_fields.text(field);
         if (typed.trimmed().isEmpty()) return;
         QString error;
         const QMap<QString, QString> found = customerContact(QLatin1String(field), typed, &error);
@@ -353,56 +346,56 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
             return;
         }
         if (found.isEmpty()) return;
-        for (auto it = found.begin(); it != found.end(); ++it) setText(it.key().toLatin1().constData(), it.value());
-        if (QLatin1String(field) == QLatin1String("A4")) focusLater(m_position);
+        for (auto it = found.begin(); it != found.end(); ++it) m_fields.setText(it.key().toLatin1().constData(), it.value());
+        if (QLatin1String(field) == QLatin1String("A4")) ui::focusLater(m_position);
     };
-    ui::onLeave(box("A24"), [customerLookUp] { customerLookUp("A24"); });
-    ui::onLeave(box("A4"), [customerLookUp] { customerLookUp("A4"); });
+    ui::onLeave(m_fields.box("A24"), [customerLookUp] { customerLookUp("A24"); });
+    ui::onLeave(m_fields.box("A4"), [customerLookUp] { customerLookUp("A4"); });
     ui::onEnter(quantity, [this] {
-        box("C1")->clear();
-        box("C2")->clear();
+        m_fields.box("C1")->clear();
+        m_fields.box("C2")->clear();
     });
     ui::onLeave(m_code, [this] { lookUpCode(); });
     ui::onLeave(m_description, [this] { lookUpDescription(); });
     ui::onLeave(price, [this] { addLine(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { removeLine(row); });
-    ui::onEnter(box("IP"), [this] {
-        setText("IP", ipiTotal(m_lines));
-        box("IP")->selectAll();
+    ui::onEnter(m_fields.box("IP"), [this] {
+        m_fields.setText("IP", ipiTotal(m_lines));
+        m_fields.box("IP")->selectAll();
     });
-    ui::onLeave(box("IP"), [this] {
-        setText("A45", totalWithIpi(text("A39"), text("IP")));
-        focusLater(box("A41"));
+    ui::onLeave(m_fields.box("IP"), [this] {
+        m_fields.setText("A45", totalWithIpi(m_fields.text("A39"), m_fields.text("IP")));
+        ui::focusLater(m_fields.box("A41"));
     });
-    ui::onLeave(box("A41"), [this] {
-        if (text("A41").trimmed().isEmpty()) setText("A41", QStringLiteral("0,00"));
-        const DiscountStep d = leaveDiscount(text("A39"), text("A41"), text("IP"), text("A44"));
-        setText("A42", d.discount);
-        setText("A45", d.total);
+    ui::onLeave(m_fields.box("A41"), [this] {
+        if (m_fields.text("A41").trimmed().isEmpty()) m_fields.setText("A41", QStringLiteral("0,00"));
+        const DiscountStep d = leaveDiscount(m_fields.text("A39"), m_fields.text("A41"), m_fields.text("IP"), m_fields.text("A44"));
+        m_fields.setText("A42", d.discount);
+        m_fields.setText("A45", d.total);
     });
-    ui::onLeave(box("A43"), [this] {
-        if (text("A43").trimmed().isEmpty()) setText("A43", QStringLiteral("0,00"));
-        if (const auto s = leaveSurcharge(text("A39"), text("A43"), text("A42"), text("IP"))) {
-            setText("A44", s->surcharge);
-            setText("A45", s->total);
+    ui::onLeave(m_fields.box("A43"), [this] {
+        if (m_fields.text("A43").trimmed().isEmpty()) m_fields.setText("A43", QStringLiteral("0,00"));
+        if (const auto s = leaveSurcharge(m_fields.text("A39"), m_fields.text("A43"), m_fields.text("A42"), m_fields.text("IP"))) {
+            m_fields.setText("A44", s->surcharge);
+            m_fields.setText("A45", s->total);
         }
     });
     for (const char* name : {"A39", "A42", "A44", "IP"})
-        ui::onLeave(box(name), [this, name] {
-            if (text(name).trimmed().isEmpty()) setText(name, QStringLiteral("0,00"));
+        ui::onLeave(m_fields.box(name), [this, name] {
+            if (m_fields.text(name).trimmed().isEmpty()) m_fields.setText(name, QStringLiteral("0,00"));
         });
-    ui::onLeave(box("A45"), [this] {
-        const std::optional<Money> m = Money::parse(text("A45"));
-        setText("A45", m ? fmt::money(*m) : QStringLiteral("0,00"));
+    ui::onLeave(m_fields.box("A45"), [this] {
+        const std::optional<Money> m = Money::parse(m_fields.text("A45"));
+        m_fields.setText("A45", m ? fmt::money(*m) : QStringLiteral("0,00"));
     });
     ui::onLeave(number, [this] {
-        if (!text("NP").trimmed().isEmpty()) setText("NP", consignmentNumberText(text("NP")));
+        if (!m_fields.text("NP").trimmed().isEmpty()) m_fields.setText("NP", consignmentNumberText(m_fields.text("NP")));
     });
-    connect(load, &QPushButton::clicked, this, [this] { busca(); });
-    connect(change, &QPushButton::clicked, this, [this] { altera(); });
-    connect(saveClauses, &QPushButton::clicked, this, [this] { gravaClausulas(); });
-    connect(positions, &QPushButton::clicked, this, [this] { editaPosicoes(); });
-    connect(next, &QPushButton::clicked, this, [this] { tela2(); });
+    cmd->wire(load, [this] { busca(); });
+    cmd->wire(change, [this] { altera(); });
+    cmd->wire(saveClauses, [this] { gravaClausulas(); });
+    cmd->wire(positions, [this] { editaPosicoes(); });
+    cmd->wire(next, [this] { tela2(); });
 
     // Esc closes this screen only: the other open screens keep their work.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -415,7 +408,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     const ConsignmentOpening o = openConsignment();
     m_position->addItems(o.positions);
     m_position->setEditText(QString());
-    for (int i = 0; i < 8; ++i) setText(QStringLiteral("CC%1").arg(i + 1).toLatin1().constData(), o.clauses.value(i));
+    for (int i = 0; i < 8; ++i) m_fields.setText(QStringLiteral("CC%1").arg(i + 1).toLatin1().constData(), o.clauses.value(i));
     m_seller->addItems(o.sellers);
     m_seller->setEditText(QString());
     m_rate->setText(o.rate);
@@ -429,35 +422,8 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
                    [](const QString& prefix) { return products::codeStartingWith(prefix); });
     if (!o.errors.isEmpty()) ui::prompter().message(o.errors.first(), ui::Icon::Critical);
     limpa();
-    setText("NP", o.number);
+    m_fields.setText("NP", o.number);
     resize(1000, 640);
-}
-
-QLineEdit* CONSI::box(const char* name) const
-{
-    return findChild<QLineEdit*>(QLatin1String(name));
-}
-
-QString CONSI::text(const char* name) const
-{
-    QWidget* w = findChild<QWidget*>(QLatin1String(name));
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
-    return {};
-}
-
-void CONSI::setText(const char* name, const QString& value)
-{
-    QWidget* w = findChild<QWidget*>(QLatin1String(name));
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (name == QLatin1String("A3")) ui::setDateText(e, value);
-        else e->setText(value);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        c->setEditText(value);
-    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->setPlainText(value);
-    }
 }
 
 void CONSI::hint(QWidget* field, const QString& hintText)
@@ -468,9 +434,9 @@ void CONSI::hint(QWidget* field, const QString& hintText)
 ConsignmentSheet CONSI::sheet() const
 {
     ConsignmentSheet s;
-    s.number = text("NP");
-    for (const QString& f : consignmentHeaderFields()) s.fields[f] = text(f.toLatin1().constData());
-    s.fields["A3"] = ui::dateText(box("A3"));
+    s.number = m_fields.text("NP");
+    for (const QString& f : consignmentHeaderFields()) s.fields[f] = m_fields.text(f);
+    s.fields["A3"] = ui::dateText(m_fields.box("A3"));
     s.lines = m_lines;
     return s;
 }
@@ -478,7 +444,7 @@ ConsignmentSheet CONSI::sheet() const
 QStringList CONSI::clauses() const
 {
     QStringList out;
-    for (int i = 1; i <= 8; ++i) out << text(QStringLiteral("CC%1").arg(i).toLatin1().constData());
+    for (int i = 1; i <= 8; ++i) out << m_fields.text(QStringLiteral("CC%1").arg(i));
     return out;
 }
 
@@ -499,26 +465,26 @@ void CONSI::showLines()
 
 void CONSI::showTotals()
 {
-    const ConsignmentTotals t = consignmentTotals(m_lines, text("A41"), text("A43"), text("IP"));
-    setText("PC", t.pieces);
-    setText("TL", t.products);
-    setText("A39", t.products);
-    setText("A42", t.discount);
-    setText("A44", t.surcharge);
-    setText("A45", t.total);
+    const ConsignmentTotals t = consignmentTotals(m_lines, m_fields.text("A41"), m_fields.text("A43"), m_fields.text("IP"));
+    m_fields.setText("PC", t.pieces);
+    m_fields.setText("TL", t.products);
+    m_fields.setText("A39", t.products);
+    m_fields.setText("A42", t.discount);
+    m_fields.setText("A44", t.surcharge);
+    m_fields.setText("A45", t.total);
 }
 
 void CONSI::clearEntry()
 {
-    for (const char* n : {"P1", "P4", "P6"}) box(n)->clear();
+    for (const char* n : {"P1", "P4", "P6"}) m_fields.box(n)->clear();
     m_code->setEditText(QString());
     m_description->setEditText(QString());
-    setText("P5", QStringLiteral("0"));
+    m_fields.setText("P5", QStringLiteral("0"));
 }
 
 void CONSI::lookUpCode()
 {
-    box("IPI")->clear();
+    m_fields.box("IPI")->clear();
     const QString typed = m_code->currentText().trimmed();
     if (typed.isEmpty() || typed == kKitCode) return;
     ui::BusyCursor busy;
@@ -530,12 +496,12 @@ void CONSI::lookUpCode()
     if (!p.found) return;
     m_code->setEditText(p.code);
     m_description->setEditText(p.description);
-    setText("P4", p.unit);
-    setText("P5", p.stock);
-    setText("IPI", p.ipi);
-    setText("C1", p.commission);
-    if (p.price) setText("P6", *p.price);
-    focusLater(box("P6"));
+    m_fields.setText("P4", p.unit);
+    m_fields.setText("P5", p.stock);
+    m_fields.setText("IPI", p.ipi);
+    m_fields.setText("C1", p.commission);
+    if (p.price) m_fields.setText("P6", *p.price);
+    ui::focusLater(m_fields.box("P6"));
 }
 
 void CONSI::lookUpDescription()
@@ -543,7 +509,7 @@ void CONSI::lookUpDescription()
     const QString typed = m_description->currentText().trimmed();
     if (typed.isEmpty() || !m_code->currentText().trimmed().isEmpty()) return;
     ui::BusyCursor busy;
-    box("IPI")->clear();
+    m_fields.box("IPI")->clear();
     const ConsignmentProduct p = consignmentProductByDescription(typed, m_table->currentText(), m_rate->text());
     if (!p.error.isEmpty()) {
         ui::prompter().message(p.error, ui::Icon::Critical);
@@ -552,11 +518,11 @@ void CONSI::lookUpDescription()
     if (p.found) {
         m_code->setEditText(p.code);
         m_description->setEditText(p.description);
-        setText("P4", p.unit);
-        setText("P5", p.stock);
-        setText("IPI", p.ipi);
-        setText("C1", p.commission);
-        if (p.price) setText("P6", *p.price);
+        m_fields.setText("P4", p.unit);
+        m_fields.setText("P5", p.stock);
+        m_fields.setText("IPI", p.ipi);
+        m_fields.setText("C1", p.commission);
+        if (p.price) m_fields.setText("P6", *p.price);
     }
     QString error;
     const std::optional<QList<KitRow>> kit = kitRows(typed, &error);
@@ -566,16 +532,16 @@ void CONSI::lookUpDescription()
     }
     if (!kit->isEmpty()) {
         m_code->setEditText(kKitCode);
-        setText("P4", QStringLiteral("CONJ"));
-        setText("P6", kitPrice(*kit, m_rate->text()));
+        m_fields.setText("P4", QStringLiteral("CONJ"));
+        m_fields.setText("P6", kitPrice(*kit, m_rate->text()));
     }
 }
 
 void CONSI::addLine()
 {
-    if (text("P6").trimmed().isEmpty()) setText("P6", QStringLiteral("0,00"));
-    ConsignmentEntry e{text("P1"), m_code->currentText().trimmed(), m_description->currentText().trimmed(), text("P4"),
-                text("P6"), text("IPI"), text("C1")};
+    if (m_fields.text("P6").trimmed().isEmpty()) m_fields.setText("P6", QStringLiteral("0,00"));
+    ConsignmentEntry e{m_fields.text("P1"), m_code->currentText().trimmed(), m_description->currentText().trimmed(), m_fields.text("P4"),
+                m_fields.text("P6"), m_fields.text("IPI"), m_fields.text("C1")};
     QList<KitRow> kit;
     if (e.code == kKitCode && !e.quantity.trimmed().isEmpty()) {
         QString error;
@@ -588,11 +554,11 @@ void CONSI::addLine()
     }
     const EntryResult r = makeEntryLines(e, kit);
     if (r.outcome == EntryOutcome::NeedQuantity) {
-        focusLater(box("P1"));
+        ui::focusLater(m_fields.box("P1"));
         return;
     }
     if (r.outcome != EntryOutcome::Added) return;
-    if (e.code != kKitCode) setText("C2", r.lines.first().commission);
+    if (e.code != kKitCode) m_fields.setText("C2", r.lines.first().commission);
     m_lines << r.lines;
     showLines();
     showTotals();
@@ -607,7 +573,7 @@ void CONSI::addLine()
         }
     }
     clearEntry();
-    focusLater(box("P1"));
+    ui::focusLater(m_fields.box("P1"));
 }
 
 void CONSI::removeLine(int row)
@@ -628,49 +594,49 @@ void CONSI::removeLine(int row)
     const QList<int> rows = rowsToRemove(m_lines, row);
     if (rows.isEmpty()) return;
     const ConsignmentLine& l = m_lines[row];
-    setText("P1", l.quantity);
+    m_fields.setText("P1", l.quantity);
     m_code->setEditText(l.code);
     m_description->setEditText(l.description);
-    setText("P4", l.unit);
-    setText("P6", l.price);
+    m_fields.setText("P4", l.unit);
+    m_fields.setText("P6", l.price);
     for (int i = int(rows.size()) - 1; i >= 0; --i) m_lines.removeAt(rows[i]);
     showLines();
     showTotals();
-    focusLater(box("P1"));
+    ui::focusLater(m_fields.box("P1"));
 }
 
 void CONSI::limpa()
 {
-    for (const char* n : {"A19", "A4", "A6", "A9", "A11", "A12", "A24", "A25", "P1", "P4", "P5"}) box(n)->clear();
+    for (const char* n : {"A19", "A4", "A6", "A9", "A11", "A12", "A24", "A25", "P1", "P4", "P5"}) m_fields.box(n)->clear();
     m_remarks->clear();
     m_state->setEditText(QString());
     m_seller->setEditText(QString());
     m_code->setEditText(QString());
     m_description->setEditText(QString());
-    setText("A3", dates::today());
-    for (const char* n : {"IP", "A39", "A41", "A42", "A43", "A44", "A45", "P6", "TL"}) setText(n, QStringLiteral("0,00"));
-    setText("PC", QStringLiteral("0"));
+    m_fields.setText("A3", dates::today());
+    for (const char* n : {"IP", "A39", "A41", "A42", "A43", "A44", "A45", "P6", "TL"}) m_fields.setText(n, QStringLiteral("0,00"));
+    m_fields.setText("PC", QStringLiteral("0"));
     m_lines.clear();
     showLines();
     m_loaded.clear();
-    setText("NP", proposedConsignmentNumber());
+    m_fields.setText("NP", proposedConsignmentNumber());
     m_tabs->setCurrentIndex(0);
-    focusLater(m_seller);
+    ui::focusLater(m_seller);
 }
 
 void CONSI::limpa1()
 {
     for (const char* n : {"A19", "A4", "A6", "A9", "A11", "A12", "A24", "A25", "P1", "P4", "P5", "P6", "A39", "A41",
                           "A42", "A43", "A44", "A45"})
-        box(n)->clear();
+        m_fields.box(n)->clear();
     m_remarks->clear();
     m_state->setEditText(QString());
     m_seller->setEditText(QString());
     m_code->setEditText(QString());
     m_description->setEditText(QString());
-    setText("A3", dates::today());
-    setText("TL", QStringLiteral("0,00"));
-    setText("PC", QStringLiteral("0"));
+    m_fields.setText("A3", dates::today());
+    m_fields.setText("TL", QStringLiteral("0,00"));
+    m_fields.setText("PC", QStringLiteral("0"));
     m_tabs->setCurrentIndex(0);
     m_lines.clear();
     showLines();
@@ -678,9 +644,9 @@ void CONSI::limpa1()
 
 void CONSI::busca()
 {
-    const QString number = consignmentNumberText(text("NP"));
+    const QString number = consignmentNumberText(m_fields.text("NP"));
     if (number.trimmed().isEmpty()) return;
-    setText("NP", number);
+    m_fields.setText("NP", number);
     limpa1();
     ui::BusyCursor busy;
     const LoadedConsignment l = loadConsignment(number);
@@ -690,12 +656,12 @@ void CONSI::busca()
     }
     m_loaded = l.stored ? number : QString();
     if (l.sheet.lines.isEmpty()) return;
-    for (const QString& f : consignmentHeaderFields()) setText(f.toLatin1().constData(), l.sheet.fields.value(f));
+    for (const QString& f : consignmentHeaderFields()) m_fields.setText(f.toLatin1().constData(), l.sheet.fields.value(f));
     m_lines = l.sheet.lines;
     showLines();
     const ConsignmentTotals t = consignmentTotals(m_lines, {}, {}, {});
-    setText("PC", t.pieces);
-    setText("TL", t.products);
+    m_fields.setText("PC", t.pieces);
+    m_fields.setText("TL", t.products);
 }
 
 void CONSI::grava()
@@ -706,11 +672,11 @@ void CONSI::grava()
                                s.refusal == ConsignmentRefusal::Failed ? ui::Icon::Critical : ui::Icon::Information);
         if (s.refusal == ConsignmentRefusal::NoConsignee) {
             m_tabs->setCurrentIndex(0);
-            focusLater(m_seller);
+            ui::focusLater(m_seller);
         }
         return;
     }
-    setText("NP", s.number);
+    m_fields.setText("NP", s.number);
     m_loaded = s.number;
     if (!s.notice.isEmpty()) ui::prompter().message(s.notice, ui::Icon::Information);
     ui::prompter().message(kConsignmentSaved, ui::Icon::Information);
@@ -735,7 +701,7 @@ void CONSI::apaga()
         if (s.refusal == ConsignmentRefusal::NotFound) m_loaded.clear();
         return;
     }
-    setText("NP", m_loaded);
+    m_fields.setText("NP", m_loaded);
     m_loaded.clear();
     ui::prompter().message(kConsignmentDeleted, ui::Icon::Information);
 }
@@ -781,7 +747,7 @@ void CONSI::editaPosicoes()
 void CONSI::tela2()
 {
     m_tabs->setCurrentIndex(1);
-    focusLater(box("P1"));
+    ui::focusLater(m_fields.box("P1"));
 }
 
 void CONSI::ajuda()
@@ -802,8 +768,8 @@ void CONSI::impressao()
     auto* d = new IMPEPEDc(this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     for (const char* n : {"A3", "A45", "A42", "A39", "A44"})
-        if (auto* e = d->findChild<QLineEdit*>(QLatin1String(n))) e->setText(text(n));
-    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("A3"))) e->setText(ui::dateText(box("A3")));
+        if (auto* e = d->findChild<QLineEdit*>(QLatin1String(n))) e->setText(m_fields.text(n));
+    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("A3"))) e->setText(ui::dateText(m_fields.box("A3")));
     d->setSource([this] { return sheet(); }, [this] { return clauses(); });
     ui::showScreen(d, true);
 }
@@ -816,12 +782,12 @@ pesconsi::pesconsi(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Pesquisa -> Consignações"));
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    m_from = line(this, "D1", 110);
-    m_to = line(this, "D2", 110);
+    m_from = line(m_fields, "D1", 110);
+    m_to = line(m_fields, "D2", 110);
     ui::periodBox(m_from);
     ui::periodBox(m_to);
-    m_seller = combo(this, "A1");
-    m_position = combo(this, "A22");
+    m_seller = combo(m_fields, "A1");
+    m_position = combo(m_fields, "A22");
     auto* byPeriod = button(this, "Command1", QStringLiteral("<Busca"));
     auto* bySeller = button(this, "Command2", QStringLiteral("<Busca"));
     auto* byPosition = button(this, "Command3", QStringLiteral("<Busca"));
@@ -898,7 +864,7 @@ void pesconsi::choose(int row)
     close();
     if (np) {
         np->setText(number);
-        focusLater(np);
+        ui::focusLater(np);
     }
 }
 
@@ -910,13 +876,13 @@ IMPEPEDc::IMPEPEDc(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Impressão"));
     auto* root = new QVBoxLayout(this);
     root->addWidget(caption(this, QStringLiteral("TÍTULO DO DOCUMENTO:")));
-    auto* title = line(this, "TT");
+    auto* title = line(m_fields, "TT");
     title->setText(QStringLiteral("CONSIGNAÇÃO"));
     root->addWidget(title);
     // The company's lines and the consignment's copies are held, not typed.
     for (const char* n : {"TEXT1", "A4", "A6", "A9", "A10", "A11", "A12", "A13", "A14", "A23", "IE", "A15", "A3",
                           "A39", "A42", "A44", "A45"})
-        line(this, n)->hide();
+        line(m_fields, n)->hide();
     auto* bar = new QHBoxLayout;
     auto* print = button(this, "SSCommand2", QStringLiteral("&Imprime"));
     auto* choose = button(this, "SSCommand1", QStringLiteral("&Seleciona"));

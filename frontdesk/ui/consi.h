@@ -1,6 +1,7 @@
 #pragma once
 // The consignment screen, its search and its print dialog.
 
+#include "common/ui/fieldset.h"
 #include "frontdesk/core/consignment.h"
 
 #include <QDialog>
@@ -39,9 +40,6 @@ public:
     QStringList clauses() const;
 
 private:
-    QLineEdit* box(const char* name) const;
-    QString text(const char* name) const;
-    void setText(const char* name, const QString& value);
     void showLines();
     void showTotals();
     void lookUpCode();
@@ -52,6 +50,7 @@ private:
     void clearEntry();
     void hint(QWidget* field, const QString& text);
 
+    ui::FieldSet m_fields{this};
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_grid = nullptr;
     QComboBox* m_seller = nullptr;    // A1
@@ -77,6 +76,7 @@ public:
     void choose(int row);
 
 private:
+    ui::FieldSet m_fields{this};
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     QComboBox* m_seller = nullptr;
@@ -95,6 +95,7 @@ public:
     void imprime();
 
 private:
+    ui::FieldSet m_fields{this};
     std::function<ConsignmentSheet()> m_sheet;
     std::function<QStringList()> m_clauses;
     shell::Company m_company;

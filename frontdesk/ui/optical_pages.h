@@ -1,8 +1,13 @@
 #pragma once
 // The pages of the optical order screen: the customer, dates, lab work and prescription; the
-// doctor, seller, payer, position and money; and the search with its list.
+// doctor, seller, payer, position and money; and the search with its list. Their fields are
+// declared in the screen's field set, under their column names.
 
 #include <QWidget>
+
+namespace ui {
+class FieldSet;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -16,7 +21,7 @@ namespace frontdesk {
 class OpticalFirstPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OpticalFirstPage(QWidget* parent = nullptr);
+    OpticalFirstPage(ui::FieldSet& f, QWidget* parent);
     QComboBox* customer = nullptr;     // K1
     QLineEdit* entered = nullptr;      // K2
     QLineEdit* number = nullptr;       // K3
@@ -28,7 +33,7 @@ public:
 class OpticalSecondPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OpticalSecondPage(QWidget* parent = nullptr);
+    OpticalSecondPage(ui::FieldSet& f, QWidget* parent);
     QComboBox* doctor = nullptr;       // k38
     QComboBox* seller = nullptr;       // k40
     QComboBox* payer = nullptr;        // k42
@@ -43,7 +48,7 @@ public:
 class OpticalSearchPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OpticalSearchPage(QWidget* parent = nullptr);
+    OpticalSearchPage(ui::FieldSet& f, QWidget* parent);
     QLineEdit* from = nullptr;         // D1
     QLineEdit* to = nullptr;           // D2
     QPushButton* fromCalendar = nullptr;

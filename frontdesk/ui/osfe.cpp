@@ -1,11 +1,13 @@
 #include "frontdesk/ui/osfe.h"
-#include "frontdesk/ui/widgettext.h"
 
 #include "accounts/screens.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
+#include "common/ui/widgethelpers.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/listentry.h"
@@ -42,20 +44,16 @@ namespace {
 const QString kCaption = QStringLiteral("Orçamento / Pedido - Ferramentas");
 const int kPageSize = 200;
 
-QLineEdit* box(QWidget* owner, const QString& name, int width = 0)
+QLineEdit* box(ui::FieldSet& f, const QString& name, int width = 0)
 {
-    auto* e = new QLineEdit(owner);
-    e->setObjectName(name);
+    QLineEdit* e = f.line(name);
     if (width > 0) e->setMaximumWidth(width);
     return e;
 }
 
-QComboBox* combo(QWidget* owner, const QString& name, int chars = 20)
+QComboBox* combo(ui::FieldSet& f, const QString& name, int chars = 20)
 {
-    auto* c = new QComboBox(owner);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* c = f.combo(name);
     c->setMinimumContentsLength(chars);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui::comboTypeAhead(c);
@@ -138,7 +136,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     bar->addStretch(1);
     // The shop's lines, read at opening for the operation lines and the prints.
-    for (const char* n : {"X1", "X2", "X3"}) box(this, QLatin1String(n))->hide();
+    for (const char* n : {"X1", "X2", "X3"}) box(m_fields, QLatin1String(n))->hide();
     root->addLayout(bar);
 
     m_tabs = new QTabWidget(this);
@@ -151,9 +149,9 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     {
         auto* v = new QVBoxLayout(m_listPage);
         auto* filters = new QHBoxLayout;
-        auto* type = combo(m_listPage, QStringLiteral("P1"), 14);
-        auto* position = combo(m_listPage, QStringLiteral("P2"), 16);
-        auto* customer = combo(m_listPage, QStringLiteral("P3"), 30);
+        auto* type = combo(m_fields, QStringLiteral("P1"), 14);
+        auto* position = combo(m_fields, QStringLiteral("P2"), 16);
+        auto* customer = combo(m_fields, QStringLiteral("P3"), 30);
         auto* positions = button(m_listPage, QStringLiteral("Command2"), QStringLiteral("..."));
         positions->setToolTip(QStringLiteral("Inclui ou exclui uma posição da lista"));
         filters->addWidget(label(m_listPage, QStringLiteral("TIPO:")));
@@ -178,9 +176,9 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         foot->addWidget(all);
         foot->addStretch(1);
         foot->addWidget(label(m_listPage, QStringLiteral("DOCUMENTOS:")));
-        foot->addWidget(ui::totalLabel(m_listPage, QStringLiteral("N1"), 60, QStringLiteral("0")));
+        foot->addWidget(m_fields.add(ui::totalLabel(m_listPage, QStringLiteral("N1"), 60, QStringLiteral("0")), QStringLiteral("N1")));
         foot->addWidget(label(m_listPage, QStringLiteral("TOTAL:")));
-        foot->addWidget(ui::totalLabel(m_listPage, QStringLiteral("T1"), 120, QStringLiteral("0")));
+        foot->addWidget(m_fields.add(ui::totalLabel(m_listPage, QStringLiteral("T1"), 120, QStringLiteral("0")), QStringLiteral("T1")));
         foot->addWidget(screen2);
         v->addLayout(foot);
         connect(all, &QPushButton::clicked, this, [this] { verTodos(); });
@@ -188,13 +186,13 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         connect(positions, &QPushButton::clicked, this, [this] { editPositions(); });
         connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { loadFromList(i.row()); });
         ui::onLeave(type, [this] {
-            if (!text("P1").isEmpty()) list({text("P1"), {}, {}});
+            if (!m_fields.text("P1").isEmpty()) list({m_fields.text("P1"), {}, {}});
         });
         ui::onLeave(position, [this] {
-            if (!text("P2").isEmpty()) list({text("P1"), text("P2"), {}});
+            if (!m_fields.text("P2").isEmpty()) list({m_fields.text("P1"), m_fields.text("P2"), {}});
         });
         ui::onLeave(customer, [this] {
-            if (!text("P3").isEmpty()) list({text("P1"), {}, text("P3")});
+            if (!m_fields.text("P3").isEmpty()) list({m_fields.text("P1"), {}, m_fields.text("P3")});
         });
     }
 
@@ -205,50 +203,50 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         v->setSpacing(4);
         auto* g = new QGridLayout;
         g->setVerticalSpacing(3);
-        auto* number = box(m_first, QStringLiteral("A1"), 80);
+        auto* number = box(m_fields, QStringLiteral("A1"), 80);
         number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
-        auto* date = box(m_first, QStringLiteral("A6"), 110);
+        auto* date = box(m_fields, QStringLiteral("A6"), 110);
         ui::dateBox(date);
         auto* notes = new QPlainTextEdit(m_first);
-        notes->setObjectName(QStringLiteral("A16"));
+        m_fields.add(notes, QStringLiteral("A16"));
         notes->setTabChangesFocus(true);
         notes->setFixedHeight(44);
         int r = 0;
         g->addWidget(label(m_first, QStringLiteral("NÚMERO:")), r, 0);
         g->addWidget(number, r, 1);
         g->addWidget(label(m_first, QStringLiteral("TIPO:")), r, 2);
-        g->addWidget(combo(m_first, QStringLiteral("A2"), 14), r, 3);
+        g->addWidget(combo(m_fields, QStringLiteral("A2"), 14), r, 3);
         g->addWidget(label(m_first, QStringLiteral("POSIÇÃO:")), r, 4);
-        g->addWidget(combo(m_first, QStringLiteral("A3"), 16), r, 5);
+        g->addWidget(combo(m_fields, QStringLiteral("A3"), 16), r, 5);
         g->addWidget(label(m_first, QStringLiteral("DATA:")), r, 6);
         g->addWidget(date, r, 7);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("PARA:")), r, 0);
-        g->addWidget(combo(m_first, QStringLiteral("A4"), 30), r, 1, 1, 5);
+        g->addWidget(combo(m_fields, QStringLiteral("A4"), 30), r, 1, 1, 5);
         g->addWidget(label(m_first, QStringLiteral("CONTATO:")), r, 6);
-        g->addWidget(box(m_first, QStringLiteral("A5")), r, 7);
+        g->addWidget(box(m_fields, QStringLiteral("A5")), r, 7);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("ENDEREÇO:")), r, 0);
-        g->addWidget(box(m_first, QStringLiteral("A7")), r, 1, 1, 5);
+        g->addWidget(box(m_fields, QStringLiteral("A7")), r, 1, 1, 5);
         g->addWidget(label(m_first, QStringLiteral("BAIRRO:")), r, 6);
-        g->addWidget(box(m_first, QStringLiteral("A8")), r, 7);
+        g->addWidget(box(m_fields, QStringLiteral("A8")), r, 7);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("CIDADE:")), r, 0);
-        g->addWidget(box(m_first, QStringLiteral("A9")), r, 1, 1, 3);
+        g->addWidget(box(m_fields, QStringLiteral("A9")), r, 1, 1, 3);
         g->addWidget(label(m_first, QStringLiteral("UF:")), r, 4);
-        g->addWidget(box(m_first, QStringLiteral("A10"), 50), r, 5);
+        g->addWidget(box(m_fields, QStringLiteral("A10"), 50), r, 5);
         g->addWidget(label(m_first, QStringLiteral("TELEFONE: ")), r, 6);
-        g->addWidget(box(m_first, QStringLiteral("A11")), r, 7);
+        g->addWidget(box(m_fields, QStringLiteral("A11")), r, 7);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("FAX:")), r, 0);
-        g->addWidget(box(m_first, QStringLiteral("A12")), r, 1, 1, 3);
+        g->addWidget(box(m_fields, QStringLiteral("A12")), r, 1, 1, 3);
         g->addWidget(label(m_first, QStringLiteral("COND.PGTO.:")), r, 4);
-        g->addWidget(box(m_first, QStringLiteral("A13")), r, 5);
+        g->addWidget(box(m_fields, QStringLiteral("A13")), r, 5);
         g->addWidget(label(m_first, QStringLiteral("PRAZO DE ENTREGA:")), r, 6);
-        g->addWidget(box(m_first, QStringLiteral("A14")), r, 7);
+        g->addWidget(box(m_fields, QStringLiteral("A14")), r, 7);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("VALIDADE:")), r, 0);
-        g->addWidget(box(m_first, QStringLiteral("A15")), r, 1, 1, 3);
+        g->addWidget(box(m_fields, QStringLiteral("A15")), r, 1, 1, 3);
         ++r;
         g->addWidget(label(m_first, QStringLiteral("ACOMPANHAMENTO INTERNO:")), r, 0, 1, 2);
         g->addWidget(notes, r, 2, 1, 6);
@@ -267,7 +265,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         int c = 0;
         for (const auto& [name, caption] : entry) {
             ol->addWidget(label(op, caption), 0, c);
-            QWidget* w = name == "D4" ? static_cast<QWidget*>(combo(op, name, 14)) : box(op, name);
+            QWidget* w = name == "D4" ? static_cast<QWidget*>(combo(m_fields, name, 14)) : box(m_fields, name);
             ol->addWidget(w, 1, c);
             ++c;
         }
@@ -297,7 +295,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         free->setVerticalSpacing(2);
         // Three rows of four: D8, D11, D14, D17 on the first row, D9 ... on the second.
         for (int i = 0; i < 12; ++i)
-            free->addWidget(box(m_first, QStringLiteral("D%1").arg(8 + i)), i % 3, i / 3);
+            free->addWidget(box(m_fields, QStringLiteral("D%1").arg(8 + i)), i % 3, i / 3);
         v->addLayout(free);
         auto* fin = new QHBoxLayout;
         auto* finance = button(m_first, QStringLiteral("Command6"), QStringLiteral("FINANCEIRO"));
@@ -315,11 +313,11 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     {
         auto* v = new QVBoxLayout(m_second);
         auto* entry = new QHBoxLayout;
-        auto* code = box(m_second, QStringLiteral("CD"), 130);
-        auto* quantity = box(m_second, QStringLiteral("A17"), 70);
+        auto* code = box(m_fields, QStringLiteral("CD"), 130);
+        auto* quantity = box(m_fields, QStringLiteral("A17"), 70);
         quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), quantity));
-        auto* description = box(m_second, QStringLiteral("A18"));
-        auto* price = box(m_second, QStringLiteral("A19"), 110);
+        auto* description = box(m_fields, QStringLiteral("A18"));
+        auto* price = box(m_fields, QStringLiteral("A19"), 110);
         ui::moneyBox(price);
         auto* add = button(m_second, QStringLiteral("Command3"), QStringLiteral("LANÇA"));
         entry->addWidget(label(m_second, QStringLiteral("CÓDIGO: ")));
@@ -341,9 +339,9 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         v->addWidget(m_products, 3);
         auto* foot = new QHBoxLayout;
         foot->addWidget(label(m_second, QStringLiteral("OBSERVAÇÕES: ")));
-        foot->addWidget(box(m_second, QStringLiteral("A20")), 1);
+        foot->addWidget(box(m_fields, QStringLiteral("A20")), 1);
         foot->addWidget(label(m_second, QStringLiteral("TOTAL: ")));
-        auto* total = box(m_second, QStringLiteral("A21"), 130);
+        auto* total = box(m_fields, QStringLiteral("A21"), 130);
         ui::moneyBox(total);
         foot->addWidget(total);
         v->addLayout(foot);
@@ -367,8 +365,8 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(m_first, QStringLiteral("Parte 1"));
     m_tabs->addTab(m_second, QStringLiteral("Parte 2"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_tabs->currentWidget() == m_first) focusLater(findChild<QWidget*>(QStringLiteral("A2")));
-        else if (m_tabs->currentWidget() == m_second) focusLater(findChild<QWidget*>(QStringLiteral("CD")));
+        if (m_tabs->currentWidget() == m_first) ui::focusLater(findChild<QWidget*>(QStringLiteral("A2")));
+        else if (m_tabs->currentWidget() == m_second) ui::focusLater(findChild<QWidget*>(QStringLiteral("CD")));
     });
 
     ui::onLeave(findChild<QWidget*>(QStringLiteral("A1")), [this] { carrega(); });
@@ -383,23 +381,13 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centreOnShow(this);
 }
 
-QString OSFE::text(const QString& name) const
-{
-    return textOf(findChild<QWidget*>(name));
-}
-
-void OSFE::setText(const QString& name, const QString& t)
-{
-    setTextOf(findChild<QWidget*>(name), t);
-}
-
 void OSFE::focus(const QString& name)
 {
     QWidget* w = findChild<QWidget*>(name);
     if (!w) return;
     if (m_first->isAncestorOf(w)) m_tabs->setCurrentWidget(m_first);
     else if (m_second->isAncestorOf(w)) m_tabs->setCurrentWidget(m_second);
-    focusLater(w);
+    ui::focusLater(w);
 }
 
 void OSFE::customersInto(QComboBox* c)
@@ -415,40 +403,40 @@ void OSFE::loadPositions(QComboBox* c)
     QString error;
     const QStringList items = toolingPositions(&error);
     if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical, kCaption);
-    refill(c, items);
+    ui::refill(c, items);
 }
 
 void OSFE::fillLists()
 {
     ui::BusyCursor busy;
     const ToolingShop shop = toolingShop();
-    setText("X1", shop.name);
-    setText("X2", shop.phones);
-    setText("X3", shop.address);
-    refill(findChild<QComboBox*>(QStringLiteral("D4")), registries::sellerNames());
-    for (const char* n : {"P1", "A2"}) refill(findChild<QComboBox*>(QLatin1String(n)), {kQuoteType, kServiceOrderType});
+    m_fields.setText("X1", shop.name);
+    m_fields.setText("X2", shop.phones);
+    m_fields.setText("X3", shop.address);
+    ui::refill(findChild<QComboBox*>(QStringLiteral("D4")), registries::sellerNames());
+    for (const char* n : {"P1", "A2"}) ui::refill(findChild<QComboBox*>(QLatin1String(n)), {kQuoteType, kServiceOrderType});
     for (const char* n : {"P2", "A3"}) loadPositions(findChild<QComboBox*>(QLatin1String(n)));
     for (const char* n : {"P3", "A4"}) customersInto(findChild<QComboBox*>(QLatin1String(n)));
-    setText("P1", QString());
-    setText("A3", QString());
+    m_fields.setText("P1", QString());
+    m_fields.setText("A3", QString());
 }
 
 void OSFE::limpa()
 {
-    for (int i = 8; i <= 19; ++i) setText(QStringLiteral("D%1").arg(i), QString());
+    for (int i = 8; i <= 19; ++i) m_fields.setText(QStringLiteral("D%1").arg(i), QString());
     m_tabs->setCurrentWidget(m_first);
     m_listModel->clear();
     showProducts({}, Money());
     showOperations({});
-    setText("N1", QStringLiteral("0"));
-    setText("T1", QStringLiteral("0"));
-    setText("D7", QStringLiteral("0,00"));
-    setText("A1", proposedToolingNumber());
-    setText("A2", kQuoteType);
-    setText("P1", kQuoteType);
+    m_fields.setText("N1", QStringLiteral("0"));
+    m_fields.setText("T1", QStringLiteral("0"));
+    m_fields.setText("D7", QStringLiteral("0,00"));
+    m_fields.setText("A1", proposedToolingNumber());
+    m_fields.setText("A2", kQuoteType);
+    m_fields.setText("P1", kQuoteType);
     ui::setDateText(findChild<QLineEdit*>(QStringLiteral("A6")), dates::today());
     for (const char* n : {"A4", "A5", "A7", "A8", "A9", "A10", "A11", "A12", "A13", "A14", "A15", "A16", "A20"})
-        setText(QLatin1String(n), QString());
+        m_fields.setText(QLatin1String(n), QString());
     m_own.clear();
     m_loaded.reset();
 }
@@ -459,7 +447,7 @@ void OSFE::showProducts(const QList<ToolingProductLine>& lines, const Money& tot
     m_products->setRowCount(0);
     for (const ToolingProductLine& l : lines)
         appendRow(m_products, {l.code, l.quantity, l.description, fmt::money(l.unit), fmt::money(l.total)}, {1, 3, 4});
-    setText("A21", fmt::money(total));
+    m_fields.setText("A21", fmt::money(total));
 }
 
 void OSFE::showOperations(const QList<ToolingOperation>& ops)
@@ -474,22 +462,22 @@ void OSFE::showOperations(const QList<ToolingOperation>& ops)
 ToolingDocument OSFE::document() const
 {
     ToolingDocument d;
-    d.number = text("A1");
-    for (const QString& c : toolingHeaderColumns()) d.header[c] = text(c);
+    d.number = m_fields.text("A1");
+    for (const QString& c : toolingHeaderColumns()) d.header[c] = m_fields.text(c);
     d.header["A6"] = ui::dateText(findChild<QLineEdit*>(QStringLiteral("A6")));
-    d.total = text("A21");
+    d.total = m_fields.text("A21");
     d.products = m_productLines;
     d.operations = m_operationLines;
-    for (int i = 8; i <= 19; ++i) d.notes << text(QStringLiteral("D%1").arg(i));
-    d.shop = ToolingShop{text("X1"), text("X2"), text("X3")};
+    for (int i = 8; i <= 19; ++i) d.notes << m_fields.text(QStringLiteral("D%1").arg(i));
+    d.shop = ToolingShop{m_fields.text("X1"), m_fields.text("X2"), m_fields.text("X3")};
     return d;
 }
 
 void OSFE::carrega()
 {
-    const QString n = toolingNumberText(text("A1"));
+    const QString n = toolingNumberText(m_fields.text("A1"));
     if (n.isEmpty()) return;
-    setText("A1", n);
+    m_fields.setText("A1", n);
     ToolingLoad loaded;
     {
         ui::BusyCursor busy;
@@ -500,22 +488,22 @@ void OSFE::carrega()
         return;
     }
     if (loaded.found) {
-        for (const QString& c : toolingHeaderColumns()) setText(c, loaded.document.value(c));
+        for (const QString& c : toolingHeaderColumns()) m_fields.setText(c, loaded.document.value(c));
         ui::setDateText(findChild<QLineEdit*>(QStringLiteral("A6")), loaded.document.value("A6"));
     }
     showProducts(loaded.document.products, loaded.linesTotal);
     showOperations(loaded.document.operations);
     // The free texts live on the operation lines: a stored document without any has none.
     if (loaded.hasOperations || loaded.found)
-        for (int i = 0; i < 12; ++i) setText(QStringLiteral("D%1").arg(8 + i), loaded.document.notes.value(i));
+        for (int i = 0; i < 12; ++i) m_fields.setText(QStringLiteral("D%1").arg(8 + i), loaded.document.notes.value(i));
     m_own = loaded.found ? n : QString();
-    if (loaded.found) m_loaded = loaded.document;
+    if (loaded.found) m_loaded = toolingSnapshot(loaded.document);
     else m_loaded.reset();
 }
 
 void OSFE::typeLeft()
 {
-    if (text("A2") != kPurchaseOrderType) return;
+    if (m_fields.text("A2") != kPurchaseOrderType) return;
     auto* a4 = findChild<QComboBox*>(QStringLiteral("A4"));
     QString error;
     const QStringList names = toolingSupplierNames(&error);
@@ -536,23 +524,23 @@ void OSFE::typeLeft()
 
 void OSFE::addresseeLeft()
 {
-    const std::optional<ToolingAddressee> a = toolingAddressee(text("A4"));
+    const std::optional<ToolingAddressee> a = toolingAddressee(m_fields.text("A4"));
     if (!a) return;
-    setText("A5", a->contact);
-    setText("A7", a->street);
-    setText("A8", a->district);
-    setText("A9", a->city);
-    setText("A10", a->state);
-    setText("A11", a->phone);
-    setText("A12", a->fax);
+    m_fields.setText("A5", a->contact);
+    m_fields.setText("A7", a->street);
+    m_fields.setText("A8", a->district);
+    m_fields.setText("A9", a->city);
+    m_fields.setText("A10", a->state);
+    m_fields.setText("A11", a->phone);
+    m_fields.setText("A12", a->fax);
 }
 
 void OSFE::productCodeLeft()
 {
-    const std::optional<ToolingProduct> p = toolingProduct(text("CD"));
+    const std::optional<ToolingProduct> p = toolingProduct(m_fields.text("CD"));
     if (!p) return;
-    setText("A18", p->description);
-    setText("A19", p->price);
+    m_fields.setText("A18", p->description);
+    m_fields.setText("A19", p->price);
 }
 
 void OSFE::filterProducts(const QString& prefix)
@@ -581,30 +569,30 @@ void OSFE::filterProducts(const QString& prefix)
 
 void OSFE::lancaOperacao()
 {
-    if (text("D7").trimmed().isEmpty()) setText("D7", QStringLiteral("0,00"));
-    const std::optional<Money> value = Money::parse(text("D7").trimmed());
+    if (m_fields.text("D7").trimmed().isEmpty()) m_fields.setText("D7", QStringLiteral("0,00"));
+    const std::optional<Money> value = Money::parse(m_fields.text("D7").trimmed());
     if (!value) {
         ui::prompter().message(QStringLiteral("O valor do campo [VALOR], não é válido."), ui::Icon::Information, kCaption);
         focus("D7");
         return;
     }
-    m_operationLines << ToolingOperation{text("D1"), text("D2"), text("D3"), text("D4"), text("D5"), text("D6"), *value};
+    m_operationLines << ToolingOperation{m_fields.text("D1"), m_fields.text("D2"), m_fields.text("D3"), m_fields.text("D4"), m_fields.text("D5"), m_fields.text("D6"), *value};
     appendRow(m_operations,
-              {text("D1"), text("D2"), text("D3"), text("D4"), text("D5"), text("D6"), fmt::money(*value)}, {6});
-    for (const char* n : {"D1", "D2", "D3", "D4", "D5", "D6"}) setText(QLatin1String(n), QString());
-    setText("D7", QStringLiteral("0,00"));
+              {m_fields.text("D1"), m_fields.text("D2"), m_fields.text("D3"), m_fields.text("D4"), m_fields.text("D5"), m_fields.text("D6"), fmt::money(*value)}, {6});
+    for (const char* n : {"D1", "D2", "D3", "D4", "D5", "D6"}) m_fields.setText(QLatin1String(n), QString());
+    m_fields.setText("D7", QStringLiteral("0,00"));
     focus("D1");
 }
 
 void OSFE::lancaProduto()
 {
-    if (text("A17").trimmed().isEmpty()) {
+    if (m_fields.text("A17").trimmed().isEmpty()) {
         focus("A17");
         return;
     }
-    if (text("A19").trimmed().isEmpty()) setText("A19", QStringLiteral("0,00"));
-    const std::optional<ToolingProductLine> line = toolingProductLine(text("CD"), text("A17"), text("A18"), text("A19"));
-    const std::optional<Money> total = toolingTotal(text("A21"));
+    if (m_fields.text("A19").trimmed().isEmpty()) m_fields.setText("A19", QStringLiteral("0,00"));
+    const std::optional<ToolingProductLine> line = toolingProductLine(m_fields.text("CD"), m_fields.text("A17"), m_fields.text("A18"), m_fields.text("A19"));
+    const std::optional<Money> total = toolingTotal(m_fields.text("A21"));
     if (!line || !total) {
         ui::prompter().message(QStringLiteral("O valor do campo [%1], não é válido.")
                                    .arg(line ? QStringLiteral("TOTAL") : QStringLiteral("VALOR")),
@@ -615,21 +603,21 @@ void OSFE::lancaProduto()
     m_productLines << *line;
     appendRow(m_products, {line->code, line->quantity, line->description, fmt::money(line->unit), fmt::money(line->total)},
               {1, 3, 4});
-    setText("A21", fmt::money(*total + line->total));
-    for (const char* n : {"CD", "A17", "A18"}) setText(QLatin1String(n), QString());
-    setText("A19", QStringLiteral("0,00"));
+    m_fields.setText("A21", fmt::money(*total + line->total));
+    for (const char* n : {"CD", "A17", "A18"}) m_fields.setText(QLatin1String(n), QString());
+    m_fields.setText("A19", QStringLiteral("0,00"));
     focus("CD");
 }
 
 void OSFE::removeProduct(int row)
 {
     if (row < 0 || row >= m_productLines.size()) return;
-    const std::optional<Money> total = toolingTotal(text("A21"));
+    const std::optional<Money> total = toolingTotal(m_fields.text("A21"));
     if (!total) {
         ui::prompter().message(QStringLiteral("O valor do campo [TOTAL], não é válido."), ui::Icon::Information, kCaption);
         return;
     }
-    setText("A21", fmt::money(*total - m_productLines[row].total));
+    m_fields.setText("A21", fmt::money(*total - m_productLines[row].total));
     m_productLines.removeAt(row);
     m_products->removeRow(row);
 }
@@ -643,20 +631,15 @@ void OSFE::confirma()
         return;
     }
     ToolingSaved saved;
-    {
-        ui::BusyCursor busy;
-        saved = saveToolingDocument(d, m_own, m_loaded ? &*m_loaded : nullptr);
-    }
-    if (saved.changedMeanwhile) {
-        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, kCaption) != ui::Answer::Yes) return;
-        ui::BusyCursor busy;
-        saved = saveToolingDocument(d, m_own, m_loaded ? &*m_loaded : nullptr, true);
-    }
-    if (!saved.result) {
-        ui::prompter().message(saved.result.message, ui::Icon::Critical, kCaption);
-        return;
-    }
-    setText("A1", saved.number);
+    const bool written = ui::saveChecked(
+        [&](bool overwrite) {
+            ui::BusyCursor busy;
+            saved = saveToolingDocument(d, m_own, m_loaded ? &*m_loaded : nullptr, overwrite);
+            return saved.outcome();
+        },
+        kCaption);
+    if (!written) return;
+    m_fields.setText("A1", saved.number);
     m_own = saved.number;
     m_loaded = saved.stored;
     if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
@@ -665,7 +648,7 @@ void OSFE::confirma()
 
 void OSFE::exclui()
 {
-    if (text("A4").isEmpty()) {
+    if (m_fields.text("A4").isEmpty()) {
         ui::prompter().message(QStringLiteral("Para apagar selecione o registro antes."), ui::Icon::None, kCaption);
         focus("A4");
         return;
@@ -674,7 +657,7 @@ void OSFE::exclui()
         return;
     // A document never stored from this screen has nothing of its own to delete: its number may
     // belong to another station's document.
-    if (!m_own.isEmpty() && m_own == toolingNumberText(text("A1"))) {
+    if (!m_own.isEmpty() && m_own == toolingNumberText(m_fields.text("A1"))) {
         const db::Result r = deleteToolingDocument(m_own);
         if (!r) {
             ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
@@ -691,8 +674,11 @@ void OSFE::financeiro()
     QWidget* fina = ui::createScreen(QString::fromLatin1(accounts::kFina), this);
     if (!fina) return;
     // The amount stays for the user to type.
-    const QList<std::pair<const char*, QString>> values{{"D9", text("A4")}, {"D4", text("A1")}};
-    for (const auto& [field, value] : values) setTextOf(fina->findChild<QWidget*>(QLatin1String(field)), value);
+    const QList<std::pair<const char*, QString>> values{{"D9", m_fields.text("A4")}, {"D4", m_fields.text("A1")}};
+    for (const auto& [field, value] : values) {
+        if (auto* e = fina->findChild<QLineEdit*>(QLatin1String(field))) e->setText(value);
+        else if (auto* c = fina->findChild<QComboBox*>(QLatin1String(field))) c->setEditText(value);
+    }
     ui::showScreen(fina, true);
 }
 
@@ -711,8 +697,8 @@ void OSFE::list(const ToolingListFilter& f)
         ui::prompter().message(s.result.message, ui::Icon::Critical, kCaption);
         return;
     }
-    setText("N1", QString::number(s.count));
-    setText("T1", fmt::money(s.total));
+    m_fields.setText("N1", QString::number(s.count));
+    m_fields.setText("T1", fmt::money(s.total));
     m_listModel->reset(ui::showingFailure([f](const ui::PagedModel::Row* last, int count, QString* error)
                                               -> std::optional<QList<ui::PagedModel::Row>> {
         const auto rows = toolingListPage(f, last ? last->value(4) : QString(), count, error);
@@ -740,7 +726,7 @@ void OSFE::editPositions()
 void OSFE::loadFromList(int row)
 {
     if (row < 0 || row >= m_listModel->rowCount()) return;
-    setText("A1", m_listModel->cell(row, 4));
+    m_fields.setText("A1", m_listModel->cell(row, 4));
     m_tabs->setCurrentWidget(m_first);
     carrega();
 }

@@ -3,6 +3,7 @@
 // the product lines, the internal follow-up of operations, the document list by type, position
 // and addressee, the prints (VENIMPE) and the posting through the finance dialog.
 
+#include "common/ui/fieldset.h"
 #include "frontdesk/core/tooling.h"
 
 #include <QDialog>
@@ -58,10 +59,9 @@ private:
     void customersInto(QComboBox* combo);
     void showOperations(const QList<ToolingOperation>& ops);
     void showProducts(const QList<ToolingProductLine>& lines, const Money& total);
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& text);
     void focus(const QString& name);
 
+    ui::FieldSet m_fields{this};
     QTabWidget* m_tabs = nullptr;
     QWidget* m_listPage = nullptr;
     QWidget* m_first = nullptr;
@@ -75,7 +75,7 @@ private:
     QList<ToolingProductLine> m_productLines;
     QList<ToolingOperation> m_operationLines;
     QString m_own;
-    std::optional<ToolingDocument> m_loaded;   // the document of m_own as loaded or saved
+    std::optional<db::Snapshot> m_loaded;   // the document of m_own as loaded or saved
 };
 
 // "Impressões": the quote, the service order or the delivery receipt of the document on OSFE.

@@ -1,5 +1,4 @@
 #include "frontdesk/ui/sale_closing.h"
-#include "frontdesk/ui/hooks.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -68,7 +67,10 @@ ClosingValues::ClosingValues(QWidget* parent) : QWidget(parent)
     firstDue = box("K11");
     ui::dateBox(firstDue);
     buildInstalments = button("Command6", QStringLiteral("< Carrega >"));
-    for (QLineEdit* e : {discount, surcharge, paid}) decimalBox(e);
+    for (QLineEdit* e : {discount, surcharge, paid}) {
+        ui::decimalBox(e, ui::Decimal::Quantity);
+        ui::setEmptyText(e, QString());
+    }
     for (QLineEdit* e : {subtotal, total, balance, change}) e->setAlignment(Qt::AlignRight);
     QFont big = total->font();
     big.setPointSize(big.pointSize() + 4);

@@ -1,5 +1,4 @@
 #include "frontdesk/ui/vendapg.h"
-#include "frontdesk/ui/hooks.h"
 #include "common/ui/leaving.h"
 
 #include "common/ui/commands.h"
@@ -53,8 +52,10 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     m_operatorCut = box("K3");
     m_instalments = box("K4");
     m_days = box("K5");
-    decimalBox(m_surcharge);
-    decimalBox(m_operatorCut);
+    ui::decimalBox(m_surcharge, ui::Decimal::Quantity);
+    ui::setEmptyText(m_surcharge, QString());
+    ui::decimalBox(m_operatorCut, ui::Decimal::Quantity);
+    ui::setEmptyText(m_operatorCut, QString());
     for (QLineEdit* e : {m_instalments, m_days}) {
         e->setValidator(nullptr);
         e->setMaxLength(3);

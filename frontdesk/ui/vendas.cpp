@@ -1,8 +1,6 @@
 #include "frontdesk/ui/vendas.h"
-#include "frontdesk/ui/widgettext.h"
 #include "common/ui/pagedmodel.h"
 #include "frontdesk/screens.h"
-#include "frontdesk/ui/hooks.h"
 #include "frontdesk/ui/sale_closing.h"
 #include "frontdesk/ui/sale_entry.h"
 #include "frontdesk/ui/sale_header.h"
@@ -12,6 +10,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/widgethelpers.h"
 #include "common/ui/leaving.h"
 #include "common/ui/listentry.h"
 #include "common/ui/prompter.h"
@@ -125,15 +124,17 @@ void VENDAS::wire()
         ui::defaultCursor();
     });
     ui::onLeave(e->code, [this] { lookUpProduct(); });
-    decimalBox(e->quantity);
-    decimalBox(e->price);
+    ui::decimalBox(e->quantity, ui::Decimal::Quantity);
+    ui::setEmptyText(e->quantity, QString());
+    ui::decimalBox(e->price, ui::Decimal::Quantity);
+    ui::setEmptyText(e->price, QString());
     ui::onEnter(e->quantity, [this] {
         if (m_entry->quantity->text() == QLatin1String("0")) m_entry->quantity->setText(QStringLiteral("1"));
     });
     ui::onLeave(e->quantity, [this] { addLine(); });
     ui::onLeave(e->price, [this] {
         if (m_entry->price->text().trimmed().isEmpty()) m_entry->price->setText(QStringLiteral("0,00"));
-        focusLater(m_entry->quantity);
+        ui::focusLater(m_entry->quantity);
     });
     ui::onLeave(c->customer, [this] { lookUpCustomer(); });
     ui::onLeave(c->form, [this] { choosePaymentForm(); });
@@ -246,7 +247,7 @@ void VENDAS::lookUpProduct()
     if (!h.found) {
         m_entry->clearEntry();
         m_entry->picture->clear();
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     }
     m_entry->code->setText(h.code);
@@ -261,7 +262,7 @@ void VENDAS::lookUpProduct()
         ui::prompter().message(kNoStock, ui::Icon::Warning, kCaption);
         m_entry->clearEntry();
         m_entry->picture->clear();
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     }
     m_entry->showPicture(h.photo.isEmpty() ? QString() : products::photoPath(h.photo));
@@ -277,21 +278,21 @@ void VENDAS::addLine()
     switch (r.outcome) {
     case LineOutcome::ZeroQuantity:
         m_entry->clearEntry();
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     case LineOutcome::NoCode:
         m_entry->quantity->setText(QStringLiteral("0"));
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     case LineOutcome::Incomplete: return;
     case LineOutcome::NoPrice:
-        focusLater(m_entry->price);
+        ui::focusLater(m_entry->price);
         return;
     case LineOutcome::OutOfStock:
         ui::prompter().message(kNoStock, ui::Icon::Warning, kCaption);
         m_entry->clearEntry();
         m_entry->quantity->setText(QStringLiteral("0"));
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     case LineOutcome::Added: break;
     }
@@ -300,7 +301,7 @@ void VENDAS::addLine()
     m_entry->quantity->setText(QStringLiteral("0"));
     m_entry->clearEntry();
     m_entry->location->clear();
-    focusLater(m_entry->code);
+    ui::focusLater(m_entry->code);
 }
 
 void VENDAS::chooseProduct(const QString& code)
@@ -311,14 +312,14 @@ void VENDAS::chooseProduct(const QString& code)
     m_entry->code->setText(code);
     lookUpProduct();
     if (m_entry->code->text().isEmpty()) {
-        focusLater(m_entry->code);
+        ui::focusLater(m_entry->code);
         return;
     }
     // The window may take the focus back only after the quantity was given it: the picked
     // product comes with a quantity of one all the same, so Enter adds it.
     const QString q = m_entry->quantity->text().trimmed();
     if (q.isEmpty() || q == QLatin1String("0")) m_entry->quantity->setText(QStringLiteral("1"));
-    focusLater(m_entry->quantity);
+    ui::focusLater(m_entry->quantity);
 }
 
 void VENDAS::recompute()
@@ -378,7 +379,7 @@ void VENDAS::lookUpCustomer()
         ui::prompter().message(kBlockedCustomer, ui::Icon::Warning, kCaption);
         m_closing->customer->setEditText(QString());
         m_ctx.customerCode.clear();
-        focusLater(m_closing->customer);
+        ui::focusLater(m_closing->customer);
     }
 }
 

@@ -252,6 +252,32 @@ private slots:
         QCOMPARE(textOf(s.get(), "k43"), QString("12345678909"));
     }
 
+    // An amount pasted with a space is refused in its box, never stored as 0,00.
+    void anAmountThatDoesNotReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("total") << "K7" << "TOTAL R$";
+        QTest::newRow("sinal") << "K8" << "SINAL R$";
+        QTest::newRow("saldo") << "K9" << "SALDO R$";
+    }
+    void anAmountThatDoesNotReadIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Atendimento>();
+        fillOrder(s.get(), "Ana", "300,00", "100,00", "200,00");
+        auto* amount = child<QLineEdit>(s.get(), qPrintable(box));
+        amount->setText("1 250,00");   // pasted: the key filter never saw it
+        click(s.get(), "Command16");
+        QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Valor inválido: %1.").arg(caption)});
+        QCOMPARE(QApplication::focusWidget(), amount);
+        QCOMPARE(count(kOpticalFile, "OSFE"), 0);
+        QCOMPARE(count(cash::kCashFile, cash::kCashTable), 0);
+    }
+
     void requiredFieldsComeInOrder()
     {
         ProgramFolder folder;

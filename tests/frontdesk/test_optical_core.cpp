@@ -242,6 +242,7 @@ private slots:
         QVERIFY(saveOpticalOrder(s, {}, yes(s, {})).result.ok);
         const std::optional<OpticalSheet> loaded = loadOpticalOrder("1");
         QVERIFY(loaded);
+        const db::Snapshot snap = opticalSnapshot("0000001", *loaded);
         QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);
 
         // Edited elsewhere: the plan says so before any posting question; the save writes nothing
@@ -250,21 +251,20 @@ private slots:
         other["k44"] = "ARO TITANIO";
         other["k7"] = "160,00";
         QVERIFY(saveOpticalOrder(other, "0000001", {}).result.ok);
-        s["k50"] = "ligar amanhã";
-        PostingPlan plan = opticalPostingPlan(s, "0000001", &*loaded);
+        s["k50"] = QString::fromUtf8("ligar amanhã");
+        PostingPlan plan = opticalPostingPlan(s, "0000001", &snap);
         QVERIFY(plan.result.ok);
-        QVERIFY(plan.changedMeanwhile);
-        OpticalSaved r = saveOpticalOrder(s, "0000001", {}, &*loaded);
-        QVERIFY(!r.result.ok);
-        QVERIFY(r.changedMeanwhile);
-        QCOMPARE(r.result.message, db::kChangedMeanwhile);
+        QCOMPARE(plan.stale, db::Stale::Changed);
+        OpticalSaved r = saveOpticalOrder(s, "0000001", {}, &snap);
+        QCOMPARE(r.stale, db::Stale::Changed);
+        QVERIFY(!r.outcome().ok());
         QCOMPARE(loadOpticalOrder("1")->value("k44"), QString("ARO TITANIO"));
-        r = saveOpticalOrder(s, "0000001", {}, &*loaded, true);
-        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        r = saveOpticalOrder(s, "0000001", {}, &snap, true);
+        QVERIFY2(r.outcome().ok(), qPrintable(r.result.message));
         QCOMPARE(loadOpticalOrder("1")->value("k50"), QString::fromUtf8("ligar amanhã"));
         // What the save stored is the next comparison's base: saving again asks nothing.
-        QVERIFY(!opticalPostingPlan(s, "0000001", &r.stored).changedMeanwhile);
-        QVERIFY(saveOpticalOrder(s, "0000001", {}, &r.stored).result.ok);
+        QCOMPARE(opticalPostingPlan(s, "0000001", &r.stored).stale, db::Stale::No);
+        QVERIFY(saveOpticalOrder(s, "0000001", {}, &r.stored).outcome().ok());
 
         // Deleted elsewhere, with a deposit raised on the screen: not stored again, nothing posted,
         // even by a save whose questions were answered before the deletion.
@@ -273,15 +273,12 @@ private slots:
         QCOMPARE(asked.deposit, Money::fromReais(20));
         bool deleted = false;
         QVERIFY(deleteOpticalOrder("0000001", &deleted).ok && deleted);
-        plan = opticalPostingPlan(s, "0000001", &r.stored);
-        QVERIFY(!plan.result.ok);
-        QVERIFY(plan.deletedMeanwhile);
-        QCOMPARE(plan.result.message, db::kDeletedMeanwhile);
+        QCOMPARE(opticalPostingPlan(s, "0000001", &r.stored).stale, db::Stale::Deleted);
+        QCOMPARE(opticalPostingPlan(s, "0000001").stale, db::Stale::Deleted);
         for (const bool overwrite : {false, true}) {
             const OpticalSaved late = saveOpticalOrder(s, "0000001", asked, &r.stored, overwrite);
-            QVERIFY(!late.result.ok);
-            QVERIFY(late.deletedMeanwhile);
-            QCOMPARE(late.result.message, db::kDeletedMeanwhile);
+            QCOMPARE(late.stale, db::Stale::Deleted);
+            QVERIFY(!late.outcome().ok());
         }
         QCOMPARE(count(kOpticalFile, "SELECT COUNT(*) FROM OSFE"), 0);
         QCOMPARE(count(cash::kCashFile, "SELECT COUNT(*) FROM Cada"), 1);

@@ -5,6 +5,7 @@
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
 #include "common/dates.h"
+#include "common/snapshot.h"
 #include "common/datafolder.h"
 #include "common/testing/plans.h"
 #include "common/testing/testing.h"

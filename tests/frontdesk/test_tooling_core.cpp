@@ -157,24 +157,24 @@ private slots:
         if (change == "VEN1") other.products[0].description = "FRESA TROCADA";
         if (change == "DD") other.operations[0].operatorName = "BETO";
         if (change == "deleted") QVERIFY(deleteToolingDocument("0001").ok);
-        else QVERIFY(saveToolingDocument(other, "0001", &loaded.document).result.ok);
+        const db::Snapshot snap = toolingSnapshot(loaded.document);
+        if (change != "deleted") QVERIFY(saveToolingDocument(other, "0001", &snap).outcome().ok());
         const ToolingLoad before = loadToolingDocument("1");
 
         ToolingDocument mine = loaded.document;
         mine.shop = other.shop;
         mine.header["A20"] = "minha nota";
-        ToolingSaved r = saveToolingDocument(mine, "0001", &loaded.document);
-        QVERIFY(!r.result.ok);
-        QCOMPARE(r.deletedMeanwhile, change == "deleted");
-        QCOMPARE(r.changedMeanwhile, change != "deleted");
+        ToolingSaved r = saveToolingDocument(mine, "0001", &snap);
+        QVERIFY(!r.outcome().ok());
+        QCOMPARE(r.stale, change == "deleted" ? db::Stale::Deleted : db::Stale::Changed);
         QCOMPARE(loadToolingDocument("1").document.header, before.document.header);
         QCOMPARE(rows(kToolingLinesFile, "SELECT COUNT(*) FROM VEN1"), change == "deleted" ? 0 : 2);
         if (change == "deleted") return;
-        r = saveToolingDocument(mine, "0001", &loaded.document, true);
-        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        r = saveToolingDocument(mine, "0001", &snap, true);
+        QVERIFY2(r.outcome().ok(), qPrintable(r.result.message));
         QCOMPARE(loadToolingDocument("1").document.value("A20"), QString("minha nota"));
         // The stored document is the next save's base: no question while nobody else writes.
-        QVERIFY(saveToolingDocument(mine, "0001", &r.stored).result.ok);
+        QVERIFY(saveToolingDocument(mine, "0001", &r.stored).outcome().ok());
     }
 
     void requiredFieldsInOrder_data()

@@ -7,6 +7,7 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/snapshot.h"
 #include "common/testing/screens.h"
 #include "common/ui/screens.h"
 #include "frontdesk/core/salesave.h"
