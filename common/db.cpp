@@ -834,4 +834,13 @@ bool tableExists(const QString& file, const QString& table)
     return q.exec() && q.next();
 }
 
+std::optional<bool> hasTable(const QString& file, const QString& table, QString* error)
+{
+    if (!QFileInfo::exists(datafolder::dbPath(file))) return false;
+    const auto rows = selectRows(file, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                                 {table}, error);
+    if (!rows) return std::nullopt;
+    return !rows->isEmpty();
+}
+
 } // namespace db

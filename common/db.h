@@ -233,5 +233,7 @@ private:
 
 // Whether a file's table exists (the history screens read tables of files that may not exist).
 bool tableExists(const QString& file, const QString& table);
+// The same, telling a failed read (nullopt, the message in *error) from a table that is not there.
+std::optional<bool> hasTable(const QString& file, const QString& table, QString* error = nullptr);
 
 } // namespace db

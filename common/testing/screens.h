@@ -5,6 +5,7 @@
 #include "common/testing/testing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -76,6 +77,44 @@ inline QStringList gridColumn(QWidget* screen, const char* grid, int column)
     QStringList out;
     for (int r = 0; r < g->rowCount(); ++r) out << (g->item(r, column) ? g->item(r, column)->text() : QString());
     return out;
+}
+
+// The input fields a person fills on the screen as shown now: visible, enabled line edits that are
+// not read-only, combos, memos, spin boxes and check boxes that take the focus by Tab.
+inline QList<QWidget*> inputFields(QWidget* screen)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+        if (w->window() != screen->window()) continue;
+        if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            if (le->isReadOnly() || qobject_cast<QComboBox*>(le->parentWidget())) continue;
+        } else if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !w->inherits("QTextEdit") &&
+                   !w->inherits("QAbstractSpinBox") && !w->inherits("QCheckBox")) {
+            continue;
+        }
+        out << w;
+    }
+    return out;
+}
+
+// Presses Enter where the keyboard sends it (the focused widget), from the focused field, until
+// the focus comes back to a widget it already reached, leaves the window, or max presses; the
+// widgets reached, in order (the first one included).
+inline QList<QWidget*> enterWalk(QWidget* screen, int max)
+{
+    QList<QWidget*> walked;
+    QWidget* at = QApplication::focusWidget();
+    if (!at) return walked;
+    walked << at;
+    for (int i = 0; i < max; ++i) {
+        QTest::keyClick(at, Qt::Key_Return);
+        settle();
+        at = QApplication::focusWidget();
+        if (!at || at->window() != screen->window() || walked.contains(at)) break;
+        walked << at;
+    }
+    return walked;
 }
 
 // Shows a screen and waits until it is the active window.

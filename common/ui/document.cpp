@@ -7,12 +7,20 @@ void LoadedDocument::loaded(const db::Snapshot& s, const QString& caption)
 {
     m_snapshot = s;
     m_caption = caption;
+    m_absent.clear();
 }
 
 void LoadedDocument::clear()
 {
     m_snapshot.reset();
     m_caption.clear();
+    m_absent.clear();
+}
+
+void LoadedDocument::absent(const QString& key)
+{
+    clear();
+    m_absent = key.trimmed();
 }
 
 bool LoadedDocument::ready(const QString& typedKey, const std::function<void()>& load, const QString& emptyMessage,
@@ -37,9 +45,11 @@ bool LoadedDocument::readyForSave(const QString& typedKey, const std::function<v
     const QString typed = typedKey.trimmed();
     if (typed.isEmpty()) return true;  // a new record: the save takes the next key
     if (has() && typed == key()) return true;
+    if (!has() && typed == m_absent) return true;
     if (load) {
         load();
         if (has() && key() == typed) return true;
+        if (!has() && typed == m_absent) return true;
     }
     prompter().message(kNotLoaded, Icon::Warning, title);
     return false;

@@ -51,8 +51,12 @@ class LoadedDocument {
 public:
     // What the screen loaded; caption names it in questions ("000001 - ÓTICA SOL", "nº 000123").
     void loaded(const db::Snapshot& s, const QString& caption = {});
-    // The screen shows no stored document (Novo, a failed read, a key not found).
+    // The screen shows no stored document (Novo, a failed read).
     void clear();
+    // The key was read and is not stored: the screen may save a new record under it (readyForSave
+    // lets it through with no snapshot; the core checks it is still free).
+    void absent(const QString& key);
+    QString absentKey() const { return m_absent; }
     // After a save: the new snapshot (and key) the screen now shows.
     void saved(const db::Snapshot& s) { loaded(s, m_caption); }
     void setCaption(const QString& caption) { m_caption = caption; }
@@ -70,13 +74,15 @@ public:
     // emptyMessage (kNothingLoaded when empty) is said and false.
     bool ready(const QString& typedKey, const std::function<void()>& load = {}, const QString& emptyMessage = {},
                const QString& title = {});
-    // For a save: an empty key is a new record (true); a typed key must be the loaded one, as
-    // for ready(); a save never writes over a record that could not be read.
+    // For a save: an empty key is a new record (true), and so is a key read as absent; a typed key
+    // must otherwise be the loaded one, as for ready(); a save never writes over a record that could
+    // not be read.
     bool readyForSave(const QString& typedKey, const std::function<void()>& load = {}, const QString& title = {});
 
 private:
     std::optional<db::Snapshot> m_snapshot;
     QString m_caption;
+    QString m_absent;
 };
 
 // "Confirma exclusão de <what>?" (Yes/No, No the default): true on Yes.

@@ -184,8 +184,12 @@ private slots:
         QVERIFY(!d.ready("000009"));  // no loader: said, nothing done
         QCOMPARE(p->last(), ui::kNotLoaded);
         QVERIFY(d.readyForSave(QString()));  // a new record
-        QVERIFY(!d.readyForSave("000009", [&d] { d.clear(); }));
+        QVERIFY(!d.readyForSave("000009", [&d] { d.clear(); }));  // could not be read: no save
         QVERIFY(!d.has());
+        // Read and not stored: a new record may be saved under it, but nothing acts on it.
+        QVERIFY(d.readyForSave("000009", [&d] { d.absent("000009"); }));
+        QVERIFY(!d.ready("000009"));
+        QVERIFY(!d.snapshot());
     }
 
     void leavingRefusalStopsTheCommand()
