@@ -20,6 +20,7 @@ protected:
     {
         if (ev->type() != m_type) return false;
         if (m_type == QEvent::FocusOut && !isLeaving(ev)) return false;
+        if (m_type == QEvent::FocusIn && isReentry(ev)) return false;
         m_f();
         return false;
     }
@@ -50,7 +51,10 @@ void onEnter(QWidget* field, std::function<void()> f) { new FocusHook(field, QEv
 
 namespace {
 int g_refusals = 0;
+bool g_givingBack = false;
 }
+
+bool isReentry(const QEvent* ev) { return g_givingBack && ev->type() == QEvent::FocusIn; }
 
 void refuseLeaving() { ++g_refusals; }
 
@@ -61,7 +65,11 @@ bool leaveFocusedField(QWidget* screen)
     const int before = g_refusals;
     f->clearFocus();
     // A leaving rule that moved the focus on (to the field it refused, or further) keeps its move.
-    if (!QApplication::focusWidget()) f->setFocus(Qt::OtherFocusReason);
+    if (!QApplication::focusWidget()) {
+        g_givingBack = true;
+        f->setFocus(Qt::OtherFocusReason);
+        g_givingBack = false;
+    }
     return g_refusals == before;
 }
 

@@ -27,6 +27,9 @@ void onEnter(QWidget* field, std::function<void()> f);
 // function key): the field's leaving rules run before the command. False when a leaving rule
 // refused the field's text (refuseLeaving): the command then does nothing. ui::Commands calls it.
 bool leaveFocusedField(QWidget* screen);
+// Whether a focus-in is leaveFocusedField giving the focus back to the field it just left: no
+// entering, so entering rules (select, recompute, reset) must not run on it.
+bool isReentry(const QEvent* ev);
 // Called by a leaving rule that refuses what the field holds (wrong check digits, a key that
 // could not be read): a command that left the field stops.
 void refuseLeaving();

@@ -125,43 +125,6 @@ QString findBySupplierCode(const QString& c, QString* error) { return findBy(QSt
 QString findByBarcode(const QString& c, QString* error) { return findBy(QStringLiteral("E3"), c, error); }
 QString findByDescription(const QString& d, QString* error) { return findBy(esto::description, d, error); }
 
-std::optional<Product> loadProduct(const QString& code, QString* error)
-{
-    if (code.isEmpty()) return std::nullopt;
-    const auto rows = db::selectRows(kProductFile,
-                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code},
-                                     error);
-    if (!rows || rows->isEmpty()) return std::nullopt;
-    const QVariantMap& row = rows->first();
-    Product p;
-    for (const QString& f : productFields()) p.fields[f] = storedToText(f, row.value(f));
-    // A product whose lines cannot be read is not loaded: a save would store it without them.
-    QString linesError;
-    p.details = loadDetails(p.code(), &linesError);
-    p.composition = loadComposition(p.code(), &linesError);
-    if (!linesError.isEmpty()) {
-        if (error) *error = linesError;
-        return std::nullopt;
-    }
-    p.loadedCode = p.code();
-    p.loadedStock = p.value(esto::stock);
-    p.loadedFields = p.fields;
-    p.loadedDetails = p.details;
-    p.loadedComposition = p.composition;
-    p.loaded = true;
-    return p;
-}
-
-QStringList loadDetails(const QString& code, QString* error)
-{
-    QStringList out;
-    const auto rows = db::selectRows(kDetailFile, QStringLiteral("SELECT a1 FROM deta WHERE cd = ? COLLATE FOLD ORDER BY ID"),
-                                     {code}, error);
-    if (rows)
-        for (const auto& r : *rows) out << db::text(r, QStringLiteral("a1"));
-    return out;
-}
-
 namespace {
 const QString kCompositionColumns = QStringLiteral("XF, Q2, Q3, Q1, Q4, VC, VC1");
 
@@ -178,18 +141,6 @@ Component componentOf(const QVariantMap& r)
     return c;
 }
 
-// The lines as stored now, read inside the save's transaction.
-QStringList loadDetailsIn(db::Transaction& tx, const QString& code, QString* error)
-{
-    QStringList out;
-    auto q = tx.select(QStringLiteral("SELECT a1 FROM %1 WHERE cd = ? COLLATE FOLD ORDER BY ID").arg(tx.table(kDetailFile, "deta")),
-                       {code});
-    if (!q) *error = tx.error();
-    else
-        while (q->next()) out << q->str(0);
-    return out;
-}
-
 QList<Component> loadCompositionIn(db::Transaction& tx, const QString& code, QString* error)
 {
     QList<Component> out;
@@ -202,6 +153,72 @@ QList<Component> loadCompositionIn(db::Transaction& tx, const QString& code, QSt
     return out;
 }
 } // namespace
+
+namespace {
+// The stored columns of the product that a save compares: the stock has its own rule and the
+// company name is the record's, not the user's.
+QStringList snapshotColumns()
+{
+    QStringList c = productFields();
+    c.removeAll(esto::stock);
+    c.removeAll(esto::company);
+    return c;
+}
+
+// The product as stored now, read inside tx: outer nullopt when the read failed.
+std::optional<std::optional<db::Snapshot>> productSnapshot(db::Transaction& tx, const QString& code)
+{
+    auto s = db::rowSnapshot(tx, kProductFile, QStringLiteral("ESTO"), esto::code, code, snapshotColumns());
+    if (!s || !*s) return s;
+    if (!db::addLineSnapshot(tx, **s, QStringLiteral("detalhes"), kDetailFile, QStringLiteral("deta"), QStringLiteral("cd"),
+                             code, {QStringLiteral("a1")}, QStringLiteral("ID")) ||
+        !db::addLineSnapshot(tx, **s, QStringLiteral("composicao"), kCompositionFile, QStringLiteral("PRIMA"),
+                             QStringLiteral("CD"), code, kCompositionColumns.split(QStringLiteral(", ")),
+                             QStringLiteral("ID")))
+        return std::nullopt;
+    return s;
+}
+} // namespace
+
+std::optional<Product> loadProduct(const QString& code, QString* error)
+{
+    if (code.isEmpty()) return std::nullopt;
+    const auto rows = db::selectRows(kProductFile,
+                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code},
+                                     error);
+    if (!rows || rows->isEmpty()) return std::nullopt;
+    const QVariantMap& row = rows->first();
+    Product p;
+    for (const QString& f : productFields()) p.fields[f] = storedToText(f, row.value(f));
+    // A product whose lines cannot be read is not loaded: a save would store it without them.
+    // The lines and the snapshot come from one read, so they agree with each other.
+    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile}, false);
+    auto snap = tx.ok() ? productSnapshot(tx, p.code()) : std::nullopt;
+    QString linesError;
+    if (snap && *snap) {
+        for (const db::SnapshotRow& d : (**snap).lines.value(QStringLiteral("detalhes"))) p.details << d.value("a1");
+        p.composition = loadCompositionIn(tx, p.code(), &linesError);
+    }
+    if (!snap || !*snap || !linesError.isEmpty()) {
+        if (error) *error = !linesError.isEmpty() ? linesError : tx.ok() ? QString::fromUtf8(db::kNotDone) : tx.error();
+        if (snap && !*snap && error) error->clear();   // deleted between the two reads: not found
+        return std::nullopt;
+    }
+    p.loaded = **snap;
+    p.loadedStock = p.value(esto::stock);
+    return p;
+}
+
+QStringList loadDetails(const QString& code, QString* error)
+{
+    QStringList out;
+    const auto rows = db::selectRows(kDetailFile, QStringLiteral("SELECT a1 FROM deta WHERE cd = ? COLLATE FOLD ORDER BY ID"),
+                                     {code}, error);
+    if (rows)
+        for (const auto& r : *rows) out << db::text(r, QStringLiteral("a1"));
+    return out;
+}
+
 
 QList<Component> loadComposition(const QString& code, QString* error)
 {
@@ -247,7 +264,7 @@ ProductSave saveProduct(const Product& p)
     db::Transaction tx({kProductFile, kCompositionFile, kDetailFile});
     if (!tx.ok()) return fail(tx.error());
     const QString estoTable = tx.table(kProductFile, kEsto);
-    const bool ownRow = p.loaded && sameCode(code, p.loadedCode);
+    const bool ownRow = p.loaded && sameCode(code, p.loaded->key);
     auto storedRow = [&](const QString& c) -> std::optional<std::optional<QVariantMap>> {
         auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(estoTable), {c});
         if (!q) return std::nullopt;
@@ -273,37 +290,31 @@ ProductSave saveProduct(const Product& p)
             }
         }
     } else {
-        const auto stored = storedRow(code);
-        if (!stored) return fail(tx.status().message);
-        // Deleted elsewhere: storing it again would bring back what the other station removed.
-        if (!*stored) return fail(kDeletedMeanwhile);
-        QMap<QString, QString> then, now;
-        for (const QString& f : productFields()) {
-            then[f] = p.loadedFields.value(f);
-            now[f] = storedToText(f, (**stored).value(f));
-        }
-        // The stock has its own rule below; the company name is the record's, not the user's.
-        bool changed = !p.loadedFields.isEmpty() && db::recordChanged(then, now, {esto::stock, esto::company});
-        if (!changed && !p.loadedFields.isEmpty()) {
-            QString error;
-            const QStringList details = loadDetailsIn(tx, code, &error);
-            const QList<Component> parts = loadCompositionIn(tx, code, &error);
-            if (!error.isEmpty()) return fail(error);
-            changed = details != p.loadedDetails || parts != p.loadedComposition;
-        }
-        if (changed && !p.overwriteConfirmed) {
+        code = p.loaded->key;
+        const auto now = productSnapshot(tx, code);
+        if (!now) return fail(tx.status().message);
+        switch (db::staleness(&*p.loaded, *now, p.overwriteConfirmed)) {
+        case db::Stale::Deleted:
+            // Storing it again would bring back what the other station removed.
+            out.stale = db::Stale::Deleted;
+            return fail(kDeletedMeanwhile);
+        case db::Stale::Changed:
             out.ok = false;
+            out.stale = db::Stale::Changed;
             out.ask = ProductSave::Ask::OverwriteChanged;
             out.message = kChangedMeanwhile;
             return out;
+        case db::Stale::No: break;
         }
+        const auto stored = storedRow(code);
+        if (!stored || !*stored) return fail(tx.status().message);
         // The quantity on the screen may be stale: other documents move stock while the product
         // is open. Unless the user typed a new quantity, the stored one stays; a typed one over a
         // stock that moved meanwhile is asked with both figures.
-        const QString storedStock = now.value(esto::stock);
+        const QString storedStock = storedToText(esto::stock, (**stored).value(esto::stock));
         if (sameQuantity(p.value(esto::stock), p.loadedStock)) {
             row[esto::stock] = (**stored).value(esto::stock);
-        } else if (!p.loadedFields.isEmpty() && !sameQuantity(storedStock, p.loadedStock) && !p.stockConfirmed) {
+        } else if (!sameQuantity(storedStock, p.loadedStock) && !p.stockConfirmed) {
             out.ok = false;
             out.ask = ProductSave::Ask::OverwriteStock;
             out.message = stockMovedQuestion(p.loadedStock, storedStock, p.value(esto::stock));

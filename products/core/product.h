@@ -3,6 +3,7 @@
 // (PRIMA.MDB), as the registry screen reads and writes them, and the product code mode (tr.Mdb).
 
 #include "common/result.h"
+#include "common/snapshot.h"
 #include "common/money.h"
 
 #include <QVariant>
@@ -60,15 +61,13 @@ struct Product {
     QMap<QString, QString> fields;   // by ESTO field name: "CODIGO", "E2" ... "ST"
     QStringList details;
     QList<Component> composition;
-    // The code and stock text that the screen loaded; a save that leaves the stock text as loaded
-    // keeps the quantity stored meanwhile by other documents.
-    QString loadedCode;
+    // The product as stored when the screen loaded it (db::Snapshot: every column the screen
+    // writes but the stock and the company name, with the detail and composition lines); a save
+    // finding it changed meanwhile asks first. nullopt: a product typed new.
+    std::optional<db::Snapshot> loaded;
+    // The stock text the screen loaded: a save that leaves it as loaded keeps the quantity
+    // stored meanwhile by other documents.
     QString loadedStock;
-    bool loaded = false;
-    // The stored fields and lines as loaded: a save finding them changed since then asks first.
-    QMap<QString, QString> loadedFields;
-    QStringList loadedDetails;
-    QList<Component> loadedComposition;
     // The automatic code the screen proposed; kept unchanged, a taken code moves on to the next.
     QString proposedCode;
     // The user's answers to the save's questions.
@@ -93,8 +92,8 @@ QString findBySupplierCode(const QString& supplierCode, QString* error = nullptr
 QString findByBarcode(const QString& barcode, QString* error = nullptr);
 QString findByDescription(const QString& description, QString* error = nullptr);
 
-// The product of a code with its details and composition; nullopt when not found or when it
-// could not be read (*error set).
+// The product of a code with its details and composition, and its snapshot in `loaded`; nullopt
+// when not found or when it could not be read (*error set).
 std::optional<Product> loadProduct(const QString& code, QString* error = nullptr);
 QStringList loadDetails(const QString& code, QString* error = nullptr);
 QList<Component> loadComposition(const QString& code, QString* error = nullptr);
@@ -110,10 +109,11 @@ struct ProductSave : db::Result {
     Ask ask = Ask::Nothing;
     QString code;   // the code stored: a kept proposal taken meanwhile moves on
     QString field;  // the ESTO field whose text is no number ("Valor inválido: <caption>.")
+    db::Stale stale = db::Stale::No;
 };
 ProductSave saveProduct(const Product& p);
 inline const QString& kChangedMeanwhile = db::kChangedMeanwhile;
-inline const QString kDeletedMeanwhile = QStringLiteral("Este registro foi excluído em outra tela ou estação.");
+inline const QString& kDeletedMeanwhile = db::kDeletedMeanwhile;
 // The question of a typed stock over one that moved since the product was loaded.
 QString stockMovedQuestion(const QString& loaded, const QString& now, const QString& typed);
 // Apaga: the record, its composition and details; the quotations stay. A code no longer stored

@@ -20,6 +20,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,15 +132,19 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     root->setMenuBar(menu);
     QMenu* actions = menu->addMenu(QStringLiteral("&Opções"));
     auto* bar = new QHBoxLayout;
-    ui::addCommand(this, bar, actions, QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { grava(); });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command14"), QStringLiteral("Limpa"), [this] {
+    // Buttons, menu words and the tabs' buttons: each leaves the focused field first.
+    m_commands = new ui::Commands(this);
+    m_commands->setBar(bar);
+    m_commands->setMenu(actions);
+    m_commands->add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { grava(); });
+    m_commands->add(QStringLiteral("Command14"), QStringLiteral("Limpa"), [this] {
         m_tabs->setCurrentIndex(0);
         limpa();
     });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command13"), QStringLiteral("Apaga"), [this] { apaga(); });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command37"), QStringLiteral("Zera"), [this] { zera(); });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command5"), QStringLiteral("Relatórios"), [this] { openReports(); });
-    ui::addCommand(this, bar, actions, QStringLiteral("Command2"), QStringLiteral("Volta"), [this] { close(); });
+    m_commands->add(QStringLiteral("Command13"), QStringLiteral("Apaga"), [this] { apaga(); });
+    m_commands->add(QStringLiteral("Command37"), QStringLiteral("Zera"), [this] { zera(); });
+    m_commands->add(QStringLiteral("Command5"), QStringLiteral("Relatórios"), [this] { openReports(); });
+    m_commands->add(QStringLiteral("Command2"), QStringLiteral("Volta"), [this] { close(); });
     bar->addStretch();
     root->addLayout(bar);
 
@@ -191,6 +196,15 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(m_fields.value("A6"), [this] { codeLeft(); });
     ui::onLeave(m_fields.value("A7"), [this] { descriptionLeft(); });
     ui::onLeave(m_fields.value("a2"), [this] { carrega(); });
+    // Enter walks the document as it is filled: header, the line being entered (Lança adds it),
+    // then the freight, taxes and total. The small buttons beside boxes are for the mouse.
+    QList<QWidget*> order;
+    for (const char* n : {"A1", "A4", "A3", "a2", "A13", "A15", "A5", "A6", "A7", "A8", "ETI"}) order << m_fields.value(n);
+    auto* add = findChild<QPushButton*>(QStringLiteral("Command9"));
+    ui::setEnterStop(add);
+    order << add;
+    for (const char* n : {"V1", "V2", "V3", "TTLL"}) order << m_fields.value(n);
+    ui::setEnterOrder(this, order);
     ui::installFieldBehaviour(this);
     resize(1000, 640);
     ui::centerForm(this);
@@ -247,10 +261,10 @@ void ENTRADA::focus(const QString& name)
     }
 }
 
-void ENTRADA::refuseAmount(const QString& name, const QString& caption)
+void ENTRADA::refuseValue(const QString& name)
 {
-    ui::prompter().message(QStringLiteral("Valor inválido: %1.").arg(caption), ui::Icon::Warning);
-    focus(name);
+    m_tabs->setCurrentIndex(0);
+    ui::refuseValue(m_fields.value(name));
 }
 
 void ENTRADA::buildDocumentTab(QWidget* tab)
@@ -272,12 +286,12 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     auto* load = button(tab, "Command17", "Carrega");
     // Leaving the supplier loads the document already: Enter walks past these buttons.
     load->setFocusPolicy(Qt::NoFocus);
-    connect(load, &QPushButton::clicked, this, [this] { carrega(); });
+    m_commands->wire(load, [this] { carrega(); });
     auto* moveCode = combo("A15", tab);
     auto* codes = button(tab, "Command11", "...");
     codes->setToolTip(QStringLiteral("Cadastro de Código de Movimento"));
     codes->setFocusPolicy(Qt::NoFocus);
-    connect(codes, &QPushButton::clicked, this, [this] { editMovementCodes(); });
+    m_commands->wire(codes, [this] { editMovementCodes(); });
 
     g->addWidget(label("TIPO DE MOVIMENTO:"), 0, 0);
     g->addWidget(type, 0, 1);
@@ -304,13 +318,16 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(6);
     auto* quantity = box("A5", tab);
+    ui::decimalBox(quantity, ui::Decimal::Quantity, QStringLiteral("QUANT."));
+    // Left empty, the quantity is 1 when the line is entered.
+    ui::setEmptyText(quantity, QString());
     quantity->setMaximumWidth(80);
     auto* code = combo("A6", tab);
     code->setMinimumWidth(150);
     auto* description = combo("A7", tab);
     description->setMinimumWidth(380);
     auto* cost = box("A8", tab);
-    ui::moneyBox(cost);
+    ui::decimalBox(cost, ui::Decimal::Money, QStringLiteral("VLR. CUSTO"));
     cost->setMaximumWidth(100);
     auto* labels = combo("ETI", tab, false);
     labels->addItems({kNo, kLabelsYes});
@@ -319,7 +336,7 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     stock->setReadOnly(true);
     stock->setMaximumWidth(90);
     auto* add = button(tab, "Command9", "< Lança");
-    connect(add, &QPushButton::clicked, this, [this] { lanca(); });
+    m_commands->wire(add, [this] { lanca(); });
     entry->addWidget(label("QUANT.:"), 0, 0);
     entry->addWidget(label("CÓDIGO:"), 0, 1);
     entry->addWidget(label("DESCRIÇÃO DO PRODUTO:"), 0, 2);
@@ -362,16 +379,16 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
              {"V1", "VLR. FRETE:"}, {"V2", "VLR. IPI:"}, {"V3", "VLR. ICMS:"}}) {
         foot->addWidget(label(caption));
         auto* b = box(name, tab);
-        ui::moneyBox(b);
+        ui::decimalBox(b, ui::Decimal::Money, caption.chopped(1));
         b->setMaximumWidth(100);
         foot->addWidget(b);
     }
     auto* total = button(tab, "Command4", "TOTALIZAR >");
-    connect(total, &QPushButton::clicked, this, [this] { totalizar(); });
+    m_commands->wire(total, [this] { totalizar(); });
     foot->addWidget(total);
     foot->addWidget(label("TOTAL:"));
     auto* ttll = box("TTLL", tab);
-    ui::moneyBox(ttll);
+    ui::decimalBox(ttll, ui::Decimal::Money, QStringLiteral("TOTAL"));
     ttll->setMaximumWidth(120);
     foot->addWidget(ttll);
     foot->addStretch();
@@ -387,11 +404,11 @@ void ENTRADA::buildSearchTab(QWidget* tab)
     code->setMinimumWidth(200);
     top->addWidget(code);
     auto* list = button(tab, "Command7", "Lista");
-    connect(list, &QPushButton::clicked, this, [this] { listDocuments(); });
+    m_commands->wire(list, [this] { listDocuments(); });
     top->addWidget(list);
     top->addStretch();
     auto* print = button(tab, "Command6", "Impressão de Etiquetas");
-    connect(print, &QPushButton::clicked, this, [this] { printLabels(); });
+    m_commands->wire(print, [this] { printLabels(); });
     top->addWidget(print);
     v->addLayout(top);
     m_documents = listView(tab, QStringLiteral("Grid10"));
@@ -409,9 +426,9 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     auto* v = new QVBoxLayout(tab);
     auto* top = new QHBoxLayout;
     auto* all = button(tab, "Command1", "> Carrega todos           ");
-    connect(all, &QPushButton::clicked, this, [this] { listLines(LineFilter::All); });
+    m_commands->wire(all, [this] { listLines(LineFilter::All); });
     auto* bySupplier = button(tab, "Command3", "> Carrega por fornecedor");
-    connect(bySupplier, &QPushButton::clicked, this, [this] { listLines(LineFilter::Supplier); });
+    m_commands->wire(bySupplier, [this] { listLines(LineFilter::Supplier); });
     top->addWidget(all);
     top->addWidget(bySupplier);
     top->addSpacing(12);
@@ -420,7 +437,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     description->setMinimumWidth(300);
     top->addWidget(description, 1);
     auto* byDescription = button(tab, "Command8", "Busca");
-    connect(byDescription, &QPushButton::clicked, this, [this] { listLines(LineFilter::Description); });
+    m_commands->wire(byDescription, [this] { listLines(LineFilter::Description); });
     top->addWidget(byDescription);
     v->addLayout(top);
 
@@ -453,7 +470,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     labelBox->setMaximumWidth(100);
     foot->addWidget(labelBox);
     auto* find = button(tab, "Command10", "Busca");
-    connect(find, &QPushButton::clicked, this, [this] { findLabel(); });
+    m_commands->wire(find, [this] { findLabel(); });
     foot->addWidget(find);
     foot->addWidget(new QLabel(QStringLiteral("PRÓXIMA ETIQUETA:"), tab));
     m_nextLabel = new QLabel(tab);
@@ -465,19 +482,12 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
 bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
 {
     const QString name = obj->objectName();
-    if (ev->type() == QEvent::KeyPress && name == QLatin1String("A5")) {
-        auto* le = static_cast<QLineEdit*>(obj);
-        const QString typed = static_cast<QKeyEvent*>(ev)->text();
-        if (!typed.isEmpty() && (typed[0].unicode() >= 32 || typed[0].unicode() == keys::kBackspace)) {
-            const int k = keys::decimalKeyFilter(le->text(), typed[0].unicode() < 128 ? typed[0].unicode() : 0);
-            if (k == keys::kNone) return true;
-            if (k == keys::kComma && typed[0] != ',') {
-                le->insert(QStringLiteral(","));
-                return true;
-            }
-        }
-    }
-    if (ev->type() == QEvent::FocusIn) {
+    if (ev->type() == QEvent::FocusOut) m_justLeft = obj;
+    // A command leaving the focused field hands the focus straight back to it: no entering, so
+    // a label choice made in ETI is not reset before Lança reads it.
+    const bool reentry = ev->type() == QEvent::FocusIn && obj == m_justLeft &&
+                         static_cast<QFocusEvent*>(ev)->reason() == Qt::OtherFocusReason;
+    if (ev->type() == QEvent::FocusIn && !reentry) {
         if (name == QLatin1String("A1") && !m_pointerReset) {
             m_pointerReset = true;
             ui::defaultCursor();
@@ -561,7 +571,7 @@ void ENTRADA::lanca()
     if (text("A8").isEmpty()) setText("A8", kZero);
     const auto quantity = Money::parse(text("A5"));
     if (!quantity) {
-        refuseAmount("A5", QStringLiteral("QUANT."));
+        refuseValue("A5");
         return;
     }
     if (quantity->isZero() || text("A6").isEmpty()) {
@@ -574,12 +584,12 @@ void ENTRADA::lanca()
     }
     const auto typedCost = Money::parse(text("A8"));
     if (!typedCost) {
-        refuseAmount("A8", QStringLiteral("VLR. CUSTO"));
+        refuseValue("A8");
         return;
     }
     std::optional<Money> total = text("TTLL").trimmed().isEmpty() ? Money() : Money::parse(text("TTLL"));
     if (!total) {
-        refuseAmount("TTLL", QStringLiteral("TOTAL"));
+        refuseValue("TTLL");
         return;
     }
     const Money cost = *typedCost;
@@ -623,12 +633,11 @@ void ENTRADA::removeLine(int row)
 void ENTRADA::totalizar()
 {
     Money t = Money::parse(m_products->text()).value_or(Money());
-    const QList<QPair<QString, QString>> boxes{{"V1", "VLR. FRETE"}, {"V2", "VLR. IPI"}, {"V3", "VLR. ICMS"}};
-    for (const auto& [name, caption] : boxes) {
+    for (const QString name : {"V1", "V2", "V3"}) {
         if (text(name).trimmed().isEmpty()) continue;
         const auto v = Money::parse(text(name));
         if (!v) {
-            refuseAmount(name, caption);
+            refuseValue(name);
             return;
         }
         t += *v;

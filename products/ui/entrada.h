@@ -21,6 +21,7 @@ class QTableView;
 class QTableWidget;
 
 namespace ui {
+class Commands;
 class PagedModel;
 }
 
@@ -53,8 +54,8 @@ private:
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& value);
     void focus(const QString& name);
-    // "Valor inválido: <caption>." with the focus in the box.
-    void refuseAmount(const QString& name, const QString& caption);
+    // "Valor inválido: <caption>." with the focus in the box (on the document tab).
+    void refuseValue(const QString& name);
 
     void buildDocumentTab(QWidget* tab);
     void buildSearchTab(QWidget* tab);
@@ -78,6 +79,7 @@ private:
     void openReports();
 
     QMap<QString, QWidget*> m_fields;
+    ui::Commands* m_commands = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_lines = nullptr;
     QLabel* m_count = nullptr;          // NR2
@@ -97,6 +99,7 @@ private:
     // The stored document on screen (loaded or just saved): Apaga and the label print act on it.
     std::optional<Movement> m_loadedDoc;
     bool m_pointerReset = false;
+    QObject* m_justLeft = nullptr;   // the field that lost the focus last
 };
 
 } // namespace products

@@ -101,6 +101,10 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* menu = new QMenuBar(this);
     root->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
+    // Every command leaves the focused field first, whichever way it comes.
+    m_commands = new ui::Commands(this);
+    ui::Commands& cmd = *m_commands;
+    cmd.setBar(bar);
     const QList<std::tuple<QString, QString, QString, std::function<void()>>> commands{
         {"Command27", "Grava", "Grava ", [this] { grava(); }},
         {"Command26", "Novo", "Novo   ", [this] { limpa(); }},
@@ -110,10 +114,8 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command15", "ATUALIZA", "Importar produ.Mdb", [this] { importDatabase(); }},
         {"Command3", "Volta", "Volta", [this] { close(); }}};
     for (const auto& [name, caption, menuText, run] : commands) {
-        auto* b = commandButton(this, name, caption);
-        connect(b, &QPushButton::clicked, this, run);
-        bar->addWidget(b);
-        connect(menu->addAction(menuText), &QAction::triggered, this, run);
+        cmd.button(name, caption, run);
+        cmd.wire(menu->addAction(menuText), run);   // the words sit on the bar itself
     }
     bar->addSpacing(12);
     bar->addWidget(new QLabel(QStringLiteral("STATUS:"), this));
@@ -129,11 +131,9 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
         {"Command11", ">", [this] { next(); }},
         {"Command12", ">|", [this] { last(); }}};
     for (const auto& [name, caption, run] : moves) {
-        auto* b = commandButton(this, name, caption);
+        QPushButton* b = cmd.button(name, caption, run);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(36);
-        connect(b, &QPushButton::clicked, this, run);
-        bar->addWidget(b);
     }
     bar->addStretch();
     root->addLayout(bar);
@@ -150,16 +150,20 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(m_listingTab, QStringLiteral("Pesquisa"));
     m_tabs->addTab(new SiteTab(m_fields, m_tabs), QStringLiteral("Site"));
     root->addWidget(m_tabs, 1);
-    connect(m_productTab, &ProductTab::searchCode, this, [this] {
-        m_lastLookedUp.clear();
-        codeLeft();
-    });
-    connect(m_productTab, &ProductTab::codesInCodeOrder, this, &ESTOQUE::codesInCodeOrder);
-    connect(m_productTab, &ProductTab::searchSupplierCode, this, &ESTOQUE::findBySupplierCode);
-    connect(m_productTab, &ProductTab::searchBarcode, this, &ESTOQUE::findByBarcode);
-    connect(m_productTab, &ProductTab::searchDescription, this, &ESTOQUE::descriptionLeft);
-    connect(m_productTab, &ProductTab::editPickList, this, &ESTOQUE::openPickEditor);
-    connect(m_productTab, &ProductTab::choosePhoto, this, &ESTOQUE::choosePhoto);
+    // The tabs' buttons are the screen's commands too.
+    const QList<QPair<QString, std::function<void()>>> tabButtons{
+        {"Command30", [this] { m_lastLookedUp.clear(); codeLeft(); }},
+        {"Command4", [this] { codesInCodeOrder(); }},
+        {"Command31", [this] { findBySupplierCode(); }},
+        {"Command6", [this] { findByBarcode(); }},
+        {"Command2", [this] { descriptionLeft(); }},
+        {"Command5", [this] { choosePhoto(); }}};
+    for (const auto& [name, run] : tabButtons) cmd.wire(findChild<QPushButton*>(name), run);
+    for (const char* name : {"Command8", "Command13", "Command24", "Command7"}) {
+        auto* b = findChild<QPushButton*>(QString::fromLatin1(name));
+        const QString caption = b->property("editorCaption").toString();
+        cmd.wire(b, [this, caption] { openPickEditor(caption); });
+    }
     connect(m_productTab, &ProductTab::viewPhoto, this, &ESTOQUE::viewPhoto);
 
     // Fields that are cleared, loaded and saved with the record but never shown.
@@ -206,6 +210,16 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     // Our handlers run before the shared ones (the last filter installed sees events first).
     for (QWidget* w : m_fields.all()) w->installEventFilter(this);
     ui::centreOnShow(this);
+}
+
+void ESTOQUE::focusField(const QString& name)
+{
+    QWidget* w = m_fields.widget(name);
+    if (!w) return;
+    // A field on another tab is shown first, or the focus would not go there.
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->widget(i)->isAncestorOf(w)) m_tabs->setCurrentIndex(i);
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 void ESTOQUE::hint(const QString& name)
@@ -273,8 +287,8 @@ void ESTOQUE::openReadjustment()
 {
     ui::openScreen(QStringLiteral("reajuste"), true, this);
     // The readjustment rewrites prices: show the product as it is stored now.
-    if (m_loaded && loadProduct(m_loadedCode)) {
-        setText(box::code, m_loadedCode);
+    if (m_doc.has() && loadProduct(m_doc.key())) {
+        setText(box::code, m_doc.key());
         BUSCA();
     }
 }
@@ -468,12 +482,8 @@ void ESTOQUE::next()
 
 void ESTOQUE::keepLoaded(const Product& p)
 {
-    m_loaded = true;
-    m_loadedCode = p.code();
-    m_loadedStock = p.value(esto::stock);
-    m_loadedFields = p.loadedFields;
-    m_loadedDetails = p.loadedDetails;
-    m_loadedComposition = p.loadedComposition;
+    if (p.loaded) m_doc.loaded(*p.loaded, QStringLiteral("%1 - %2").arg(p.code(), p.value(esto::description)));
+    m_loadedStock = p.loadedStock;
 }
 
 void ESTOQUE::BUSCA()
@@ -565,12 +575,8 @@ Product ESTOQUE::screenProduct() const
     p.fields[esto::company] = m_company->text();
     p.details = m_productTab->details();
     p.composition = m_compositionTab->components();
-    p.loaded = m_loaded;
-    p.loadedCode = m_loadedCode;
+    if (const db::Snapshot* s = m_doc.snapshot()) p.loaded = *s;
     p.loadedStock = m_loadedStock;
-    p.loadedFields = m_loadedFields;
-    p.loadedDetails = m_loadedDetails;
-    p.loadedComposition = m_loadedComposition;
     p.proposedCode = m_proposedCode;
     return p;
 }
@@ -581,12 +587,12 @@ void ESTOQUE::grava()
     if (text(box::currency).isEmpty()) setText(box::currency, QStringLiteral("REAL"));
     if (text(box::code).isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
-        m_fields.focus(box::code);
+        focusField(box::code);
         return;
     }
     if (text(box::description).isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Descrição do Produto], não pode ficar em branco."));
-        m_fields.focus(box::description);
+        focusField(box::description);
         return;
     }
     Product p = screenProduct();
@@ -602,7 +608,7 @@ void ESTOQUE::grava()
     }
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
-        if (!r.field.isEmpty()) m_fields.focus(controlOf(r.field));
+        if (!r.field.isEmpty()) focusField(controlOf(r.field));
         return;
     }
     if (r.code != text(box::code)) setText(box::code, r.code);
@@ -618,17 +624,23 @@ void ESTOQUE::grava()
 
 void ESTOQUE::apaga()
 {
-    ui::leaveFocusedField(this);
-    // Only the product loaded is deleted: a code typed since then that did not load names no
-    // stored product, and the screen still shows the other one's fields.
-    if (text(box::description).isEmpty() || !m_loaded || text(box::code).compare(m_loadedCode, Qt::CaseInsensitive) != 0) {
+    if (text(box::description).isEmpty()) {
         ui::prompter().message(QStringLiteral("Realize a consulta, para depois apagar."));
-        m_fields.focus(box::description);
+        focusField(box::description);
         return;
     }
-    const QString name = m_loadedFields.value(esto::description);
-    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este produto (%1 - %2)?").arg(m_loadedCode, name))) return;
-    const db::Result r = deleteProduct(m_loadedCode);
+    // Only the product loaded is deleted: a code typed since then is loaded first (its leaving
+    // rule), and one that names no stored product deletes nothing.
+    if (!m_doc.has() || text(box::code) != m_doc.key()) {
+        codeLeft();
+        if (!m_doc.has() || text(box::code) != m_doc.key()) {
+            ui::prompter().message(QStringLiteral("Realize a consulta, para depois apagar."));
+            focusField(box::code);
+            return;
+        }
+    }
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar este produto (%1)?").arg(m_doc.caption()))) return;
+    const db::Result r = deleteProduct(m_doc.key());
     if (!r.ok) {
         ui::prompter().message(r.message, ui::Icon::Warning);
         return;
@@ -657,15 +669,11 @@ void ESTOQUE::limpa()
     setText(box::minimum, QStringLiteral("0"));
     setText(box::stock, QStringLiteral("0"));
     m_productTab->setInPriceTable(false);
-    m_loaded = false;
-    m_loadedCode.clear();
+    m_doc.clear();
     m_loadedStock.clear();
-    m_loadedFields.clear();
-    m_loadedDetails.clear();
-    m_loadedComposition.clear();
     m_lastLookedUp.clear();
     proposeCode();
-    m_fields.focus(box::code);
+    focusField(box::code);
 }
 
 FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::Window)

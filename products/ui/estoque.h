@@ -8,6 +8,9 @@
 #include "products/core/product.h"
 #include "products/ui/estoque_fields.h"
 
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -48,6 +51,7 @@ private:
     QString text(const QString& name) const { return m_fields.text(name); }
     void setText(const QString& name, const QString& value) { m_fields.setText(name, value); }
     void hint(const QString& name);
+    void focusField(const QString& name);
     void applyChain(void (*step)(ChainFields&));
     void enteredField(QWidget* w, Qt::FocusReason why);
     void leftField(QWidget* w);
@@ -94,13 +98,11 @@ private:
     QStringListModel* m_partDescriptionList = nullptr;
 
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
-    QString m_loadedCode;
+    // The product on screen as stored when loaded or saved: Apaga and the save's check act on it.
+    ui::LoadedDocument m_doc;
     QString m_loadedStock;
-    QMap<QString, QString> m_loadedFields;
-    QStringList m_loadedDetails;
-    QList<Component> m_loadedComposition;
+    ui::Commands* m_commands = nullptr;
     QString m_proposedCode;
-    bool m_loaded = false;
 };
 
 // The photo viewer: the picture scaled, whole, to the window, which opens no larger than the

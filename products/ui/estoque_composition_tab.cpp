@@ -1,5 +1,6 @@
 #include "products/ui/estoque_fields.h"
 #include "products/ui/estoque_tabs.h"
+#include "common/ui/commands.h"
 
 #include "products/core/pricechain.h"
 
@@ -32,6 +33,8 @@ QStringList gridLine(const Component& c)
 
 CompositionTab::CompositionTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(fields)
 {
+    // Its buttons run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("COMPOSIÇÃO DO PRODUTO"), this));
     auto* g = new QGridLayout;
@@ -54,7 +57,7 @@ CompositionTab::CompositionTab(FieldSet& fields, QWidget* parent) : QWidget(pare
     g->addWidget(new QLabel(QStringLiteral("VALOR:"), this), 3, 0);
     g->addWidget(fields.amountBox(this, box::partValue), 3, 1);
     auto* add = commandButton(this, QStringLiteral("Command29"), QStringLiteral("< Lança"));
-    connect(add, &QPushButton::clicked, this, &CompositionTab::add);
+    cmd->wire(add, [this] { this->add(); });
     g->addWidget(add, 3, 3);
     g->setColumnStretch(3, 1);
     v->addLayout(g);
@@ -81,7 +84,7 @@ CompositionTab::CompositionTab(FieldSet& fields, QWidget* parent) : QWidget(pare
     m_codeMode->addItems({kNoCode, kAutomaticCode});
     h->addWidget(m_codeMode);
     auto* saveMode = commandButton(this, QStringLiteral("Command1"), QStringLiteral("<"));
-    connect(saveMode, &QPushButton::clicked, this, [this] {
+    cmd->wire(saveMode, [this] {
         const db::Result r = products::setCodeMode(m_codeMode->currentText());
         if (!r.ok) ui::prompter().message(r.message, ui::Icon::Warning);
     });

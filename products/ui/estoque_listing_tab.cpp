@@ -1,5 +1,6 @@
 #include "products/ui/estoque_fields.h"
 #include "products/ui/estoque_tabs.h"
+#include "common/ui/commands.h"
 
 #include "products/core/listing.h"
 
@@ -19,6 +20,8 @@ namespace products {
 
 ListingTab::ListingTab(QWidget* parent) : QWidget(parent)
 {
+    // Its buttons run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     auto* h = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     const QList<std::tuple<QString, QString, ListFilter>> buttons{
@@ -29,7 +32,7 @@ ListingTab::ListingTab(QWidget* parent) : QWidget(parent)
     for (const auto& [name, caption, filter] : buttons) {
         auto* b = commandButton(this, name, caption);
         const ListFilter f = filter;
-        connect(b, &QPushButton::clicked, this, [this, f] { run(f); });
+        cmd->wire(b, [this, f] { run(f); });
         left->addWidget(b);
     }
     left->addWidget(new QLabel(QStringLiteral("BUSCA POR CATEGORIA/GRUPO:"), this));
@@ -38,7 +41,7 @@ ListingTab::ListingTab(QWidget* parent) : QWidget(parent)
     ui::comboTypeAhead(m_group);
     auto* groupSearch = commandButton(this, QStringLiteral("Command32"), QStringLiteral("?"),
                                       QStringLiteral("Busca pelo campo ao lado."));
-    connect(groupSearch, &QPushButton::clicked, this, [this] {
+    cmd->wire(groupSearch, [this] {
         if (!m_group->currentText().isEmpty()) run(ListFilter::Group);
     });
     auto* gh = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "products/ui/estoque_fields.h"
 #include "products/ui/estoque_tabs.h"
+#include "common/ui/commands.h"
 
 #include "common/ui/fields.h"
 
@@ -19,6 +20,8 @@ namespace products {
 
 ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(fields)
 {
+    // Its buttons run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     auto* grid = new QGridLayout(this);
     grid->setVerticalSpacing(3);
     int row = 0;
@@ -49,16 +52,12 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     // Identification, in the first column.
     auto* codeSearch = small("Command30", QStringLiteral("?"), searchTip);
     auto* codeOrder = small("Command4", QStringLiteral("<"), QStringLiteral("Coloca em ordem de código"));
-    connect(codeSearch, &QPushButton::clicked, this, &ProductTab::searchCode);
-    connect(codeOrder, &QPushButton::clicked, this, &ProductTab::codesInCodeOrder);
     add(0, QStringLiteral("CÓDIGO:"), fields.combo(this, box::code, false), {codeSearch, codeOrder});
     ++row;
     auto* supplierCodeSearch = small("Command31", QStringLiteral("?"), searchTip);
-    connect(supplierCodeSearch, &QPushButton::clicked, this, &ProductTab::searchSupplierCode);
     add(0, QStringLiteral("CÓD. FORNECEDOR:"), fields.box(this, box::supplierCode), {supplierCodeSearch});
     ++row;
     auto* barcodeSearch = small("Command6", QStringLiteral("?"), searchTip);
-    connect(barcodeSearch, &QPushButton::clicked, this, &ProductTab::searchBarcode);
     add(0, QStringLiteral("CÓD. BARRA:"), fields.box(this, box::barcode), {barcodeSearch});
     ++row;
     QLineEdit* date = fields.box(this, box::date);
@@ -68,7 +67,6 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     add(0, QStringLiteral("DATA CADASTRO:"), date);
     ++row;
     auto* descriptionSearch = small("Command2", QStringLiteral("?"), searchTip);
-    connect(descriptionSearch, &QPushButton::clicked, this, &ProductTab::searchDescription);
     QComboBox* description = fields.combo(this, box::description, false);
     description->setMinimumWidth(description->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
     add(0, QStringLiteral("DESCRIÇÃO:"), description, {descriptionSearch});
@@ -80,8 +78,7 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
         {"Command7", box::group, QStringLiteral("GRUPO:"), QStringLiteral("CADASTRO DE GRUPO")}};
     for (const auto& [button, name, caption, editorCaption] : lists) {
         auto* b = small(button, QStringLiteral("..."));
-        const QString c = editorCaption;
-        connect(b, &QPushButton::clicked, this, [this, c] { emit editPickList(c); });
+        b->setProperty("editorCaption", editorCaption);   // the screen runs it as a command
         add(0, caption, fields.combo(this, name, true), {b});
         ++row;
     }
@@ -141,7 +138,6 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     right->addWidget(new QLabel(QStringLiteral("VAI PARA O SITE?:"), this), 0, 0);
     right->addWidget(site, 0, 1);
     auto* photoButton = small("Command5", QStringLiteral("..."), QStringLiteral("Localiza foto"));
-    connect(photoButton, &QPushButton::clicked, this, &ProductTab::choosePhoto);
     auto* see = new QLabel(QStringLiteral("VER"), this);
     see->setObjectName(QStringLiteral("Label4"));
     see->setCursor(Qt::PointingHandCursor);
@@ -174,7 +170,7 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     m_detailName->addItems(detailNames());
     m_detailName->setEditText(QString());
     auto* addDetailButton = commandButton(this, QStringLiteral("Command28"), QStringLiteral("< Lança"));
-    connect(addDetailButton, &QPushButton::clicked, this, &ProductTab::addDetail);
+    cmd->wire(addDetailButton, [this] { addDetail(); });
     auto* detailRow = new QHBoxLayout;
     detailRow->addWidget(m_detailName, 1);
     detailRow->addWidget(addDetailButton);

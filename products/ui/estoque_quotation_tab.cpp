@@ -1,5 +1,6 @@
 #include "products/ui/estoque_fields.h"
 #include "products/ui/estoque_tabs.h"
+#include "common/ui/commands.h"
 
 #include "products/core/pricechain.h"
 #include "products/core/quotations.h"
@@ -24,6 +25,8 @@ constexpr int kNumberColumn = 7;
 
 QuotationTab::QuotationTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(fields)
 {
+    // Its buttons run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("FORNECEDORES PARA COTAÇÃO DO PRODUTO"), this));
     auto* g = new QGridLayout;
@@ -46,7 +49,7 @@ QuotationTab::QuotationTab(FieldSet& fields, QWidget* parent) : QWidget(parent),
     g->addWidget(new QLabel(QStringLiteral("COND.PGTO:"), this), 3, 0);
     g->addWidget(fields.box(this, box::quoteCondition), 3, 1, 1, 3);
     auto* post = commandButton(this, QStringLiteral("Command14"), QStringLiteral("< Lança"));
-    connect(post, &QPushButton::clicked, this, &QuotationTab::post);
+    cmd->wire(post, [this] { this->post(); });
     g->addWidget(post, 3, 5);
     v->addLayout(g);
     m_quotes = productGrid(this, QStringLiteral("Grid1"),

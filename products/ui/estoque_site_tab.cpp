@@ -1,4 +1,5 @@
 #include "products/ui/estoque_site_tab.h"
+#include "common/ui/commands.h"
 #include "products/core/webshop.h"
 #include "products/ui/estoque_fields.h"
 #include "products/ui/sites.h"
@@ -17,6 +18,8 @@ namespace products {
 
 SiteTab::SiteTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(fields)
 {
+    // Its buttons run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     auto* g = new QGridLayout(this);
     int row = 0;
     const QList<std::tuple<QString, QString, const char*, const char*>> photos{
@@ -30,10 +33,10 @@ SiteTab::SiteTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(
         find->setFixedWidth(28);
         find->setFocusPolicy(Qt::NoFocus);
         const QString f = field;
-        connect(find, &QPushButton::clicked, this, [this, f] { locatePhoto(f); });
+        cmd->wire(find, [this, f] { locatePhoto(f); });
         g->addWidget(find, row, 2);
         auto* upload = commandButton(this, QString::fromLatin1(send), QStringLiteral("< ENVIAR A FOTO PARA O SITE"));
-        connect(upload, &QPushButton::clicked, this, [this, f] { sendPhoto(f); });
+        cmd->wire(upload, [this, f] { sendPhoto(f); });
         g->addWidget(upload, row, 3);
         ++row;
     }
@@ -50,11 +53,11 @@ SiteTab::SiteTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(
     site->setText(companySite());
     g->addWidget(site, row, 1);
     auto* update = commandButton(this, QStringLiteral("Command17"), QStringLiteral(">> ATUALIZAR SITE"));
-    connect(update, &QPushButton::clicked, this, [this] { runSiteExport(m_fields.text(QStringLiteral("SITE"))); });
+    cmd->wire(update, [this] { runSiteExport(m_fields.text(QStringLiteral("SITE"))); });
     g->addWidget(update, row, 3);
     ++row;
     auto* manage = commandButton(this, QStringLiteral("Command38"), QStringLiteral("Gerenciamento do Site"));
-    connect(manage, &QPushButton::clicked, this, [] { ui::openScreen(QStringLiteral("sites")); });
+    cmd->wire(manage, [] { ui::openScreen(QStringLiteral("sites")); });
     g->addWidget(manage, row, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(row + 1, 1);

@@ -34,13 +34,6 @@ public:
     void setInPriceTable(bool on);
 
 signals:
-    void searchCode();
-    void codesInCodeOrder();
-    void searchSupplierCode();
-    void searchBarcode();
-    void searchDescription();
-    void editPickList(const QString& caption);
-    void choosePhoto();
     void viewPhoto();
 
 protected:
