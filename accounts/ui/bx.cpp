@@ -66,7 +66,7 @@ BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
     ui::installFieldBehaviour(this);
     // Enter in the settlement date goes straight to the amount paid (this filter runs before the
     // field behaviour's Enter-as-Tab, being installed after it).
-    edit("PG")->installEventFilter(new EnterGoesTo(edit("VP"), this));
+    m_f.box("PG")->installEventFilter(new EnterGoesTo(m_f.box("VP"), this));
     resize(760, 400);
     ui::centreOnShow(this);
 }
