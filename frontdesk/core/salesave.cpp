@@ -1,13 +1,12 @@
 #include "frontdesk/core/salesave.h"
 
-#include "frontdesk/core/paymentforms.h"
-
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
 #include "common/core/numbering.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "frontdesk/core/paymentforms.h"
 #include "products/core/product.h"
 #include "products/core/stock.h"
 
