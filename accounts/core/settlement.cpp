@@ -305,6 +305,24 @@ Money interest(Money base, Money ratePerDay, int days)
     return Money::fromCents(int64_t(cents));
 }
 
+SettlementForm formFor(const StoredAccount& a, const Money& paid, const QDate& paidOn)
+{
+    SettlementForm f;
+    f.code = a.code;
+    f.operation = a.operation;
+    f.issued = a.issued;
+    f.due = a.due;
+    f.document = a.document;
+    f.type = a.type;
+    f.amount = a.amount;
+    f.history = a.history;
+    f.paid = paid;
+    f.subAccount = a.subAccount;
+    f.name = a.name;
+    f.paidOn = paidOn;
+    return f;
+}
+
 FormCheck checkForm(const SettlementForm& f)
 {
     if (f.operation.isEmpty()) return {QStringLiteral("O campo [Operação], não pode ficar em branco."), QStringLiteral("D1")};

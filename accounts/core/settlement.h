@@ -115,6 +115,9 @@ struct SettlementForm {
     QString bankAccount;     // BA: the account number, empty for no bank posting
 };
 
+// The form of a stored account paid as it stands on `paidOn`: its fields, the amount paid.
+SettlementForm formFor(const StoredAccount& account, const Money& paid, const QDate& paidOn);
+
 // What the user answered before the settlement is written.
 struct Postings {
     bool bank = false;        // "Confirma movimento no banco?"

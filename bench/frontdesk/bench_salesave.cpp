@@ -233,7 +233,9 @@ struct Bare {
             ok = ok && step(parcel);
         }
         const Money total = *Money::parse(s.total), paid = *Money::parse(s.paid);
-        for (const auto& [amount, type] : std::vector<std::pair<Money, QString>>{{paid, s.paidIn}, {total - paid, s.form}}) {
+        // The form posts its instalments, so the cash takes only what was paid at the counter.
+        Q_UNUSED(total);
+        for (const auto& [amount, type] : std::vector<std::pair<Money, QString>>{{paid, s.paidIn}}) {
             bindText(cash, 1, QString("B%1").arg(++cashNo, 6, 10, QChar('0')));
             bindText(cash, 2, today);
             bindText(cash, 3, cash::kCredit);

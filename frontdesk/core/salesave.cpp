@@ -1,7 +1,5 @@
 #include "frontdesk/core/salesave.h"
 
-#include "frontdesk/core/paymentforms.h"
-
 #include "accounts/core/accounts.h"
 #include "cash/core/entries.h"
 #include "common/core/numbering.h"
@@ -9,6 +7,7 @@
 #include "common/db.h"
 #include "common/format.h"
 #include "common/snapshot.h"
+#include "frontdesk/core/paymentforms.h"
 #include "products/core/product.h"
 #include "products/core/stock.h"
 

@@ -165,7 +165,8 @@ private slots:
         e.date = QDate::currentDate();
         e.operation = cash::kCredit;
         QVERIFY(cash::postEntry(e));
-        QCOMPARE(e.codigo, QString("0000001"));
+        // The numbers given before the wipe are not given again.
+        QCOMPARE(e.codigo, QString("0000003"));
     }
 
     // The bank and accounts wipes ask the word, then their question; each empties its own table.

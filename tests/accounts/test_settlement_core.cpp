@@ -50,22 +50,19 @@ QString add(const QString& operation, const QString& amount, const QDate& due = 
 
 SettlementForm formOf(const QString& code, const QString& paid)
 {
-    const auto a = accountByCode(code);
-    SettlementForm f;
-    f.code = a->code;
-    f.operation = a->operation;
-    f.issued = a->issued;
-    f.due = a->due;
-    f.document = a->document;
-    f.type = a->type;
-    f.amount = a->amount;
-    f.history = a->history;
-    f.paid = *Money::parse(paid);
-    f.subAccount = a->subAccount;
-    f.name = a->name;
-    f.paidOn = kToday;
+    SettlementForm f = formFor(*accountByCode(code), *Money::parse(paid), kToday);
     f.lateDays = 0;
     return f;
+}
+
+void addBank()
+{
+    cash::BankAccount b;
+    b.code = "0001";
+    b.texts["B3"] = "ÓTICA";
+    b.texts["B4"] = "123-4";
+    b.texts["B6"] = "BANCO";
+    QVERIFY(cash::saveBankAccount(b, "SEGREDO").result.ok);
 }
 
 int count(const QString& file, const QString& sql)
@@ -185,12 +182,7 @@ private slots:
     // its bank movement dated today and cleared; all dated today whatever the settlement date.
     void postings()
     {
-        cash::BankAccount b;
-        b.code = "0001";
-        b.texts["B3"] = "ÓTICA";
-        b.texts["B4"] = "123-4";
-        b.texts["B6"] = "BANCO";
-        QVERIFY(cash::saveBankAccount(b, "SEGREDO").result.ok);
+        addBank();
         const QString p = add(kPayable, "100,00", QDate(2026, 3, 10));
         const QString r = add(kReceivable, "80,00", QDate(2026, 3, 10));
         SettlementForm pf = formOf(p, "110,00");
@@ -228,12 +220,7 @@ private slots:
     // counts the open payable once.
     void bankPaymentDebitedOnce()
     {
-        cash::BankAccount b;
-        b.code = "0001";
-        b.texts["B3"] = "ÓTICA";
-        b.texts["B4"] = "123-4";
-        b.texts["B6"] = "BANCO";
-        QVERIFY(cash::saveBankAccount(b, "SEGREDO").result.ok);
+        addBank();
         const QDate today = QDate::currentDate();
         const QDate due = today.addDays(5);
         auto typed = [&](const QString& amount, const QString& bank, bool settleNow) {

@@ -72,19 +72,7 @@ void settleAll()
     for (const QVariantMap& r : *codes) {
         const auto a = accounts::accountByCode(db::text(r, "CODIGO"));
         QVERIFY(a);
-        accounts::SettlementForm f;
-        f.code = a->code;
-        f.operation = a->operation;
-        f.issued = a->issued;
-        f.due = a->due;
-        f.document = a->document;
-        f.type = a->type;
-        f.amount = a->amount;
-        f.history = a->history;
-        f.paid = a->amount;
-        f.subAccount = a->subAccount;
-        f.name = a->name;
-        f.paidOn = QDate::currentDate();
+        const accounts::SettlementForm f = accounts::formFor(*a, a->amount, QDate::currentDate());
         QCOMPARE(int(accounts::settle(f, {false, true, true}).outcome), int(accounts::Outcome::Done));
     }
 }
