@@ -11,7 +11,11 @@
 #include "common/core/printerport.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/datafolder.h"
 #include "common/testing/screens.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QApplication>
 #include <QFile>
@@ -370,6 +374,29 @@ private slots:
         order->setCurrentText("VALOR");
         emit order->activated(order->currentIndex());
         QCOMPARE(column(c.get(), 2), QStringList({"10,00", "20,00"}));
+    }
+
+    // The bank accounts cannot be read (another station holds the file): the settlement says so
+    // rather than offering no bank account.
+    void unreadableBankListSaid()
+    {
+        db::setBusyTimeout(100);
+        const QString code = add(kPayable, "10,00", QDate::currentDate());
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-bancos");
+        other.setDatabaseName(datafolder::dbPath("Bancos.Mdb"));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        {
+            testing::PrompterScope p;
+            auto s = std::make_unique<bxx>();
+            QCOMPARE(p->messages().size(), 1);
+            QVERIFY2(!p->messages().first().isEmpty(), "the storage message");
+            s->setCode(code);
+        }
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-bancos");
     }
 };
 
