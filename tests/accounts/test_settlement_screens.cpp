@@ -50,6 +50,22 @@ QString add(const QString& operation, const QString& amount, const QDate& due, c
     return tx.commit() ? code : QString();
 }
 
+// The settlement form of a stored account as another station would send it.
+SettlementForm storedForm(const QString& code)
+{
+    const auto a = accountByCode(code);
+    SettlementForm f;
+    f.code = code;
+    f.operation = a->operation;
+    f.issued = a->issued;
+    f.due = a->due;
+    f.amount = a->amount;
+    f.history = a->history;
+    f.name = a->name;
+    f.paid = a->amount;
+    return f;
+}
+
 QStringList column(QWidget* screen, int c)
 {
     auto* g = child<QTableView>(screen, "Grid1");
@@ -219,17 +235,8 @@ private slots:
         s->show();
         testing::settle();
         QCOMPARE(textOf(s.get(), "TT"), QString("CONTA A RECEBER EM ABERTO."));
-        SettlementForm elsewhere;
-        {
-            const auto a = accountByCode(code);
-            elsewhere.code = code;
-            elsewhere.operation = a->operation;
-            elsewhere.due = a->due;
-            elsewhere.amount = a->amount;
-            elsewhere.history = a->history;
-            elsewhere.name = a->name;
-            elsewhere.paid = *Money::parse("60,00");
-        }
+        SettlementForm elsewhere = storedForm(code);
+        elsewhere.paid = *Money::parse("60,00");
         QCOMPARE(int(settle(elsewhere, {false, true, true}).outcome), int(Outcome::Done));
         fill(s.get(), "D5", "150,00");
         click(s.get(), "Command2");  // Altera
@@ -258,14 +265,9 @@ private slots:
         s->setCode(changed);
         testing::settle();
         {
-            SettlementForm f;
-            const auto a = accountByCode(changed);
-            f.code = changed;
-            f.operation = a->operation;
-            f.due = a->due;
-            f.amount = a->amount;
+            SettlementForm f = storedForm(changed);
             f.history = "OUTRA ESTAÇÃO";
-            QCOMPARE(int(alter(f, a->snapshot).outcome), int(Outcome::Done));
+            QCOMPARE(int(alter(f, accountByCode(changed)->snapshot).outcome), int(Outcome::Done));
         }
         p->clear();
         fill(s.get(), "D5", "12,00");
