@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -566,7 +567,22 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
                                : QStringLiteral("DIGITE A DATA INICIAL,FINAL O NOME DO CLIENTE E CLIQUE NO BOTÃO IMPRIME."),
         this));
     auto* dates = new QHBoxLayout;
-    m_from = dateField(this, QStringLiteral("a2"), by == ReportBy::Name ? kStartFix : QString());
+    if (by == ReportBy::Name) {
+        m_from = dateField(this, QStringLiteral("a2"), kStartFix);
+    } else {
+        // A start left with a date half typed becomes today; one never filled stays empty, so that
+        // "&Imprime" can still take it for "everything up to the end date" (30/12/1900), now that
+        // every command leaves the focused field first.
+        m_from = new QLineEdit(this);
+        m_from->setObjectName(QStringLiteral("a2"));
+        m_from->setFixedWidth(100);
+        m_from->setInputMask(QStringLiteral("99/99/9999"));
+        QLineEdit* from = m_from;
+        ui::onLeave(from, [from] {
+            const bool typed = from->text().contains(QRegularExpression(QStringLiteral("\\d")));
+            if (typed && !dates::fromDisplay(from->text()).isValid()) from->setText(dates::today());
+        });
+    }
     m_to = dateField(this, QStringLiteral("A3"), kLastDay);
     dates->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
     dates->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));

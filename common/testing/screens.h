@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -115,6 +116,22 @@ inline QList<QWidget*> enterWalk(QWidget* screen, int max)
         walked << at;
     }
     return walked;
+}
+
+// Pastes text over the whole text of a box, as a user does with Ctrl+V (by hand on a platform
+// without a clipboard).
+inline void paste(QWidget* screen, const char* name, const QString& text)
+{
+    auto* box = child<QLineEdit>(screen, name);
+    box->setFocus(Qt::TabFocusReason);
+    settle();
+    box->selectAll();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    if (box->text() != text) {
+        box->selectAll();
+        box->insert(text);
+    }
 }
 
 // Shows a screen and waits until it is the active window.

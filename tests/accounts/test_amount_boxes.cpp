@@ -12,7 +12,6 @@
 #include "common/ui/screens.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -36,21 +35,6 @@ QString add(const QString& mark)
     return tx.commit() ? code : QString();
 }
 
-// Pastes the text into the box as a user does with Ctrl+V over the whole text.
-void paste(QWidget* screen, const char* name, const QString& text)
-{
-    auto* box = child<QLineEdit>(screen, name);
-    box->setFocus(Qt::TabFocusReason);
-    settle();
-    box->selectAll();
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    if (box->text() != text) {  // a platform without a clipboard: the same edit, by hand
-        box->selectAll();
-        box->insert(text);
-    }
-    QCOMPARE(box->text(), text);
-}
 
 QString rowsOf(const QString& file, const QString& table)
 {
@@ -129,6 +113,7 @@ private slots:
         for (const char* history : {"D6"})
             if (auto* h = s->findChild<QComboBox*>(history); h && h->currentText().isEmpty()) h->setEditText("VENDA");
         paste(s.get(), box.toLatin1().constData(), "1 250,00");
+        QCOMPARE(textOf(s.get(), box.toLatin1().constData()), QString("1 250,00"));
         click(s.get(), command.toLatin1().constData());
         QCOMPARE(prompts->messages().filter("Valor inválido"), QStringList{message});
         QCOMPARE(QApplication::focusWidget(), child(s.get(), box.toLatin1().constData()));

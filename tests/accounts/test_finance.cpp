@@ -260,6 +260,19 @@ private slots:
                      text.contains("60,00") && text.contains("Período: 01/06/2024 a 30/06/2024"),
                  qPrintable(text));
     }
+
+    // Enter goes from one period bound to the other and on to "< Busca", never onto the calendar
+    // buttons beside the dates.
+    void enterWalksTheDates()
+    {
+        auto s = open<fluxo>();
+        child(s.get(), "A2")->setFocus();
+        settle();
+        QStringList walked;
+        for (QWidget* w : enterWalk(s.get(), 4)) walked << w->objectName();
+        QCOMPARE(walked.mid(0, 2), QStringList({"A2", "A3"}));
+        QVERIFY(!walked.contains("Command3") && !walked.contains("Command4"));
+    }
 };
 
 QTEST_MAIN(TestFinance)

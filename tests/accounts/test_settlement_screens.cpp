@@ -15,7 +15,11 @@
 #include "common/core/printerport.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/datafolder.h"
 #include "common/testing/screens.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QApplication>
 #include <QFile>
@@ -48,6 +52,22 @@ QString add(const QString& operation, const QString& amount, const QDate& due, c
     if (mark == kSettled) a.paid = a.amount;
     const QString code = appendAccount(tx, a);
     return tx.commit() ? code : QString();
+}
+
+// The settlement form of a stored account as another station would send it.
+SettlementForm storedForm(const QString& code)
+{
+    const auto a = accountByCode(code);
+    SettlementForm f;
+    f.code = code;
+    f.operation = a->operation;
+    f.issued = a->issued;
+    f.due = a->due;
+    f.amount = a->amount;
+    f.history = a->history;
+    f.name = a->name;
+    f.paid = a->amount;
+    return f;
 }
 
 QStringList column(QWidget* screen, int c)
@@ -220,17 +240,8 @@ private slots:
         s->show();
         testing::settle();
         QCOMPARE(textOf(s.get(), "TT"), QString("CONTA A RECEBER EM ABERTO."));
-        SettlementForm elsewhere;
-        {
-            const auto a = accountByCode(code);
-            elsewhere.code = code;
-            elsewhere.operation = a->operation;
-            elsewhere.due = a->due;
-            elsewhere.amount = a->amount;
-            elsewhere.history = a->history;
-            elsewhere.name = a->name;
-            elsewhere.paid = *Money::parse("60,00");
-        }
+        SettlementForm elsewhere = storedForm(code);
+        elsewhere.paid = *Money::parse("60,00");
         QCOMPARE(int(settle(elsewhere, {false, true, true}).outcome), int(Outcome::Done));
         fill(s.get(), "D5", "150,00");
         click(s.get(), "Command2");  // Altera
@@ -259,14 +270,9 @@ private slots:
         s->setCode(changed);
         testing::settle();
         {
-            SettlementForm f;
-            const auto a = accountByCode(changed);
-            f.code = changed;
-            f.operation = a->operation;
-            f.due = a->due;
-            f.amount = a->amount;
+            SettlementForm f = storedForm(changed);
             f.history = "OUTRA ESTAÇÃO";
-            QCOMPARE(int(alter(f, a->snapshot).outcome), int(Outcome::Done));
+            QCOMPARE(int(alter(f, accountByCode(changed)->snapshot).outcome), int(Outcome::Done));
         }
         p->clear();
         fill(s.get(), "D5", "12,00");
@@ -444,6 +450,29 @@ private slots:
         order->setCurrentText("VALOR");
         emit order->activated(order->currentIndex());
         QCOMPARE(column(c.get(), 2), QStringList({"10,00", "20,00"}));
+    }
+
+    // The bank accounts cannot be read (another station holds the file): the settlement says so
+    // rather than offering no bank account.
+    void unreadableBankListSaid()
+    {
+        db::setBusyTimeout(100);
+        const QString code = add(kPayable, "10,00", QDate::currentDate());
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-bancos");
+        other.setDatabaseName(datafolder::dbPath("Bancos.Mdb"));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        {
+            testing::PrompterScope p;
+            auto s = std::make_unique<bxx>();
+            QCOMPARE(p->messages().size(), 1);
+            QVERIFY2(!p->messages().first().isEmpty(), "the storage message");
+            s->setCode(code);
+        }
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-bancos");
     }
 };
 

@@ -10,28 +10,12 @@
 #include "shell/core/users.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QtTest>
 
 using namespace cash;
 using namespace testing;
 
 namespace {
-
-void paste(QWidget* screen, const char* name, const QString& text)
-{
-    auto* box = child<QLineEdit>(screen, name);
-    box->setFocus(Qt::TabFocusReason);
-    settle();
-    box->selectAll();
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    if (box->text() != text) {  // a platform without a clipboard: the same edit, by hand
-        box->selectAll();
-        box->insert(text);
-    }
-    QCOMPARE(box->text(), text);
-}
 
 QString stored()
 {
@@ -98,6 +82,7 @@ private slots:
             fill(s.get(), "D3", "TARIFA");
         }
         paste(s.get(), box.toLatin1().constData(), "1 250,00");
+        QCOMPARE(textOf(s.get(), box.toLatin1().constData()), QString("1 250,00"));
         click(s.get(), command.toLatin1().constData());
         QCOMPARE(prompts->messages().filter("Valor inválido"), QStringList{message});
         QCOMPARE(QApplication::focusWidget(), child(s.get(), box.toLatin1().constData()));
