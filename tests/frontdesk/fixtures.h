@@ -3,13 +3,12 @@
 // stock rule and the exchange rate.
 
 #include "common/db.h"
-#include "common/testing/testing.h"
+#include "common/testing/screens.h"
 #include "frontdesk/core/paymentforms.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 #include "shell/core/company.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QtTest>
 
@@ -59,19 +58,16 @@ inline void form(const QString& name, const QString& surcharge, const QString& c
     QVERIFY(frontdesk::savePaymentForm(f).result.ok);
 }
 
-// The fields Enter visits from `first`, one Enter each, named as the screen names them (an
-// editable combo by the combo's name).
+// The names of the fields Enter visits from `first` (testing::enterWalk), an editable combo by
+// the combo's name.
 inline QStringList enterWalk(QWidget* screen, const char* first, int steps)
 {
-    QWidget* w = screen->findChild<QWidget*>(QLatin1String(first));
-    w->setFocus(Qt::TabFocusReason);
+    screen->findChild<QWidget*>(QLatin1String(first))->setFocus(Qt::TabFocusReason);
     testing::settle();
     QStringList out;
-    for (int i = 0; i < steps; ++i) {
-        testing::pressEnter(QApplication::focusWidget());
-        QWidget* f = QApplication::focusWidget();
-        if (f && f->objectName().isEmpty() && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
-        out << (f ? f->objectName() : QString());
+    for (QWidget* f : testing::enterWalk(screen, steps).mid(1)) {
+        if (f->objectName().isEmpty() && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+        out << f->objectName();
     }
     return out;
 }
