@@ -482,12 +482,9 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
 bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
 {
     const QString name = obj->objectName();
-    if (ev->type() == QEvent::FocusOut) m_justLeft = obj;
     // A command leaving the focused field hands the focus straight back to it: no entering, so
     // a label choice made in ETI is not reset before Lança reads it.
-    const bool reentry = ev->type() == QEvent::FocusIn && obj == m_justLeft &&
-                         static_cast<QFocusEvent*>(ev)->reason() == Qt::OtherFocusReason;
-    if (ev->type() == QEvent::FocusIn && !reentry) {
+    if (ev->type() == QEvent::FocusIn && !ui::isReentry(ev)) {
         if (name == QLatin1String("A1") && !m_pointerReset) {
             m_pointerReset = true;
             ui::defaultCursor();

@@ -99,7 +99,6 @@ private:
     // The stored document on screen (loaded or just saved): Apaga and the label print act on it.
     std::optional<Movement> m_loadedDoc;
     bool m_pointerReset = false;
-    QObject* m_justLeft = nullptr;   // the field that lost the focus last
 };
 
 } // namespace products

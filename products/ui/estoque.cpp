@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -331,7 +330,7 @@ void ESTOQUE::codesInCodeOrder()
 bool ESTOQUE::eventFilter(QObject* obj, QEvent* ev)
 {
     if (auto* w = qobject_cast<QWidget*>(obj)) {
-        if (ev->type() == QEvent::FocusIn) enteredField(w, static_cast<QFocusEvent*>(ev)->reason());
+        if (ev->type() == QEvent::FocusIn) enteredField(w, ui::isReentry(ev));
         else if (ui::isLeaving(ev)) leftField(w);
     }
     return QWidget::eventFilter(obj, ev);
@@ -350,13 +349,13 @@ void ESTOQUE::applyChain(void (*step)(ChainFields&))
         if (text(name) != value) setText(name, value);
 }
 
-void ESTOQUE::enteredField(QWidget* w, Qt::FocusReason why)
+void ESTOQUE::enteredField(QWidget* w, bool reentry)
 {
     const QString name = w->objectName();
     hint(name);
     // A command leaving the focused field gives the focus back to it: that is no entering, and
     // recomputing E19 or E22 then would overwrite what was just typed there.
-    const bool entering = why != Qt::OtherFocusReason;
+    const bool entering = !reentry;
     if (name == box::code) ui::defaultCursor();
     else if (name == box::finalCost && entering) applyChain(chain::enterE19);
     else if (name == box::salePrice && entering) applyChain(chain::enterE22);
@@ -583,7 +582,6 @@ Product ESTOQUE::screenProduct() const
 
 void ESTOQUE::grava()
 {
-    ui::leaveFocusedField(this);
     if (text(box::currency).isEmpty()) setText(box::currency, QStringLiteral("REAL"));
     if (text(box::code).isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Código do Produto], não pode ficar em branco."));
@@ -689,7 +687,7 @@ FrmImg::FrmImg(const QString& photoFile, QWidget* parent) : QWidget(parent, Qt::
     v->addWidget(image, 1);
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("Command1"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    (new ui::Commands(this))->wire(back, [this] { close(); });
     v->addWidget(back);
     ui::installFieldBehaviour(this);
     // The photo's own size when it fits, else the room a 1366x768 laptop leaves.

@@ -53,7 +53,7 @@ private:
     void hint(const QString& name);
     void focusField(const QString& name);
     void applyChain(void (*step)(ChainFields&));
-    void enteredField(QWidget* w, Qt::FocusReason why);
+    void enteredField(QWidget* w, bool reentry);
     void leftField(QWidget* w);
     // Shows a failure to read and says whether there was one.
     bool readFailed(const QString& error);

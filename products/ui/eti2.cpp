@@ -1,4 +1,5 @@
 #include "products/ui/eti2.h"
+#include "common/ui/commands.h"
 
 #include "products/core/labels.h"
 
@@ -33,6 +34,8 @@ QLineEdit* box(QWidget* parent, const QString& name)
 
 eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("eti2"));
     setWindowTitle(QStringLiteral("Dados para Remessa"));
     auto* g = new QGridLayout(this);
@@ -79,10 +82,10 @@ eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    connect(sender, &QPushButton::clicked, this, [this] { print(SenderLabel); });
-    connect(recipient, &QPushButton::clicked, this, [this] { print(RecipientLabel); });
-    connect(withData, &QPushButton::clicked, this, [this] { print(RecipientWithData); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(sender, [this] { print(SenderLabel); });
+    cmd->wire(recipient, [this] { print(RecipientLabel); });
+    cmd->wire(withData, [this] { print(RecipientWithData); });
+    cmd->wire(back, [this] { close(); });
     ui::onLeave(m_recipient, [this] { lookUpRecipient(); });
 
     QString error;

@@ -1,4 +1,5 @@
 #include "products/ui/etique.h"
+#include "common/ui/commands.h"
 
 #include "products/core/labels.h"
 #include "products/core/product.h"
@@ -53,6 +54,8 @@ void selectOnEntry(QLineEdit* b)
 
 ETIQUE::ETIQUE(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("ETIQUE"));
     setWindowTitle(QStringLiteral("Impressão Etiqueta"));
     auto* top = new QVBoxLayout(this);
@@ -159,19 +162,18 @@ ETIQUE::ETIQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_prints = {port, sheet30, bars60, bars30};
     bars60->hide();  // F1 shows it
 
-    connect(add, &QPushButton::clicked, this, [this] { addLabels(); });
-    connect(clear, &QPushButton::clicked, this, [this] { clearLabels(); });
-    connect(sheet60, &QPushButton::clicked, this, [this] { printSheet(int(LabelSheet::Plain60)); });
-    connect(bars60, &QPushButton::clicked, this, [this] { printSheet(int(LabelSheet::Bars60)); });
-    connect(sheet30, &QPushButton::clicked, this, [this] { printSheet(int(LabelSheet::Plain30)); });
-    connect(bars30, &QPushButton::clicked, this, [this] { printSheet(int(LabelSheet::Bars30)); });
-    connect(port, &QPushButton::clicked, this, [this] { ETI(); });
-    connect(shipping, &QPushButton::clicked, this, [this] { ui::openScreen(screens::eti2, true, this); });
-    connect(browse, &QPushButton::clicked, this, [this] { ui::openScreen(screens::VERETI, true, this); });
-    connect(choose, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { showAllPrints(); });
+    cmd->wire(add, [this] { addLabels(); });
+    cmd->wire(clear, [this] { clearLabels(); });
+    cmd->wire(sheet60, [this] { printSheet(int(LabelSheet::Plain60)); });
+    cmd->wire(bars60, [this] { printSheet(int(LabelSheet::Bars60)); });
+    cmd->wire(sheet30, [this] { printSheet(int(LabelSheet::Plain30)); });
+    cmd->wire(bars30, [this] { printSheet(int(LabelSheet::Bars30)); });
+    cmd->wire(port, [this] { ETI(); });
+    cmd->wire(shipping, [this] { ui::openScreen(screens::eti2, true, this); });
+    cmd->wire(browse, [this] { ui::openScreen(screens::VERETI, true, this); });
+    cmd->wire(choose, [] { report::choosePagePrinter(); });
+    cmd->wire(back, [this] { close(); });
+    cmd->key(Qt::Key_F1, [this] { showAllPrints(); });
 
     ui::onLeave(m_code, [this] { lookUp(); });
     ui::onLeave(m_price, [this] {

@@ -1,4 +1,5 @@
 #include "products/ui/importa.h"
+#include "common/ui/commands.h"
 #include "products/core/imports.h"
 #include "products/core/readjust.h"
 #include "registries/core/people.h"
@@ -33,6 +34,8 @@ const QStringList& columns()
 
 importa::importa(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("importa"));
     setWindowTitle(QStringLiteral("Importação de dados para estoque"));
     auto* v = new QVBoxLayout(this);
@@ -63,7 +66,7 @@ importa::importa(QWidget* parent) : QWidget(parent, Qt::Window)
     g->addWidget(new QLabel(QStringLiteral("O campo moeda deve estar preenchido com REAL ou DÓLAR"), this), 2, 0, 1, 2);
     auto* run = new QPushButton(QStringLiteral(">> IMPORTAR PRODUTOS"), this);
     run->setObjectName(QStringLiteral("Command1"));
-    connect(run, &QPushButton::clicked, this, &importa::importRows);
+    cmd->wire(run, [this] { importRows(); });
     g->addWidget(run, 0, 2);
     g->addWidget(new QLabel(QStringLiteral("Produtos importados:"), this), 1, 2);
     m_count = new QLabel(QStringLiteral("0"), this);
@@ -72,13 +75,13 @@ importa::importa(QWidget* parent) : QWidget(parent, Qt::Window)
     m_codes = new QPushButton(QStringLiteral("CLIQUE AQUI PARA COLOCAR CÓDIGO AUTOMÁTICO"), this);
     m_codes->setObjectName(QStringLiteral("Command2"));
     m_codes->hide();
-    connect(m_codes, &QPushButton::clicked, this, &importa::automaticCodes);
+    cmd->wire(m_codes, [this] { automaticCodes(); });
     g->addWidget(m_codes, 2, 2, 1, 2);
     auto* wipe = new QPushButton(QStringLiteral("APAGAR TODOS OS PRODUTOS CADASTRADOS"), this);
     wipe->setObjectName(QStringLiteral("Command3"));
     // The import menu asks for no permission; deleting the registry asks for the products' one.
     wipe->setEnabled(shell::hasPermission(QStringLiteral("Cadastro de produtos")));
-    connect(wipe, &QPushButton::clicked, this, &importa::deleteAll);
+    cmd->wire(wipe, [this] { deleteAll(); });
     g->addWidget(wipe, 3, 2, 1, 2);
     g->setColumnStretch(1, 1);
     v->addLayout(g);

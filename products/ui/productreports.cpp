@@ -4,6 +4,8 @@
 #include "products/ui/entrada.h"
 #include "products/ui/estoque.h"
 
+#include "common/ui/forms.h"
+#include "common/ui/commands.h"
 #include "common/dates.h"
 #include "common/report/report.h"
 #include "common/ui/fields.h"
@@ -64,39 +66,6 @@ std::optional<report::Output> askOutput(const QString& caption, bool withCancel 
     return a == ui::Answer::Yes ? report::Output::Preview : report::Output::Printer;
 }
 
-QPushButton* button(QWidget* owner, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// Imprime, Seleciona and Volta in a row.
-QHBoxLayout* commandRow(QDialog* owner, const std::function<void()>& print)
-{
-    auto* row = new QHBoxLayout;
-    auto* p = button(owner, QStringLiteral("SSCommand7"), QStringLiteral("&Imprime"));
-    auto* s = button(owner, QStringLiteral("SSCommand1"), QStringLiteral("&Seleciona"));
-    auto* v = button(owner, QStringLiteral("SSCommand5"), QStringLiteral("&Volta"));
-    row->addStretch();
-    for (QPushButton* b : {p, s, v}) row->addWidget(b);
-    QObject::connect(p, &QPushButton::clicked, owner, print);
-    QObject::connect(s, &QPushButton::clicked, owner, [] { report::choosePagePrinter(); });
-    QObject::connect(v, &QPushButton::clicked, owner, &QDialog::reject);
-    return row;
-}
-
-QLineEdit* dateField(QWidget* owner, const QString& name, const QString& fallback, const QString& initial)
-{
-    auto* d = new QLineEdit(owner);
-    d->setObjectName(name);
-    d->setFixedWidth(100);
-    ui::periodBox(d, fallback);
-    ui::setDateText(d, initial);
-    return d;
-}
-
 // A bound that holds no valid date becomes the fallback, left in the field.
 QString fixedBound(QLineEdit* e, const QString& fallback)
 {
@@ -135,7 +104,7 @@ IMPEESTO::IMPEESTO(QWidget* parent, const QString& group, const QString& brand)
     m_name = new QLineEdit(companyName(), this);
     m_name->setObjectName(QStringLiteral("nome"));
     m_name->hide();
-    v->addLayout(commandRow(this, [this] { imprime(); }));
+    v->addLayout(ui::reportButtons(*new ui::Commands(this), [this] { imprime(); }, [] { report::choosePagePrinter(); }));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -191,15 +160,15 @@ IMPEMOVI::IMPEMOVI(QWidget* parent, const MovementOnScreen& screen) : QDialog(pa
     m_report->installEventFilter(this);
     v->addWidget(m_report);
     auto* dates = new QGridLayout;
-    m_from = dateField(this, QStringLiteral("a2"), {}, dates::today());
-    m_to = dateField(this, QStringLiteral("A3"), {}, dates::today());
+    m_from = ui::periodField(this, QStringLiteral("a2"), {}, dates::today());
+    m_to = ui::periodField(this, QStringLiteral("A3"), {}, dates::today());
     dates->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), this), 0, 0);
     dates->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this), 0, 1);
     dates->addWidget(m_from, 1, 0);
     dates->addWidget(m_to, 1, 1);
     dates->setColumnStretch(2, 1);
     v->addLayout(dates);
-    v->addLayout(commandRow(this, [this] { imprime(); }));
+    v->addLayout(ui::reportButtons(*new ui::Commands(this), [this] { imprime(); }, [] { report::choosePagePrinter(); }));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_report->setFocus();
@@ -269,8 +238,8 @@ ENGRU::ENGRU(QWidget* parent, const QString& title) : QDialog(parent)
     v->addWidget(m_title);
     v->addWidget(new QLabel(QStringLiteral("DIGITE A DATA INICIAL,FINAL O GRUPO E CLIQUE NO BOTÃO IMPRIME."), this));
     auto* g = new QGridLayout;
-    m_from = dateField(this, QStringLiteral("a2"), {}, {});
-    m_to = dateField(this, QStringLiteral("A3"), kEndFix, {});
+    m_from = ui::periodField(this, QStringLiteral("a2"), {}, {});
+    m_to = ui::periodField(this, QStringLiteral("A3"), kEndFix, {});
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("A1"));
     m_group->setEditable(true);
@@ -288,7 +257,7 @@ ENGRU::ENGRU(QWidget* parent, const QString& title) : QDialog(parent)
     g->setColumnStretch(2, 1);
     v->addLayout(g);
     v->addWidget(new QLabel(QStringLiteral("Impressão"), this));
-    v->addLayout(commandRow(this, [this] { imprime(); }));
+    v->addLayout(ui::reportButtons(*new ui::Commands(this), [this] { imprime(); }, [] { report::choosePagePrinter(); }));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_from->setFocus();

@@ -1,4 +1,5 @@
 #include "products/ui/produto.h"
+#include "common/ui/commands.h"
 #include "products/core/tooling.h"
 #include "registries/core/customer_search.h"
 
@@ -31,6 +32,8 @@ const QString kZero = QStringLiteral("0,00");
 
 PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("PRODUTO"));
     setWindowTitle(QStringLiteral("Cadastro de Modelos - Ferramentaria"));
     auto* root = new QVBoxLayout(this);
@@ -51,9 +54,9 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
         b->setIconSize(QSize(32, 32));
         b->setToolTip(QString(word).remove(QLatin1Char('&')));
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, run);
+        cmd->wire(b, run);
         bar->addWidget(b);
-        connect(menu->addAction(word), &QAction::triggered, this, run);
+        cmd->wire(menu->addAction(word), run);
     }
     bar->addStretch();
     root->addLayout(bar);
@@ -98,7 +101,7 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* byCustomer = new QPushButton(QStringLiteral("< BUSCA"), model);
     byCustomer->setObjectName(QStringLiteral("Command1"));
     byCustomer->setFocusPolicy(Qt::NoFocus);
-    connect(byCustomer, &QPushButton::clicked, this, [this] {
+    cmd->wire(byCustomer, [this] {
         search(ModelSearch::Customer, text("e5"));
         m_tabs->setCurrentIndex(1);
     });
@@ -249,7 +252,6 @@ void PRODUTO::chooseRow(int row)
 
 void PRODUTO::confirma()
 {
-    ui::leaveFocusedField(this);
     if (text("e1").isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Código], não pode ficar em branco."));
         m_fields.value("e1")->setFocus();
@@ -275,7 +277,6 @@ void PRODUTO::confirma()
 
 void PRODUTO::exclui()
 {
-    ui::leaveFocusedField(this);
     // Only the model on screen is deleted: a number typed since that names no stored model
     // deletes nothing, and the screen is cleared as for any number not stored.
     const bool onScreen = m_loaded && m_loaded->value("e1").compare(text("e1"), Qt::CaseInsensitive) == 0;

@@ -1,4 +1,6 @@
 #include "products/ui/reajuste.h"
+#include "common/ui/commands.h"
+#include "common/ui/leaving.h"
 
 #include "products/core/pricechain.h"
 #include "products/core/readjust.h"
@@ -41,6 +43,8 @@ QComboBox* listBox(QWidget* parent, const QString& name, const QString& file)
 
 reajuste::reajuste(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("reajuste"));
     setWindowTitle(QStringLiteral("Reajuste / Desconto de Estoque"));
     auto* g = new QGridLayout(this);
@@ -62,10 +66,10 @@ reajuste::reajuste(QWidget* parent) : QWidget(parent, Qt::Window)
         g->addWidget(discount, row, 5);
         auto* sale = new QPushButton(QStringLiteral("< VALOR DE VENDA"), this);
         sale->setObjectName(saleName);
-        connect(sale, &QPushButton::clicked, this, [this, by] { run(by, ReadjustWhat::SalePrice); });
+        cmd->wire(sale, [this, by] { run(by, ReadjustWhat::SalePrice); });
         auto* cost = new QPushButton(QStringLiteral("< VALOR DE CUSTO"), this);
         cost->setObjectName(costName);
-        connect(cost, &QPushButton::clicked, this, [this, by] { run(by, ReadjustWhat::Cost); });
+        cmd->wire(cost, [this, by] { run(by, ReadjustWhat::Cost); });
         g->addWidget(sale, row, 6);
         g->addWidget(cost, row, 7);
     };
@@ -76,11 +80,11 @@ reajuste::reajuste(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* wipe = new QPushButton(QStringLiteral("APAGAR TODOS OS ITENS DE ESTOQUE"), this);
     wipe->setObjectName(QStringLiteral("Command6"));
-    connect(wipe, &QPushButton::clicked, this, [this] { deleteAll(); });
+    cmd->wire(wipe, [this] { deleteAll(); });
     g->addWidget(wipe, 2, 0, 1, 4);
     auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
     back->setObjectName(QStringLiteral("Command2"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(back, [this] { close(); });
     g->addWidget(back, 2, 6, 1, 2);
 
     ui::installFieldBehaviour(this);
@@ -90,8 +94,9 @@ reajuste::reajuste(QWidget* parent) : QWidget(parent, Qt::Window)
 
 bool reajuste::eventFilter(QObject* obj, QEvent* ev)
 {
-    // Typing a discount resets the readjustment of the same row.
-    if (ev->type() == QEvent::FocusIn) {
+    // Typing a discount resets the readjustment of the same row (a command giving the focus back
+    // is no entering).
+    if (ev->type() == QEvent::FocusIn && !ui::isReentry(ev)) {
         if (obj == m_brandDiscount) m_brandRaise->setText(QStringLiteral("0"));
         else if (obj == m_groupDiscount) m_groupRaise->setText(QStringLiteral("0"));
     }

@@ -1,4 +1,5 @@
 #include "products/ui/sites.h"
+#include "common/ui/commands.h"
 #include "products/core/webshop.h"
 
 #include "common/ui/fields.h"
@@ -68,12 +69,14 @@ void fill(QTableWidget* grid, const std::optional<QList<QStringList>>& rows, con
 
 sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("sites"));
     setWindowTitle(QStringLiteral("Gerenciamento do Site"));
     auto* root = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
     root->setMenuBar(menu);
-    connect(menu->addAction(QStringLiteral(">Volta")), &QAction::triggered, this, &QWidget::close);
+    cmd->wire(menu->addAction(QStringLiteral(">Volta")), [this] { close(); });
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Site:"), this), 0, 0);
@@ -91,7 +94,7 @@ sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const auto& [name, caption, run] : commands) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, run);
+        cmd->wire(b, run);
         top->addWidget(b, 1, col++);
     }
     root->addLayout(top);
@@ -112,7 +115,7 @@ sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* back = new QPushButton(QStringLiteral("Volta"), this);
     back->setObjectName(QStringLiteral("Command7"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(back, [this] { close(); });
     root->addWidget(back, 0, Qt::AlignRight);
 
     ui::installFieldBehaviour(this);

@@ -1,4 +1,5 @@
 #include "products/ui/tabemal.h"
+#include "common/ui/commands.h"
 
 #include "products/core/email.h"
 
@@ -21,6 +22,8 @@ namespace products {
 
 TABEMAL::TABEMAL(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("TABEMAL"));
     setWindowTitle(QStringLiteral("Tabela de Preços - Email"));
     auto* g = new QGridLayout(this);
@@ -66,8 +69,8 @@ TABEMAL::TABEMAL(QWidget* parent) : QWidget(parent, Qt::Window)
     // A double click strikes a row out of the document (nothing is stored).
     for (QTableWidget* grid : {m_customers, m_products})
         connect(grid, &QTableWidget::cellDoubleClicked, grid, [grid](int row, int) { grid->removeRow(row); });
-    connect(sendButton, &QPushButton::clicked, this, [this] { send(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(sendButton, [this] { send(); });
+    cmd->wire(back, [this] { close(); });
     ui::onEnter(m_subject, [] { ui::defaultCursor(); });
 
     ui::installFieldBehaviour(this);

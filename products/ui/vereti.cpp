@@ -1,4 +1,5 @@
 #include "products/ui/vereti.h"
+#include "common/ui/commands.h"
 
 #include "products/core/labels.h"
 
@@ -18,6 +19,8 @@ namespace products {
 
 VERETI::VERETI(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // Buttons, menu words and keys run as commands: the focused field is left first.
+    auto* cmd = new ui::Commands(this);
     setObjectName(QStringLiteral("VERETI"));
     setWindowTitle(QStringLiteral("Ver todas etiquetas"));
     auto* top = new QVBoxLayout(this);
@@ -51,8 +54,8 @@ VERETI::VERETI(QWidget* parent) : QWidget(parent, Qt::Window)
     top->addWidget(m_grid, 1);
 
     connect(m_number, &QLineEdit::textChanged, this, [this] { search(); });
-    connect(update, &QPushButton::clicked, this, [this] { padNumbers(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(update, [this] { padNumbers(); });
+    cmd->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     resize(820, 520);
     search();
