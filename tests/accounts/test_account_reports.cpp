@@ -57,6 +57,36 @@ ReportRun runOf(ReportBy by, const QString& title, ReportOrder order, const QDat
                      to.toString("dd/MM/yyyy"), selection};
 }
 
+// A layout drawn from this instance's work rows, as pdftotext reads it ("-layout" text or
+// "-bbox" word boxes); with OTICA_SHOT set the PDF is kept there to look at.
+QString rendered(const QString& layout, const QString& mode)
+{
+    QTemporaryDir out;
+    report::Request r;
+    r.layout = layout;
+    r.file = kReportFile;
+    r.table = kReportTable;
+    r.output = report::Output::Pdf;
+    r.pdfPath = out.filePath(layout + ".pdf");
+    const db::Result res = report::run(r);
+    if (!res) return "FALHOU: " + res.message;
+    if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+        QFile::copy(r.pdfPath, qEnvironmentVariable("OTICA_SHOT") + "/" + layout.toLower() + ".pdf");
+    QProcess p;
+    p.start("pdftotext", {mode, r.pdfPath, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where a word's rightmost drawing ends, in millimetres (-1 when it is not drawn).
+double rightEdge(const QString& boxes, const QString& word)
+{
+    double edge = -1;
+    auto it = QRegularExpression(R"re(xMax="([0-9.]+)"[^>]*>)re" + QRegularExpression::escape(word) + "<").globalMatch(boxes);
+    while (it.hasNext()) edge = std::max(edge, it.next().captured(1).toDouble() * 25.4 / 72);
+    return edge;
+}
+
 } // namespace
 
 class TestAccountReports : public QObject {
@@ -216,21 +246,7 @@ private slots:
         // A name longer than its column, and a centavo.
         add(kPayable, "0,01", kDay, kSettled, "COMPANHIA BRASILEIRA DE ARMAÇÕES E LENTES OFTÁLMICAS LTDA", "COMPRAS");
         QVERIFY(fillReport(runOf(ReportBy::Date, "RELATÓRIO DE CONTAS PAGAS", ReportOrder::Due, kDay, kDay)));
-        QTemporaryDir out;
-        report::Request r;
-        r.layout = "R7";
-        r.file = kReportFile;
-        r.table = kReportTable;
-        r.output = report::Output::Pdf;
-        r.pdfPath = out.filePath("r7.pdf");
-        const db::Result res = report::run(r);
-        QVERIFY2(res.ok, qPrintable(res.message));
-        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
-            QFile::copy(r.pdfPath, qEnvironmentVariable("OTICA_SHOT") + "/r7.pdf");
-        QProcess p;
-        p.start("pdftotext", {"-layout", r.pdfPath, "-"});
-        p.waitForFinished(30000);
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = rendered("R7", "-layout");
         QVERIFY2(text.contains("RELATÓRIO DE CONTAS PAGAS - VENCIMENTO."), qPrintable(text));
         QVERIFY(text.contains("ÓTICA FORNECEDORA"));
         QVERIFY(text.contains("1.234,56"));
@@ -240,23 +256,17 @@ private slots:
                  qPrintable(text));
         // The long name shrinks or wraps inside its column (166 + 40 mm past the 10 mm margin),
         // whole: its last word is drawn there, not cut off past the column's edge.
-        p.start("pdftotext", {"-bbox", r.pdfPath, "-"});
-        p.waitForFinished(30000);
-        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        const QString boxes = rendered("R7", "-bbox");
         const auto m = QRegularExpression(R"re(xMin="([0-9.]+)"[^>]*xMax="([0-9.]+)"[^>]*>LTDA<)re").match(boxes);
         QVERIFY2(m.hasMatch(), qPrintable(boxes));
         QVERIFY2(m.captured(2).toDouble() * 25.4 / 72 <= 10 + 166 + 40 + 0.5, qPrintable(m.captured(2)));
-        // The total stands under its column: both end at the same place (the amount's rightmost
-        // drawing; the history repeats it further left).
-        const auto rightEdge = [&boxes](const QString& word) {
-            double edge = -1;
-            auto it = QRegularExpression(R"re(xMax="([0-9.]+)"[^>]*>)re" + QRegularExpression::escape(word) + "<").globalMatch(boxes);
-            while (it.hasNext()) edge = std::max(edge, it.next().captured(1).toDouble() * 25.4 / 72);
-            return edge;
-        };
-        QVERIFY(rightEdge("1.234,56") > 0);
-        QVERIFY2(std::abs(rightEdge("1.234,57") - rightEdge("1.234,56")) < 0.5,
-                 qPrintable(QString("%1 %2").arg(rightEdge("1.234,57")).arg(rightEdge("1.234,56"))));
+        // The total stands under its column, here and in R6 (where it stood 24 mm to the left).
+        for (const QString& layout : {"R7", "R6"}) {
+            const QString b = rendered(layout, "-bbox");
+            QVERIFY(rightEdge(b, "1.234,56") > 0);
+            QVERIFY2(std::abs(rightEdge(b, "1.234,57") - rightEdge(b, "1.234,56")) < 0.5,
+                     qPrintable(QString("%1: %2 %3").arg(layout).arg(rightEdge(b, "1.234,57")).arg(rightEdge(b, "1.234,56"))));
+        }
     }
 };
 
