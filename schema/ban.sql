@@ -13,3 +13,26 @@ CREATE INDEX BAN_E1_D4 ON BAN (E1, D4, D2, D5, D6, D7);
 CREATE INDEX BAN_E1_D1 ON BAN (E1, D1, D2, D5, D6, D7);
 -- The cash flow and results read every account's movements by due date.
 CREATE INDEX BAN_D4 ON BAN (D4);
+-- Sums of the movements by due date and kind, kept by the triggers below inside the transaction of
+-- every movement written: the balances over years read these instead of every movement.
+CREATE TABLE BAN_Dia (
+  D4 TEXT NOT NULL, D2 TEXT NOT NULL, D5 INTEGER NOT NULL DEFAULT 0, N INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX BAN_Dia_chave ON BAN_Dia (D4, D2);
+INSERT INTO BAN_Dia (D4, D2, D5, N)
+  SELECT COALESCE(D4, ''), COALESCE(D2, ''), SUM(COALESCE(D5, 0)), COUNT(*) FROM BAN
+  GROUP BY COALESCE(D4, ''), COALESCE(D2, '');
+CREATE TRIGGER BAN_Dia_inclui AFTER INSERT ON BAN BEGIN
+  INSERT INTO BAN_Dia (D4, D2, D5, N) VALUES (COALESCE(NEW.D4, ''), COALESCE(NEW.D2, ''), COALESCE(NEW.D5, 0), 1)
+    ON CONFLICT (D4, D2) DO UPDATE SET D5 = D5 + excluded.D5, N = N + 1;
+END;
+CREATE TRIGGER BAN_Dia_exclui AFTER DELETE ON BAN BEGIN
+  UPDATE BAN_Dia SET D5 = D5 - COALESCE(OLD.D5, 0), N = N - 1
+    WHERE D4 = COALESCE(OLD.D4, '') AND D2 = COALESCE(OLD.D2, '');
+END;
+CREATE TRIGGER BAN_Dia_altera AFTER UPDATE OF D2, D4, D5 ON BAN BEGIN
+  UPDATE BAN_Dia SET D5 = D5 - COALESCE(OLD.D5, 0), N = N - 1
+    WHERE D4 = COALESCE(OLD.D4, '') AND D2 = COALESCE(OLD.D2, '');
+  INSERT INTO BAN_Dia (D4, D2, D5, N) VALUES (COALESCE(NEW.D4, ''), COALESCE(NEW.D2, ''), COALESCE(NEW.D5, 0), 1)
+    ON CONFLICT (D4, D2) DO UPDATE SET D5 = D5 + excluded.D5, N = N + 1;
+END;

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QStringListModel;
 class QTabWidget;
 
 namespace products {
@@ -88,10 +87,6 @@ private:
     QLineEdit* m_hint = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_company = nullptr;
-    QStringListModel* m_codeList = nullptr;
-    QStringListModel* m_descriptionList = nullptr;
-    QStringListModel* m_partCodeList = nullptr;
-    QStringListModel* m_partDescriptionList = nullptr;
 
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
     QString m_loadedCode;
