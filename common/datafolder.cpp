@@ -32,16 +32,19 @@ const QString kFolderRecord = QStringLiteral("bancos.lst");
 const QString kPathRecord = QStringLiteral("caminho.txt");
 const QString kInstall = QStringLiteral(":/installation");
 
-// Splits a schema file into statements: a statement ends with ';' at the end of a line.
+// Splits a schema file into statements: a statement ends with ';' at the end of a line, a
+// trigger with a line ending in "END;" (its body holds statements of its own).
 QStringList statements(const QString& sql)
 {
+    static const QRegularExpression triggerRe(QStringLiteral(R"(^CREATE\s+TRIGGER\s)"), QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
     for (const QString& line : sql.split('\n')) {
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1String("--")) || t.isEmpty()) continue;
         cur += line + '\n';
-        if (t.endsWith(';')) {
+        const bool trigger = triggerRe.match(cur.trimmed()).hasMatch();
+        if (trigger ? t.endsWith(QLatin1String("END;"), Qt::CaseInsensitive) : t.endsWith(';')) {
             out << cur.trimmed();
             cur.clear();
         }
@@ -181,33 +184,47 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tableRe(QStringLiteral(R"(^CREATE\s+TABLE\s+(\S+)\s*\()"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression seedRe(QStringLiteral(R"(^INSERT\s+INTO\s+(\S+)\s)"),
+    static const QRegularExpression triggerRe(QStringLiteral(R"(^CREATE\s+TRIGGER\s+(\S+)\s)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insertRe(QStringLiteral(R"(^INSERT\s+INTO\s+(\S+)\s)"),
                                            QRegularExpression::CaseInsensitiveOption);
     struct Wanted { QString name, table, sql; };
     QList<Wanted> wanted;
     QList<std::pair<QString, QString>> wantedTables;  // name, statement
-    QList<std::pair<QString, QString>> seeds;         // table, statement
+    QList<std::pair<QString, QString>> inserts;       // table, statement
+    QList<std::pair<QString, QString>> wantedTriggers;  // name, statement
+    QSet<QString> keptByTriggers;                     // tables (lower case) the triggers write
     for (const QString& st : statements(*text)) {
         const auto m = indexRe.match(st);
         if (m.hasMatch()) wanted.append({m.captured(1), m.captured(2), st});
         const auto t = tableRe.match(st);
         if (t.hasMatch()) wantedTables.append({t.captured(1), st});
-        const auto i = seedRe.match(st);
-        if (i.hasMatch()) seeds.append({i.captured(1), st});
+        const auto i = insertRe.match(st);
+        if (i.hasMatch()) inserts.append({i.captured(1), st});
+        const auto g = triggerRe.match(st);
+        if (g.hasMatch()) {
+            wantedTriggers.append({g.captured(1), st});
+            static const QRegularExpression writesRe(QStringLiteral(R"(\b(?:INSERT\s+INTO|UPDATE)\s+(\S+))"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            for (auto it = writesRe.globalMatch(st); it.hasNext();) keptByTriggers.insert(it.next().captured(1).toLower());
+        }
     }
-    if (wanted.isEmpty() && wantedTables.isEmpty()) return db::Result::success();
+    if (wanted.isEmpty() && wantedTables.isEmpty() && wantedTriggers.isEmpty()) return db::Result::success();
     const QString file = QFileInfo(target).fileName();
     QString err;
     QSqlDatabase conn = db::connection(file, &err);
     if (!conn.isOpen()) return db::Result::failure(err);
     QHash<QString, QString> present;  // index name (lower case) -> its statement
+    QHash<QString, QString> presentTriggers;
     QSet<QString> tables;
     {
         QSqlQuery q(conn);
-        if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'table')")))
+        if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'table', 'trigger')")))
             return db::Result::failure(db::describeError(q.lastError(), file, QStringLiteral("atualização dos índices")));
         while (q.next()) {
-            if (q.value(0).toString() == QLatin1String("table")) tables.insert(q.value(1).toString().toLower());
+            const QString type = q.value(0).toString();
+            if (type == QLatin1String("table")) tables.insert(q.value(1).toString().toLower());
+            else if (type == QLatin1String("trigger")) presentTriggers.insert(q.value(1).toString().toLower(), q.value(2).toString());
             else present.insert(q.value(1).toString().toLower(), q.value(2).toString());
         }
     }
@@ -251,8 +268,29 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     }
     // A table added here gets the rows its schema seeds it with (a numbering mark starts from the
     // greatest number the file holds), in the same transaction as the table.
-    for (const auto& [table, sql] : seeds)
-        if (created.contains(table.toLower())) work << sql;
+    for (const auto& [table, sql] : inserts)
+        if (created.contains(table.toLower()) && !keptByTriggers.contains(table.toLower())) work << sql;
+    // Sums kept by triggers are rebuilt from their rows whenever a trigger had to be (re)created:
+    // the rows written without it are then counted too. Sums and triggers join in one
+    // transaction, so no row is written between the fill and the trigger. Only those sums: a
+    // numbering mark is never refilled, or a deleted document's number could be given again.
+    QStringList triggerWork;
+    for (const auto& [name, sql] : wantedTriggers) {
+        const auto it = presentTriggers.constFind(name.toLower());
+        if (it != presentTriggers.constEnd()) {
+            if (normalized(*it) == normalized(sql)) continue;
+            triggerWork << QStringLiteral("DROP TRIGGER \"%1\"").arg(name);
+        }
+        triggerWork << sql;
+    }
+    if (laidOut && !triggerWork.isEmpty()) {
+        for (const auto& [table, sql] : inserts) {
+            if (!keptByTriggers.contains(table.toLower()) || !tables.contains(table.toLower())) continue;
+            if (!sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive)) continue;
+            work << QStringLiteral("DELETE FROM \"%1\"").arg(table) << sql;
+        }
+        work << triggerWork;
+    }
     if (work.isEmpty()) return db::Result::success();
     db::Transaction tx(file);
     for (const QString& st : work) tx.exec(st, {}, QStringLiteral("atualização dos índices"), file);

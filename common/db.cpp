@@ -261,6 +261,76 @@ QVariantMap Query::row() const
     return out;
 }
 
+namespace {
+// Statements run through Transaction::exec(), prepared once per connection and text and kept
+// across transactions (a sale save runs the same dozen statements every time; a readjustment the
+// same UPDATE for thousands of rows). A kept statement is reset after each run, so it holds no
+// lock; it goes when its connection closes.
+thread_local QHash<QString, QHash<QString, QSqlQuery*>> t_prepared;
+constexpr int kMaxPrepared = 256;  // statements built from changing text do not pile up
+
+QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* error)
+{
+    QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
+    if (QSqlQuery* q = mine.value(sql)) {
+        // A plan check still sees a kept statement the first time it runs under it.
+        if (t_recorder && !t_recorder->seen(sql)) t_recorder->add({sql, fullScans(conn, sql)});
+        return q;
+    }
+    if (mine.size() >= kMaxPrepared) {
+        qDeleteAll(mine);
+        mine.clear();
+    }
+    auto* q = new QSqlQuery(conn);
+    if (!q->prepare(sql)) {
+        *error = q->lastError().text();
+        delete q;
+        return nullptr;
+    }
+    if (t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
+    mine.insert(sql, q);
+    return q;
+}
+
+void dropPrepared(const QString& connectionName)
+{
+    auto it = t_prepared.find(connectionName);
+    if (it == t_prepared.end()) return;
+    qDeleteAll(*it);
+    t_prepared.erase(it);
+}
+
+// Runs a kept statement without values (BEGIN, COMMIT ...); the error when it fails.
+bool runKept(const QSqlDatabase& conn, const QString& sql, QSqlError* error)
+{
+    QString prepareError;
+    QSqlQuery* q = preparedFor(conn, sql, &prepareError);
+    if (!q) {
+        *error = QSqlError(prepareError, prepareError);
+        return false;
+    }
+    const bool ok = q->exec();
+    if (!ok) *error = q->lastError();
+    q->finish();
+    return ok;
+}
+
+// The aliases of the files attached to a connection, in the order they joined. A connection
+// serves one folder (a new folder closes them all), so an alias names one file.
+QStringList attachedFiles(const QSqlDatabase& conn)
+{
+    QStringList out;
+    sqlite3* h = handleOf(conn);
+    if (!h) return out;
+    for (int i = 2;; ++i) {  // 0 is main, 1 is temp
+        const char* name = sqlite3_db_name(h, i);
+        if (!name) break;
+        out << QString::fromUtf8(name);
+    }
+    return out;
+}
+} // namespace
+
 // ---------------------------------------------------------------- connections
 
 bool registerFunctions(QSqlDatabase& conn)
@@ -318,6 +388,10 @@ QSqlDatabase connection(const QString& file, QString* error)
         // Searches over a large registry read thousands of rows: a 16 MB page cache (grown only as
         // needed) keeps them from re-reading the same pages.
         q.exec(QStringLiteral("PRAGMA cache_size=-16384"));
+        // A long write (a readjustment, an import) keeps its changed pages in memory until
+        // COMMIT instead of spilling them into the file, which would take the exclusive lock and
+        // shut every other station out, reads included, until it ends.
+        q.exec(QStringLiteral("PRAGMA cache_spill=OFF"));
     }
     return d;
 }
@@ -327,6 +401,7 @@ void closeAll()
     const QString suffix = QStringLiteral(":%1").arg(reinterpret_cast<quintptr>(QThread::currentThread()));
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (!name.startsWith(QLatin1String("otica:")) || !name.endsWith(suffix)) continue;
+        dropPrepared(name);
         {
             QSqlDatabase d = QSqlDatabase::database(name, false);
             d.close();
@@ -413,34 +488,6 @@ QString describeError(const QSqlError& e, const QString& file, const QString& op
 
 // ---------------------------------------------------------------- Transaction
 
-namespace {
-// Statements a transaction runs through exec(), prepared once per transaction (a readjustment
-// runs the same UPDATE for thousands of rows), by connection and text; finalized when it ends.
-thread_local QHash<QString, QHash<QString, QSqlQuery*>> t_prepared;
-
-QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* error)
-{
-    QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
-    if (QSqlQuery* q = mine.value(sql)) return q;
-    auto* q = new QSqlQuery(conn);
-    if (!q->prepare(sql)) {
-        *error = q->lastError().text();
-        delete q;
-        return nullptr;
-    }
-    if (t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
-    mine.insert(sql, q);
-    return q;
-}
-
-void dropPrepared(const QSqlDatabase& conn)
-{
-    auto it = t_prepared.find(conn.connectionName());
-    if (it == t_prepared.end()) return;
-    qDeleteAll(*it);
-    t_prepared.erase(it);
-}
-} // namespace
 
 bool Transaction::spanAllowed(const QStringList& names)
 {
@@ -476,32 +523,35 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
         m_error = err;
         return;
     }
-    // Files left attached by an earlier save (a query of it still open when it ended) leave now:
-    // an attached file would be locked by this save too. ATTACH is not allowed inside a transaction,
-    // so every file joins before BEGIN.
-    detachAll();
-    for (int i = 1; i < names.size(); ++i) {
-        const QString alias = aliasFor(names[i]);
-        const QString path = datafolder::dbPath(names[i]);
-        if (!QFileInfo::exists(path)) {
+    // The other files join before BEGIN (ATTACH is not allowed inside a transaction) and stay
+    // attached after it ends: the next save over the same files, in the same order, finds them
+    // there. Any other set leaves first, since an attached file would be locked by this
+    // transaction too.
+    QStringList wanted;
+    for (int i = 1; i < names.size(); ++i) wanted << aliasFor(names[i]);
+    for (int i = 1; i < names.size(); ++i)
+        if (!QFileInfo::exists(datafolder::dbPath(names[i]))) {
             m_error = QStringLiteral("Arquivo de dados %1 não encontrado na pasta %2.").arg(names[i], datafolder::path());
             detachAll();
             return;
         }
-        QSqlQuery a(m_conn);
-        a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(alias));
-        a.addBindValue(uriFor(path));
-        if (!a.exec()) {
-            m_error = describeError(a.lastError(), names[i], QStringLiteral("abertura"));
-            a.finish();
-            detachAll();
-            return;
+    if (attachedFiles(m_conn) != wanted) {
+        detachAll();
+        for (int i = 1; i < names.size(); ++i) {
+            QSqlQuery a(m_conn);
+            a.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdent(wanted[i - 1]));
+            a.addBindValue(uriFor(datafolder::dbPath(names[i])));
+            if (!a.exec()) {
+                m_error = describeError(a.lastError(), names[i], QStringLiteral("abertura"));
+                a.finish();
+                detachAll();
+                return;
+            }
         }
     }
-    QSqlQuery b(m_conn);
-    if (!b.exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) {
-        m_error = describeError(b.lastError(), m_main, QStringLiteral("início da gravação"));
-        b.finish();
+    QSqlError beginError;
+    if (!runKept(m_conn, write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), &beginError)) {
+        m_error = describeError(beginError, m_main, QStringLiteral("início da gravação"));
         detachAll();
         return;
     }
@@ -511,15 +561,7 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
 
 void Transaction::detachAll()
 {
-    QStringList attached;
-    {
-        QSqlQuery list(m_conn);
-        if (list.exec(QStringLiteral("PRAGMA database_list")))
-            while (list.next()) {
-                const QString alias = list.value(1).toString();
-                if (alias != QLatin1String("main") && alias != QLatin1String("temp")) attached << alias;
-            }
-    }
+    const auto attached = attachedFiles(m_conn);
     for (const QString& alias : attached) {
         QSqlQuery d(m_conn);
         d.exec(QStringLiteral("DETACH DATABASE ") + quoteIdent(alias));
@@ -540,7 +582,6 @@ void Transaction::finishQueries()
             }
     }
     m_statements.clear();
-    dropPrepared(m_conn);
 }
 
 Transaction::~Transaction()
@@ -610,17 +651,14 @@ Result Transaction::commit()
         return Result::failure(m_error);
     }
     finishQueries();
-    QSqlQuery c(m_conn);
-    if (!c.exec(QStringLiteral("COMMIT"))) {
-        m_error = describeError(c.lastError(), m_main, QStringLiteral("gravação"));
+    QSqlError commitError;
+    if (!runKept(m_conn, QStringLiteral("COMMIT"), &commitError)) {
+        m_error = describeError(commitError, m_main, QStringLiteral("gravação"));
         m_ok = false;
-        c.finish();
         rollback();
         return Result::failure(m_error);
     }
-    c.finish();
     m_open = false;
-    detachAll();
     return Result::success();
 }
 
@@ -628,12 +666,9 @@ void Transaction::rollback()
 {
     if (!m_open) return;
     finishQueries();
-    {
-        QSqlQuery r(m_conn);
-        r.exec(QStringLiteral("ROLLBACK"));
-    }
+    QSqlError ignored;
+    runKept(m_conn, QStringLiteral("ROLLBACK"), &ignored);
     m_open = false;
-    detachAll();
     if (m_ok) {
         m_ok = false;
         m_error = QString::fromUtf8(kNotDone);
@@ -869,6 +904,7 @@ QList<PlanRecorder::Seen> PlanRecorder::take()
 {
     QList<Seen> out;
     out.swap(m_seen);
+    m_texts.clear();
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QMap>
+#include <QSet>
 #include <QVariantMap>
 #include <initializer_list>
 #include <optional>
@@ -99,8 +100,10 @@ bool isBusyError(const QSqlError& e);
 
 // A write transaction over one or more files. BEGIN IMMEDIATE takes the write lock at once,
 // so a key taken by nextKey() cannot be taken by another station before commit. The files are
-// locked in the order of their names and detached when the transaction ends; queries returned
-// by select() end with it too (read them before commit()).
+// locked in the order of their names; they stay attached after it ends, for the next transaction
+// over the same files, and leave when one over other files begins. Statements run by exec() are
+// kept prepared per connection. Queries returned by select() end with the transaction (read them
+// before commit()).
 class Transaction {
 public:
     explicit Transaction(const QStringList& files, bool write = true);
@@ -227,10 +230,17 @@ public:
     PlanRecorder(const PlanRecorder&) = delete;
     PlanRecorder& operator=(const PlanRecorder&) = delete;
     QList<Seen> take();
-    void add(Seen seen) { m_seen.append(std::move(seen)); }
+    void add(Seen seen)
+    {
+        m_texts.insert(seen.sql);
+        m_seen.append(std::move(seen));
+    }
+    // Whether a statement of this text was seen since the last take() (a kept statement run again).
+    bool seen(const QString& sql) const { return m_texts.contains(sql); }
 
 private:
     QList<Seen> m_seen;
+    QSet<QString> m_texts;
     PlanRecorder* m_previous = nullptr;
 };
 

@@ -10,7 +10,7 @@ CREATE TABLE CADA (
 CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
 CREATE INDEX CADA_CODIGO_NUM ON CADA (CAST(CODIGO AS INTEGER));
 -- Open or settled, payable or receivable, by due date: the due-today count and the credit check.
-CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, D5);
+CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, D5, VP);
 -- Accounts of one name; the exact-case screens narrow by it, then compare exactly.
 CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.
@@ -25,3 +25,30 @@ CREATE INDEX CADA_GRUPO ON CADA (GRUPO COLLATE FOLD);
 -- payable and not also its debit.
 CREATE TABLE CADA_BAN (CODIGO TEXT NOT NULL, BAN TEXT NOT NULL);
 CREATE UNIQUE INDEX CADA_BAN_CODIGO ON CADA_BAN (CODIGO);
+-- Count, amount and paid sums by mark, operation and due date, kept by the triggers below inside
+-- the transaction of every account written: the totals of a list by due date and the open
+-- balances of the cash flow read these instead of every account.
+CREATE TABLE CADA_Dia (
+  BX TEXT NOT NULL, D1 TEXT NOT NULL, D3 TEXT NOT NULL,
+  N INTEGER NOT NULL DEFAULT 0, D5 INTEGER NOT NULL DEFAULT 0, VP INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX CADA_Dia_chave ON CADA_Dia (BX, D1, D3);
+INSERT INTO CADA_Dia (BX, D1, D3, N, D5, VP)
+  SELECT COALESCE(BX, ''), COALESCE(D1, ''), COALESCE(D3, ''), COUNT(*), SUM(COALESCE(D5, 0)), SUM(COALESCE(VP, 0))
+  FROM CADA GROUP BY COALESCE(BX, ''), COALESCE(D1, ''), COALESCE(D3, '');
+CREATE TRIGGER CADA_Dia_inclui AFTER INSERT ON CADA BEGIN
+  INSERT INTO CADA_Dia (BX, D1, D3, N, D5, VP)
+    VALUES (COALESCE(NEW.BX, ''), COALESCE(NEW.D1, ''), COALESCE(NEW.D3, ''), 1, COALESCE(NEW.D5, 0), COALESCE(NEW.VP, 0))
+    ON CONFLICT (BX, D1, D3) DO UPDATE SET N = N + 1, D5 = D5 + excluded.D5, VP = VP + excluded.VP;
+END;
+CREATE TRIGGER CADA_Dia_exclui AFTER DELETE ON CADA BEGIN
+  UPDATE CADA_Dia SET N = N - 1, D5 = D5 - COALESCE(OLD.D5, 0), VP = VP - COALESCE(OLD.VP, 0)
+    WHERE BX = COALESCE(OLD.BX, '') AND D1 = COALESCE(OLD.D1, '') AND D3 = COALESCE(OLD.D3, '');
+END;
+CREATE TRIGGER CADA_Dia_altera AFTER UPDATE OF BX, D1, D3, D5, VP ON CADA BEGIN
+  UPDATE CADA_Dia SET N = N - 1, D5 = D5 - COALESCE(OLD.D5, 0), VP = VP - COALESCE(OLD.VP, 0)
+    WHERE BX = COALESCE(OLD.BX, '') AND D1 = COALESCE(OLD.D1, '') AND D3 = COALESCE(OLD.D3, '');
+  INSERT INTO CADA_Dia (BX, D1, D3, N, D5, VP)
+    VALUES (COALESCE(NEW.BX, ''), COALESCE(NEW.D1, ''), COALESCE(NEW.D3, ''), 1, COALESCE(NEW.D5, 0), COALESCE(NEW.VP, 0))
+    ON CONFLICT (BX, D1, D3) DO UPDATE SET N = N + 1, D5 = D5 + excluded.D5, VP = VP + excluded.VP;
+END;

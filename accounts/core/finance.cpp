@@ -19,9 +19,10 @@ struct OpenDue {
 };
 std::optional<OpenDue> openDue(const QDate& from, const QDate& to, QString* error)
 {
+    // From the sums kept by due date beside the accounts, not from every open account.
     const auto rows = db::selectRows(kAccountsFile,
-                                     QStringLiteral("SELECT D1, D3, SUM(D5) AS S FROM CADA WHERE BX = ? AND D1 IN (?, ?) "
-                                                    "AND D3 >= ? AND D3 <= ? GROUP BY D1, D3"),
+                                     QStringLiteral("SELECT D1, D3, D5 AS S FROM CADA_Dia WHERE BX = ? AND D1 IN (?, ?) "
+                                                    "AND D3 >= ? AND D3 <= ?"),
                                      {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)}, error);
     if (!rows) return std::nullopt;
     OpenDue out;

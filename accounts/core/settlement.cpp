@@ -72,6 +72,9 @@ OrderColumn orderColumn(Order o, bool dueAlwaysSet)
 }
 
 // A listing whose due date is bound by its condition, so D3 orders it without a stand-in.
+// Sums by mark, operation and due date kept beside the accounts by the file's triggers.
+const QString kDueSumsTable = QStringLiteral("CADA_Dia");
+
 bool dueBound(const Listing& l) { return l.where.contains(QLatin1String("D3 BETWEEN")); }
 
 QString bindDate(const QDate& d) { return dates::toIso(d); }
@@ -184,7 +187,7 @@ std::optional<DateBasis> basisOf(const QString& entry)
 Listing openDue(const QString& operation, const QDate& from, const QDate& to, Order order)
 {
     return {QStringLiteral("BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?"),
-            {kOpen, operation, bindDate(from), bindDate(to)}, order};
+            {kOpen, operation, bindDate(from), bindDate(to)}, order, false, true};
 }
 
 Listing openOfDocument(const QString& document)
@@ -197,7 +200,7 @@ Listing settledIn(const QString& operation, DateBasis basis, const QDate& from, 
     switch (basis) {
     case DateBasis::Due:
         return {QStringLiteral("BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?"),
-                {kSettled, operation, bindDate(from), bindDate(to)}, order};
+                {kSettled, operation, bindDate(from), bindDate(to)}, order, false, true};
     // The mark and operation hold for most rows: the date's own index narrows best.
     case DateBasis::Issue:
         return {db::indexedBy(QStringLiteral("CADA_D2")) + QStringLiteral(" WHERE D2 BETWEEN ? AND ? AND BX = ? AND D1 = ?"),
@@ -268,8 +271,10 @@ std::optional<ListTotals> listTotals(const Listing& listing, QString* error)
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    auto q = tx.select(QStringLiteral("SELECT COUNT(*), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kAccountsTable))),
-                       listing.params);
+    const QString sql = listing.byDueSums
+                            ? QStringLiteral("SELECT SUM(N), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kDueSumsTable)))
+                            : QStringLiteral("SELECT COUNT(*), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kAccountsTable)));
+    auto q = tx.select(sql, listing.params);
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;

@@ -55,6 +55,9 @@ struct Listing {
     QVariantList params;
     Order order = Order::Due;
     bool none = false;  // a list that holds nothing (an unknown side or date kind)
+    // The condition names only the mark, operation and due date: the totals read the sums kept
+    // by due date beside the accounts instead of the rows.
+    bool byDueSums = false;
 };
 // Open accounts of one operation ("Pagar"/"Receber") due from `from` to `to`.
 Listing openDue(const QString& operation, const QDate& from, const QDate& to, Order order = Order::Due);

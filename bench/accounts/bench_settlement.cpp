@@ -11,11 +11,13 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/bench.h"
+#include "bench/common/bare.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -106,35 +108,29 @@ int main(int argc, char** argv)
     QSqlQuery(bare).exec("PRAGMA busy_timeout = 5000");
     const int runs = 30;
 
-    // The open search with the default bounds, list included.
+    // The open search with the default bounds, list included, beside the same statements run
+    // bare (the totals from the sums kept by due date, then the first page), alternated.
+    sqlite3* bareHandle = *static_cast<sqlite3* const*>(bare.driver()->handle().data());
+    const char* columns = "SELECT rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, "
+                          "G2, G3, D3 AS orderKey FROM CADA ";
     {
         accounts::BUSCON screen;
         auto* search = screen.findChild<QPushButton*>("Command1");
-        const auto screenRun = testing::measure(
+        const auto f = bench::alternate(
             [&] {
                 screen.findChild<QLineEdit*>("a2")->clear();
                 screen.findChild<QLineEdit*>("A3")->clear();
                 search->click();
             },
-            runs);
-        const auto bareRun = testing::measure(
             [&] {
-                QSqlQuery t(bare);
-                t.prepare("SELECT COUNT(*), SUM(D5) FROM CADA WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ?");
-                for (const QVariant& v : QVariantList{"A", "Pagar", "1900-01-01", "2999-12-30"}) t.addBindValue(v);
-                check(t);
-                t.next();
-                QSqlQuery q(bare);
-                q.prepare("SELECT rowid, * FROM CADA WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ? ORDER BY D3, rowid LIMIT 200");
-                for (const QVariant& v : QVariantList{"A", "Pagar", "1900-01-01", "2999-12-30"}) q.addBindValue(v);
-                check(q);
-                int rows = 0;
-                while (q.next()) rows += q.value(1).toString().size();
-                return rows;
+                const QStringList binds{"A", "Pagar", "1900-01-01", "2999-12-30"};
+                return bench::bareRun(bareHandle, "SELECT SUM(N), SUM(D5), SUM(VP) FROM CADA_Dia WHERE BX = ? AND D1 = ? "
+                                                  "AND D3 BETWEEN ? AND ?", binds)
+                       + bench::bareRun(bareHandle, (QByteArray(columns) + "WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ? "
+                                                                           "ORDER BY D3, rowid LIMIT 200").constData(), binds);
             },
             runs);
-        print("BUSCON default search", screenRun, bareRun, 0);
-        std::printf("    (target under 100 ms: %s)\n", screenRun.max < 100 ? "met" : "NOT MET");
+        bench::reportGoal("BUSCON default search", f, 100, 0);
     }
 
     // The settled search by settlement date over one month.
@@ -145,27 +141,17 @@ int main(int argc, char** argv)
         screen.findChild<QLineEdit*>("a2")->setText(from.toString("dd/MM/yyyy"));
         screen.findChild<QLineEdit*>("A3")->setText(to.toString("dd/MM/yyyy"));
         screen.findChild<QComboBox*>("OPE")->setEditText("PELA OPERAÇÃO (PAG./REC.)");
-        const auto screenRun = testing::measure([&] { screen.searchByDate(); }, runs);
-        const auto bareRun = testing::measure(
+        const auto f = bench::alternate(
+            [&] { screen.searchByDate(); },
             [&] {
-                QSqlQuery t(bare);
-                t.prepare("SELECT COUNT(*), SUM(D5), SUM(VP) FROM CADA INDEXED BY CADA_PG WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ?");
-                for (const QVariant& v : QVariantList{from.toString(Qt::ISODate), to.toString(Qt::ISODate), "F", "Pagar"})
-                    t.addBindValue(v);
-                check(t);
-                t.next();
-                QSqlQuery q(bare);
-                q.prepare("SELECT rowid, * FROM CADA INDEXED BY CADA_PG WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ? ORDER BY D3, rowid LIMIT 200");
-                for (const QVariant& v : QVariantList{from.toString(Qt::ISODate), to.toString(Qt::ISODate), "F", "Pagar"})
-                    q.addBindValue(v);
-                check(q);
-                int rows = 0;
-                while (q.next()) rows += q.value(1).toString().size();
-                return rows;
+                const QStringList binds{from.toString(Qt::ISODate), to.toString(Qt::ISODate), "F", "Pagar"};
+                return bench::bareRun(bareHandle, "SELECT COUNT(*), SUM(D5), SUM(VP) FROM CADA INDEXED BY CADA_PG "
+                                                  "WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ?", binds)
+                       + bench::bareRun(bareHandle, (QByteArray(columns) + "INDEXED BY CADA_PG WHERE PG BETWEEN ? AND ? AND BX = ? "
+                                                                           "AND D1 = ? ORDER BY D3, rowid LIMIT 200").constData(), binds);
             },
             runs);
-        print("CONBX by settlement date, 1 month", screenRun, bareRun, 0);
-        std::printf("    (target under 100 ms: %s)\n", screenRun.max < 100 ? "met" : "NOT MET");
+        bench::reportGoal("CONBX by settlement date, 1 month", f, 100, 0);
     }
 
     // The settlement save beside the same writes done bare, alternated.

@@ -5,6 +5,10 @@
 #include "common/testing/bench.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QVector>
+#include <algorithm>
+#include <utility>
 #include <QList>
 #include <QStringList>
 #include <cstdio>
@@ -44,6 +48,48 @@ inline void reportBeside(const char* what, const testing::Figures& f, const test
                 what, f.min, f.median, f.max, bare.min, bare.median, bare.max, f.median / bare.median, target,
                 (byMedian ? f.median : f.max) < target ? "met" : "NOT MET");
     std::fflush(stdout);
+}
+
+// Ours and the bare side run pair by pair (their order swapped every other pair), so both meet
+// the same caches and the same load on the machine.
+template <typename Ours, typename Bare>
+std::pair<testing::Figures, testing::Figures> alternate(Ours&& ours, Bare&& bare, int runs)
+{
+    QVector<double> a, b;
+    const auto time = [](auto& f, QVector<double>& into) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        into << t.nsecsElapsed() / 1e6;
+    };
+    for (int r = 0; r < runs; ++r) {
+        if (r % 2) {
+            time(bare, b);
+            time(ours, a);
+        } else {
+            time(ours, a);
+            time(bare, b);
+        }
+    }
+    return {testing::figuresOf(a), testing::figuresOf(b)};
+}
+
+// One line with the goal: under `targetMs` and within `maxRatio` of the bare median (either
+// left out when 0), judged from the medians.
+inline bool reportGoal(const char* what, const std::pair<testing::Figures, testing::Figures>& f, double targetMs,
+                       double maxRatio)
+{
+    const double ratio = f.first.median / std::max(f.second.median, 1e-6);
+    const bool met = (targetMs <= 0 || f.first.median < targetMs) && (maxRatio <= 0 || ratio <= maxRatio);
+    QByteArray goal;
+    if (targetMs > 0) goal += QByteArray("< ") + QByteArray::number(targetMs) + " ms";
+    if (maxRatio > 0) goal += QByteArray(goal.isEmpty() ? "" : ", ") + "<= " + QByteArray::number(maxRatio) + "x bare";
+    std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | ratio %5.2f | "
+                "goal %s: %s\n",
+                what, f.first.min, f.first.median, f.first.max, f.second.min, f.second.median, f.second.max, ratio,
+                goal.constData(), met ? "MET" : "NOT MET");
+    std::fflush(stdout);
+    return met;
 }
 
 } // namespace bench

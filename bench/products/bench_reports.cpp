@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 using namespace products;
 
@@ -52,10 +53,17 @@ bool fillProducts()
     return tx.commit().ok;
 }
 
+// Written in steps of 100,000 rows through a page cache that holds the indexes being filled: one
+// transaction of a million rows through a small cache rewrote the same index pages for 25 minutes.
 bool fillMovements(int rows)
 {
-    db::Transaction tx(kMovementFile);
-    QSqlQuery q(tx.conn());
+    {
+        QSqlQuery big(db::connection(kMovementFile));
+        big.exec("PRAGMA cache_size=-400000");
+    }
+    std::optional<db::Transaction> tx;
+    tx.emplace(kMovementFile);
+    QSqlQuery q(tx->conn());
     q.prepare(QStringLiteral("INSERT INTO MOVI (CODIGO, LINHA, A1, A2, A3, A4, A5, A6, A7, A8, A9, A13, A14, A15, GRUPO, "
                              "V1, V2, V3, TTLL) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const QDate start(2015, 1, 2);
@@ -76,8 +84,16 @@ bool fillMovements(int rows)
             q.addBindValue(v);
         if (!q.exec()) return false;
         if (line == 20) line = 0;
+        if ((i + 1) % 100000 == 0 && i + 1 < rows) {
+            q.finish();
+            if (!tx->commit().ok) return false;
+            tx.emplace(kMovementFile);
+        }
     }
-    return tx.commit().ok;
+    q.finish();
+    const bool ok = tx->commit().ok;
+    QSqlQuery(db::connection(kMovementFile)).exec("PRAGMA cache_size=-16384");
+    return ok;
 }
 
 // Option 1's rows written directly: read the products in code order, insert the same columns.

@@ -2,9 +2,14 @@
 
 #include "common/core/instance.h"
 #include "common/core/numbering.h"
+#include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "shell/core/users.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 
 namespace cash {
 
@@ -85,15 +90,74 @@ QVariantMap movementRow(const BankMovement& m)
             {"D20", m.document}};
 }
 
-// The hashes of every account but `except`, with their codes; nullopt on a read failure.
-std::optional<QList<QPair<QString, QString>>> storedHashes(db::Transaction& tx, const QString& except = {})
+// ---- the keyed look-up of an access text
+// Beside each account's salted hash, BANCOS_CHAVE keeps an HMAC of its text under a random key of
+// the data folder (its settings), so a typed text finds its one candidate through an index and
+// only that account's hash is checked. Accounts saved before the look-up existed (or under an
+// earlier key) have no current value: they are checked one by one and get theirs when found.
+const QString kLookup = QStringLiteral("BANCOS_CHAVE");
+const QString kLookupKeySetting = QStringLiteral("bancos/chave");
+
+struct LookupKey {
+    QByteArray key;
+    QString id;  // names the key, so values made under another one are told apart
+};
+
+std::optional<LookupKey> lookupKey()
 {
-    auto q = tx.select(QStringLiteral("SELECT CODIGO, B2 FROM %1 WHERE CODIGO <> ? ORDER BY CODIGO").arg(tx.table(kBancos)),
-                       {except});
-    if (!q) return std::nullopt;
-    QList<QPair<QString, QString>> out;
-    while (q->next()) out.append({q->str(0), q->str(1)});
+    const auto stored = [] { return QByteArray::fromHex(datafolder::setting(kLookupKeySetting).toLatin1()); };
+    QByteArray key = stored();
+    if (key.size() != 32) {
+        quint32 words[8];
+        QRandomGenerator::system()->generate(std::begin(words), std::end(words));
+        datafolder::setSetting(kLookupKeySetting,
+                               QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex()));
+        key = stored();  // read back: another station may have written its own first
+        if (key.size() != 32) return std::nullopt;
+    }
+    return LookupKey{key, QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16))};
+}
+
+QString lookupValue(const LookupKey& k, const QString& typed)
+{
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(accessKey(typed).toUtf8(), k.key, QCryptographicHash::Sha256).toHex());
+}
+
+// The accounts (but `except`) whose access text `typed` may be: the one its look-up value finds,
+// then those without a current value. Without a key, every account.
+std::optional<QList<QVariantMap>> candidates(db::Transaction& tx, const std::optional<LookupKey>& key,
+                                             const QString& typed, const QString& except = {})
+{
+    const QString b = tx.table(kBancos), k = tx.table(kLookup);
+    const QString other = except.isNull() ? QStringLiteral("") : except;  // a null would compare with nothing
+    QList<QVariantMap> out;
+    const auto collect = [&](const QString& sql, const QVariantList& params) {
+        auto q = tx.select(sql, params);
+        if (!q) return false;
+        while (q->next()) out << q->row();
+        return true;
+    };
+    if (!key) {
+        if (!collect(QStringLiteral("SELECT * FROM %1 WHERE CODIGO <> ? ORDER BY CODIGO").arg(b), {other})) return std::nullopt;
+        return out;
+    }
+    if (!collect(QStringLiteral("SELECT B.* FROM %1 AS B JOIN %2 AS K ON K.CODIGO = B.CODIGO "
+                                "WHERE K.CHAVE = ? AND K.KID = ? AND B.CODIGO <> ? ORDER BY B.CODIGO")
+                     .arg(b, k),
+                 {lookupValue(*key, typed), key->id, other})
+        || !collect(QStringLiteral("SELECT B.* FROM %1 AS B WHERE B.CODIGO <> ? AND NOT EXISTS "
+                                   "(SELECT 1 FROM %2 AS K WHERE K.CODIGO = B.CODIGO AND K.KID = ?) ORDER BY B.CODIGO")
+                        .arg(b, k),
+                    {other, key->id}))
+        return std::nullopt;
     return out;
+}
+
+bool storeLookup(db::Transaction& tx, const LookupKey& key, const QString& code, const QString& typed)
+{
+    return db::saveByKey(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), code,
+                         {{"KID", key.id}, {"CHAVE", lookupValue(key, typed)}});
 }
 
 bool accessTextMatches(const QString& hash, const QString& typed)
@@ -233,22 +297,35 @@ AccountLookup findAccountByAccessText(const QString& accessText)
 {
     AccountLookup out;
     if (accessText.isEmpty()) return out;
-    db::Transaction tx(kBanksFile, false);
-    if (!tx.ok()) {
-        out.error = tx.error();
-        return out;
-    }
-    auto q = tx.select(QStringLiteral("SELECT * FROM %1 ORDER BY CODIGO").arg(tx.table(kBancos)));
-    if (!q) {
-        out.error = tx.error();
-        return out;
-    }
-    while (q->next()) {
-        if (accessTextMatches(q->str(QStringLiteral("B2")), accessText)) {
-            out.found = true;
-            out.account = accountOf(q->row());
+    const std::optional<LookupKey> key = lookupKey();
+    bool learn = false;
+    {
+        db::Transaction tx(kBanksFile, false);
+        if (!tx.ok()) {
+            out.error = tx.error();
             return out;
         }
+        const auto rows = candidates(tx, key, accessText);
+        if (!rows) {
+            out.error = tx.error();
+            return out;
+        }
+        for (const QVariantMap& r : *rows) {
+            if (!accessTextMatches(db::text(r, QStringLiteral("B2")), accessText)) continue;
+            out.found = true;
+            out.account = accountOf(r);
+            break;
+        }
+        if (!out.found || !key) return out;
+        // Found by its hash alone: the account learns its look-up value for the next time.
+        auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? AND KID = ? AND CHAVE = ?").arg(tx.table(kLookup)),
+                           {out.account.code, key->id, lookupValue(*key, accessText)});
+        learn = q && !q->next();
+    }
+    if (learn) {
+        // Not learning it now only costs the slow look-up again.
+        db::Transaction tx(kBanksFile);
+        if (tx.ok() && storeLookup(tx, *key, out.account.code, accessText)) tx.commit();
     }
     return out;
 }
@@ -281,10 +358,11 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
     const QString t = tx.table(kBancos);
 
     // The checks run under the write lock, so two stations cannot both take one text or number.
-    auto others = storedHashes(tx, code);
+    const std::optional<LookupKey> key = lookupKey();
+    auto others = candidates(tx, key, accessText, code);
     if (!others) return {tx.status(), {}};
-    for (const auto& [otherCode, hash] : *others)
-        if (accessTextMatches(hash, accessText))
+    for (const QVariantMap& other : *others)
+        if (accessTextMatches(db::text(other, QStringLiteral("B2")), accessText))
             return refuse(QStringLiteral("Senha já cadastrada em outra conta, [Verifique]."), "B2");
     auto dup = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE B4 = ? COLLATE FOLD AND CODIGO <> ? LIMIT 1").arg(t),
                          {account.number(), code});
@@ -306,6 +384,8 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
                     {"B21", account.taxRate.toVariant()}};
     for (const QString& f : accountTextFields()) row[f] = account.text(f);
     db::saveByKey(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code, row);
+    if (key) storeLookup(tx, *key, code, accessText);
+    else db::deleteRows(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), code);
     return {tx.commit(), {}};
 }
 
@@ -325,6 +405,7 @@ AccountDelete deleteBankAccount(const QString& code)
     if (!q->next()) return out;
     out.found = true;
     db::deleteRows(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code);
+    db::deleteRows(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), code);
     db::deleteRows(tx, kMovementsFile, kBan, QStringLiteral("E1"), code);
     out.result = tx.commit();
     return out;
@@ -523,7 +604,7 @@ db::Result fillStatementPrint(const BankAccount& account, const StatementPrintHe
 std::optional<Sums> bankSums(const QDate& from, const QDate& to, QString* error)
 {
     const auto rows = db::selectRows(kMovementsFile,
-                                     QStringLiteral("SELECT D2, SUM(D5) AS S FROM BAN WHERE D4 >= ? AND D4 <= ? GROUP BY D2"),
+                                     QStringLiteral("SELECT D2, SUM(D5) AS S FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2"),
                                      {dates::bind(from), dates::bind(to)}, error);
     if (!rows) return std::nullopt;
     Sums s;

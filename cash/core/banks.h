@@ -2,8 +2,9 @@
 // Bank accounts (BANCOS of Bancos.Mdb) and their movements (BAN of Ban.Mdb).
 //
 // An account is found by its access text, which is a secret: BANCOS keeps only a salted hash of
-// the upper-cased text (the users' password hashing), so a look-up checks the typed text against
-// every stored hash. A movement belongs to its account by the account's code (BAN.E1 = CODIGO).
+// the upper-cased text (the users' password hashing) and, beside it, a keyed look-up value under
+// the folder's own random key, so a look-up checks the hash of the one account that value finds.
+// A movement belongs to its account by the account's code (BAN.E1 = CODIGO).
 //
 // Services for other subsystems:
 //   bankAccountNumbers()            the account numbers (B4), ascending, for a pick list
@@ -94,7 +95,9 @@ struct AccountLookup {
     QString error;  // the file could not be read
     BankAccount account;
 };
-// Checks the typed access text (any letter case) against every account's stored hash.
+// The account of a typed access text (any letter case): found by its look-up value, then checked
+// against its stored hash; an account saved before the look-up existed is checked by its hash and
+// learns its value.
 AccountLookup findAccountByAccessText(const QString& accessText);
 std::optional<BankAccount> bankAccountByCode(const QString& code, QString* error = nullptr);
 

@@ -26,13 +26,11 @@ std::optional<db::Query> read(const QString& sql, const QVariantList& params, QS
     return q;
 }
 
-// Sums A5 by A2 and keeps the two words (any other operation counts in neither). The operation
-// is grouped rather than filtered so that the date index, not the operation one, serves a day.
-std::optional<Sums> sums(const QString& where, const QVariantList& params, QString* error)
+// Sums of a read giving (A2, SUM(A5)) rows, keeping the two words (any other operation counts in
+// neither).
+std::optional<Sums> sumsOf(const QString& sql, const QVariantList& params, QString* error)
 {
-    auto q = read(QStringLiteral("SELECT A2, SUM(A5) FROM Cada%1 GROUP BY A2")
-                      .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                  params, error);
+    auto q = read(sql, params, error);
     if (!q) return std::nullopt;
     Sums s;
     while (q->next()) {
@@ -41,6 +39,14 @@ std::optional<Sums> sums(const QString& where, const QVariantList& params, QStri
         else if (q->str(0) == kDebit) s.debits += m;
     }
     return s;
+}
+
+// From the day sums the book keeps beside its rows: a few thousand rows for years of entries.
+std::optional<Sums> sums(const QString& where, const QVariantList& params, QString* error)
+{
+    return sumsOf(QStringLiteral("SELECT A2, SUM(A5) FROM Cada_Dia%1 GROUP BY A2")
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                  params, error);
 }
 
 } // namespace
@@ -92,20 +98,24 @@ std::optional<Sums> daySums(const QDate& day, QString* error)
 
 std::optional<Sums> generalSums(QString* error)
 {
-    return sums({}, {}, error);
+    // Every text is >= '' (rows without a date are summed under it): the whole of the sums
+    // through their index.
+    return sums(QStringLiteral("A1 >= ''"), {}, error);
 }
 
 std::optional<Sums> periodSums(const QDate& from, const QDate& to, const QString& plano, QString* error)
 {
     if (plano.isEmpty())
         return sums(QStringLiteral("A1 BETWEEN ? AND ?"), {dates::bind(from), dates::bind(to)}, error);
-    return sums(QStringLiteral("A1 BETWEEN ? AND ? AND PLANO = ? COLLATE FOLD"),
-                {dates::bind(from), dates::bind(to), plano}, error);
+    // One sub-account's rows of the period, read from its index alone.
+    return sumsOf(QStringLiteral("SELECT A2, SUM(A5) FROM Cada WHERE PLANO = ? COLLATE FOLD AND A1 BETWEEN ? AND ? "
+                                 "GROUP BY A2"),
+                  {plano, dates::bind(from), dates::bind(to)}, error);
 }
 
 std::optional<QMap<QDate, Sums>> dailySums(const QDate& from, const QDate& to, QString* error)
 {
-    auto q = read(QStringLiteral("SELECT A1, A2, SUM(A5) FROM Cada WHERE A1 >= ? AND A1 <= ? GROUP BY A1, A2"),
+    auto q = read(QStringLiteral("SELECT A1, A2, A5 FROM Cada_Dia WHERE A1 >= ? AND A1 <= ?"),
                   {dates::bind(from), dates::bind(to)}, error);
     if (!q) return std::nullopt;
     QMap<QDate, Sums> out;

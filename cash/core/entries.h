@@ -1,7 +1,8 @@
 #pragma once
 // The cash book: table Cada of Caixa.Mdb, one row per credit or debit. Every writer of the book
 // appends through appendEntry inside its own write transaction, so a posting commits with the
-// save that made it or not at all. Balances are never stored: they are summed from the rows.
+// save that made it or not at all. Balances are summed from the day sums the file keeps beside
+// the rows (its triggers keep them in the same transaction as every row written).
 
 #include "common/db.h"
 #include "common/snapshot.h"

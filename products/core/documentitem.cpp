@@ -116,6 +116,23 @@ std::optional<QList<QStringList>> codesPage(const QStringList* after, int count,
     return page(true, after, count, error);
 }
 
+std::optional<QList<QStringList>> codesInCodeOrderPage(const QStringList* after, int count, QString* error)
+{
+    QString sql = QStringLiteral("SELECT CODIGO FROM ESTO ");
+    QVariantList params;
+    if (after && !after->isEmpty()) {
+        sql += QStringLiteral("WHERE CODIGO > ? COLLATE FOLD ");
+        params << after->at(0);
+    }
+    sql += QStringLiteral("ORDER BY CODIGO COLLATE FOLD LIMIT ?");
+    params << count;
+    const auto rows = db::selectRows(kProductFile, sql, params, error);
+    if (!rows) return std::nullopt;
+    QList<QStringList> out;
+    for (const QVariantMap& r : *rows) out << QStringList{db::text(r, "CODIGO")};
+    return out;
+}
+
 QString descriptionStartingWith(const QString& prefix) { return firstStarting(QStringLiteral("E5"), prefix); }
 QString codeStartingWith(const QString& prefix) { return firstStarting(QStringLiteral("CODIGO"), prefix); }
 

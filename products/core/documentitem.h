@@ -28,6 +28,8 @@ std::optional<DocumentProduct> documentProductByDescription(const QString& descr
 // after) and of the code list (the code, then the hidden description), both in description order.
 std::optional<QList<QStringList>> descriptionsPage(const QStringList* after, int count, QString* error = nullptr);
 std::optional<QList<QStringList>> codesPage(const QStringList* after, int count, QString* error = nullptr);
+// Pages of the codes in code order.
+std::optional<QList<QStringList>> codesInCodeOrderPage(const QStringList* after, int count, QString* error = nullptr);
 QString descriptionStartingWith(const QString& prefix);
 QString codeStartingWith(const QString& prefix);
 

@@ -1,5 +1,6 @@
 #include "products/ui/entrada.h"
 
+#include "products/core/documentitem.h"
 #include "products/core/movement.h"
 #include "products/core/pricechain.h"
 #include "products/core/product.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -173,16 +173,16 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     m_nr5->setText("0");
     m_tt->setText("0");
     for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) setText(n, kZero);
-    const CodeAndDescription lists = productLists();
-    auto listModel = [this](const char* name, QStringListModel*& model, const QStringList& items) {
-        auto* c = qobject_cast<QComboBox*>(m_fields.value(name));
-        model = new QStringListModel(items, c);
-        c->setModel(model);
-        c->setEditText(QString());
-    };
-    listModel("A6", m_codeList, lists.codes);
-    listModel("A7", m_descriptionList, lists.descriptions);
-    listModel("Combo1", m_historyDescriptions, lists.descriptions);
+    // The product lists read the registry as they are shown: a million products stay in the file.
+    const auto productCodes =
+        ui::showingFailure([](const QStringList* after, int n, QString* e) { return codesPage(after, n, e); });
+    const auto descriptions =
+        ui::showingFailure([](const QStringList* after, int n, QString* e) { return descriptionsPage(after, n, e); });
+    ui::pagedCombo(qobject_cast<QComboBox*>(m_fields.value("A6")), productCodes,
+                   [](const QString& prefix) { return codeStartingWith(prefix); });
+    for (const char* name : {"A7", "Combo1"})
+        ui::pagedCombo(qobject_cast<QComboBox*>(m_fields.value(name)), descriptions,
+                       [](const QString& prefix) { return descriptionStartingWith(prefix); });
     auto* supplier = qobject_cast<QComboBox*>(m_fields.value("a2"));
     supplier->addItems(registries::supplierNames());
     supplier->setEditText(QString());

@@ -15,7 +15,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QStringListModel;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -92,9 +91,6 @@ private:
     QLabel* m_nr = nullptr;
     QLabel* m_nr5 = nullptr;
     QLabel* m_tt = nullptr;
-    QStringListModel* m_codeList = nullptr;
-    QStringListModel* m_descriptionList = nullptr;
-    QStringListModel* m_historyDescriptions = nullptr;
     QString m_registryCost;             // C2: the cost of the product last looked up
     // The stored document on screen (loaded or just saved): Apaga and the label print act on it.
     std::optional<Movement> m_loadedDoc;

@@ -2,6 +2,7 @@
 #include "products/ui/estoque_site_tab.h"
 #include "products/ui/estoque_tabs.h"
 
+#include "products/core/documentitem.h"
 #include "products/core/imports.h"
 #include "products/core/product.h"
 #include "registries/core/people.h"
@@ -11,6 +12,7 @@
 #include "common/format.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -27,7 +29,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -250,21 +251,15 @@ void ESTOQUE::fillPickLists()
 
 void ESTOQUE::fillProductLists()
 {
-    const CodeAndDescription lists = productLists();
-    auto refill = [this](const QString& name, QStringListModel*& model, const QStringList& items) {
-        QComboBox* c = m_fields.comboBox(name);
-        const QString typed = c->currentText();
-        if (!model) {
-            model = new QStringListModel(c);
-            c->setModel(model);
-        }
-        model->setStringList(items);
-        c->setEditText(typed);
-    };
-    refill(box::code, m_codeList, lists.codes);
-    refill(box::description, m_descriptionList, lists.descriptions);
-    refill(box::partCode, m_partCodeList, lists.codes);
-    refill(box::partDescription, m_partDescriptionList, lists.descriptions);
+    // The lists read the registry as they are shown: a million products stay in the file.
+    const auto codes = ui::showingFailure([](const QStringList* after, int n, QString* e) { return codesPage(after, n, e); });
+    const auto descriptions =
+        ui::showingFailure([](const QStringList* after, int n, QString* e) { return descriptionsPage(after, n, e); });
+    for (const QString& name : {box::code, box::partCode})
+        ui::pagedCombo(m_fields.comboBox(name), codes, [](const QString& prefix) { return codeStartingWith(prefix); });
+    for (const QString& name : {box::description, box::partDescription})
+        ui::pagedCombo(m_fields.comboBox(name), descriptions,
+                       [](const QString& prefix) { return descriptionStartingWith(prefix); });
     m_count->setText(fmt::pad(productCount(), 5));
 }
 
@@ -323,7 +318,10 @@ void ESTOQUE::codesInCodeOrder()
 {
     QComboBox* c = m_fields.comboBox(box::code);
     c->setEditText(QString());
-    m_codeList->setStringList(codesInOrder());
+    ui::pagedCombo(c, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return codesInCodeOrderPage(after, n, e);
+                   }),
+                   [](const QString& prefix) { return codeStartingWith(prefix); });
     c->setEditText(QString());
 }
 

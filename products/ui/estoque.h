@@ -16,7 +16,6 @@
 
 class QLabel;
 class QLineEdit;
-class QStringListModel;
 class QTabWidget;
 
 namespace products {
@@ -92,10 +91,6 @@ private:
     QLineEdit* m_hint = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_company = nullptr;
-    QStringListModel* m_codeList = nullptr;
-    QStringListModel* m_descriptionList = nullptr;
-    QStringListModel* m_partCodeList = nullptr;
-    QStringListModel* m_partDescriptionList = nullptr;
 
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
     // The product on screen as stored when loaded or saved: Apaga and the save's check act on it.

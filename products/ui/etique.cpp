@@ -1,6 +1,7 @@
 #include "products/ui/etique.h"
 #include "common/ui/commands.h"
 
+#include "products/core/documentitem.h"
 #include "products/core/labels.h"
 #include "products/core/product.h"
 #include "products/screens.h"
@@ -11,6 +12,7 @@
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/money.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -201,9 +203,12 @@ void ETIQUE::load()
     m_total->setText(QStringLiteral("000"));
     m_count->setText(QStringLiteral("00"));
     m_price->setText(QStringLiteral("0,00"));
-    m_code->clear();
-    m_code->addItems(productLists().codes);
+    // The code list reads the registry as it is shown.
     m_code->setEditText(QString());
+    ui::pagedCombo(m_code, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return codesPage(after, n, e);
+                   }),
+                   [](const QString& prefix) { return codeStartingWith(prefix); });
     const auto pending = pendingLabels(&error);
     if (pending) {
         m_grid->setUpdatesEnabled(false);

@@ -3,6 +3,7 @@
 // purpose.
 #include "accounts/core/accounts.h"
 #include "accounts/core/finance.h"
+#include "accounts/core/settlement.h"
 #include "cash/core/banks.h"
 #include "cash/core/cashreports.h"
 #include "cash/core/cashsearch.h"
@@ -74,6 +75,19 @@ private slots:
                  QVERIFY(cash::fillPeriodPrint(cash::PeriodOption::SubAccount, day, day.addDays(30), "Aluguel", Money()));
              }},
             {"somas diárias do caixa", PlanStep::Keyed, [&] { QVERIFY(cash::dailySums(day, day.addDays(30))); }},
+            // What the cash, cash search and accounts screens read on opening and after a posting.
+            {"saldo geral do caixa", PlanStep::Keyed, [&] { QVERIFY(cash::generalSums()); }},
+            {"somas do caixa desde 2000", PlanStep::Keyed, [&] {
+                 QVERIFY(cash::periodSums(QDate(2000, 1, 1), QDate::currentDate()));
+                 QVERIFY(cash::periodSums(QDate(2000, 1, 1), QDate::currentDate(), "aluguel"));
+             }},
+            {"totais das contas por vencimento", PlanStep::Keyed, [&] {
+                 for (const QString& op : {accounts::kPayable, accounts::kReceivable}) {
+                     QVERIFY(accounts::listTotals(accounts::openDue(op, QDate(1900, 1, 1), QDate(2999, 12, 30))));
+                     QVERIFY(accounts::listTotals(accounts::settledIn(op, accounts::DateBasis::Due, QDate(1900, 1, 1),
+                                                                      QDate::currentDate())));
+                 }
+             }},
             {"saldo dos bancos", PlanStep::Keyed, [&] { QVERIFY(cash::bankSums(accounts::kFlowFrom, day)); }},
             {"fluxo de caixa", PlanStep::Keyed, [&] { QVERIFY(accounts::cashFlow(day, day.addDays(30))); }},
             {"dados do fluxo", PlanStep::Keyed, [&] { QVERIFY(accounts::flowDetail(day, day.addDays(30))); }},

@@ -87,6 +87,55 @@ private slots:
         }
     }
 
+    void accessTextFoundAmongManyByItsLookUpValue()
+    {
+        testing::ProgramFolder folder;
+        for (int i = 1; i <= 100; ++i)
+            QVERIFY(saveBankAccount(account(QString::number(i), QStringLiteral("C-%1").arg(i)), QStringLiteral("Senha%1").arg(i))
+                        .result.ok);
+        QCOMPARE(findAccountByAccessText("senha57").account.code, QString("0057"));
+        QCOMPARE(findAccountByAccessText("SENHA100").account.code, QString("0100"));
+        QVERIFY(!findAccountByAccessText("senha101").found);
+        QVERIFY(!findAccountByAccessText("senha5 ").found);
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE"), 100);
+        // The look-up values are keyed: the same text gives another value in another folder.
+        const QString value = db::selectText(kBanksFile, "SELECT CHAVE FROM BANCOS_CHAVE WHERE CODIGO = '0057'");
+        QVERIFY(!value.contains("SENHA57", Qt::CaseInsensitive));
+        {
+            testing::ProgramFolder other;
+            QVERIFY(saveBankAccount(account("0057", "C-57"), "Senha57").result.ok);
+            QVERIFY(db::selectText(kBanksFile, "SELECT CHAVE FROM BANCOS_CHAVE WHERE CODIGO = '0057'") != value);
+        }
+    }
+
+    void accountsSavedBeforeTheLookUpStillWork()
+    {
+        testing::ProgramFolder folder;
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(saveBankAccount(account(QString::number(i), QStringLiteral("C-%1").arg(i)), QStringLiteral("Antiga%1").arg(i))
+                        .result.ok);
+        // As an earlier build left them: no look-up values (or ones made under another key).
+        {
+            db::Transaction tx(kBanksFile);
+            QVERIFY(tx.exec("DELETE FROM BANCOS_CHAVE WHERE CODIGO <> '0005'"));
+            QVERIFY(tx.exec("UPDATE BANCOS_CHAVE SET KID = 'outra' WHERE CODIGO = '0005'"));
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(findAccountByAccessText("antiga3").account.code, QString("0003"));
+        QCOMPARE(findAccountByAccessText("ANTIGA5").account.code, QString("0005"));
+        QVERIFY(!findAccountByAccessText("antiga6").found);
+        // Found once, an account keeps its value; the others wait for their turn.
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE KID <> 'outra'"), 2);
+        QCOMPARE(findAccountByAccessText("antiga3").account.code, QString("0003"));
+        // Another account cannot take the text of one that has no value yet.
+        const AccountSave s = saveBankAccount(account("0006", "C-6"), "antiga1");
+        QVERIFY(!s.result.ok);
+        QCOMPARE(s.result.message, QString("Senha já cadastrada em outra conta, [Verifique]."));
+        // Deleting an account takes its value along.
+        QVERIFY(deleteBankAccount("0003").result.ok);
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE CODIGO = '0003'"), 0);
+    }
+
     void saveRefusesMissingFieldsAndDuplicates()
     {
         testing::ProgramFolder folder;

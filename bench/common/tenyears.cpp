@@ -1,0 +1,274 @@
+#include "bench/common/tenyears.h"
+
+#include "accounts/core/accounts.h"
+#include "cash/core/banks.h"
+#include "cash/core/entries.h"
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "products/core/product.h"
+#include "shell/core/users.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+
+namespace bench {
+
+namespace {
+
+// Raised when what is generated changes, so an older cached folder is made again.
+constexpr int kVersion = 1;
+constexpr int kRows = 1000000;
+constexpr int kBankAccounts = 100;
+
+const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA",
+                        "CONCEIÇÃO", "SEBASTIÃO", "LÚCIA", "RAIMUNDO", "JOSEFA", "GONÇALO"};
+const char* kLast[] = {"DA SILVA", "DOS SANTOS", "OLIVEIRA", "SOUZA", "PEREIRA", "LIMA", "CARVALHO", "GONÇALVES",
+                       "RODRIGUES", "ALMEIDA", "ARAÚJO", "FERREIRA", "RIBEIRO", "MONTEIRO", "CAVALCANTI", "BRANDÃO"};
+const char* kGoods[] = {"ARMAÇÃO ACETATO", "LENTE MULTIFOCAL", "ÓCULOS SOLAR", "ESTOJO", "LÍQUIDO LIMPA LENTES",
+                        "CORDÃO", "LENTE DE CONTATO", "ARMAÇÃO METAL", "LENTE ANTIRREFLEXO", "FLANELA"};
+const char* kBrands[] = {"RAY-BAN", "OAKLEY", "VOGUE", "ATITUDE", "CHILLI BEANS", "TECNOL", "HOYA", "ZEISS"};
+const char* kGroups[] = {"LENTES", "LENTES", "LENTES", "ARMAÇÕES", "ARMAÇÕES", "SOLARES", "ACESSÓRIOS", "CONTATO",
+                         "ESTOJOS", "SERVIÇOS"};
+const char* kHistories[] = {"Venda balcão", "Pagamento fornecedor", "Aluguel da loja", "Conta de luz",
+                            "Recebimento de duplicata", "Sinal atendimento", "Retirada", "Serviço de montagem"};
+const char* kPlanos[] = {"Vendas-Balcão.", "Aluguel", "Energia elétrica", "Fornecedores", "Salários", "Impostos"};
+
+QString personName(QRandomGenerator& rng)
+{
+    return QString::fromUtf8(kFirst[rng.bounded(16)]) + ' ' + QString::fromUtf8(kLast[rng.bounded(16)]) + ' '
+           + QString::fromUtf8(kLast[rng.bounded(16)]);
+}
+
+sqlite3* handleOf(const QSqlDatabase& c)
+{
+    const QVariant h = c.driver()->handle();
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+bool exec(sqlite3* h, const char* sql, QString* error)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    *error = QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(err ? err : "?"));
+    sqlite3_free(err);
+    return false;
+}
+
+// Fills one table bare: one prepared INSERT, `count` rows of texts/integers/nulls bound by `row`.
+bool fill(const QString& file, const char* sql, int count, const std::function<void(int, QVariantList&)>& row,
+          QString* error)
+{
+    QSqlDatabase c = db::connection(file, error);
+    if (!c.isOpen()) return false;
+    sqlite3* h = handleOf(c);
+    // Generating is not measured: a large cache that may spill, no syncs.
+    if (!exec(h, "PRAGMA cache_size=-400000", error) || !exec(h, "PRAGMA cache_spill=ON", error)
+        || !exec(h, "PRAGMA synchronous=OFF", error)
+        || !exec(h, "BEGIN IMMEDIATE", error))
+        return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(h));
+        exec(h, "ROLLBACK", error);
+        return false;
+    }
+    QVariantList values;
+    for (int i = 0; i < count; ++i) {
+        values.clear();
+        row(i, values);
+        for (int v = 0; v < values.size(); ++v) {
+            const QVariant& x = values[v];
+            if (x.isNull()) sqlite3_bind_null(st, v + 1);
+            else if (x.typeId() == QMetaType::LongLong || x.typeId() == QMetaType::Int)
+                sqlite3_bind_int64(st, v + 1, x.toLongLong());
+            else if (x.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, v + 1, x.toDouble());
+            else {
+                const QByteArray b = x.toString().toUtf8();
+                sqlite3_bind_text(st, v + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            *error = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            QString ignored;
+            exec(h, "ROLLBACK", &ignored);
+            return false;
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return exec(h, "COMMIT", error) && exec(h, "PRAGMA synchronous=FULL", error) && exec(h, "PRAGMA cache_spill=OFF", error)
+           && exec(h, "PRAGMA cache_size=-16384", error);
+}
+
+QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
+
+bool generate(const QString& folder, TenYears& out)
+{
+    QString& error = out.error;
+    datafolder::setPath(folder);
+    if (const db::Result r = datafolder::layOut(); !r) {
+        error = r.message;
+        return false;
+    }
+    // The sums kept beside the rows are made at the next start, as for a folder of an earlier
+    // build: the triggers go while the rows are written.
+    for (const auto& [file, triggers] : QList<std::pair<QString, QStringList>>{
+             {cash::kCashFile, {"Cada_Dia_inclui", "Cada_Dia_exclui", "Cada_Dia_altera"}},
+             {cash::kMovementsFile, {"BAN_Dia_inclui", "BAN_Dia_exclui", "BAN_Dia_altera"}},
+             {accounts::kAccountsFile, {"CADA_Dia_inclui", "CADA_Dia_exclui", "CADA_Dia_altera"}}}) {
+        db::Transaction tx(file);
+        for (const QString& t : triggers) tx.exec(QStringLiteral("DROP TRIGGER %1").arg(t));
+        if (const db::Result r = tx.commit(); !r) {
+            error = r.message;
+            return false;
+        }
+    }
+    const QDate last = QDate::currentDate();
+    const QDate first = last.addYears(-10);
+    const qint64 span = first.daysTo(last);
+    QRandomGenerator rng(20240601);
+    QElapsedTimer t;
+
+    t.start();
+    std::printf("gerando: caixa...\n");
+    std::fflush(stdout);
+    if (!fill(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  v << QString::number(i + 1).rightJustified(7, '0') << iso(first.addDays(span * i / kRows))
+                    << (rng.bounded(3) ? cash::kCredit : cash::kDebit) << QString::number(rng.bounded(1, 999999))
+                    << (rng.bounded(2) ? QStringLiteral("DINHEIRO") : QStringLiteral("CARTÃO"))
+                    << qint64(rng.bounded(100, 300000)) * 100 << QString::fromUtf8(kHistories[rng.bounded(8)])
+                    << QString::fromUtf8(kPlanos[rng.bounded(6)]) << QStringLiteral("ÓTICA BOA VISTA");
+              },
+              &error))
+        return false;
+    std::printf("gerando: movimentos de banco... (%.0f s)\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    if (!fill(cash::kMovementsFile,
+              "INSERT INTO BAN (Codigo, E1, E2, E3, E4, D1, D2, D3, D4, D5, D6, D7, D20) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  const QDate d = first.addDays(span * i / kRows);
+                  const int account = i % kBankAccounts + 1;
+                  const bool debit = rng.bounded(3) != 0;
+                  v << QString::number(i + 1).rightJustified(7, '0') << QString::number(account).rightJustified(4, '0')
+                    << QStringLiteral("C-%1").arg(account) << QStringLiteral("BANCO DO BRASIL")
+                    << QStringLiteral("ÓTICA BOA VISTA") << iso(d) << (debit ? cash::kDebit : cash::kCredit)
+                    << QString::fromUtf8(kHistories[rng.bounded(8)]) << iso(d.addDays(rng.bounded(30)))
+                    << qint64(rng.bounded(100, 500000)) * 100 << QVariant() << (debit ? QVariant(qint64(rng.bounded(0, 500)) * 100) : QVariant())
+                    << QString::number(rng.bounded(1, 999999));
+              },
+              &error))
+        return false;
+    std::printf("gerando: contas... (%.0f s)\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    if (!fill(accounts::kAccountsFile,
+              "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, NOME, GRUPO, BX, PG, VP, DVP) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  const QDate due = first.addDays((span + 90) * i / kRows);
+                  const bool settled = due < last && rng.bounded(10) < 9;
+                  const qint64 amount = qint64(rng.bounded(100, 200000)) * 100;
+                  const QString name = personName(rng);
+                  v << QString::number(i + 1).rightJustified(6, '0')
+                    << (rng.bounded(2) ? accounts::kPayable : accounts::kReceivable) << iso(due.addDays(-30)) << iso(due)
+                    << QString::number(rng.bounded(1, 999999)) << amount << QString::fromUtf8(kHistories[rng.bounded(8)])
+                    << QString::fromUtf8(kPlanos[rng.bounded(6)]) << QStringLiteral("CREDIÁRIO") << name << name
+                    << QStringLiteral("CLIENTES") << (settled ? accounts::kSettled : accounts::kOpen)
+                    << (settled ? QVariant(iso(due.addDays(rng.bounded(10)))) : QVariant())
+                    << (settled ? QVariant(amount) : (rng.bounded(5) ? QVariant() : QVariant(amount / 2)))
+                    << (settled ? QVariant(iso(due)) : QVariant());
+              },
+              &error))
+        return false;
+    std::printf("gerando: produtos... (%.0f s)\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    if (!fill(products::kProductFile,
+              "INSERT INTO ESTO (CODIGO, E2, E3, E4, E5, E6, E7, E8, E11, E12, E13, E14, E19, E20, E21, E22, E26, E30, ST) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  const qint64 cost = qint64(rng.bounded(500, 90000)) * 100;
+                  const qint64 e12 = cost / 10, e14 = cost / 20, e19 = cost + e12 + e14, e21 = e19;
+                  v << QString::number(i + 1).rightJustified(6, '0')
+                    << QStringLiteral("789%1").arg(i, 10, 10, QChar('0')) << QStringLiteral("REF%1").arg(rng.bounded(1, 99999))
+                    << iso(first.addDays(span * i / kRows))
+                    << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kGoods[rng.bounded(10)]),
+                                                       QString::fromUtf8(kBrands[rng.bounded(8)]))
+                           .arg(rng.bounded(1, 999999))
+                    << QStringLiteral("UN") << QString::fromUtf8(kBrands[rng.bounded(8)]) << cost << 10.0 << e12 << 5.0
+                    << e14 << e19 << 100.0 << e21 << e19 + e21 << QString::fromUtf8(kGroups[i % 10])
+                    << double(rng.bounded(0, 50)) << QStringLiteral("ATIVO");
+              },
+              &error))
+        return false;
+    std::printf("gerando: contas bancárias... (%.0f s)\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    for (int n = 1; n <= kBankAccounts; ++n) {
+        cash::BankAccount a;
+        a.code = QString::number(n).rightJustified(4, '0');
+        a.texts["B3"] = QStringLiteral("ÓTICA BOA VISTA");
+        a.texts["B4"] = QStringLiteral("C-%1").arg(n);
+        a.texts["B6"] = QStringLiteral("BANCO DO BRASIL");
+        a.opened = first;
+        const cash::AccountSave s = cash::saveBankAccount(a, bankAccessText(n));
+        if (!s.result) {
+            error = s.result.message;
+            return false;
+        }
+    }
+    std::printf("gerado em %.0f s\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    db::closeAll();
+    return true;
+}
+
+} // namespace
+
+QString bankAccessText(int n) { return QStringLiteral("Conta%1Çx").arg(n); }
+
+TenYears tenYears()
+{
+    TenYears out;
+    QString base = qEnvironmentVariable("OTICA_BENCH_DADOS");
+    if (base.isEmpty()) base = QDir::temp().filePath(QStringLiteral("otica-bench-dez-anos"));
+    const QString done = QDir(base).filePath(QStringLiteral("gerado-%1.ok").arg(kVersion));
+    if (!QFile::exists(done)) {
+        QDir(base).removeRecursively();
+        QDir().mkpath(base);
+        if (!generate(base, out)) {
+            std::printf("geração falhou: %s\n", qPrintable(out.error));
+            return out;
+        }
+        QFile f(done);
+        f.open(QIODevice::WriteOnly);
+        f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8());
+    }
+    datafolder::setPath(base);
+    // The start-up lay-out: the current schema's indexes and the kept sums (made here the first
+    // time, as for a folder of an earlier build).
+    QElapsedTimer t;
+    t.start();
+    if (const db::Result r = datafolder::layOut(); !r) {
+        out.error = r.message;
+        return out;
+    }
+    std::printf("pasta de dez anos: %s (abertura %.0f ms)\n", qPrintable(base), t.nsecsElapsed() / 1e6);
+    out.folder = base;
+    out.cashRows = out.bankRows = out.accountRows = out.productRows = kRows;
+    out.bankAccounts = kBankAccounts;
+    return out;
+}
+
+} // namespace bench
