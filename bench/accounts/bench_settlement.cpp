@@ -171,19 +171,7 @@ int main(int argc, char** argv)
             const QString c2 = QString::number(code).rightJustified(6, '0');
             {
                 const auto a = accounts::accountByCode(c1);
-                accounts::SettlementForm f;
-                f.code = a->code;
-                f.operation = a->operation;
-                f.issued = a->issued;
-                f.due = a->due;
-                f.document = a->document;
-                f.type = a->type;
-                f.amount = a->amount;
-                f.history = a->history;
-                f.paid = Money::fromRaw(a->amount.raw() / 2);
-                f.subAccount = a->subAccount;
-                f.name = a->name;
-                f.paidOn = today;
+                accounts::SettlementForm f = accounts::formFor(*a, Money::fromRaw(a->amount.raw() / 2), today);
                 f.lateDays = 3;
                 f.bankAccount = "12345-6";
                 QElapsedTimer t;

@@ -119,19 +119,7 @@ frontdesk::SaleSheet sale(bool booklet, const QDate& today)
 
 accounts::SettlementForm settlementOf(const accounts::StoredAccount& a, const QDate& today)
 {
-    accounts::SettlementForm f;
-    f.code = a.code;
-    f.operation = a.operation;
-    f.issued = a.issued;
-    f.due = a.due;
-    f.document = a.document;
-    f.type = a.type;
-    f.amount = a.amount;
-    f.history = a.history;
-    f.paid = a.amount;
-    f.subAccount = a.subAccount;
-    f.name = a.name;
-    f.paidOn = today;
+    accounts::SettlementForm f = accounts::formFor(a, a.amount, today);
     f.lateDays = accounts::daysLate(a.due, today);
     return f;
 }
