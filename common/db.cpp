@@ -876,9 +876,6 @@ QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-        // A scan of a virtual table (the trigram index), of a constant row, of a subquery's own
-        // result or of the schema reads no stored table; an index read in its order and stopped by
-        // a LIMIT ("the first code") reads only the rows it returns.
         // A search without a bound ("SEARCH ESTO USING COVERING INDEX esto_e5") is a min or max:
         // one entry when the index holds that order, else a walk over the whole index.
         if (detail.startsWith(QLatin1String("SEARCH ")) && !detail.contains(QLatin1String(" ("))
@@ -886,6 +883,9 @@ QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
             out << detail + QStringLiteral(" (whole index)");
             continue;
         }
+        // A scan of a virtual table (the trigram index), of a constant row, of a subquery's own
+        // result or of the schema reads no stored table; an index read in its order and stopped by
+        // a LIMIT ("the first code") reads only the rows it returns.
         if (!detail.startsWith(QLatin1String("SCAN ")) || detail.contains(QLatin1String("VIRTUAL TABLE"))
             || detail == QLatin1String("SCAN CONSTANT ROW") || detail.startsWith(QLatin1String("SCAN ("))
             || detail.startsWith(QLatin1String("SCAN sqlite_master"))

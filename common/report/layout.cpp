@@ -215,10 +215,6 @@ db::Result loadLayout(const QString& path, Layout& out)
     return parseLayout(f.readAll(), name, out);
 }
 
-} // namespace report
-
-namespace report {
-
 namespace {
 QString itemName(const Item& i) { return i.text + i.field + i.name; }
 

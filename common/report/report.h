@@ -12,9 +12,8 @@
 #include <functional>
 #include <QString>
 
-class QPrintPreviewDialog;
-
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 
 namespace report {
 
