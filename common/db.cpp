@@ -269,12 +269,12 @@ namespace {
 thread_local QHash<QString, QHash<QString, QSqlQuery*>> t_prepared;
 constexpr int kMaxPrepared = 256;  // statements built from changing text do not pile up
 
-QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* error)
+QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* error, bool checked = true)
 {
     QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
     if (QSqlQuery* q = mine.value(sql)) {
         // A plan check still sees a kept statement the first time it runs under it.
-        if (t_recorder && !t_recorder->seen(sql)) t_recorder->add({sql, fullScans(conn, sql)});
+        if (checked && t_recorder && !t_recorder->seen(sql)) t_recorder->add({sql, fullScans(conn, sql)});
         return q;
     }
     if (mine.size() >= kMaxPrepared) {
@@ -287,7 +287,7 @@ QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* er
         delete q;
         return nullptr;
     }
-    if (t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
+    if (checked && t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
     mine.insert(sql, q);
     return q;
 }
@@ -304,7 +304,7 @@ void dropPrepared(const QString& connectionName)
 bool runKept(const QSqlDatabase& conn, const QString& sql, QSqlError* error)
 {
     QString prepareError;
-    QSqlQuery* q = preparedFor(conn, sql, &prepareError);
+    QSqlQuery* q = preparedFor(conn, sql, &prepareError, false);  // BEGIN, COMMIT: no plan to check
     if (!q) {
         *error = QSqlError(prepareError, prepareError);
         return false;
