@@ -165,43 +165,56 @@ QStringList snapshotColumns()
     return c;
 }
 
-// The product as stored now, read inside tx: outer nullopt when the read failed.
+// The product as stored now, read inside tx: outer nullopt when the read failed. Codes may hold
+// letters: every statement names the folding collation of their indexes.
 std::optional<std::optional<db::Snapshot>> productSnapshot(db::Transaction& tx, const QString& code)
 {
-    auto s = db::rowSnapshot(tx, kProductFile, QStringLiteral("ESTO"), esto::code, code, snapshotColumns());
-    if (!s || !*s) return s;
-    if (!db::addLineSnapshot(tx, **s, QStringLiteral("detalhes"), kDetailFile, QStringLiteral("deta"), QStringLiteral("cd"),
-                             code, {QStringLiteral("a1")}, QStringLiteral("ID")) ||
-        !db::addLineSnapshot(tx, **s, QStringLiteral("composicao"), kCompositionFile, QStringLiteral("PRIMA"),
-                             QStringLiteral("CD"), code, kCompositionColumns.split(QStringLiteral(", ")),
-                             QStringLiteral("ID")))
-        return std::nullopt;
-    return s;
+    auto rows = [&](const QString& sql) -> std::optional<QList<QVariantMap>> {
+        auto q = tx.select(sql, {code});
+        if (!q) return std::nullopt;
+        QList<QVariantMap> out;
+        while (q->next()) out << q->row();
+        return out;
+    };
+    const auto row = rows(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(tx.table(kProductFile, kEsto)));
+    if (!row) return std::nullopt;
+    if (row->isEmpty()) return std::optional<db::Snapshot>();
+    db::Snapshot s = db::Snapshot::fromRow(code, row->first(), snapshotColumns());
+    const auto details = rows(QStringLiteral("SELECT a1 FROM %1 WHERE cd = ? COLLATE FOLD ORDER BY ID").arg(tx.table(kDetailFile, "deta")));
+    const auto parts = rows(QStringLiteral("SELECT %1 FROM %2 WHERE CD = ? COLLATE FOLD ORDER BY ID")
+                                .arg(kCompositionColumns, tx.table(kCompositionFile, "PRIMA")));
+    if (!details || !parts) return std::nullopt;
+    s.addLines(QStringLiteral("detalhes"), *details, {QStringLiteral("a1")});
+    s.addLines(QStringLiteral("composicao"), *parts, kCompositionColumns.split(QStringLiteral(", ")));
+    return std::optional<db::Snapshot>(s);
 }
 } // namespace
 
 std::optional<Product> loadProduct(const QString& code, QString* error)
 {
     if (code.isEmpty()) return std::nullopt;
-    const auto rows = db::selectRows(kProductFile,
-                                     QStringLiteral("SELECT * FROM ESTO WHERE CODIGO = ? COLLATE FOLD LIMIT 1"), {code},
-                                     error);
-    if (!rows || rows->isEmpty()) return std::nullopt;
-    const QVariantMap& row = rows->first();
+    // The fields, the lines and the snapshot come from one read, so they agree with each other.
+    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile}, false);
+    auto failed = [&]() -> std::optional<Product> {
+        if (error) *error = tx.error().isEmpty() ? QString::fromUtf8(db::kNotDone) : tx.error();
+        return std::nullopt;
+    };
+    if (!tx.ok()) return failed();
+    auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ? COLLATE FOLD LIMIT 1").arg(tx.table(kProductFile, kEsto)),
+                       {code});
+    if (!q) return failed();
+    if (!q->next()) return std::nullopt;
+    const QVariantMap row = q->row();
     Product p;
     for (const QString& f : productFields()) p.fields[f] = storedToText(f, row.value(f));
     // A product whose lines cannot be read is not loaded: a save would store it without them.
-    // The lines and the snapshot come from one read, so they agree with each other.
-    db::Transaction tx({kProductFile, kCompositionFile, kDetailFile}, false);
-    auto snap = tx.ok() ? productSnapshot(tx, p.code()) : std::nullopt;
+    const auto snap = productSnapshot(tx, p.code());
+    if (!snap || !*snap) return failed();
     QString linesError;
-    if (snap && *snap) {
-        for (const db::SnapshotRow& d : (**snap).lines.value(QStringLiteral("detalhes"))) p.details << d.value("a1");
-        p.composition = loadCompositionIn(tx, p.code(), &linesError);
-    }
-    if (!snap || !*snap || !linesError.isEmpty()) {
-        if (error) *error = !linesError.isEmpty() ? linesError : tx.ok() ? QString::fromUtf8(db::kNotDone) : tx.error();
-        if (snap && !*snap && error) error->clear();   // deleted between the two reads: not found
+    for (const db::SnapshotRow& d : (**snap).lines.value(QStringLiteral("detalhes"))) p.details << d.value("a1");
+    p.composition = loadCompositionIn(tx, p.code(), &linesError);
+    if (!linesError.isEmpty()) {
+        if (error) *error = linesError;
         return std::nullopt;
     }
     p.loaded = **snap;

@@ -68,6 +68,15 @@ QTableView* listView(QWidget* parent, const QString& name)
     return v;
 }
 
+// A list combo of this screen: its own list, completed from it as typed when typeAhead.
+QComboBox* listCombo(QComboBox* c, bool typeAhead)
+{
+    c->setCompleter(nullptr);
+    c->setMaxVisibleItems(20);
+    if (typeAhead) ui::comboTypeAhead(c);
+    return c;
+}
+
 // Sets the text of a field of another screen, whatever kind of box it is.
 void setWidgetText(QWidget* w, const QString& t)
 {
@@ -165,96 +174,58 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     refreshLabelNumber();
     const QStringList codes = movementCodes();
     for (const char* n : {"A15", "Combo2"}) {
-        auto* c = qobject_cast<QComboBox*>(m_fields.value(n));
+        auto* c = m_f.comboBox(n);
         c->addItems(codes);
         c->setEditText(QString());
     }
     m_nr->setText("0");
     m_nr5->setText("0");
     m_tt->setText("0");
-    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) setText(n, kZero);
+    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) m_f.setText(n, kZero);
     // The product lists read the registry as they are shown: a million products stay in the file.
     const auto productCodes =
         ui::showingFailure([](const QStringList* after, int n, QString* e) { return codesPage(after, n, e); });
     const auto descriptions =
         ui::showingFailure([](const QStringList* after, int n, QString* e) { return descriptionsPage(after, n, e); });
-    ui::pagedCombo(qobject_cast<QComboBox*>(m_fields.value("A6")), productCodes,
-                   [](const QString& prefix) { return codeStartingWith(prefix); });
+    ui::pagedCombo(m_f.comboBox("A6"), productCodes, [](const QString& prefix) { return codeStartingWith(prefix); });
     for (const char* name : {"A7", "Combo1"})
-        ui::pagedCombo(qobject_cast<QComboBox*>(m_fields.value(name)), descriptions,
+        ui::pagedCombo(m_f.comboBox(name), descriptions,
                        [](const QString& prefix) { return descriptionStartingWith(prefix); });
-    auto* supplier = qobject_cast<QComboBox*>(m_fields.value("a2"));
+    auto* supplier = m_f.comboBox("a2");
     supplier->addItems(registries::supplierNames());
     supplier->setEditText(QString());
     m_products->setText(kZero);
-    setText("A5", "0");
-    setText("A4", dates::today());
-    setText("A1", kEntryType);
-    setText("ETI", kNo);
+    m_f.setText("A5", "0");
+    m_f.setText("A4", dates::today());
+    m_f.setText("A1", kEntryType);
+    m_f.setText("ETI", kNo);
 
     // The shared leaving rule: an open list or another window taking the focus is no leaving.
-    ui::onLeave(m_fields.value("A6"), [this] { codeLeft(); });
-    ui::onLeave(m_fields.value("A7"), [this] { descriptionLeft(); });
-    ui::onLeave(m_fields.value("a2"), [this] { carrega(); });
-    // Enter walks the document as it is filled: header, the line being entered (Lança adds it),
-    // then the freight, taxes and total. The small buttons beside boxes are for the mouse.
+    ui::onLeave(m_f.widget("A6"), [this] { codeLeft(); });
+    ui::onLeave(m_f.widget("A7"), [this] { descriptionLeft(); });
+    ui::onLeave(m_f.widget("a2"), [this] { carrega(); });
+    ui::onEnter(m_f.widget("A1"), [this] {
+        if (m_pointerReset) return;
+        m_pointerReset = true;
+        ui::defaultCursor();
+    });
+    // Labels are chosen for each line; the stock shown is the last looked-up product's.
+    ui::onEnter(m_f.widget("ETI"), [this] { m_f.setText("ETI", kNo); });
+    ui::onEnter(m_f.widget("A5"), [this] { m_f.setText("E30", QString()); });
+    // Enter walks the document as it is filled: header, the line being entered, then the freight,
+    // taxes and total. No button is an Enter stop; Tab still reaches "< Lança" after ETIQUETA.
     QList<QWidget*> order;
-    for (const char* n : {"A1", "A4", "A3", "a2", "A13", "A15", "A5", "A6", "A7", "A8", "ETI"}) order << m_fields.value(n);
-    auto* add = findChild<QPushButton*>(QStringLiteral("Command9"));
-    ui::setEnterStop(add);
-    order << add;
-    for (const char* n : {"V1", "V2", "V3", "TTLL"}) order << m_fields.value(n);
+    for (const char* n : {"A1", "A4", "A3", "a2", "A13", "A15", "A5", "A6", "A7", "A8", "ETI", "V1", "V2", "V3", "TTLL"})
+        order << m_f.widget(n);
     ui::setEnterOrder(this, order);
     ui::installFieldBehaviour(this);
     resize(1000, 640);
     ui::centerForm(this);
 }
 
-QLineEdit* ENTRADA::box(const QString& name, QWidget* parent)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->installEventFilter(this);
-    m_fields[name] = b;
-    return b;
-}
-
-QComboBox* ENTRADA::combo(const QString& name, QWidget* parent, bool typeAhead)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    c->setMaxVisibleItems(20);
-    if (typeAhead) ui::comboTypeAhead(c);
-    c->installEventFilter(this);
-    m_fields[name] = c;
-    return c;
-}
-
-QString ENTRADA::text(const QString& name) const
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return name == QLatin1String("A4") ? ui::dateText(le) : le->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    return {};
-}
-
-void ENTRADA::setText(const QString& name, const QString& value)
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable()) c->setEditText(value);
-        else c->setCurrentText(value);
-    } else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(value);
-}
-
 void ENTRADA::focus(const QString& name)
 {
-    if (QWidget* w = m_fields.value(name)) {
+    if (QWidget* w = m_f.widget(name)) {
         m_tabs->setCurrentIndex(0);
         w->setFocus(Qt::OtherFocusReason);
         if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
@@ -264,7 +235,7 @@ void ENTRADA::focus(const QString& name)
 void ENTRADA::refuseValue(const QString& name)
 {
     m_tabs->setCurrentIndex(0);
-    ui::refuseValue(m_fields.value(name));
+    ui::refuseValue(m_f.widget(name));
 }
 
 void ENTRADA::buildDocumentTab(QWidget* tab)
@@ -275,19 +246,19 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     g->setVerticalSpacing(4);
     auto label = [tab](const QString& t) { return new QLabel(t, tab); };
 
-    auto* type = combo("A1", tab, false);
+    auto* type = listCombo(m_f.combo(QStringLiteral("A1")), false);
     type->addItems({kEntryType, kExitType});
-    auto* date = box("A4", tab);
+    auto* date = m_f.line(QStringLiteral("A4"));
     ui::periodBox(date);
     date->setMaximumWidth(100);
-    auto* number = combo("A3", tab);
-    auto* supplier = combo("a2", tab);
+    auto* number = listCombo(m_f.combo(QStringLiteral("A3")), true);
+    auto* supplier = listCombo(m_f.combo(QStringLiteral("a2")), true);
     supplier->setMinimumWidth(320);
     auto* load = button(tab, "Command17", "Carrega");
     // Leaving the supplier loads the document already: Enter walks past these buttons.
     load->setFocusPolicy(Qt::NoFocus);
     m_commands->wire(load, [this] { carrega(); });
-    auto* moveCode = combo("A15", tab);
+    auto* moveCode = listCombo(m_f.combo(QStringLiteral("A15")), true);
     auto* codes = button(tab, "Command11", "...");
     codes->setToolTip(QStringLiteral("Cadastro de Código de Movimento"));
     codes->setFocusPolicy(Qt::NoFocus);
@@ -306,10 +277,10 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     g->addWidget(supplier, 1, 1, 1, 5);
     g->addWidget(load, 1, 6);
     // The supplier's street, city and state: loaded and saved with a document; only the city is shown.
-    auto* street = box("A11", tab);
+    auto* street = m_f.line(QStringLiteral("A11"));
     street->hide();
-    auto* city = box("A13", tab);
-    auto* state = box("A14", tab);
+    auto* city = m_f.line(QStringLiteral("A13"));
+    auto* state = m_f.line(QStringLiteral("A14"));
     state->hide();
     g->addWidget(label("CIDADE:"), 1, 7);
     g->addWidget(city, 1, 8, 1, 2);
@@ -317,22 +288,20 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
 
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(6);
-    auto* quantity = box("A5", tab);
-    ui::decimalBox(quantity, ui::Decimal::Quantity, QStringLiteral("QUANT."));
+    auto* quantity = m_f.decimal(QStringLiteral("A5"), QStringLiteral("QUANT."), ui::Decimal::Quantity);
     // Left empty, the quantity is 1 when the line is entered.
     ui::setEmptyText(quantity, QString());
     quantity->setMaximumWidth(80);
-    auto* code = combo("A6", tab);
+    auto* code = listCombo(m_f.combo(QStringLiteral("A6")), true);
     code->setMinimumWidth(150);
-    auto* description = combo("A7", tab);
+    auto* description = listCombo(m_f.combo(QStringLiteral("A7")), true);
     description->setMinimumWidth(380);
-    auto* cost = box("A8", tab);
-    ui::decimalBox(cost, ui::Decimal::Money, QStringLiteral("VLR. CUSTO"));
+    auto* cost = m_f.decimal(QStringLiteral("A8"), QStringLiteral("VLR. CUSTO"));
     cost->setMaximumWidth(100);
-    auto* labels = combo("ETI", tab, false);
+    auto* labels = listCombo(m_f.combo(QStringLiteral("ETI")), false);
     labels->addItems({kNo, kLabelsYes});
     labels->setEditable(false);
-    auto* stock = box("E30", tab);
+    auto* stock = m_f.line(QStringLiteral("E30"));
     stock->setReadOnly(true);
     stock->setMaximumWidth(90);
     auto* add = button(tab, "Command9", "< Lança");
@@ -365,10 +334,10 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     auto* foot = new QHBoxLayout;
     m_count = new QLabel(QStringLiteral("0"), tab);
     m_count->setObjectName(QStringLiteral("NR2"));
-    m_fields["NR2"] = m_count;
+    m_f.add(m_count, QStringLiteral("NR2"));
     m_products = new QLabel(kZero, tab);
     m_products->setObjectName(QStringLiteral("A9"));
-    m_fields["A9"] = m_products;
+    m_f.add(m_products, QStringLiteral("A9"));
     foot->addWidget(label("ITENS:"));
     foot->addWidget(m_count);
     foot->addSpacing(16);
@@ -378,8 +347,7 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     for (const auto& [name, caption] : QList<QPair<QString, QString>>{
              {"V1", "VLR. FRETE:"}, {"V2", "VLR. IPI:"}, {"V3", "VLR. ICMS:"}}) {
         foot->addWidget(label(caption));
-        auto* b = box(name, tab);
-        ui::decimalBox(b, ui::Decimal::Money, caption.chopped(1));
+        auto* b = m_f.decimal(name, caption.chopped(1));
         b->setMaximumWidth(100);
         foot->addWidget(b);
     }
@@ -387,8 +355,7 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     m_commands->wire(total, [this] { totalizar(); });
     foot->addWidget(total);
     foot->addWidget(label("TOTAL:"));
-    auto* ttll = box("TTLL", tab);
-    ui::decimalBox(ttll, ui::Decimal::Money, QStringLiteral("TOTAL"));
+    auto* ttll = m_f.decimal(QStringLiteral("TTLL"), QStringLiteral("TOTAL"));
     ttll->setMaximumWidth(120);
     foot->addWidget(ttll);
     foot->addStretch();
@@ -400,7 +367,7 @@ void ENTRADA::buildSearchTab(QWidget* tab)
     auto* v = new QVBoxLayout(tab);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("COD.MOVIMENTO"), tab));
-    auto* code = combo("Combo2", tab);
+    auto* code = listCombo(m_f.combo(QStringLiteral("Combo2")), true);
     code->setMinimumWidth(200);
     top->addWidget(code);
     auto* list = button(tab, "Command7", "Lista");
@@ -433,7 +400,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     top->addWidget(bySupplier);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("BUSCA HISTÓRICO POR DESCRIÇÃO DE PRODUTO:"), tab));
-    auto* description = combo("Combo1", tab);
+    auto* description = listCombo(m_f.combo(QStringLiteral("Combo1")), true);
     description->setMinimumWidth(300);
     top->addWidget(description, 1);
     auto* byDescription = button(tab, "Command8", "Busca");
@@ -457,7 +424,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
         auto* l = new QLabel(QStringLiteral("0"), tab);
         l->setObjectName(QString::fromLatin1(name));
         l->setMinimumWidth(80);
-        m_fields[name] = l;
+        m_f.add(l, QString::fromLatin1(name));
         foot->addWidget(l);
         return l;
     };
@@ -466,7 +433,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     m_tt = counter("TOTAL:", "tt");
     foot->addStretch();
     foot->addWidget(new QLabel(QStringLiteral("BUSCA P/ ETIQUETA:"), tab));
-    auto* labelBox = box("Text1", tab);
+    auto* labelBox = m_f.line(QStringLiteral("Text1"));
     labelBox->setMaximumWidth(100);
     foot->addWidget(labelBox);
     auto* find = button(tab, "Command10", "Busca");
@@ -477,24 +444,6 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     m_nextLabel->setObjectName(QStringLiteral("ProximaEtiqueta"));
     foot->addWidget(m_nextLabel);
     v->addLayout(foot);
-}
-
-bool ENTRADA::eventFilter(QObject* obj, QEvent* ev)
-{
-    const QString name = obj->objectName();
-    // A command leaving the focused field hands the focus straight back to it: no entering, so
-    // a label choice made in ETI is not reset before Lança reads it.
-    if (ev->type() == QEvent::FocusIn && !ui::isReentry(ev)) {
-        if (name == QLatin1String("A1") && !m_pointerReset) {
-            m_pointerReset = true;
-            ui::defaultCursor();
-        } else if (name == QLatin1String("ETI")) {
-            setText("ETI", kNo);
-        } else if (name == QLatin1String("A5")) {
-            setText("E30", QString());
-        }
-    }
-    return QWidget::eventFilter(obj, ev);
 }
 
 void ENTRADA::refreshLabelNumber() { m_nextLabel->setText(nextLabelNumber()); }
@@ -510,7 +459,7 @@ std::optional<Product> ENTRADA::lookUpProduct(const QString& code, bool* failed)
 
 void ENTRADA::codeLeft()
 {
-    const QString typed = text("A6");
+    const QString typed = m_f.text("A6");
     if (typed.isEmpty()) return;
     // A look-up that could not read is said, never taken for "no such product".
     QString error;
@@ -525,19 +474,19 @@ void ENTRADA::codeLeft()
     bool failed = false;
     const auto p = lookUpProduct(code, &failed);
     if (!p) return;
-    setText("A7", p->value("E5"));
-    setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_f.setText("A7", p->value("E5"));
+    m_f.setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
     m_registryCost = p->value("E8");
-    setText("E30", p->value("E30"));
-    setText("A6", p->code());
+    m_f.setText("E30", p->value("E30"));
+    m_f.setText("A6", p->code());
 }
 
 void ENTRADA::descriptionLeft()
 {
-    if (!text("A6").isEmpty()) return;
+    if (!m_f.text("A6").isEmpty()) return;
     m_registryCost.clear();
     QString error;
-    const QString code = findByDescription(text("A7"), &error);
+    const QString code = findByDescription(m_f.text("A7"), &error);
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
         return;
@@ -546,45 +495,45 @@ void ENTRADA::descriptionLeft()
     bool failed = false;
     const auto p = lookUpProduct(code, &failed);
     if (!p) return;
-    setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_f.setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
     m_registryCost = p->value("E8");
-    setText("E30", p->value("E30"));
-    setText("A6", p->code());
+    m_f.setText("E30", p->value("E30"));
+    m_f.setText("A6", p->code());
 }
 
 void ENTRADA::lanca()
 {
-    if (text("a2").isEmpty()) {
+    if (m_f.text("a2").isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
         focus("a2");
         return;
     }
-    if (text("A3").isEmpty()) {
+    if (m_f.text("A3").isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
         focus("A3");
         return;
     }
-    if (text("A5").isEmpty()) setText("A5", "1");
-    if (text("A8").isEmpty()) setText("A8", kZero);
-    const auto quantity = Money::parse(text("A5"));
+    if (m_f.text("A5").isEmpty()) m_f.setText("A5", "1");
+    if (m_f.text("A8").isEmpty()) m_f.setText("A8", kZero);
+    const auto quantity = Money::parse(m_f.text("A5"));
     if (!quantity) {
         refuseValue("A5");
         return;
     }
-    if (quantity->isZero() || text("A6").isEmpty()) {
+    if (quantity->isZero() || m_f.text("A6").isEmpty()) {
         focus("A5");
         return;
     }
-    if (text("A7").isEmpty()) {
+    if (m_f.text("A7").isEmpty()) {
         focus("A7");
         return;
     }
-    const auto typedCost = Money::parse(text("A8"));
+    const auto typedCost = Money::parse(m_f.text("A8"));
     if (!typedCost) {
         refuseValue("A8");
         return;
     }
-    std::optional<Money> total = text("TTLL").trimmed().isEmpty() ? Money() : Money::parse(text("TTLL"));
+    std::optional<Money> total = m_f.text("TTLL").trimmed().isEmpty() ? Money() : Money::parse(m_f.text("TTLL"));
     if (!total) {
         refuseValue("TTLL");
         return;
@@ -593,7 +542,7 @@ void ENTRADA::lanca()
     if (!m_registryCost.isEmpty() && Money::parse(m_registryCost).value_or(Money()) != cost) {
         if (ui::prompter().yesNo(QStringLiteral("O valor de custo é diferente do cadastro, deseja atualizar o mesmo?"), {}) ==
             ui::Answer::Yes) {
-            const db::Result r = updateProductCost(text("A6"), cost);
+            const db::Result r = updateProductCost(m_f.text("A6"), cost);
             if (!r) ui::prompter().message(r.message, ui::Icon::Warning);
             else m_registryCost = cost.toString();
         }
@@ -602,8 +551,8 @@ void ENTRADA::lanca()
     const Money subtotal = lineSubtotal(cost, q);
     const int r = m_lines->rowCount();
     m_lines->insertRow(r);
-    const QStringList cells{text("A5"), text("A6"), text("A7"), cost.toString(),
-                            fmt::number(subtotal, QStringLiteral("###,###.00")), text("ETI")};
+    const QStringList cells{m_f.text("A5"), m_f.text("A6"), m_f.text("A7"), cost.toString(),
+                            fmt::number(subtotal, QStringLiteral("###,###.00")), m_f.text("ETI")};
     for (int c = 0; c < cells.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
     // The cell shows centavos; the line is stored at the cost's own four places.
     m_lines->item(r, 3)->setData(Qt::UserRole, plainAmount(cost));
@@ -611,8 +560,8 @@ void ENTRADA::lanca()
     m_count->setText(QString::number(m_count->text().toInt() + 1));
     const Money products = Money::parse(m_products->text()).value_or(Money()) + subtotal;
     m_products->setText(fmt::number(products, QStringLiteral("###,###.00")));
-    setText("TTLL", fmt::number(*total + subtotal, QStringLiteral("###,###.00")));
-    for (const char* n : {"A8", "A7", "A6", "A5"}) setText(n, QString());
+    m_f.setText("TTLL", fmt::number(*total + subtotal, QStringLiteral("###,###.00")));
+    for (const char* n : {"A8", "A7", "A6", "A5"}) m_f.setText(n, QString());
     focus("A5");
 }
 
@@ -623,7 +572,7 @@ void ENTRADA::removeLine(int row)
     m_count->setText(QString::number(m_count->text().toInt() - 1));
     m_products->setText(fmt::money(Money::parse(m_products->text()).value_or(Money()) - subtotal));
     // A total typed that does not read stays as typed: the save refuses it, no 0 is assumed.
-    if (const auto total = Money::parse(text("TTLL"))) setText("TTLL", plainAmount(*total - subtotal));
+    if (const auto total = Money::parse(m_f.text("TTLL"))) m_f.setText("TTLL", plainAmount(*total - subtotal));
     m_lines->removeRow(row);
 }
 
@@ -631,22 +580,22 @@ void ENTRADA::totalizar()
 {
     Money t = Money::parse(m_products->text()).value_or(Money());
     for (const QString name : {"V1", "V2", "V3"}) {
-        if (text(name).trimmed().isEmpty()) continue;
-        const auto v = Money::parse(text(name));
+        if (m_f.text(name).trimmed().isEmpty()) continue;
+        const auto v = Money::parse(m_f.text(name));
         if (!v) {
             refuseValue(name);
             return;
         }
         t += *v;
     }
-    setText("TTLL", fmt::money(t));
+    m_f.setText("TTLL", fmt::money(t));
 }
 
 bool ENTRADA::carrega(bool* failed)
 {
-    if (text("A3").isEmpty()) return false;
+    if (m_f.text("A3").isEmpty()) return false;
     QString error;
-    const auto m = loadMovement(text("a2"), text("A3"), &error);
+    const auto m = loadMovement(m_f.text("a2"), m_f.text("A3"), &error);
     if (failed) *failed = !error.isEmpty();
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
@@ -660,17 +609,17 @@ bool ENTRADA::carrega(bool* failed)
 
 void ENTRADA::showMovement(const Movement& m)
 {
-    setText("A1", m.type);
-    setText("A4", m.date);
-    setText("a2", m.supplier);
-    setText("TTLL", m.total);
-    setText("V1", m.freight);
-    setText("V2", m.ipi);
-    setText("V3", m.icms);
-    setText("A11", m.street);
-    setText("A13", m.city);
-    setText("A14", m.state);
-    setText("A15", m.movementCode);
+    m_f.setText("A1", m.type);
+    m_f.setText("A4", m.date);
+    m_f.setText("a2", m.supplier);
+    m_f.setText("TTLL", m.total);
+    m_f.setText("V1", m.freight);
+    m_f.setText("V2", m.ipi);
+    m_f.setText("V3", m.icms);
+    m_f.setText("A11", m.street);
+    m_f.setText("A13", m.city);
+    m_f.setText("A14", m.state);
+    m_f.setText("A15", m.movementCode);
     m_lines->setRowCount(0);
     Money products;
     for (const MovementLine& l : m.lines) {
@@ -687,19 +636,19 @@ void ENTRADA::showMovement(const Movement& m)
 void ENTRADA::grava()
 {
     Movement m;
-    m.type = text("A1");
-    m.supplier = text("a2");
-    m.number = text("A3");
-    m.date = text("A4");
+    m.type = m_f.text("A1");
+    m.supplier = m_f.text("a2");
+    m.number = m_f.text("A3");
+    m.date = m_f.dateText("A4");
     if (m.date.isEmpty()) m.date = dates::today();
-    m.street = text("A11");
-    m.city = text("A13");
-    m.state = text("A14");
-    m.movementCode = text("A15");
-    m.freight = text("V1");
-    m.ipi = text("V2");
-    m.icms = text("V3");
-    m.total = text("TTLL");
+    m.street = m_f.text("A11");
+    m.city = m_f.text("A13");
+    m.state = m_f.text("A14");
+    m.movementCode = m_f.text("A15");
+    m.freight = m_f.text("V1");
+    m.ipi = m_f.text("V2");
+    m.icms = m_f.text("V3");
+    m.total = m_f.text("TTLL");
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         const QTableWidgetItem* cost = m_lines->item(r, 3);
         const QString exact = cost ? cost->data(Qt::UserRole).toString() : QString();
@@ -731,19 +680,19 @@ void ENTRADA::grava()
     QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this);
     if (!pay) return;
     const QList<QPair<QString, QString>> values{
-        {"C3", text("TTLL")}, {"C2", m.supplier}, {"C1", m.date}, {"ND", m.number}};
+        {"C3", m_f.text("TTLL")}, {"C2", m.supplier}, {"C1", m.date}, {"ND", m.number}};
     for (const auto& [field, value] : values) setWidgetText(pay->findChild<QWidget*>(field), value);
     ui::showScreen(pay, true);
 }
 
 void ENTRADA::apaga()
 {
-    if (text("a2").isEmpty()) {
+    if (m_f.text("a2").isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
         focus("a2");
         return;
     }
-    if (text("A3").isEmpty()) {
+    if (m_f.text("A3").isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
         focus("A3");
         return;
@@ -751,7 +700,7 @@ void ENTRADA::apaga()
     // The document deleted is the one on screen: a supplier or number typed since it was loaded
     // loads its own document first, or nothing is deleted.
     auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    if (!m_loadedDoc || !same(m_loadedDoc->supplier, text("a2")) || !same(m_loadedDoc->number, text("A3"))) {
+    if (!m_loadedDoc || !same(m_loadedDoc->supplier, m_f.text("a2")) || !same(m_loadedDoc->number, m_f.text("A3"))) {
         m_loadedDoc.reset();
         bool failed = false;
         if (!carrega(&failed)) {
@@ -776,7 +725,7 @@ void ENTRADA::apaga()
 void ENTRADA::zera()
 {
     if (!ui::confirm(QStringLiteral("Está operação zera todos os itens do estoque, confirma?"))) return;
-    if (text("a2").toUpper() != QLatin1String("SIM")) {
+    if (m_f.text("a2").toUpper() != QLatin1String("SIM")) {
         ui::prompter().message(QStringLiteral("Para confirmar a operação, digite no campo Fornecedor a palavra SIM e "
                                               "clique aqui novamente."),
                                ui::Icon::Information);
@@ -802,15 +751,15 @@ void ENTRADA::limpa()
     m_count->setText("0");
     m_nr5->setText("0");
     m_tt->setText("0");
-    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) setText(n, kZero);
+    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) m_f.setText(n, kZero);
     m_products->setText(kZero);
-    for (const char* n : {"A11", "A13", "A14", "A15", "a2", "A3", "A5", "A6", "A7", "E30"}) setText(n, QString());
+    for (const char* n : {"A11", "A13", "A14", "A15", "a2", "A3", "A5", "A6", "A7", "E30"}) m_f.setText(n, QString());
     m_lines->setRowCount(0);
     m_historyModel->clear();
-    setText("A4", dates::today());
+    m_f.setText("A4", dates::today());
     m_registryCost.clear();
     m_loadedDoc.reset();
-    auto* number = qobject_cast<QComboBox*>(m_fields.value("A3"));
+    auto* number = m_f.comboBox("A3");
     number->clear();
     number->addItems(documentNumbers());
     number->setEditText(QString());
@@ -820,7 +769,7 @@ void ENTRADA::limpa()
 void ENTRADA::editMovementCodes()
 {
     const auto answer = ui::prompter().input(QStringLiteral("Digite o novo código de movimento e clique no botão OK "),
-                                             text("A15"), QStringLiteral("Cadastro de Código de Movimento"));
+                                             m_f.text("A15"), QStringLiteral("Cadastro de Código de Movimento"));
     if (!answer || answer->isEmpty()) return;
     const QStringList codes = movementCodes();
     bool known = false;
@@ -842,7 +791,7 @@ void ENTRADA::editMovementCodes()
             return;
         }
     }
-    auto* c = qobject_cast<QComboBox*>(m_fields.value("A15"));
+    auto* c = m_f.comboBox("A15");
     const QString typed = c->currentText();
     c->clear();
     c->addItems(movementCodes());
@@ -855,7 +804,7 @@ void ENTRADA::listDocuments()
     QList<DocumentRow> docs;
     {
         ui::BusyCursor busy;
-        docs = products::listDocuments(text("Combo2"), &error);
+        docs = products::listDocuments(m_f.text("Combo2"), &error);
     }
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
@@ -868,8 +817,8 @@ void ENTRADA::openDocument(int row)
 {
     if (row < 0 || row >= m_documentModel->rowCount()) return;
     const DocumentRow d = m_documentModel->at(row);
-    setText("A3", d.number);
-    setText("a2", d.supplier);
+    m_f.setText("A3", d.number);
+    m_f.setText("a2", d.supplier);
     m_tabs->setCurrentIndex(0);
     carrega();
 }
@@ -881,7 +830,7 @@ void ENTRADA::printLabels()
     r.file = kNumberedLabelFile;
     r.table = QStringLiteral("BARRA");
     // A stored document prints its own labels, whatever was typed since it was loaded.
-    const QString key = m_loadedDoc ? labelKey(m_loadedDoc->number, m_loadedDoc->supplier) : labelKey(text("A3"), text("a2"));
+    const QString key = m_loadedDoc ? labelKey(m_loadedDoc->number, m_loadedDoc->supplier) : labelKey(m_f.text("A3"), m_f.text("a2"));
     r.formula = report::equalityFormula(QStringLiteral("BARRA"), QStringLiteral("CONTA"), key);
     r.output = report::Output::Preview;
     r.title = windowTitle();
@@ -892,14 +841,14 @@ void ENTRADA::listLines(LineFilter filter)
 {
     QString value;
     if (filter == LineFilter::Supplier) {
-        value = text("a2");
+        value = m_f.text("a2");
         if (value.isEmpty()) {
             ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
             focus("a2");
             return;
         }
     } else if (filter == LineFilter::Description) {
-        value = text("Combo1");
+        value = m_f.text("Combo1");
         if (value.isEmpty()) return;
     }
     m_nr->setText("0");
@@ -952,7 +901,7 @@ void ENTRADA::deleteHistoryLine(int row)
 
 void ENTRADA::findLabel()
 {
-    const auto conta = labelDocument(text("Text1"));
+    const auto conta = labelDocument(m_f.text("Text1"));
     if (conta) ui::prompter().message(QStringLiteral("Movimentação: ") + *conta, ui::Icon::Information);
 }
 

@@ -9,6 +9,8 @@
 #include "products/core/movement.h"
 #include "products/core/product.h"
 
+#include "common/ui/fieldset.h"
+
 #include <QMap>
 #include <QWidget>
 
@@ -44,14 +46,7 @@ public:
     // loaded, *failed when the read failed (said).
     bool carrega(bool* failed = nullptr);
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
 private:
-    QLineEdit* box(const QString& name, QWidget* parent);
-    QComboBox* combo(const QString& name, QWidget* parent, bool typeAhead = true);
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
     void focus(const QString& name);
     // "Valor inválido: <caption>." with the focus in the box (on the document tab).
     void refuseValue(const QString& name);
@@ -77,7 +72,7 @@ private:
     // Relatórios: the report screen with the document as shown here.
     void openReports();
 
-    QMap<QString, QWidget*> m_fields;
+    ui::FieldSet m_f{this};
     ui::Commands* m_commands = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_lines = nullptr;

@@ -300,7 +300,8 @@ void ESTOQUE::openReports()
 
 void ENTRADA::openReports()
 {
-    MovementOnScreen s{text("A1"), text("a2"), text("A3"), text("A4"), text("A13"), text("A14"), text("Combo1"), {}};
+    MovementOnScreen s{m_f.text("A1"), m_f.text("a2"), m_f.text("A3"), m_f.dateText("A4"), m_f.text("A13"),
+                       m_f.text("A14"), m_f.text("Combo1"), {}};
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         auto cellText = [&](int c) { return m_lines->item(r, c) ? m_lines->item(r, c)->text() : QString(); };
         s.lines.push_back({cellText(0), cellText(1), cellText(2), cellText(3), cellText(4)});
@@ -312,7 +313,7 @@ void ENTRADA::openReports()
     if (refused.isEmpty()) return;
     if (refused == QLatin1String("Combo1")) {
         m_tabs->setCurrentIndex(2);
-        m_fields.value(refused)->setFocus();
+        m_f.widget(refused)->setFocus();
     } else {
         focus(refused);
     }

@@ -558,6 +558,20 @@ private slots:
         QCOMPARE(testing::child<QTableView>(s.w.get(), "Grid10")->model()->rowCount(), 0);
     }
 
+    // Enter walks the document in the order it is filled, past the buttons (Carrega included).
+    void enterWalksTheDocument()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        Screen s;
+        testing::child(s.w.get(), "A1")->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QStringList names;
+        for (QWidget* w : testing::enterWalk(s.w.get(), 30)) names << w->objectName();
+        QCOMPARE(names, QStringList({"A1", "A4", "A3", "a2", "A13", "A15", "A5", "A6", "A7", "A8", "ETI", "V1", "V2", "V3",
+                                     "TTLL"}));
+    }
+
     void fitsTheLaptopScreen()
     {
         testing::ProgramFolder folder;
