@@ -10,8 +10,9 @@ namespace cash {
 
 namespace {
 
-// Hidden cells after the shown ones: the ISO date and number (gridRow's), then the sort key.
-constexpr int kKeyCell = kGridColumns + 2;
+// Hidden cells after the shown ones: gridRow's four (ISO date, number, exact amount, company
+// name), then the sort key.
+constexpr int kKeyCell = kGridColumns + 4;
 
 // The sort expression of an order, its key as stored in the hidden cell, and whether it is a
 // number. Text is ordered without regard to case; empty and null sort together.
