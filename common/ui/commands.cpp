@@ -86,18 +86,23 @@ void Commands::wire(QAction* action, std::function<void()> handler)
     QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
 }
 
-QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
-                        std::function<void()> handler)
+Commands& commandsOf(QWidget* screen)
 {
-    // One set of commands per screen, made on first use.
     auto* cmd = screen->findChild<Commands*>(QStringLiteral("oticaCommands"), Qt::FindDirectChildrenOnly);
     if (!cmd) {
         cmd = new Commands(screen);
         cmd->setObjectName(QStringLiteral("oticaCommands"));
     }
-    cmd->setBar(bar);
-    cmd->setMenu(menu);
-    return cmd->add(name, caption, std::move(handler));
+    return *cmd;
+}
+
+QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
+                        std::function<void()> handler)
+{
+    Commands& cmd = commandsOf(screen);
+    cmd.setBar(bar);
+    cmd.setMenu(menu);
+    return cmd.add(name, caption, std::move(handler));
 }
 
 } // namespace ui
