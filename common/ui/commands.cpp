@@ -88,13 +88,17 @@ void Commands::wire(QAction* action, std::function<void()> handler)
 
 Commands* Commands::of(QWidget* screen)
 {
-    // One set of commands per screen, made on first use.
     auto* cmd = screen->findChild<Commands*>(QStringLiteral("oticaCommands"), Qt::FindDirectChildrenOnly);
     if (!cmd) {
         cmd = new Commands(screen);
         cmd->setObjectName(QStringLiteral("oticaCommands"));
     }
     return cmd;
+}
+
+Commands& commandsOf(QWidget* screen)
+{
+    return *Commands::of(screen);
 }
 
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,

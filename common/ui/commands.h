@@ -68,6 +68,10 @@ private:
     QMenu* m_menu = nullptr;
 };
 
+// The screen's own set of commands, made on first use: for a screen that wires a few buttons
+// built elsewhere (ui::commandsOf(this).wire(button, [this] { ... });).
+Commands& commandsOf(QWidget* screen);
+
 // The old one-call form: a button on bar and the same word in menu, run as commands.
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> handler);

@@ -97,10 +97,8 @@ bool filterDecimalKey(QLineEdit* le, QKeyEvent* ke)
     if (ke->text().isEmpty() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
     const QChar c = ke->text().at(0);
     if (c.unicode() < 32 && c.unicode() != keys::kBackspace) return false;  // editing keys
-    // A selected comma is about to be replaced, so it does not count.
-    QString rest = le->text();
-    if (le->hasSelectedText()) rest.remove(le->selectionStart(), le->selectedText().size());
-    const int k = keys::decimalKeyFilter(rest, c.unicode() < 128 ? c.unicode() : 0);
+    // As the old key filter: a comma is refused while the box holds one, even a selected one.
+    const int k = keys::decimalKeyFilter(le->text(), c.unicode() < 128 ? c.unicode() : 0);
     if (k == keys::kNone) return true;
     if (k == keys::kComma && c != ',') {
         le->insert(QStringLiteral(","));
@@ -327,7 +325,8 @@ bool isEnterStop(const QWidget* w)
     if (qobject_cast<const QTabBar*>(w)) return false;
     if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w)) return false;
     if (auto* le = qobject_cast<const QLineEdit*>(w); le && le->isReadOnly()) return false;
-    if (auto* v = qobject_cast<const QAbstractItemView*>(w)) return v->editTriggers() != QAbstractItemView::NoEditTriggers;
+    // A grid or list takes the focus as Tab gives it (a pick list is chosen from there).
+    if (qobject_cast<const QAbstractItemView*>(w)) return true;
     // A scroll area that only holds a page is no field.
     if (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QTextEdit*>(w) &&
         !qobject_cast<const QPlainTextEdit*>(w))

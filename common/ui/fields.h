@@ -2,7 +2,7 @@
 // The shared field behaviour of every screen, installed by one call:
 //   ui::installFieldBehaviour(this);   // at the end of the screen's constructor
 // Enter moves the focus to the next field at once (so keys typed ahead land there), never onto a
-// tab bar, a command button or a read-only grid unless the screen names it (setEnterStop), in the
+// tab bar or a command button unless the screen names it (setEnterStop), in the
 // focus chain's order or the order the screen declares (setEnterOrder). The focused field turns
 // light yellow with its text selected and white again on leaving; grids are striped; decimal and
 // date boxes are made by decimalBox()/dateBox()/periodBox().
@@ -55,8 +55,8 @@ void setCaption(QWidget* field, const QString& caption);
 QString captionOf(const QWidget* field);
 
 // ---- Decimal boxes: money, quantities, percentages ----
-// Keys: digits and one decimal comma ("." typed becomes ","); a selected comma is about to be
-// replaced, so it does not count. On leaving, a money box that reads is shown "#,##0.00" (up to
+// Keys: digits and one decimal comma ("." typed becomes ","); a comma is refused while the box
+// holds one, even a selected one (the old key filter, one way everywhere). On leaving, a money box that reads is shown "#,##0.00" (up to
 // four places when it holds them) and an empty one shows its empty text: "0,00" for money, "0"
 // for a percentage or quantity, unless setEmptyText says otherwise ("" keeps it empty). Text
 // that does not read (pasted "1 250,00", "abc") is left as it is: reading it refuses it.

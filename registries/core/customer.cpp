@@ -221,13 +221,20 @@ CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shop, 
         return out;
     }
     QString code = customerCodePicture(form.value(QStringLiteral("CODIGO")));
-    if (loaded && !overwrite && !code.isEmpty() && code == customerCodePicture(loaded->value(QStringLiteral("CODIGO")))) {
+    if (loaded && code != customerCodePicture(loaded->value(QStringLiteral("CODIGO")))) loaded = nullptr;
+    if (!code.isEmpty() && loaded) {
         const auto stored = db::rowByKey(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), code);
         if (!stored) {
             out.result = tx.status();
             return out;
         }
-        if (!*stored || db::recordChanged(*loaded, customerFormFromRow(**stored))) {
+        if (loaded && !*stored) {
+            // Deleted elsewhere since it was loaded: never stored again.
+            out.result = db::Result::failure(db::kDeletedMeanwhile);
+            out.deletedMeanwhile = true;
+            return out;
+        }
+        if (!overwrite && db::recordChanged(*loaded, customerFormFromRow(**stored))) {
             out.result = db::Result::failure(db::kChangedMeanwhile);
             out.changedMeanwhile = true;
             return out;
@@ -258,6 +265,20 @@ db::Result deleteCustomer(const QString& code, bool* deleted)
     db::Result r = tx.commit();
     if (r.ok && deleted) *deleted = exists;
     return r;
+}
+
+db::WriteOutcome deleteLoadedCustomer(const CustomerForm& loaded)
+{
+    const QString code = customerCodePicture(loaded.value(QStringLiteral("CODIGO")));
+    db::Transaction tx(kCustomerFile);
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    const auto stored = db::rowByKey(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), code);
+    if (!stored) return db::WriteOutcome::failed(tx.status());
+    if (!*stored) return db::WriteOutcome::staleAs(db::Stale::Deleted);
+    if (db::recordChanged(loaded, customerFormFromRow(**stored))) return db::WriteOutcome::staleAs(db::Stale::Changed);
+    db::deleteRows(tx, kCustomerFile, kCustomerTable, QStringLiteral("CODIGO"), code);
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(code) : db::WriteOutcome::failed(r);
 }
 
 std::optional<NameLists> customerNameLists(QString* error)
@@ -343,31 +364,43 @@ QString fieldText(const QVariantMap& r, const QString& name)
     return v.isNull() ? QString() : v.toString();
 }
 
-QList<QVariantMap> readIfPresent(const QString& file, const QString& table, const QString& sql, const QString& name)
+// The rows of a book that may not be installed (none then); nullopt with *error when a read fails.
+std::optional<QList<QVariantMap>> readIfPresent(const QString& file, const QString& table, const QString& sql,
+                                                const QString& name, QString* error)
 {
-    if (!db::tableExists(file, table)) return {};
-    auto rows = db::selectRows(file, sql, {name});
-    return rows ? *rows : QList<QVariantMap>{};
+    const auto present = db::hasTable(file, table, error);
+    if (!present) return std::nullopt;
+    if (!*present) return QList<QVariantMap>{};
+    return db::selectRows(file, sql, {name}, error);
 }
 
 } // namespace
 
-History customerHistory(const QString& name)
+History customerHistory(const QString& name) { return readCustomerHistory(name).value; }
+
+db::Read<History> readCustomerHistory(const QString& name)
 {
     History h;
-    for (const QVariantMap& r : readIfPresent(QStringLiteral("C50.MDB"), QStringLiteral("C50"),
-                                              QStringLiteral("SELECT * FROM C50 WHERE nominal = ? COLLATE FOLD ORDER BY data"), name))
+    QString error;
+    const auto sales = readIfPresent(QStringLiteral("C50.MDB"), QStringLiteral("C50"),
+                                     QStringLiteral("SELECT * FROM C50 WHERE nominal = ? COLLATE FOLD ORDER BY data"), name, &error);
+    if (!sales) return db::Read<History>::failure(error);
+    const auto services = readIfPresent(QStringLiteral("osfe.MDB"), QStringLiteral("osfe"),
+                                        QStringLiteral("SELECT * FROM osfe WHERE k1 = ? COLLATE FOLD"), name, &error);
+    if (!services) return db::Read<History>::failure(error);
+    const auto finance = readIfPresent(QStringLiteral("Contas.Mdb"), QStringLiteral("cada"),
+                                       QStringLiteral("SELECT * FROM cada WHERE d9 = ? COLLATE FOLD ORDER BY d3"), name, &error);
+    if (!finance) return db::Read<History>::failure(error);
+    for (const QVariantMap& r : *sales)
         h.sales << HistoryRow{QStringLiteral("Venda"), historyDate(field(r, "data")), fieldText(r, "numero"),
                               fieldText(r, "descricao"), historyValue(field(r, "unitario")), fieldText(r, "vendedor")};
-    for (const QVariantMap& r : readIfPresent(QStringLiteral("osfe.MDB"), QStringLiteral("osfe"),
-                                              QStringLiteral("SELECT * FROM osfe WHERE k1 = ? COLLATE FOLD"), name))
+    for (const QVariantMap& r : *services)
         h.sales << HistoryRow{QStringLiteral("Atendimento"), historyDate(field(r, "k2")), fieldText(r, "k3"),
                               fieldText(r, "k1"), historyValue(field(r, "k7")), fieldText(r, "k49")};
-    for (const QVariantMap& r : readIfPresent(QStringLiteral("Contas.Mdb"), QStringLiteral("cada"),
-                                              QStringLiteral("SELECT * FROM cada WHERE d9 = ? COLLATE FOLD ORDER BY d3"), name))
+    for (const QVariantMap& r : *finance)
         h.finance << HistoryRow{fieldText(r, "D1"), historyDate(field(r, "D3")), fieldText(r, "CODIGO"),
                                 fieldText(r, "D6"), historyValue(field(r, "D5")), fieldText(r, "BX")};
-    return h;
+    return db::Read<History>::of(h);
 }
 
 } // namespace registries

@@ -8,6 +8,7 @@
 // to and from the stored row (ISO dates, money as INTEGER ten-thousandths) lives here.
 
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QMap>
 #include <QString>
@@ -63,16 +64,21 @@ struct CustomerSaveOutcome {
     QString code;      // the code the row was stored under
     QString className; // the class stored (CLIENTE when the form's was empty)
     bool changedMeanwhile = false;  // nothing written: ask db::kChangedMeanwhile, save again
+    bool deletedMeanwhile = false;  // nothing written: the loaded row is no longer stored
 };
 // Save by replace: the row of the form's code is deleted and the form's row added, in one
 // transaction; an empty code takes the next one. An empty name is refused. loaded: the record as
 // the screen loaded it (customerFormFromRow); when the form saves that same code and the stored
-// row differs from it, nothing is written unless overwrite.
+// row differs from it, nothing is written unless overwrite; when it is no longer stored, nothing
+// is written even with overwrite (deletedMeanwhile).
 CustomerSaveOutcome saveCustomer(const CustomerForm& form, const QString& shopName,
                                  const CustomerForm* loaded = nullptr, bool overwrite = false);
 
 // Deletes the row of a code. *deleted says whether there was one.
 db::Result deleteCustomer(const QString& code, bool* deleted);
+// Deletes the customer the screen loaded (loaded as customerFormFromRow gave it): Changed or
+// Deleted, nothing deleted, when the stored row is no longer as loaded.
+db::WriteOutcome deleteLoadedCustomer(const CustomerForm& loaded);
 
 // Every name and nickname, in order of name (one entry per row in each list).
 struct NameLists {
@@ -106,5 +112,7 @@ struct History {
     QList<HistoryRow> finance;
 };
 History customerHistory(const QString& name);
+// The same, or the storage message when a read fails (a book that is not installed reads empty).
+db::Read<History> readCustomerHistory(const QString& name);
 
 } // namespace registries

@@ -49,15 +49,18 @@ QStringList employeeFields()
     return f;
 }
 
-QList<EmployeeRow> listEmployees(EmployeeOrder order)
+QList<EmployeeRow> listEmployees(EmployeeOrder order) { return readEmployeeList(order).value; }
+
+db::Read<QList<EmployeeRow>> readEmployeeList(EmployeeOrder order)
 {
     QList<EmployeeRow> out;
     const QString by = order == EmployeeOrder::ByName ? QStringLiteral("X2 COLLATE FOLD, X1") : QStringLiteral("X1");
-    const auto rows = db::selectRows(kEmployeeFile, QStringLiteral("SELECT X1, X2, X4 FROM SALA ORDER BY ") + by);
-    if (!rows) return out;
+    QString error;
+    const auto rows = db::selectRows(kEmployeeFile, QStringLiteral("SELECT X1, X2, X4 FROM SALA ORDER BY ") + by, {}, &error);
+    if (!rows) return db::Read<QList<EmployeeRow>>::failure(error);
     for (const QVariantMap& r : *rows)
         out << EmployeeRow{db::text(r, QStringLiteral("X1")), db::text(r, QStringLiteral("X2")), db::text(r, QStringLiteral("X4"))};
-    return out;
+    return db::Read<QList<EmployeeRow>>::of(out);
 }
 
 QString nextEmployeeCode()
@@ -85,18 +88,55 @@ std::optional<EmployeeRecord> employeeByName(const QString& name)
     return firstEmployee(QStringLiteral("X2 = ? COLLATE FOLD"), name);
 }
 
-EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode, const EmployeeRecord* loaded, bool overwrite)
+namespace {
+
+std::optional<std::optional<db::Snapshot>> employeeSnapshot(db::Transaction& tx, const QString& code)
 {
+    return db::rowSnapshot(tx, kEmployeeFile, kSala, QStringLiteral("X1"), code, employeeFields());
+}
+
+db::Read<std::optional<EmployeeDocument>> readEmployeeWhere(const QString& where, const QString& value)
+{
+    using R = db::Read<std::optional<EmployeeDocument>>;
+    db::Transaction tx(kEmployeeFile, false);
+    if (!tx.ok()) return R::failure(notDone(tx.error()).message);
+    auto q = tx.select(QStringLiteral("SELECT * FROM SALA WHERE %1 ORDER BY rowid LIMIT 1").arg(where), {value},
+                       QStringLiteral("leitura de funcionários"), kEmployeeFile);
+    if (!q) return R::failure(notDone(tx.error()).message);
+    if (!q->next()) return R::of(std::nullopt);
+    const QVariantMap row = q->row();
+    EmployeeDocument d;
+    d.record = employeeFromRow(row);
+    d.snapshot = db::Snapshot::fromRow(db::text(row, QStringLiteral("X1")), row, employeeFields());
+    return R::of(d);
+}
+
+} // namespace
+
+db::Read<std::optional<EmployeeDocument>> readEmployee(const QString& code)
+{
+    return readEmployeeWhere(QStringLiteral("X1 = ?"), code);
+}
+
+db::Read<std::optional<EmployeeDocument>> readEmployeeByName(const QString& name)
+{
+    return readEmployeeWhere(QStringLiteral("X2 = ? COLLATE FOLD"), name);
+}
+
+db::WriteOutcome saveEmployee(EmployeeRecord record, bool proposedCode, const db::Snapshot* loaded, bool overwrite)
+{
+    using W = db::WriteOutcome;
     if (record.value(QStringLiteral("X9")).isEmpty()) record[QStringLiteral("X9")] = QStringLiteral("0");
-    if (record.value(QStringLiteral("X2")).isEmpty()) return {db::Result::failure(kEmployeeNameRequired), {}};
+    if (record.value(QStringLiteral("X2")).isEmpty()) return W::failed(db::Result::failure(kEmployeeNameRequired));
     // The salary is an amount (kept exact, as an integer); an empty box means none.
     const auto salary = Money::parse(record.value(QStringLiteral("X11")).trimmed());
-    if (!salary) return {db::Result::failure(kSalaryInvalid), {}};
+    if (!salary) return W::failed(db::Result::failure(kSalaryInvalid));
 
     db::Transaction tx(kEmployeeFile);
-    if (!tx.ok()) return {notDone(tx.error()), {}};
+    if (!tx.ok()) return W::failed(notDone(tx.error()));
     // A code typed and saved without leaving its box is padded as leaving would.
     QString code = employeeCodeText(record.value(QStringLiteral("X1"))).trimmed();
+    if (loaded && loaded->key != code) loaded = nullptr;  // another code: a record of its own
     if (code.isEmpty() || proposedCode) {
         bool taken = false;
         if (!code.isEmpty()) {
@@ -104,14 +144,18 @@ EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode, const Employ
             taken = q && q->next() && q->value(0).toLongLong() > 0;
         }
         if (code.isEmpty() || taken) code = db::nextKey(tx, kEmployeeFile, kSala, QStringLiteral("X1"), 4);
-        if (!tx.ok()) return {notDone(tx.error()), {}};
-        if (code.size() > 4) return {db::Result::failure(kCodesExhausted), {}};
-    }
-    if (loaded && !overwrite && code == loaded->value(QStringLiteral("X1"))) {
-        const auto stored = db::rowByKey(tx, kEmployeeFile, kSala, QStringLiteral("X1"), code);
-        if (!stored) return {notDone(tx.error()), {}};
-        if (!*stored || db::recordChanged(*loaded, employeeFromRow(**stored)))
-            return {db::Result::failure(db::kChangedMeanwhile), {}, true};
+        if (!tx.ok()) return W::failed(notDone(tx.error()));
+        if (code.size() > 4) return W::failed(db::Result::failure(kCodesExhausted));
+    } else {
+        const auto now = employeeSnapshot(tx, code);
+        if (!now) return W::failed(notDone(tx.error()));
+        if (loaded) {
+            const db::Stale st = db::staleness(loaded, *now, overwrite);
+            if (st != db::Stale::No) return W::staleAs(st);
+        } else if (*now && !overwrite) {
+            // Typed as a new code, stored meanwhile by another station.
+            return W::staleAs(db::Stale::Changed);
+        }
     }
 
     QVariantMap fields;
@@ -123,17 +167,22 @@ EmployeeSave saveEmployee(EmployeeRecord record, bool proposedCode, const Employ
     else fields[QStringLiteral("X10")] = admission;
     db::saveByKey(tx, kEmployeeFile, kSala, QStringLiteral("X1"), code, fields);
     const db::Result r = tx.commit();
-    if (!r) return {notDone(r.message), {}};
-    return {r, code};
+    if (!r) return W::failed(notDone(r.message));
+    return W::written(code);
 }
 
-db::Result deleteEmployee(const QString& code)
+db::WriteOutcome deleteEmployee(const db::Snapshot& loaded)
 {
+    using W = db::WriteOutcome;
     db::Transaction tx(kEmployeeFile);
-    if (!tx.ok()) return notDone(tx.error());
-    db::deleteRows(tx, kEmployeeFile, kSala, QStringLiteral("X1"), code);
+    if (!tx.ok()) return W::failed(notDone(tx.error()));
+    const auto now = employeeSnapshot(tx, loaded.key);
+    if (!now) return W::failed(notDone(tx.error()));
+    const db::Stale st = db::staleness(&loaded, *now, false);
+    if (st != db::Stale::No) return W::staleAs(st);
+    db::deleteRows(tx, kEmployeeFile, kSala, QStringLiteral("X1"), loaded.key);
     const db::Result r = tx.commit();
-    return r ? r : notDone(r.message);
+    return r ? W::written(loaded.key) : W::failed(notDone(r.message));
 }
 
 } // namespace registries

@@ -8,15 +8,19 @@
 
 namespace registries {
 
-QList<Service> listServices()
+QList<Service> listServices() { return readServices().value; }
+
+db::Read<QList<Service>> readServices()
 {
     QList<Service> out;
-    const auto rows = db::selectRows(kServiceFile, QStringLiteral("SELECT COD, A1, A2 FROM SERVI ORDER BY A1 COLLATE FOLD, COD"));
-    if (!rows) return out;
+    QString error;
+    const auto rows = db::selectRows(kServiceFile, QStringLiteral("SELECT COD, A1, A2 FROM SERVI ORDER BY A1 COLLATE FOLD, COD"),
+                                     {}, &error);
+    if (!rows) return db::Read<QList<Service>>::failure(error);
     for (const QVariantMap& r : *rows)
         out << Service{db::text(r, QStringLiteral("COD")), db::text(r, QStringLiteral("A1")),
                        Money::fromVariant(r.value(QStringLiteral("A2")))};
-    return out;
+    return db::Read<QList<Service>>::of(out);
 }
 
 QString servicePriceText(const Money& price)

@@ -17,6 +17,8 @@ struct Service {
 
 // Every service ordered by description.
 QList<Service> listServices();
+// The same for a screen that must say a failed read.
+db::Read<QList<Service>> readServices();
 // The price as the grid shows it: "###,##0.00" (1500 -> "1.500,00").
 QString servicePriceText(const Money& price);
 // Adds a service under the next code; the price is the typed text ("45", "1.500,00"; empty is

@@ -64,17 +64,18 @@ const CompanyTable& carrierTable()
     return t;
 }
 
-QList<CompanyRow> listCompanies(const CompanyTable& t)
+db::Read<QList<CompanyRow>> listCompanies(const CompanyTable& t)
 {
     QList<CompanyRow> out;
     const QString line = t.hasContacts ? QStringLiteral("A20") : QStringLiteral("''");
+    QString error;
     const auto rows = db::selectRows(
-        t.file, QStringLiteral("SELECT A1, A2, A5, %1 AS LINHA FROM CLI ORDER BY A2 COLLATE FOLD, A1").arg(line));
-    if (!rows) return out;
+        t.file, QStringLiteral("SELECT A1, A2, A5, %1 AS LINHA FROM CLI ORDER BY A2 COLLATE FOLD, A1").arg(line), {}, &error);
+    if (!rows) return db::Read<QList<CompanyRow>>::failure(error);
     for (const QVariantMap& r : *rows)
         out << CompanyRow{db::text(r, QStringLiteral("A1")), db::text(r, QStringLiteral("A2")),
                           db::text(r, QStringLiteral("A5")), db::text(r, QStringLiteral("LINHA"))};
-    return out;
+    return db::Read<QList<CompanyRow>>::of(out);
 }
 
 int countCompanies(const CompanyTable& t)
@@ -137,30 +138,95 @@ db::Result notDone(const QString& why)
 }
 } // namespace
 
-SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts,
-                        const CompanyRecord* loaded, bool overwrite)
+namespace {
+
+QStringList filesOf(const CompanyTable& t)
 {
-    if (record.value(QStringLiteral("A2")).isEmpty()) return {db::Result::failure(kNameRequired), {}};
     QStringList files{t.file};
     if (t.hasContacts) files << kContactFile;
-    db::Transaction tx(files);
-    if (!tx.ok()) return {notDone(tx.error()), {}};
+    return files;
+}
+
+const QStringList kContactColumns{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")};
+
+// The one reader of a company's snapshot: the load and the save's check compare the same columns.
+std::optional<std::optional<db::Snapshot>> companySnapshot(db::Transaction& tx, const CompanyTable& t, const QString& code)
+{
+    auto s = db::rowSnapshot(tx, t.file, kTable, QStringLiteral("A1"), code, t.fields);
+    if (!s || !*s) return s;
+    if (t.hasContacts &&
+        !db::addLineSnapshot(tx, **s, QStringLiteral("contatos"), kContactFile, kTable, QStringLiteral("CD"), code,
+                             kContactColumns, QStringLiteral("rowid")))
+        return std::nullopt;
+    return s;
+}
+
+CompanyDocument documentFrom(const CompanyTable& t, const db::Snapshot& s)
+{
+    CompanyDocument d;
+    d.snapshot = s;
+    for (const QString& f : t.fields) d.record[f] = s.value(f);
+    d.record[QStringLiteral("A4")] = dates::isoToDisplay(d.record.value(QStringLiteral("A4")));
+    for (const db::SnapshotRow& c : s.lines.value(QStringLiteral("contatos")))
+        d.contacts << Contact{c.value(QStringLiteral("A1")), c.value(QStringLiteral("A2")), c.value(QStringLiteral("A3"))};
+    return d;
+}
+
+db::Read<std::optional<CompanyDocument>> readWhere(const CompanyTable& t, const QString& where, const QString& value)
+{
+    using R = db::Read<std::optional<CompanyDocument>>;
+    db::Transaction tx(filesOf(t), false);
+    if (!tx.ok()) return R::failure(notDone(tx.error()).message);
+    auto q = tx.select(QStringLiteral("SELECT A1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(tx.table(t.file, kTable), where),
+                       {value}, QStringLiteral("leitura do cadastro"), t.file);
+    if (!q) return R::failure(notDone(tx.error()).message);
+    if (!q->next()) return R::of(std::nullopt);
+    const QString code = q->row().value(QStringLiteral("A1")).toString();
+    const auto s = companySnapshot(tx, t, code);
+    if (!s) return R::failure(notDone(tx.error()).message);
+    if (!*s) return R::of(std::nullopt);
+    return R::of(documentFrom(t, **s));
+}
+
+} // namespace
+
+db::Read<std::optional<CompanyDocument>> readCompany(const CompanyTable& t, const QString& code)
+{
+    return readWhere(t, QStringLiteral("A1 = ?"), code);
+}
+
+db::Read<std::optional<CompanyDocument>> readCompanyByName(const CompanyTable& t, const QString& name)
+{
+    return readWhere(t, QStringLiteral("A2 = ? COLLATE FOLD"), name);
+}
+
+db::WriteOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts,
+                             const db::Snapshot* loaded, bool overwrite)
+{
+    if (record.value(QStringLiteral("A2")).isEmpty()) return db::WriteOutcome::failed(db::Result::failure(kNameRequired));
+    db::Transaction tx(filesOf(t));
+    if (!tx.ok()) return db::WriteOutcome::failed(notDone(tx.error()));
 
     QString code = record.value(QStringLiteral("A1")).trimmed();
     // A code typed and saved without leaving its box is padded as leaving would ("15" -> "000015").
     const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); });
     if (digits && !code.isEmpty()) code = code.rightJustified(6, QLatin1Char('0'));
+    if (loaded && loaded->key != code) loaded = nullptr;  // another code: a record of its own
     if (code.isEmpty()) {
         code = db::nextKey(tx, t.file, kTable, QStringLiteral("A1"), 6);
-        if (!tx.ok()) return {notDone(tx.error()), {}};
+        if (!tx.ok()) return db::WriteOutcome::failed(notDone(tx.error()));
         // Past "999999" the maximum no longer gives a free six-digit code.
-        if (code.size() > 6) return {db::Result::failure(kCodesExhausted), {}};
-    }
-    if (loaded && !overwrite && code == loaded->value(QStringLiteral("A1"))) {
-        const auto stored = db::rowByKey(tx, t.file, kTable, QStringLiteral("A1"), code);
-        if (!stored) return {notDone(tx.error()), {}};
-        if (!*stored || db::recordChanged(*loaded, recordFrom(t, **stored)))
-            return {db::Result::failure(db::kChangedMeanwhile), {}, true};
+        if (code.size() > 6) return db::WriteOutcome::failed(db::Result::failure(kCodesExhausted));
+    } else {
+        const auto now = companySnapshot(tx, t, code);
+        if (!now) return db::WriteOutcome::failed(notDone(tx.error()));
+        if (loaded) {
+            const db::Stale st = db::staleness(loaded, *now, overwrite);
+            if (st != db::Stale::No) return db::WriteOutcome::staleAs(st);
+        } else if (*now && !overwrite) {
+            // Typed as a new code, stored meanwhile by another station.
+            return db::WriteOutcome::staleAs(db::Stale::Changed);
+        }
     }
 
     QVariantMap fields;
@@ -180,21 +246,23 @@ SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, cons
         db::replaceRows(tx, kContactFile, kTable, QStringLiteral("CD"), code, rows);
     }
     const db::Result r = tx.commit();
-    if (!r) return {notDone(r.message), {}};
-    return {r, code};
+    if (!r) return db::WriteOutcome::failed(notDone(r.message));
+    return db::WriteOutcome::written(code);
 }
 
-db::Result deleteCompany(const CompanyTable& t, const QString& code)
+db::WriteOutcome deleteCompany(const CompanyTable& t, const db::Snapshot& loaded)
 {
-    QStringList files{t.file};
-    if (t.hasContacts) files << kContactFile;
-    db::Transaction tx(files);
-    if (!tx.ok()) return notDone(tx.error());
-    db::deleteRows(tx, t.file, kTable, QStringLiteral("A1"), code);
-    if (t.hasContacts) db::deleteRows(tx, kContactFile, kTable, QStringLiteral("CD"), code);
+    db::Transaction tx(filesOf(t));
+    if (!tx.ok()) return db::WriteOutcome::failed(notDone(tx.error()));
+    const auto now = companySnapshot(tx, t, loaded.key);
+    if (!now) return db::WriteOutcome::failed(notDone(tx.error()));
+    const db::Stale st = db::staleness(&loaded, *now, false);
+    if (st != db::Stale::No) return db::WriteOutcome::staleAs(st);
+    db::deleteRows(tx, t.file, kTable, QStringLiteral("A1"), loaded.key);
+    if (t.hasContacts) db::deleteRows(tx, kContactFile, kTable, QStringLiteral("CD"), loaded.key);
     const db::Result r = tx.commit();
-    if (!r) return notDone(r.message);
-    return r;
+    if (!r) return db::WriteOutcome::failed(notDone(r.message));
+    return db::WriteOutcome::written(loaded.key);
 }
 
 QString formatPhone(const QString& text)

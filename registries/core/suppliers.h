@@ -3,6 +3,7 @@
 // screens. Everything they share lives here, parametrised by a CompanyTable.
 
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QList>
 #include <QMap>
@@ -36,7 +37,7 @@ struct CompanyRow {
 };
 
 // Every company ordered by name (the list of the name box and the search grid).
-QList<CompanyRow> listCompanies(const CompanyTable& t);
+db::Read<QList<CompanyRow>> listCompanies(const CompanyTable& t);
 int countCompanies(const CompanyTable& t);
 
 // Look-ups: by code, and by name (folding case, accented letters too; the first in table order).
@@ -57,19 +58,29 @@ struct MoveOutcome {
 };
 MoveOutcome moveFrom(const CompanyTable& t, const QString& currentCode, Move move);
 
-// Saves the company and (for suppliers) replaces its contacts, all in one transaction. An empty
-// A1 takes the next code inside that transaction. On success, code holds the stored code.
-// loaded: the record as the screen loaded it; when the save is for that same code and the stored
-// row differs from it, nothing is written (changedMeanwhile) unless overwrite.
-struct SaveOutcome {
-    db::Result result;
-    QString code;
-    bool changedMeanwhile = false;
+// A company as a screen loads it: the record, its contacts (suppliers) and the snapshot a save or
+// a deletion compares with what is stored then (every column the screen writes, the contacts too).
+struct CompanyDocument {
+    CompanyRecord record;
+    QList<Contact> contacts;
+    db::Snapshot snapshot;
 };
-SaveOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts = {},
-                        const CompanyRecord* loaded = nullptr, bool overwrite = false);
-// Deletes the company of the code and (for suppliers) its contacts.
-db::Result deleteCompany(const CompanyTable& t, const QString& code);
+// The company of the code (or the first of the name, folding case): an empty optional when there
+// is none; a failed read comes back failed with the storage message, never as "not found".
+db::Read<std::optional<CompanyDocument>> readCompany(const CompanyTable& t, const QString& code);
+db::Read<std::optional<CompanyDocument>> readCompanyByName(const CompanyTable& t, const QString& name);
+
+// Saves the company and (for suppliers) replaces its contacts, all in one transaction. An empty
+// A1 takes the next code inside that transaction; the key of the outcome is the code stored.
+// loaded: the snapshot of the company the screen shows (nullptr: a new one). Stored differently
+// now (its contacts included): Changed, nothing written, unless overwrite; deleted meanwhile:
+// Deleted, never stored again. A new company under a typed code that another station has stored
+// meanwhile is Changed too.
+db::WriteOutcome saveCompany(const CompanyTable& t, const CompanyRecord& record, const QList<Contact>& contacts = {},
+                             const db::Snapshot* loaded = nullptr, bool overwrite = false);
+// Deletes the loaded company and (for suppliers) its contacts; Changed or Deleted when it is no
+// longer stored as loaded (nothing deleted).
+db::WriteOutcome deleteCompany(const CompanyTable& t, const db::Snapshot& loaded);
 
 // Screen rules shared by both screens.
 // Phone box on leaving: 9 characters -> (DD)NNN-NNNN, 10 -> (DD)NNNN-NNNN, else unchanged.

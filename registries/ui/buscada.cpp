@@ -1,4 +1,5 @@
 #include "registries/ui/buscada.h"
+#include "common/ui/commands.h"
 #include "common/ui/leaving.h"
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
@@ -93,10 +94,10 @@ BUSCADA::BUSCADA(QWidget* parent) : QDialog(parent)
 
     m_kind->addItems(customerQueryKinds());
     m_kind->setCurrentIndex(-1);
-    connect(c17, &QPushButton::clicked, this, &BUSCADA::kindLeft);
-    connect(c1, &QPushButton::clicked, this, &BUSCADA::valueLeft);
-    connect(c2, &QPushButton::clicked, this, &BUSCADA::queryByDate);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    ui::commandsOf(this).wire(c17, [this] { kindLeft(); });
+    ui::commandsOf(this).wire(c1, [this] { valueLeft(); });
+    ui::commandsOf(this).wire(c2, [this] { queryByDate(); });
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { chooseRow(i.row()); });
     // The header row holds no customer: a double-click there just closes.
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int) { chooseRow(-1); });

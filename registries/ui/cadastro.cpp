@@ -10,6 +10,8 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -118,6 +120,23 @@ void setItems(QComboBox* cb, const QStringList& items)
     cb->setEditText(text);
 }
 
+// The caption a refused amount is named by.
+QString moneyCaption(const QString& name)
+{
+    if (name == QLatin1String("A32")) return QStringLiteral("CRÉDITO");
+    if (name == QLatin1String("D4")) return QStringLiteral("RENDA (EMPREGO)");
+    if (name == QLatin1String("D12")) return QStringLiteral("RENDA (CÔNJUGE)");
+    return QStringLiteral("RENDA");
+}
+
+// The tab page a field sits on.
+QWidget* tabOf(QWidget* w, QTabWidget* tabs)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->parentWidget() && tabs->indexOf(p) >= 0) return p;
+    return nullptr;
+}
+
 QTableWidget* historyGrid(const QString& name)
 {
     auto* g = new QTableWidget(0, 6);
@@ -146,22 +165,6 @@ void fillGrid(QTableWidget* g, const QList<HistoryRow>& rows)
     ui::stripeGrid(g);
 }
 
-// The credit limit keeps an empty content on leaving, where the other money boxes show "0,00":
-// installed after the shared behaviour, so it sees the box before that fills it in.
-class KeepEmptyOnLeave : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::FocusOut)
-            if (auto* le = qobject_cast<QLineEdit*>(obj); le && le->text().trimmed().isEmpty())
-                QTimer::singleShot(0, le, [le] { le->clear(); });
-        return false;
-    }
-};
-
 } // namespace
 
 Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -175,33 +178,30 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     root->setMenuBar(menu);
 
     auto* bar = new QHBoxLayout;
-    auto button = [&](const QString& name, const QString& caption, void (Cadastro::*slot)()) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        // A click takes the focus, so the field being left runs its check before the command.
+    // The menu's words are on the menu bar itself, as the old form had them.
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
+    const auto add = [&](const QString& name, const QString& caption, std::function<void()> f) {
+        QPushButton* b = cmd->button(name, caption, f);
         b->setFocusPolicy(Qt::ClickFocus);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
         QAction* a = menu->addAction(caption);
-        connect(a, &QAction::triggered, this, slot);
+        a->setObjectName(name + QStringLiteral("Menu"));
+        cmd->wire(a, std::move(f));
     };
-    button(QStringLiteral("Command16"), QStringLiteral("Grava "), &Cadastro::save);
-    button(QStringLiteral("Command8"), QStringLiteral("Novo   "), &Cadastro::limpa);
-    button(QStringLiteral("Command11"), QStringLiteral("Apaga "), &Cadastro::remove);
-    button(QStringLiteral("Command23"), QStringLiteral("Consultas"), &Cadastro::openQuery);
-    button(QStringLiteral("Command1"), QStringLiteral("Relatórios"), &Cadastro::openReports);
-    auto* back = new QPushButton(QStringLiteral("Volta"));
-    back->setObjectName(QStringLiteral("Command7"));
-    back->setFocusPolicy(Qt::ClickFocus);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    bar->addWidget(back);
-    connect(menu->addAction(QStringLiteral("Volta")), &QAction::triggered, this, &QWidget::close);
+    add(QStringLiteral("Command16"), QStringLiteral("Grava "), [this] { save(); });
+    add(QStringLiteral("Command8"), QStringLiteral("Novo   "), [this] { limpa(); });
+    add(QStringLiteral("Command11"), QStringLiteral("Apaga "), [this] { remove(); });
+    add(QStringLiteral("Command23"), QStringLiteral("Consultas"), [this] { openQuery(); });
+    add(QStringLiteral("Command1"), QStringLiteral("Relatórios"), [this] { openReports(); });
+    add(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
     // The import of tabela.Mdb has no visible button of its own: the menu is its route.
-    connect(menu->addAction(QStringLiteral("Importar tabela.Mdb")), &QAction::triggered, this, &Cadastro::importDatabase);
+    QAction* import = menu->addAction(QStringLiteral("Importar tabela.Mdb"));
+    import->setObjectName(QStringLiteral("Command6Menu"));
+    cmd->wire(import, [this] { importDatabase(); });
     auto* hiddenImport = new QPushButton(QStringLiteral("Command6"), this);
     hiddenImport->setObjectName(QStringLiteral("Command6"));
     hiddenImport->hide();
-    connect(hiddenImport, &QPushButton::clicked, this, &Cadastro::importDatabase);
+    cmd->wire(hiddenImport, [this] { importDatabase(); });
     bar->addStretch();
     root->addLayout(bar);
 
@@ -247,7 +247,8 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_nn->installEventFilter(this);
     for (QWidget* w : std::as_const(m_fields)) w->installEventFilter(this);
     ui::installFieldBehaviour(this);
-    m_fields.value("A32")->installEventFilter(new KeepEmptyOnLeave(this));
+    // The credit limit keeps an empty content on leaving, where the other money boxes show "0,00".
+    ui::setEmptyText(static_cast<QLineEdit*>(m_fields.value("A32")), QString());
     for (const QString& f : {QStringLiteral("A36"), QStringLiteral("MEMO")})
         m_fields.value(f)->setProperty("oticaEnterKeepsLine", true);
 
@@ -301,7 +302,7 @@ QLineEdit* Cadastro::dateLine(const QString& name, bool todayWhenEmpty)
 QLineEdit* Cadastro::moneyLine(const QString& name)
 {
     QLineEdit* e = line(name);
-    ui::moneyBox(e);
+    ui::decimalBox(e, ui::Decimal::Money, moneyCaption(name));
     e->setMaximumWidth(120);
     return e;
 }
@@ -335,19 +336,19 @@ QWidget* Cadastro::buildMainTab()
     };
 
     auto* c9 = small(QStringLiteral("Command9"), QStringLiteral("Pesquisa por nome"));
-    connect(c9, &QPushButton::clicked, this, &Cadastro::openNameSearch);
+    ui::commandsOf(this).wire(c9, [this] { openNameSearch(); });
     put(QStringLiteral("NOME / RAZÃO SOCIAL:"), withButton(combo(QStringLiteral("A1")), c9), 0, 3);
     put(QStringLiteral("DATA:"), dateLine(QStringLiteral("A3"), true), 4);
     ++row;
     auto* c10 = small(QStringLiteral("Command10"), QStringLiteral("Consultar apelido"));
-    connect(c10, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("A2")); });
+    ui::commandsOf(this).wire(c10, [this] { lookUp(QStringLiteral("A2")); });
     put(QStringLiteral("APELIDO / NOME FANTASIA: (+)"), withButton(combo(QStringLiteral("A2")), c10), 0, 3);
     put(QStringLiteral("CONTATO:"), line(QStringLiteral("A8")), 4);
     ++row;
     auto* c12 = small(QStringLiteral("Command12"), QStringLiteral("Consultar telefone"));
-    connect(c12, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("A4")); });
+    ui::commandsOf(this).wire(c12, [this] { lookUp(QStringLiteral("A4")); });
     auto* c13 = small(QStringLiteral("Command13"), QStringLiteral("Consultar telefone"));
-    connect(c13, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("A5")); });
+    ui::commandsOf(this).wire(c13, [this] { lookUp(QStringLiteral("A5")); });
     put(QStringLiteral("1º TELEFONE: (+)"), withButton(line(QStringLiteral("A4")), c12), 0);
     put(QStringLiteral("2º TELEFONE: (+)"), withButton(line(QStringLiteral("A5")), c13), 2);
     put(QStringLiteral("FAX:"), line(QStringLiteral("A6")), 4);
@@ -390,13 +391,13 @@ QWidget* Cadastro::buildMainTab()
     put(QStringLiteral("VENDEDOR / ATENDENTE:"), combo(QStringLiteral("A18")), 4);
     ++row;
     auto* c4 = small(QStringLiteral("Command4"), QStringLiteral("Cadastrar tipo/região"));
-    connect(c4, &QPushButton::clicked, this, [this] {
+    ui::commandsOf(this).wire(c4, [this] {
         openPickEditor(QStringLiteral("CADASTRO DE TIPO/REGIÃO"), QStringLiteral("C2.Mdb"),
                        static_cast<QComboBox*>(m_fields.value("A22")));
     });
     put(QStringLiteral("TIPO / REGIÃO:"), withButton(combo(QStringLiteral("A22")), c4), 0);
     auto* c3 = small(QStringLiteral("Command3"), QStringLiteral("Cadastrar classificação"));
-    connect(c3, &QPushButton::clicked, this, [this] {
+    ui::commandsOf(this).wire(c3, [this] {
         openPickEditor(QStringLiteral("CADASTRO DE CLASSIFICAÇÃO"), QStringLiteral("C3.Mdb"),
                        static_cast<QComboBox*>(m_fields.value("A26")));
     });
@@ -409,9 +410,9 @@ QWidget* Cadastro::buildMainTab()
     QLineEdit* cpf = line(QStringLiteral("A24"));
     cpf->setInputMask(QStringLiteral("000.000.000-00; "));
     auto* c14 = small(QStringLiteral("Command14"), QStringLiteral("Consultar CNPJ"));
-    connect(c14, &QPushButton::clicked, this, [this] { checkCnpjBox(); });
+    ui::commandsOf(this).wire(c14, [this] { checkCnpjBox(); });
     auto* c15 = small(QStringLiteral("Command15"), QStringLiteral("Consultar CPF"));
-    connect(c15, &QPushButton::clicked, this, [this] {
+    ui::commandsOf(this).wire(c15, [this] {
         checkCpfBox(static_cast<QLineEdit*>(m_fields.value("A24")), true);
     });
     put(QStringLiteral("CNPJ: (+)"), withButton(cnpj, c14), 0);
@@ -429,7 +430,7 @@ QWidget* Cadastro::buildMainTab()
     put(QStringLiteral("DT.NASC.:"), dateLine(QStringLiteral("A34")), 4);
     ++row;
     auto* c5 = small(QStringLiteral("Command5"), QStringLiteral("Cadastrar profissão"));
-    connect(c5, &QPushButton::clicked, this, [this] {
+    ui::commandsOf(this).wire(c5, [this] {
         openPickEditor(QStringLiteral("CADASTRO DE PROFISSÃO/ATIVIDADE"), QStringLiteral("C4.Mdb"),
                        static_cast<QComboBox*>(m_fields.value("A35")));
     });
@@ -526,7 +527,7 @@ QWidget* Cadastro::buildHistoryTab()
     auto* v = new QVBoxLayout(page);
     auto* fill = new QPushButton(QStringLiteral("Consultar histórico"));
     fill->setObjectName(QStringLiteral("Command21"));
-    connect(fill, &QPushButton::clicked, this, &Cadastro::fillHistory);
+    ui::commandsOf(this).wire(fill, [this] { fillHistory(); });
     v->addWidget(fill, 0, Qt::AlignLeft);
     v->addWidget(new QLabel(QStringLiteral("VENDAS E SERVIÇOS")));
     m_grid12 = historyGrid(QStringLiteral("Grid12"));
@@ -587,7 +588,8 @@ void Cadastro::loadRow(const QVariantMap& row)
 {
     const CustomerForm f = customerFormFromRow(row);
     for (auto it = f.constBegin(); it != f.constEnd(); ++it) setFieldText(it.key(), it.value());
-    m_loaded = f;
+    const QString code = f.value(QStringLiteral("CODIGO"));
+    m_doc.loaded(db::Snapshot{code, f, {}}, code + QStringLiteral(" - ") + f.value(QStringLiteral("A1")));
 }
 
 // ---------------------------------------------------------------- lists
@@ -596,9 +598,14 @@ void Cadastro::fillLists()
 {
     setItems(static_cast<QComboBox*>(m_fields.value("A18")), sellerNames());
     fillNameLists();
-    setItems(static_cast<QComboBox*>(m_fields.value("A22")), shell::pickList(QStringLiteral("C2.Mdb")));
-    setItems(static_cast<QComboBox*>(m_fields.value("A26")), shell::pickList(QStringLiteral("C3.Mdb")));
-    setItems(static_cast<QComboBox*>(m_fields.value("A35")), shell::pickList(QStringLiteral("C4.Mdb")));
+    // A pick list that could not be read is said, never shown as an empty list.
+    const auto pick = [this](const char* field, const QString& file) {
+        const auto entries = shell::readPickList(file);
+        if (ui::said(entries, windowTitle())) setItems(static_cast<QComboBox*>(m_fields.value(field)), *entries);
+    };
+    pick("A22", QStringLiteral("C2.Mdb"));
+    pick("A26", QStringLiteral("C3.Mdb"));
+    pick("A35", QStringLiteral("C4.Mdb"));
     setItems(static_cast<QComboBox*>(m_fields.value("A38")), carrierNames());
 }
 
@@ -631,7 +638,7 @@ void Cadastro::limpa()
     fillNameLists();
     m_tabs->setCurrentIndex(0);
     m_nn->clear();
-    m_loaded.reset();
+    m_doc.clear();
     for (const QString& f : customerFormFields()) {
         if (f == QLatin1String("CODIGO")) continue;
         setFieldText(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
@@ -649,51 +656,70 @@ void Cadastro::save()
         m_fields.value("A1")->setFocus();
         return;
     }
+    // An amount that does not read is refused, never stored as nothing.
+    ui::Reading read;
+    for (const QString& name : customerMoneyFields()) {
+        auto* box = static_cast<QLineEdit*>(m_fields.value(name));
+        // The page of the refused box comes to the front so that the focus can go to it.
+        if (read && !ui::readMoney(box)) m_tabs->setCurrentWidget(tabOf(box, m_tabs));
+        read.money(box);
+    }
+    if (!read) return;
+    // A typed code is the loaded customer's or one read as free: never one that could not be read.
+    const QString code = customerCodePicture(m_nn->text());
+    if (!m_doc.readyForSave(code, {}, windowTitle())) return;
+    f[QStringLiteral("CODIGO")] = code;
+    const CustomerForm loaded = m_doc.snapshot() ? m_doc.snapshot()->row : CustomerForm();
     CustomerSaveOutcome out;
     {
         ui::BusyCursor busy;
-        out = saveCustomer(f, m_shop->text(), m_loaded ? &*m_loaded : nullptr);
-    }
-    if (out.changedMeanwhile) {
-        // No keeps the screen as typed and writes nothing.
-        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile) != ui::Answer::Yes) return;
-        ui::BusyCursor busy;
-        out = saveCustomer(f, m_shop->text(), nullptr, true);
-    }
-    if (!out.result.ok) {
-        ui::prompter().message(out.result.message, ui::Icon::Critical);
-        return;
+        const bool written = ui::saveChecked(
+            [&](bool overwrite) {
+                out = saveCustomer(f, m_shop->text(), m_doc.snapshot() ? &loaded : nullptr, overwrite);
+                db::WriteOutcome w;
+                w.result = out.result;
+                w.stale = out.deletedMeanwhile ? db::Stale::Deleted : out.changedMeanwhile ? db::Stale::Changed : db::Stale::No;
+                if (w.stale != db::Stale::No) w.result = db::Result::success();
+                w.key = out.code;
+                return w;
+            },
+            windowTitle());
+        if (!written) return;
     }
     m_nn->setText(out.code);
     setFieldText(QStringLiteral("A26"), out.className);
-    if (const auto stored = customerByCode(out.code)) m_loaded = customerFormFromRow(*stored);
+    QString error;
+    if (const auto stored = customerByCode(out.code, &error)) {
+        const CustomerForm now = customerFormFromRow(*stored);
+        m_doc.loaded(db::Snapshot{out.code, now, {}}, out.code + QStringLiteral(" - ") + now.value(QStringLiteral("A1")));
+    } else {
+        m_doc.clear();
+    }
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
 }
 
 void Cadastro::remove()
 {
     m_tabs->setCurrentIndex(0);
-    // The menu entry leaves the code box without its leaving step: "7" still means "0007".
     const QString code = customerCodePicture(m_nn->text());
-    if (code.isEmpty()) {
+    if (code.isEmpty() && !m_doc.has()) {
         ui::prompter().message(QStringLiteral("Realize a consulta, para depois excluir."));
         return;
     }
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente excluir este cadastro?")) != ui::Answer::Yes) return;
-    bool deleted = false;
-    db::Result r;
+    // The customer loaded, never a code typed after it.
+    // A code typed and not loaded yet is loaded first, so the question names that customer.
+    if (!m_doc.ready(code, [this] { loadByCode(); }, QStringLiteral("Realize a consulta, para depois excluir."), windowTitle()))
+        return;
+    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente excluir este cadastro (%1)?").arg(m_doc.caption())) != ui::Answer::Yes)
+        return;
+    bool done = false;
     {
         ui::BusyCursor busy;
-        r = deleteCustomer(code, &deleted);
+        done = ui::actChecked([this] { return deleteLoadedCustomer(m_doc.snapshot()->row); }, windowTitle());
     }
-    if (!r.ok) {
-        ui::prompter().message(r.message, ui::Icon::Critical);
-        return;
-    }
-    if (deleted) {
-        ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."));
-        limpa();
-    }
+    if (!done) return;
+    ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."));
+    limpa();
 }
 
 void Cadastro::fillHistory()
@@ -705,10 +731,19 @@ void Cadastro::fillHistory()
         m_fields.value("A1")->setFocus();
         return;
     }
-    ui::BusyCursor busy;
-    const History h = customerHistory(name);
-    fillGrid(m_grid12, h.sales);
-    fillGrid(m_grid11, h.finance);
+    db::Read<History> h;
+    {
+        ui::BusyCursor busy;
+        h = readCustomerHistory(name);
+    }
+    // A failed read is said: an empty history would claim the customer bought nothing.
+    if (!ui::said(h, windowTitle())) {
+        m_grid12->setRowCount(0);
+        m_grid11->setRowCount(0);
+        return;
+    }
+    fillGrid(m_grid12, h->sales);
+    fillGrid(m_grid11, h->finance);
 }
 
 void Cadastro::openQuery()
@@ -822,16 +857,25 @@ void Cadastro::loadByCode()
     m_nn->setText(customerCodePicture(m_nn->text()));
     m_tabs->setCurrentIndex(0);
     if (m_nn->text().isEmpty()) return;
+    const QString code = m_nn->text();
+    if (m_doc.has() && m_doc.key() == code) return;  // the customer shown: nothing to read again
     QString error;
     std::optional<QVariantMap> row;
     {
         ui::BusyCursor busy;
-        row = customerByCode(m_nn->text(), &error);
+        row = customerByCode(code, &error);
     }
-    if (row)
+    if (row) {
         loadRow(*row);
-    else if (!error.isEmpty())
+    } else if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Critical);
+        // Nothing of another customer stays under a code that could not be read.
+        for (const QString& f : customerFormFields())
+            if (f != QLatin1String("CODIGO")) setFieldText(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
+        m_doc.clear();
+    } else {
+        m_doc.absent(code);  // a new customer under this code: the boxes stay as typed
+    }
 }
 
 void Cadastro::lookUp(const QString& field)
@@ -865,6 +909,8 @@ void Cadastro::lookUp(const QString& field)
         if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
+    // The customer on the screen already: nothing to ask.
+    if (m_doc.has() && customerCodePicture(row->value(QStringLiteral("CODIGO")).toString()) == m_doc.key()) return;
     if (ui::prompter().yesNo(questions.value(field)) != ui::Answer::Yes) return;
     loadRow(*row);
 }

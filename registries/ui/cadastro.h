@@ -4,6 +4,7 @@
 // (empty: a new customer).
 
 #include "registries/core/customer.h"
+#include "common/ui/document.h"
 
 #include <QHash>
 #include <QWidget>
@@ -68,7 +69,7 @@ private:
     QLineEdit* m_nn = nullptr;
     QLabel* m_nr = nullptr;
     QLabel* m_shop = nullptr;
-    std::optional<CustomerForm> m_loaded;  // the record as loaded, for the changed-meanwhile check
+    ui::LoadedDocument m_doc;  // the customer as loaded: commands act on it, saves compare with it
     QLineEdit* m_barra = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_cc1 = nullptr;

@@ -1,4 +1,5 @@
 #include "registries/ui/forimpe.h"
+#include "common/ui/commands.h"
 #include "common/ui/screens.h"
 
 #include "common/ui/fields.h"
@@ -40,7 +41,7 @@ FORIMPE::FORIMPE(QWidget* parent) : QDialog(parent)
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, f);
+        ui::commandsOf(this).wire(b, f);
         bar->addWidget(b);
     };
     button(QStringLiteral("SSCommand7"), QStringLiteral("&Imprime"), [this] { print(); });

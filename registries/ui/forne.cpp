@@ -1,6 +1,7 @@
 #include "registries/ui/forne.h"
 #include "registries/ui/forimpe.h"
 
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
 #include "registries/core/people.h"
@@ -26,14 +27,9 @@ FORNE::FORNE(QWidget* parent)
     ui::comboTypeAhead(m_name);
 }
 
-void FORNE::addExtraCommands(QHBoxLayout* bar, QMenuBar* menu)
+void FORNE::addExtraCommands(ui::Commands& commands)
 {
-    auto* b = new QPushButton(QStringLiteral("Relatórios"), this);
-    b->setObjectName(QStringLiteral("Command4"));
-    connect(b, &QPushButton::clicked, this, [this] { reports(); });
-    bar->addWidget(b);
-    if (QMenu* m = menu->findChild<QMenu*>())
-        connect(m->addAction(QStringLiteral("Relatórios")), &QAction::triggered, this, [this] { reports(); });
+    commands.add(QStringLiteral("Command4"), QStringLiteral("Relatórios"), [this] { reports(); });
 }
 
 void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
@@ -55,7 +51,7 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
         auto* fill = new QPushButton(QStringLiteral("<<"), this);
         fill->setObjectName(QStringLiteral("Command8"));
         fill->setFocusPolicy(Qt::NoFocus);  // Enter in A24 moves on to the code box
-        connect(fill, &QPushButton::clicked, this, [this] { fillCarriers(); });
+        m_cmd->wire(fill, [this] { fillCarriers(); });
         addRow(form, row, QStringLiteral("TRANSPORTADORA UTILIZADA"), m_carrier, fill);
     } else if (stage == 3) {
         m_contactName = lineBox(QStringLiteral("A31"));
@@ -64,7 +60,9 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
         m_contactBirthday->setInputMask(QStringLiteral("99/99"));
         auto* add = new QPushButton(QStringLiteral("<<"), this);
         add->setObjectName(QStringLiteral("Command1"));
-        connect(add, &QPushButton::clicked, this, [this] { addContact(); });
+        add->setAutoDefault(false);
+        ui::setEnterStop(add);  // Enter after the birthday reaches "<<", and Enter there adds the contact
+        m_cmd->wire(add, [this] { addContact(); });
         auto* entry = new QHBoxLayout;
         entry->addWidget(new QLabel(QStringLiteral("CONTATO"), this));
         entry->addWidget(m_contactName, 2);
@@ -107,9 +105,8 @@ void FORNE::clearContactEntry()
     m_contactBirthday->clear();
 }
 
-void FORNE::reloadContacts()
+void FORNE::showContacts(const QList<Contact>& list)
 {
-    const QList<Contact> list = contactsOf(m_code->text());
     m_contacts->setRowCount(0);
     m_contacts->setRowCount(list.size());
     for (int i = 0; i < list.size(); ++i) {

@@ -16,8 +16,8 @@ public:
 
 protected:
     void addExtraFields(QGridLayout* form, int& row, int stage) override;
-    void addExtraCommands(QHBoxLayout* bar, QMenuBar* menu) override;
-    void reloadContacts() override;
+    void addExtraCommands(ui::Commands& commands) override;
+    void showContacts(const QList<Contact>& list) override;
     QList<Contact> contacts() const override;
     void clearContactEntry() override;
 

@@ -1,4 +1,5 @@
 #include "registries/ui/impe.h"
+#include "common/ui/commands.h"
 #include "registries/ui/cadastro.h"
 
 #include "common/report/report.h"
@@ -64,10 +65,11 @@ Impe::Impe(QWidget* source) : QWidget(source, Qt::Window), m_source(source)
         buttons->addWidget(b);
         return b;
     };
-    connect(add(QStringLiteral("SSCommand7"), QStringLiteral("&Imprime")), &QPushButton::clicked, this, [this] { print(false); });
-    connect(add(QStringLiteral("SSCommand2"), QStringLiteral("> &IMPRIMIR    ")), &QPushButton::clicked, this, [this] { print(true); });
-    connect(add(QStringLiteral("SSCommand1"), QStringLiteral("&Seleciona")), &QPushButton::clicked, this, &Impe::selectPrinter);
-    connect(add(QStringLiteral("SSCommand5"), QStringLiteral("&Volta")), &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.wire(add(QStringLiteral("SSCommand7"), QStringLiteral("&Imprime")), [this] { print(false); });
+    cmd.wire(add(QStringLiteral("SSCommand2"), QStringLiteral("> &IMPRIMIR    ")), [this] { print(true); });
+    cmd.wire(add(QStringLiteral("SSCommand1"), QStringLiteral("&Seleciona")), [this] { selectPrinter(); });
+    cmd.wire(add(QStringLiteral("SSCommand5"), QStringLiteral("&Volta")), [this] { close(); });
     v->addLayout(buttons);
 
     // Sender data and the return date, kept out of sight.
@@ -192,9 +194,9 @@ NAS::NAS(QWidget* parent) : QDialog(parent)
     g->addWidget(print, 1, 0);
     g->addWidget(select, 1, 1);
     g->addWidget(back, 1, 2);
-    connect(print, &QPushButton::clicked, this, &NAS::print);
-    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    ui::commandsOf(this).wire(print, [this] { this->print(); });
+    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     ui::installFieldBehaviour(this);
 }
 

@@ -1,4 +1,5 @@
 #include "registries/ui/importa2.h"
+#include "common/ui/commands.h"
 #include "common/ui/screens.h"
 #include "registries/core/customer_import.h"
 
@@ -48,7 +49,7 @@ importa2::importa2(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* h = new QHBoxLayout;
     auto* run = new QPushButton(QStringLiteral(">> IMPORTAR CLIENTES"));
     run->setObjectName(QStringLiteral("Command1"));
-    connect(run, &QPushButton::clicked, this, &importa2::importRows);
+    ui::commandsOf(this).wire(run, [this] { importRows(); });
     h->addWidget(run);
     m_code = new QLabel(QStringLiteral("0"));
     m_code->setObjectName(QStringLiteral("CD"));

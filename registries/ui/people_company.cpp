@@ -1,6 +1,7 @@
 #include "registries/ui/people_company.h"
 #include "common/ui/screens.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 
@@ -52,33 +53,6 @@ CompanyScreen::CompanyScreen(const CompanyTable& table, const QString& caption, 
     setWindowTitle(caption);
 }
 
-QLineEdit* CompanyScreen::lineBox(const QString& name, int maxLength)
-{
-    auto* box = new QLineEdit(this);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    return box;
-}
-
-QWidget* CompanyScreen::field(const QString& name) const { return findChild<QWidget*>(name); }
-
-QString CompanyScreen::fieldText(const QString& name) const
-{
-    QWidget* w = field(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* te = qobject_cast<QPlainTextEdit*>(w)) return te->toPlainText();
-    return {};
-}
-
-void CompanyScreen::setFieldText(const QString& name, const QString& text)
-{
-    QWidget* w = field(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(text);
-    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(text);
-    else if (auto* te = qobject_cast<QPlainTextEdit*>(w)) te->setPlainText(text);
-}
-
 void CompanyScreen::phoneBox(QLineEdit* box)
 {
     ui::onLeave(box, [box] { box->setText(formatPhone(box->text())); });
@@ -95,19 +69,16 @@ void CompanyScreen::checkDocumentBox()
 {
     const DocumentCheck c = checkDocument(m_document->text());
     m_document->setText(c.shown);
-    m_documentRejected = c.refocus;
-    if (c.refocus) QTimer::singleShot(0, m_document, [box = m_document] { box->setFocus(); });
-}
-
-bool CompanyScreen::leaveField()
-{
-    m_documentRejected = false;
-    ui::leaveFocusedField(this);
-    return !m_documentRejected;
+    if (c.refocus) {
+        // Wrong check digits stop a command that was leaving the box.
+        ui::refuseLeaving();
+        QTimer::singleShot(0, m_document, [box = m_document] { box->setFocus(); });
+    }
 }
 
 void CompanyScreen::addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra)
 {
+    if (!w->objectName().isEmpty()) m_f.add(w, w->objectName(), caption);
     ui::addFormRow(form, row, this, caption, w, extra);
 }
 
@@ -119,14 +90,14 @@ void CompanyScreen::build()
     outer->setMenuBar(menu);
 
     auto* bar = new QHBoxLayout;
-    const auto command = [&](const QString& name, const QString& text, std::function<void()> f) {
-        return ui::addCommand(this, bar, actions, name, text, std::move(f));
-    };
-    command(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
-    command(QStringLiteral("Command3"), QStringLiteral("Novo"), [this] { novo(); });
-    command(QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { remove(); });
-    addExtraCommands(bar, menu);
-    command(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
+    m_cmd = new ui::Commands(this);
+    m_cmd->setBar(bar);
+    m_cmd->setMenu(actions);
+    m_cmd->add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
+    m_cmd->add(QStringLiteral("Command3"), QStringLiteral("Novo"), [this] { novo(); });
+    m_cmd->add(QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { remove(); });
+    addExtraCommands(*m_cmd);
+    m_cmd->add(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
     bar->addStretch(1);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("nr"));
@@ -136,7 +107,7 @@ void CompanyScreen::build()
         b->setObjectName(name);
         b->setText(text);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, m] { move(m); });
+        m_cmd->wire(b, [this, m] { move(m); });
         bar->addWidget(b);
     };
     mover(QStringLiteral("Command9"), QStringLiteral("|<"), Move::First);
@@ -187,13 +158,12 @@ void CompanyScreen::build()
     ui::onLeave(m_code, [this] {
         if (m_code->text().isEmpty()) return;
         m_code->setText(fmt::pad(m_code->text().toLongLong(), 6));
+        // The company shown is already this one: nothing to read again.
+        if (m_doc.has() && m_doc.key() == m_code->text()) return;
         BUSCA();
     });
     addRow(form, row, QStringLiteral("CÓDIGO"), m_code);
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName(QStringLiteral("A34"));
-    m_notes->setProperty("oticaEnterKeepsLine", true);
-    m_notes->setTabChangesFocus(true);
+    m_notes = m_f.memo(QStringLiteral("A34"));
     addRow(form, row, QStringLiteral("OBSERVAÇÕES"), m_notes);
     addExtraFields(form, row, 3);
 
@@ -205,7 +175,7 @@ void CompanyScreen::build()
         m_tabs->setCurrentIndex(0);
         m_name->setEditText(it->text());
         lookUpByName();
-        if (QWidget* next = field(QStringLiteral("A3"))) next->setFocus();
+        m_f.widget(QStringLiteral("A3"))->setFocus();
     });
 
     ui::installFieldBehaviour(this);
@@ -217,13 +187,14 @@ void CompanyScreen::build()
 
 void CompanyScreen::fillLists()
 {
-    const QList<CompanyRow> rows = listCompanies(m_table);
+    const auto rows = listCompanies(m_table);
+    if (!ui::said(rows, windowTitle())) return;
     const QString typed = m_name->currentText();
     m_name->clear();
     m_list->setRowCount(0);
-    m_list->setRowCount(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const CompanyRow& r = rows[i];
+    m_list->setRowCount(rows->size());
+    for (int i = 0; i < rows->size(); ++i) {
+        const CompanyRow& r = rows->at(i);
         m_name->addItem(r.name);
         const QStringList cells{r.code, r.name, r.phone, r.line};
         for (int c = 0; c < m_list->columnCount(); ++c) m_list->setItem(i, c, new QTableWidgetItem(cells.value(c)));
@@ -233,24 +204,26 @@ void CompanyScreen::fillLists()
 
 void CompanyScreen::showCount() { m_count->setText(fmt::pad(countCompanies(m_table), 6)); }
 
-void CompanyScreen::load(const CompanyRecord& r)
+void CompanyScreen::load(const CompanyDocument& d)
 {
-    for (const QString& f : m_table.fields) setFieldText(f == QLatin1String("A2") ? QStringLiteral("a2") : f, r.value(f));
-    m_document->setText(presentDocument(r.value(QStringLiteral("A8"))));
-    m_loaded = r;
-    reloadContacts();
+    for (const QString& f : m_table.fields) m_f.setText(boxName(f), d.record.value(f));
+    m_document->setText(presentDocument(d.record.value(QStringLiteral("A8"))));
+    m_doc.loaded(d.snapshot, d.snapshot.key + QStringLiteral(" - ") + d.record.value(QStringLiteral("A2")));
+    showContacts(d.contacts);
 }
 
-void CompanyScreen::clearRecord()
+void CompanyScreen::clearRecord(bool keepCode)
 {
-    for (const QString& f : m_table.fields) setFieldText(f == QLatin1String("A2") ? QStringLiteral("a2") : f, {});
-    m_loaded.reset();
+    for (const QString& f : m_table.fields)
+        if (!(keepCode && f == QLatin1String("A1"))) m_f.setText(boxName(f), {});
+    showContacts({});
+    m_doc.clear();
 }
 
 CompanyRecord CompanyScreen::record() const
 {
     CompanyRecord r;
-    for (const QString& f : m_table.fields) r[f] = fieldText(f == QLatin1String("A2") ? QStringLiteral("a2") : f);
+    for (const QString& f : m_table.fields) r[f] = m_f.text(boxName(f));
     r[QStringLiteral("A4")] = ui::dateText(m_date);
     r[QStringLiteral("A8")] = documentChars(m_document->text());
     return r;
@@ -258,82 +231,93 @@ CompanyRecord CompanyScreen::record() const
 
 void CompanyScreen::BUSCA()
 {
-    ui::BusyCursor busy;
-    if (auto r = companyByCode(m_table, m_code->text())) load(*r);
-    else reloadContacts();
+    const QString code = m_code->text();
+    db::Read<std::optional<CompanyDocument>> r;
+    {
+        ui::BusyCursor busy;
+        r = readCompany(m_table, code);
+    }
+    if (!ui::said(r, windowTitle())) {
+        // Nothing of another company stays under a code that could not be read.
+        clearRecord(true);
+        return;
+    }
+    if (!r.value) {
+        // Not stored: the boxes stay for a new company under this code.
+        showContacts({});
+        m_doc.absent(code);
+        return;
+    }
+    load(*r.value);
 }
 
 void CompanyScreen::lookUpByName()
 {
-    if (auto r = companyByName(m_table, m_name->currentText())) load(*r);
-    else reloadContacts();
+    const QString name = m_name->currentText();
+    if (name.isEmpty()) return;
+    // The company shown already has this name: nothing to read again.
+    if (m_doc.has() && m_doc.value(QStringLiteral("A2")).compare(name, Qt::CaseInsensitive) == 0) return;
+    const auto r = readCompanyByName(m_table, name);
+    if (!ui::said(r, windowTitle())) {
+        clearRecord();
+        m_name->setEditText(name);
+        return;
+    }
+    if (r.value) load(*r.value);
 }
 
 void CompanyScreen::move(Move m)
 {
     const MoveOutcome o = moveFrom(m_table, m_code->text(), m);
-    if (o.action == MoveOutcome::Nothing) return;
-    if (o.action == MoveOutcome::ReloadContacts) {
-        reloadContacts();
-        return;
-    }
-    auto r = companyByCode(m_table, o.code);
-    if (!r) {
-        reloadContacts();
-        return;
-    }
+    if (o.action != MoveOutcome::Load) return;
+    const auto r = readCompany(m_table, o.code);
+    if (!ui::said(r, windowTitle())) return;
+    if (!r.value) return;
     clearRecord();
-    load(*r);
+    load(*r.value);
 }
 
 void CompanyScreen::save()
 {
-    // Wrong check digits in the document box stop the save, as leaving the box refuses them.
-    if (!leaveField()) return;
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kNameRequired);
         m_name->setFocus();
         return;
     }
-    SaveOutcome o;
+    // A typed code is the loaded company's, or one read as free: never a record that could not be read.
+    if (!m_doc.readyForSave(m_code->text(), {}, windowTitle())) return;
+    db::WriteOutcome out;
+    bool written = false;
     {
         ui::BusyCursor busy;
-        o = saveCompany(m_table, record(), contacts(), m_loaded ? &*m_loaded : nullptr);
+        written = ui::saveChecked(
+            [this](bool overwrite) { return saveCompany(m_table, record(), contacts(), m_doc.snapshot(), overwrite); },
+            windowTitle(), &out);
     }
-    if (o.changedMeanwhile) {
-        // No keeps the screen as typed and writes nothing.
-        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
-        ui::BusyCursor busy;
-        o = saveCompany(m_table, record(), contacts(), nullptr, true);
-    }
-    if (!o.result) {
-        ui::prompter().message(o.result.message, ui::Icon::Critical, windowTitle());
-        return;
-    }
-    m_code->setText(o.code);
-    m_loaded = companyByCode(m_table, o.code);
+    if (!written) return;
+    m_code->setText(out.key);
+    const auto stored = readCompany(m_table, out.key);
+    if (stored.ok() && stored.value) m_doc.loaded(stored.value->snapshot, out.key + QStringLiteral(" - ") + m_name->currentText());
+    else m_doc.clear();
     showCount();
     ui::prompter().message(QStringLiteral(" Operação realizada com  sucesso."), ui::Icon::Information, windowTitle());
 }
 
 void CompanyScreen::remove()
 {
-    leaveField();
-    if (m_name->currentText().isEmpty()) {
+    if (m_name->currentText().isEmpty() && !m_doc.has()) {
         ui::prompter().message(kSearchFirst);
         m_name->setFocus();
         return;
     }
-    if (ui::prompter().yesNo(kConfirmDelete) != ui::Answer::Yes) return;
-    db::Result r;
+    if (!m_doc.ready(m_code->text(), {}, kSearchFirst, windowTitle())) return;
+    if (!ui::confirmDeletion(m_doc.caption(), windowTitle())) return;
+    bool done = false;
     {
         ui::BusyCursor busy;
-        r = deleteCompany(m_table, m_code->text());
+        done = ui::actChecked([this] { return deleteCompany(m_table, *m_doc.snapshot()); }, windowTitle());
     }
-    if (!r) {
-        ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
-        return;
-    }
+    if (!done) return;
     novo();
 }
 
@@ -341,11 +325,9 @@ void CompanyScreen::novo()
 {
     m_name->setEditText(QString());
     fillLists();
-    m_date->setText(dates::today());
     showCount();
     clearRecord();
     clearContactEntry();
-    reloadContacts();
     m_date->setText(dates::today());
     ui::defaultCursor();
     m_name->setFocus();

@@ -5,6 +5,8 @@
 // supplier screen adds its bank and line boxes, the contacts and the reports.
 
 #include "registries/core/suppliers.h"
+#include "common/ui/document.h"
+#include "common/ui/fieldset.h"
 
 #include <QWidget>
 #include <functional>
@@ -21,6 +23,10 @@ class QPushButton;
 class QMenuBar;
 class QToolButton;
 
+namespace ui {
+class Commands;
+}
+
 namespace registries {
 
 // The name box of a people registry: an editable list beside a "..." search button; the button
@@ -34,7 +40,8 @@ NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> l
 class CompanyScreen : public QWidget {
     Q_OBJECT
 public:
-    // Loads the company whose code is in A1, reloading the contacts either way.
+    // Loads the company whose code is in A1. A code that is not stored keeps the boxes for a new
+    // company under it; a read that fails is said and leaves no record under the code.
     void BUSCA();
 
     void save();
@@ -51,30 +58,33 @@ protected:
     // Stages of the form where the supplier screen adds its boxes: 1 after A11, 2 after A16,
     // 3 after the notes box.
     virtual void addExtraFields(QGridLayout* form, int& row, int stage) { Q_UNUSED(form); Q_UNUSED(row); Q_UNUSED(stage); }
+    // Declares the field w under its caption and puts it on a row of the form.
     void addRow(QGridLayout* form, int& row, const QString& caption, QWidget* w, QWidget* extra = nullptr);
-    virtual void addExtraCommands(QHBoxLayout* bar, QMenuBar* menu) { Q_UNUSED(bar); Q_UNUSED(menu); }
-    virtual void reloadContacts() {}
+    virtual void addExtraCommands(ui::Commands& commands) { Q_UNUSED(commands); }
+    // The contacts of the company shown (suppliers).
+    virtual void showContacts(const QList<Contact>& list) { Q_UNUSED(list); }
     virtual QList<Contact> contacts() const { return {}; }
     virtual void clearContactEntry() {}
 
-    QLineEdit* lineBox(const QString& name, int maxLength = 0);
-    QWidget* field(const QString& name) const;
-    QString fieldText(const QString& name) const;
-    void setFieldText(const QString& name, const QString& text);
+    QLineEdit* lineBox(const QString& name, int maxLength = 0) { return m_f.line(name, {}, maxLength); }
     void phoneBox(QLineEdit* box);
     void documentBox(QLineEdit* box);
-    // The document box's leaving rule; wrong check digits empty it and send the focus back.
+    // The document box's leaving rule; wrong check digits empty it, refuse the leaving and send
+    // the focus back.
     void checkDocumentBox();
-    // leaveFocusedField for this screen; false when the document box refused its check digits.
-    bool leaveField();
 
     void fillLists();
     void showCount();
-    void load(const CompanyRecord& r);
-    void clearRecord();
+    void load(const CompanyDocument& d);
+    // Empties the record's boxes (the code box too unless keepCode) and the contacts.
+    void clearRecord(bool keepCode = false);
     CompanyRecord record() const;
+    QString boxName(const QString& field) const { return field == QLatin1String("A2") ? QStringLiteral("a2") : field; }
 
     const CompanyTable& m_table;
+    ui::FieldSet m_f{this};
+    ui::Commands* m_cmd = nullptr;
+    ui::LoadedDocument m_doc;  // the company shown as loaded: commands act on it, saves compare with it
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_name = nullptr;     // a2
     QLineEdit* m_code = nullptr;     // A1
@@ -85,8 +95,6 @@ protected:
     QLabel* m_count = nullptr;       // nr
     QStringList m_gridHeaders;
     QString m_documentCaption = QStringLiteral("CNPJ / CPF");
-    bool m_documentRejected = false;
-    std::optional<CompanyRecord> m_loaded;  // the record as loaded, for the changed-meanwhile check
 };
 
 } // namespace registries

@@ -1,4 +1,5 @@
 #include "registries/ui/pescada.h"
+#include "common/ui/commands.h"
 #include "common/ui/leaving.h"
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
@@ -57,7 +58,7 @@ PESCADA::PESCADA(QWidget* parent) : QDialog(parent)
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->hide();
 
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     connect(m_names, &QListView::doubleClicked, this, [this](const QModelIndex& i) { chooseName(i.data().toString()); });
     connect(m_nicknames, &QListView::doubleClicked, this, [this](const QModelIndex& i) { chooseNickname(i.data().toString()); });
     m_name->installEventFilter(this);

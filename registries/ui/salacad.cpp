@@ -33,23 +33,20 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     QMenu* actions = menu->addMenu(QStringLiteral("&Opções"));
     outer->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
-    const auto command = [&](const QString& name, const QString& caption, std::function<void()> f) {
-        ui::addCommand(this, bar, actions, name, caption, std::move(f));
-    };
-    command(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
-    command(QStringLiteral("Command8"), QStringLiteral("Novo"), [this] { limpa(); });
-    command(QStringLiteral("Command11"), QStringLiteral("Apaga"), [this] { remove(); });
-    command(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
+    cmd->setMenu(actions);
+    cmd->add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
+    cmd->add(QStringLiteral("Command8"), QStringLiteral("Novo"), [this] { limpa(); });
+    cmd->add(QStringLiteral("Command11"), QStringLiteral("Apaga"), [this] { remove(); });
+    cmd->add(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
     bar->addStretch(1);
     outer->addLayout(bar);
 
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel(QStringLiteral("STATUS:"), this));
-    m_status = new QComboBox(this);
-    m_status->setObjectName(QStringLiteral("X4"));
-    m_status->setEditable(true);
-    m_status->setInsertPolicy(QComboBox::NoInsert);
-    m_status->addItems({QStringLiteral("ATIVO"), QStringLiteral("BLOQUEADO")});
+    m_status = m_f.combo(QStringLiteral("X4"), QStringLiteral("STATUS"), true,
+                         {QStringLiteral("ATIVO"), QStringLiteral("BLOQUEADO")});
     statusRow->addWidget(m_status, 1);
     outer->addLayout(statusRow);
 
@@ -62,18 +59,13 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     const auto add = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
         ui::addFormRow(form, row, this, caption, w, extra);
     };
-    const auto box = [&](const QString& name) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(name);
-        return b;
-    };
+    const auto box = [&](const QString& name, const QString& caption = {}) { return m_f.line(name, caption); };
 
     const NameBox name = makeNameBox(this, QStringLiteral("X2"), [this] { lookUpByName(); });
-    m_name = name.box;
+    m_name = m_f.add(name.box, QStringLiteral("X2"), QStringLiteral("NOME"));
     add(QStringLiteral("NOME DO FUNCIONÁRIO:"), m_name, name.search);
 
-    QLineEdit* commission = box(QStringLiteral("X9"));
-    ui::moneyBox(commission, true);
+    QLineEdit* commission = m_f.decimal(QStringLiteral("X9"), QStringLiteral("COMISSÃO"), ui::Decimal::Percent);
     add(QStringLiteral("COMISSÃO:"), commission, new QLabel(QStringLiteral("(%)"), this));
     m_code = box(QStringLiteral("X1"));
     // Typing stops at four digits; no length cap, which would cut an offered code past 9999
@@ -85,12 +77,8 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     add(QStringLiteral("FUNÇÃO:"), box(QStringLiteral("X3")));
     add(QStringLiteral("DEPTO.:"), box(QStringLiteral("X7")));
     add(QStringLiteral("SETOR:"), box(QStringLiteral("X8")));
-    QLineEdit* admission = box(QStringLiteral("X10"));
-    ui::dateBox(admission);
-    add(QStringLiteral("DATA ADMISSÃO:"), admission);
-    QLineEdit* salary = box(QStringLiteral("X11"));
-    ui::moneyBox(salary);
-    add(QStringLiteral("SALÁRIO:"), salary);
+    add(QStringLiteral("DATA ADMISSÃO:"), m_f.date(QStringLiteral("X10"), QStringLiteral("DATA ADMISSÃO")));
+    add(QStringLiteral("SALÁRIO:"), m_f.decimal(QStringLiteral("X11"), QStringLiteral("SALÁRIO")));
     add(QStringLiteral("CARTEIRA DE TRABALHO:"), box(QStringLiteral("X12")));
     add(QStringLiteral("CARTEIRA DE MOTORISTA:"), box(QStringLiteral("X13")));
     add(QStringLiteral("R.G.:"), box(QStringLiteral("X14")));
@@ -98,11 +86,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     add(QStringLiteral("ENDEREÇO:"), box(QStringLiteral("X16")));
     add(QStringLiteral("BAIRRO:"), box(QStringLiteral("X17")));
     add(QStringLiteral("CIDADE:"), box(QStringLiteral("X18")));
-    auto* state = new QComboBox(this);
-    state->setObjectName(QStringLiteral("X19"));
-    state->setEditable(true);
-    state->setInsertPolicy(QComboBox::NoInsert);
-    add(QStringLiteral("UF:"), state);
+    add(QStringLiteral("UF:"), m_f.combo(QStringLiteral("X19"), QStringLiteral("UF")));
     add(QStringLiteral("FONE 1:"), box(QStringLiteral("X20")));
     add(QStringLiteral("FONE 2:"), box(QStringLiteral("X21")));
 
@@ -124,27 +108,12 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     }
 
     ui::installFieldBehaviour(this);
-    setText(QStringLiteral("X9"), QStringLiteral("0,00"));
-    setText(QStringLiteral("X11"), QStringLiteral("0,00"));
+    m_f.setText(QStringLiteral("X9"), QStringLiteral("0,00"));
+    m_f.setText(QStringLiteral("X11"), QStringLiteral("0,00"));
     m_status->setEditText(QStringLiteral("ATIVO"));
     offerNextCode();
     fillLists(EmployeeOrder::ByName);
     ui::centreOnShow(this);
-}
-
-QString SALACAD::text(const QString& name) const
-{
-    QWidget* w = findChild<QWidget*>(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    return {};
-}
-
-void SALACAD::setText(const QString& name, const QString& value)
-{
-    QWidget* w = findChild<QWidget*>(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
-    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(value);
 }
 
 void SALACAD::offerNextCode()
@@ -155,47 +124,78 @@ void SALACAD::offerNextCode()
 
 void SALACAD::fillLists(EmployeeOrder order)
 {
-    const QList<EmployeeRow> rows = listEmployees(order);
+    const auto rows = readEmployeeList(order);
+    if (!ui::said(rows, windowTitle())) return;
     const QString typed = m_name->currentText();
     m_name->clear();
     m_list->setRowCount(0);
-    m_list->setRowCount(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        m_name->addItem(rows[i].name);
-        m_list->setItem(i, 0, new QTableWidgetItem(rows[i].code));
-        m_list->setItem(i, 1, new QTableWidgetItem(rows[i].name));
-        m_list->setItem(i, 2, new QTableWidgetItem(rows[i].status));
+    m_list->setRowCount(rows->size());
+    for (int i = 0; i < rows->size(); ++i) {
+        const EmployeeRow& e = rows->at(i);
+        m_name->addItem(e.name);
+        m_list->setItem(i, 0, new QTableWidgetItem(e.code));
+        m_list->setItem(i, 1, new QTableWidgetItem(e.name));
+        m_list->setItem(i, 2, new QTableWidgetItem(e.status));
     }
     m_name->setEditText(typed);
 }
 
-void SALACAD::load(const EmployeeRecord& r, bool withName)
+void SALACAD::load(const EmployeeDocument& d, bool withName)
 {
     m_offeredCode.clear();  // a stored employee: a save edits it
-    m_loaded = r;
     for (const QString& f : employeeFields()) {
         if (f == QLatin1String("X2") && !withName) continue;
-        setText(f, r.value(f));
+        m_f.setText(f, d.record.value(f));
     }
+    m_doc.loaded(d.snapshot, d.snapshot.key + QStringLiteral(" - ") + d.record.value(QStringLiteral("X2")));
+}
+
+void SALACAD::clearRecord()
+{
+    for (const QString& f : employeeFields())
+        if (f != QLatin1String("X1")) m_f.setText(f, {});
+    m_doc.clear();
 }
 
 void SALACAD::lookUpByName()
 {
-    if (auto r = employeeByName(m_name->currentText())) load(*r, false);
+    const QString name = m_name->currentText();
+    if (name.isEmpty()) return;
+    if (m_doc.has() && m_doc.value(QStringLiteral("X2")).compare(name, Qt::CaseInsensitive) == 0) return;
+    const auto r = readEmployeeByName(name);
+    if (!ui::said(r, windowTitle())) {
+        clearRecord();
+        m_name->setEditText(name);
+        return;
+    }
+    if (r.value) load(*r.value, false);
 }
 
 void SALACAD::lookUpByCode()
 {
     m_code->setText(employeeCodeText(m_code->text()));
-    if (auto r = employeeByCode(m_code->text())) load(*r, true);
+    const QString code = m_code->text();
+    if (code.isEmpty() || (m_doc.has() && m_doc.key() == code)) return;
+    if (code == m_offeredCode) return;  // the code offered for a new employee: nothing to read
+    const auto r = readEmployee(code);
+    if (!ui::said(r, windowTitle())) {
+        // Nothing of another employee stays under a code that could not be read.
+        clearRecord();
+        return;
+    }
+    if (!r.value) {
+        m_doc.absent(code);  // a new employee under this code: the boxes stay as typed
+        return;
+    }
+    load(*r.value, true);
 }
 
 void SALACAD::limpa()
 {
-    for (const QString& f : employeeFields()) setText(f, {});
-    m_loaded.reset();
-    setText(QStringLiteral("X9"), QStringLiteral("0,00"));
-    setText(QStringLiteral("X11"), QStringLiteral("0,00"));
+    for (const QString& f : employeeFields()) m_f.setText(f, {});
+    m_doc.clear();
+    m_f.setText(QStringLiteral("X9"), QStringLiteral("0,00"));
+    m_f.setText(QStringLiteral("X11"), QStringLiteral("0,00"));
     m_status->setEditText(QStringLiteral("ATIVO"));
     offerNextCode();
     fillLists(EmployeeOrder::ByCode);
@@ -204,49 +204,46 @@ void SALACAD::limpa()
 
 void SALACAD::save()
 {
-    ui::leaveFocusedField(this);
-    QLineEdit* commission = findChild<QLineEdit*>(QStringLiteral("X9"));
+    QLineEdit* commission = m_f.box(QStringLiteral("X9"));
     if (commission->text().isEmpty()) commission->setText(QStringLiteral("0"));
     if (m_name->currentText().isEmpty()) {
         ui::prompter().message(kEmployeeNameRequired);
         m_name->setFocus();
         return;
     }
-    EmployeeRecord r;
-    for (const QString& f : employeeFields()) r[f] = text(f);
-    r[QStringLiteral("X10")] = ui::dateText(findChild<QLineEdit*>(QStringLiteral("X10")));
+    ui::Reading read;
+    m_f.number(read, QStringLiteral("X9"));
+    read.require(m_f.money(QStringLiteral("X11")).has_value(), m_f.box(QStringLiteral("X11")), kSalaryInvalid);
+    if (!read) return;
     const bool proposed = !m_offeredCode.isEmpty() && m_code->text() == m_offeredCode;
-    EmployeeSave s = saveEmployee(r, proposed, m_loaded ? &*m_loaded : nullptr);
-    if (s.changedMeanwhile) {
-        // No keeps the screen as typed and writes nothing.
-        if (ui::prompter().yesNoDefaultNo(db::kChangedMeanwhile, windowTitle()) != ui::Answer::Yes) return;
-        s = saveEmployee(r, proposed, nullptr, true);
-    }
-    if (!s.result) {
-        ui::prompter().message(s.result.message, ui::Icon::Critical, windowTitle());
-        if (s.result.message == kSalaryInvalid) findChild<QWidget*>(QStringLiteral("X11"))->setFocus();
+    // A typed code is the loaded employee's, one read as free, or the one offered: never an
+    // employee that could not be read.
+    if (!proposed && !m_doc.readyForSave(m_code->text(), {}, windowTitle())) return;
+    EmployeeRecord r;
+    for (const QString& f : employeeFields()) r[f] = m_f.text(f);
+    r[QStringLiteral("X10")] = m_f.dateText(QStringLiteral("X10"));
+    db::WriteOutcome out;
+    if (!ui::saveChecked([&](bool overwrite) { return saveEmployee(r, proposed, m_doc.snapshot(), overwrite); },
+                         windowTitle(), &out))
         return;
-    }
-    m_code->setText(s.code);
+    m_code->setText(out.key);
     m_offeredCode.clear();  // the row exists now: later saves edit it
-    m_loaded = employeeByCode(s.code);
+    const auto stored = readEmployee(out.key);
+    if (stored.ok() && stored.value) m_doc.loaded(stored.value->snapshot, out.key + QStringLiteral(" - ") + r.value(QStringLiteral("X2")));
+    else m_doc.clear();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
 }
 
 void SALACAD::remove()
 {
-    ui::leaveFocusedField(this);
-    if (m_name->currentText().isEmpty()) {
+    if (m_name->currentText().isEmpty() && !m_doc.has()) {
         ui::prompter().message(kSearchFirst);
         m_name->setFocus();
         return;
     }
-    if (ui::prompter().yesNo(kConfirmDelete) != ui::Answer::Yes) return;
-    const db::Result r = deleteEmployee(m_code->text());
-    if (!r) {
-        ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
-        return;
-    }
+    if (!m_doc.ready(m_code->text(), {}, kSearchFirst, windowTitle())) return;
+    if (!ui::confirmDeletion(m_doc.caption(), windowTitle())) return;
+    if (!ui::actChecked([this] { return deleteEmployee(*m_doc.snapshot()); }, windowTitle())) return;
     limpa();
 }
 

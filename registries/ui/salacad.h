@@ -3,6 +3,8 @@
 // Employee registry screen: employees and salespeople.
 
 #include "registries/core/employees.h"
+#include "common/ui/document.h"
+#include "common/ui/fieldset.h"
 
 #include <QWidget>
 
@@ -26,18 +28,19 @@ public:
     void lookUpByCode();
 
 private:
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
     void fillLists(EmployeeOrder order);
     void offerNextCode();
-    void load(const EmployeeRecord& r, bool withName);
+    void load(const EmployeeDocument& d, bool withName);
+    // Empties the record's boxes (not the code box), for a code that could not be read.
+    void clearRecord();
 
+    ui::FieldSet m_f{this};
+    ui::LoadedDocument m_doc;  // the employee shown as loaded: commands act on it, saves compare with it
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_name = nullptr;    // X2
     QComboBox* m_status = nullptr;  // X4
     QLineEdit* m_code = nullptr;    // X1
     QTableWidget* m_list = nullptr; // Grid1
-    std::optional<EmployeeRecord> m_loaded;  // the employee as loaded, for the changed-meanwhile check
     QString m_offeredCode;          // the code put in X1 for a new employee
 };
 

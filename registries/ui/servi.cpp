@@ -1,4 +1,6 @@
 #include "registries/ui/servi.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "common/ui/leaving.h"
 
@@ -31,15 +33,15 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_description->setObjectName(QStringLiteral("A1"));
     m_price = new QLineEdit(this);
     m_price->setObjectName(QStringLiteral("A2"));
-    // The box keeps what was typed (45 stays 45); only an empty box becomes 0,00. This hook runs
-    // before the shared money filter, which then leaves the text alone.
-    ui::moneyBox(m_price, true);
-    ui::onLeave(m_price, [this] {
-        if (m_price->text().trimmed().isEmpty()) m_price->setText(QStringLiteral("0,00"));
-    });
+    // The box keeps what was typed (45 stays 45); only an empty box becomes 0,00.
+    ui::decimalBox(m_price, ui::Decimal::Quantity, QStringLiteral("VALOR"));
+    ui::setEmptyText(m_price, QStringLiteral("0,00"));
+    auto* cmd = new ui::Commands(this);
     auto* save = new QPushButton(QStringLiteral("< GRAVA"), this);
     save->setObjectName(QStringLiteral("Command1"));
-    connect(save, &QPushButton::clicked, this, [this] { add(); });
+    save->setAutoDefault(false);
+    ui::setEnterStop(save);  // Enter after the price reaches "< GRAVA", and Enter there adds the service
+    cmd->wire(save, [this] { add(); });
     form->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO DO SERVIÇO:"), this), 0, 0);
     form->addWidget(m_description, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("VALOR:"), this), 1, 0);
@@ -60,7 +62,7 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addWidget(new QLabel(QStringLiteral("PARA EXCLUIR UM SERVIÇO DE UM DUPLO CLIQUE SOBRE O MESMO."), this));
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("SSCommand8"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(back, [this] { close(); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(back);
@@ -68,7 +70,10 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     m_price->setText(QStringLiteral("0,00"));
-    for (const Service& s : listServices()) appendRow(s.description, servicePriceText(s.price), s.code);
+    // A list that could not be read is said, never shown as no services.
+    const auto services = readServices();
+    if (ui::said(services, kCaption))
+        for (const Service& s : *services) appendRow(s.description, servicePriceText(s.price), s.code);
     ui::stripeGrid(m_grid);
     resize(560, 420);
     ui::centreOnShow(this);

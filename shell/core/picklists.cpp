@@ -19,14 +19,17 @@ bool isPaymentFormList(const QString& file)
 
 QString padPaymentForm(const QString& text) { return text.leftJustified(kPaymentFormWidth, ' ', false); }
 
-QStringList pickList(const QString& file)
+QStringList pickList(const QString& file) { return readPickList(file).value; }
+
+db::Read<QStringList> readPickList(const QString& file)
 {
     const QString c = columnOf(file);
     QStringList out;
-    auto rows = db::selectRows(file, QStringLiteral("SELECT %1 FROM %1 ORDER BY %1 COLLATE FOLD").arg(c));
-    if (!rows) return out;
+    QString error;
+    auto rows = db::selectRows(file, QStringLiteral("SELECT %1 FROM %1 ORDER BY %1 COLLATE FOLD").arg(c), {}, &error);
+    if (!rows) return db::Read<QStringList>::failure(error);
     for (const QVariantMap& r : *rows) out << db::text(r, c);
-    return out;
+    return db::Read<QStringList>::of(out);
 }
 
 ListOutcome addPickEntry(const QString& file, const QString& text)

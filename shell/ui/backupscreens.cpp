@@ -1,4 +1,5 @@
 #include "shell/ui/backupscreens.h"
+#include "common/ui/commands.h"
 #include "common/ui/screens.h"
 #include "shell/ui/program.h"
 #include "shell/core/backup.h"
@@ -48,8 +49,8 @@ AUTO::AUTO(QWidget* parent) : QWidget(parent)
     buttons->addWidget(run);
     buttons->addWidget(back);
     lay->addLayout(buttons);
-    connect(run, &QPushButton::clicked, this, &AUTO::runBackup);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::commandsOf(this).wire(run, [this] { runBackup(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -121,8 +122,8 @@ avisabac::avisabac(QWidget* parent) : QDialog(parent)
     buttons->addWidget(save);
     buttons->addWidget(back);
     lay->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &avisabac::saveReminder);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    ui::commandsOf(this).wire(save, [this] { saveReminder(); });
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     ui::installFieldBehaviour(this);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/ui/companyscreens.h"
+#include "common/ui/commands.h"
 #include "common/ui/screens.h"
 #include "shell/ui/program.h"
 #include "shell/core/company.h"
@@ -39,8 +40,8 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     lay->setMenuBar(bar);
-    bar->addAction(QStringLiteral("Grava"), this, &CADEMPE::save);
-    bar->addAction(QStringLiteral("Volta"), this, &QWidget::close);
+    ui::commandsOf(this).wire(bar->addAction(QStringLiteral("Grava")), [this] { save(); });
+    ui::commandsOf(this).wire(bar->addAction(QStringLiteral("Volta")), [this] { close(); });
 
     auto* form = new QFormLayout;
     auto add = [&](const QString& name, const QString& label) {
@@ -99,8 +100,8 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
     buttons->addWidget(saveButton);
     buttons->addWidget(backButton);
     lay->addLayout(buttons);
-    connect(saveButton, &QPushButton::clicked, this, &CADEMPE::save);
-    connect(backButton, &QPushButton::clicked, this, &QWidget::close);
+    ui::commandsOf(this).wire(saveButton, [this] { save(); });
+    ui::commandsOf(this).wire(backButton, [this] { close(); });
 
     QString error;
     const Company c = company(&error);
@@ -205,8 +206,8 @@ dolar::dolar(QWidget* parent) : QWidget(parent)
     buttons->addWidget(ok);
     buttons->addWidget(back);
     lay->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &dolar::confirm);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::commandsOf(this).wire(ok, [this] { confirm(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
 
     QString error;
     const QString stored = exchangeRateText(&error);

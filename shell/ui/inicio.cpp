@@ -1,4 +1,5 @@
 #include "shell/ui/inicio.h"
+#include "common/ui/commands.h"
 #include "common/ui/leaving.h"
 #include "shell/ui/program.h"
 #include "shell/core/backup.h"
@@ -107,7 +108,7 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     m_user->setObjectName(QStringLiteral("nomeuse"));
     ll->addWidget(m_user, 1);
     lay->addWidget(login);
-    connect(m_logar, &QPushButton::clicked, this, &INICIO::login);
+    ui::commandsOf(this).wire(m_logar, [this] { this->login(); });
 
     auto* info = new QHBoxLayout;
     info->addWidget(new QLabel(QStringLiteral("Contas a pagar"), this));
@@ -154,14 +155,8 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     m_grid->hide();
 
     // The window sees the keys before its fields (key preview).
-    for (int k : kKeys) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, k] { moduleKey(k); });
-    }
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, this, &INICIO::fefe);
+    for (int k : kKeys) ui::commandsOf(this).key(QKeySequence(k), [this, k] { moduleKey(k); });
+    ui::commandsOf(this).key(QKeySequence(Qt::Key_Escape), [this] { fefe(); });
 
     ui::installFieldBehaviour(this);
 

@@ -1,4 +1,5 @@
 #include "shell/ui/menus.h"
+#include "common/ui/commands.h"
 #include "shell/ui/program.h"
 #include "shell/core/manual.h"
 #include "shell/core/session.h"
@@ -28,13 +29,13 @@ MenuScreen::MenuScreen(const QString& caption, const QList<MenuItem>& items, QWi
         b->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), b->font().pointSize()));
         lay->addWidget(b);
         if (!item.visible) b->hide();
-        connect(b, &QPushButton::clicked, this, [this, item] { run(item); });
+        ui::commandsOf(this).wire(b, [this, item] { run(item); });
     }
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("Command5"));
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     close->setToolTip(QStringLiteral("Volta"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    ui::commandsOf(this).wire(close, [this] { this->close(); });
     lay->addWidget(close, 0, Qt::AlignRight);
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);

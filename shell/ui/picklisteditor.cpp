@@ -1,4 +1,7 @@
 #include "shell/ui/picklisteditor.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
+#include "common/ui/fields.h"
 #include "common/ui/screens.h"
 #include "shell/core/picklists.h"
 #include "shell/core/picklists_edit.h"
@@ -84,9 +87,12 @@ PickListEditor::PickListEditor(const QString& editor, QWidget* parent) : QWidget
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
-    connect(addButton, &QPushButton::clicked, this, &PickListEditor::add);
-    connect(delButton, &QPushButton::clicked, this, &PickListEditor::remove);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    // Enter after the typed option reaches "Inclui", and Enter there adds it.
+    ui::setEnterStop(addButton);
+    auto* cmd = new ui::Commands(this);
+    cmd->wire(addButton, [this] { add(); });
+    cmd->wire(delButton, [this] { remove(); });
+    cmd->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     if (editor == QLatin1String("C5")) ui::centreOnShow(this);
 }
@@ -111,7 +117,11 @@ void PickListEditor::load()
     const QString file = listFile();
     const QString typed = m_box->currentText();
     m_box->clear();
-    if (!file.isEmpty()) m_box->addItems(pickList(file));
+    if (!file.isEmpty()) {
+        // A list that could not be read is said, never shown as an empty list.
+        const auto entries = readPickList(file);
+        if (ui::said(entries, windowTitle())) m_box->addItems(*entries);
+    }
     m_box->setCurrentIndex(-1);
     m_box->setEditText(typed);
     // The opening screen set the hourglass before showing the editor; the list is in now.

@@ -1,4 +1,5 @@
 #include "shell/ui/repara.h"
+#include "common/ui/commands.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -62,10 +63,10 @@ REPARA::REPARA(QWidget* parent) : QWidget(parent)
     m_listed = repair::databaseFiles();
     m_files->addItems(m_listed);
 
-    connect(repair, &QPushButton::clicked, this, &REPARA::repairAll);
-    connect(repairAction, &QAction::triggered, this, &REPARA::repairAll);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    connect(backAction, &QAction::triggered, this, &QWidget::close);
+    ui::commandsOf(this).wire(repair, [this] { repairAll(); });
+    ui::commandsOf(this).wire(repairAction, [this] { repairAll(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(backAction, [this] { close(); });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { repairSelected(); });
     resize(520, 420);
     ui::installFieldBehaviour(this);

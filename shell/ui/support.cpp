@@ -1,4 +1,5 @@
 #include "common/datafolder.h"
+#include "common/ui/commands.h"
 #include "shell/ui/support.h"
 #include "common/ui/screens.h"
 
@@ -42,7 +43,7 @@ msn::msn(QWidget* parent) : QWidget(parent)
     go->setIconSize(QSize(48, 48));
     go->setToolTip(QStringLiteral("Suporte On-Line"));
     lay->addWidget(go, 0, Qt::AlignHCenter);
-    connect(go, &QPushButton::clicked, this, &msn::openSupportPage);
+    ui::commandsOf(this).wire(go, [this] { openSupportPage(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }

@@ -1,4 +1,6 @@
 #include "shell/ui/uso.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "common/ui/leaving.h"
 #include "shell/core/users.h"
@@ -44,11 +46,12 @@ uso::uso(QWidget* parent) : QWidget(parent)
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     lay->setMenuBar(bar);
-    bar->addAction(QStringLiteral("Grava"), this, [this] { save(false); });
-    bar->addAction(QStringLiteral("Limpa"), this, &uso::clear);
-    bar->addAction(QStringLiteral("Altera"), this, [this] { save(true); });
-    bar->addAction(QStringLiteral("Apaga"), this, &uso::remove);
-    bar->addAction(QStringLiteral("Volta"), this, &QWidget::close);
+    auto* cmd = new ui::Commands(this);
+    cmd->wire(bar->addAction(QStringLiteral("Grava")), [this] { save(false); });
+    cmd->wire(bar->addAction(QStringLiteral("Limpa")), [this] { clear(); });
+    cmd->wire(bar->addAction(QStringLiteral("Altera")), [this] { save(true); });
+    cmd->wire(bar->addAction(QStringLiteral("Apaga")), [this] { remove(); });
+    cmd->wire(bar->addAction(QStringLiteral("Volta")), [this] { close(); });
 
     auto* form = new QFormLayout;
     auto* nameRow = new QHBoxLayout;
@@ -98,13 +101,13 @@ uso::uso(QWidget* parent) : QWidget(parent)
     auto* backButton = pictureButton(this, QStringLiteral("Command7"), QStyle::SP_DialogCloseButton, QStringLiteral("Volta"));
     for (QPushButton* b : {saveButton, changeButton, clearButton, deleteButton, backButton}) buttons->addWidget(b);
     lay->addLayout(buttons);
-    connect(consultButton, &QPushButton::clicked, this, &uso::consult);
-    connect(all, &QPushButton::clicked, this, &uso::grantAll);
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(false); });
-    connect(changeButton, &QPushButton::clicked, this, [this] { save(true); });
-    connect(clearButton, &QPushButton::clicked, this, &uso::clear);
-    connect(deleteButton, &QPushButton::clicked, this, &uso::remove);
-    connect(backButton, &QPushButton::clicked, this, &QWidget::close);
+    cmd->wire(consultButton, [this] { consult(); });
+    cmd->wire(all, [this] { grantAll(); });
+    cmd->wire(saveButton, [this] { save(false); });
+    cmd->wire(changeButton, [this] { save(true); });
+    cmd->wire(clearButton, [this] { clear(); });
+    cmd->wire(deleteButton, [this] { remove(); });
+    cmd->wire(backButton, [this] { close(); });
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString& t) {
         // Typing replaces the kept password; what was typed around the mark is the new one.
         m_keptHash.clear();
@@ -113,6 +116,8 @@ uso::uso(QWidget* parent) : QWidget(parent)
 
     QString error;
     m_name->addItems(employeeNames(&error));
+    // A list that could not be read is said, not shown as no employees.
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_name->setCurrentIndex(-1);
     m_name->setEditText(QString());
     fillGrid(openingLines());
@@ -253,6 +258,7 @@ void uso::clear()
     fillGrid(clearLines());
     QString error;
     m_name->addItems(storedUserNames(&error));
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_name->setCurrentIndex(-1);
     m_name->setEditText(QString());
     m_name->setFocus();

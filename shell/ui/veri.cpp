@@ -1,4 +1,5 @@
 #include "shell/ui/veri.h"
+#include "common/ui/commands.h"
 #include "shell/core/backup.h"
 #include "common/datafolder.h"
 #include "shell/core/users.h"
@@ -154,8 +155,8 @@ PrimeiroUsuario::PrimeiroUsuario(QWidget* parent) : QDialog(parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     lay->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &PrimeiroUsuario::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::commandsOf(this).wire(ok, [this] { save(); });
+    ui::commandsOf(this).wire(cancel, [this] { reject(); });
     ui::installFieldBehaviour(this);
 }
 

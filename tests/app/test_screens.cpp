@@ -1,10 +1,12 @@
-// Every registered screen: it fits a 1366x768 laptop, centres itself where it should, and every
+// Every registered screen: it fits a 1366x768 laptop (position and size), centres itself where it
+// should, Enter walks its fields, and every
 // screen name that a menu, the main window or a screen opens is registered or listed as not built.
 #include "app/screens.h"
 #include "shell/core/session.h"
 #include "shell/ui/menus.h"
 #include "common/testing/screens.h"
 #include "common/ui/screens.h"
+#include "common/ui/fields.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -28,6 +31,24 @@ constexpr int kMaxHeight = 690;
 const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimporta", "uso", "CADEMPE",
                               "C5", "AUTO", "msn", "SUPORTE", "Cadastro", "importa2", "FORNE", "TRANS",
                               "SALACAD", "SERVI", "ESTOQUE"};
+
+// Screens not yet moved onto the screen toolkit, with the check each one still fails ("position":
+// the window's frame is not wholly inside 1366x768; "enter": Enter from the first field does not
+// reach every input field in order, or lands on a tab bar or a button). ONE list: whoever moves a
+// screen takes its lines out and makes the checks pass.
+const QList<QPair<QString, QString>> kNotYetOnToolkit = {
+    {"EXTRATO", "position"},
+    {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"ETIQUE", "enter"}, {"ESTOQUE", "enter"}, {"Impecx", "enter"},
+    {"OSFE", "enter"}, {"TABEMAL", "enter"}, {"VENDAS", "enter"},
+    // Of the registries and the shell, still to mend: check boxes, contact entry and hint line
+    // left out of the Enter walk.
+    {"CADEMPE", "enter"}, {"Cadastro", "enter"}, {"FORNE", "enter"},
+};
+
+bool notYetOnToolkit(const QString& screen, const QString& check)
+{
+    return kNotYetOnToolkit.contains(qMakePair(screen, check));
+}
 
 bool known(const QString& name) { return ui::hasScreen(name) || ui::isNotBuilt(name); }
 
@@ -253,6 +274,13 @@ private slots:
         const QSize size = w->size();
         QVERIFY2(size.width() <= kMaxWidth && size.height() <= kMaxHeight,
                  qPrintable(QStringLiteral("%1 opens at %2 x %3").arg(name).arg(size.width()).arg(size.height())));
+        // Wholly on the laptop's screen: the position as well as the size.
+        const QRect laptop(0, 0, 1366, 768);
+        const QRect frame0 = w->frameGeometry();
+        if (!notYetOnToolkit(name, QStringLiteral("position")))
+            QVERIFY2(laptop.contains(frame0),
+                     qPrintable(QStringLiteral("%1 opens at %2,%3 size %4 x %5").arg(name).arg(frame0.x()).arg(frame0.y())
+                                    .arg(frame0.width()).arg(frame0.height())));
         if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
             w->grab().save(QStringLiteral("%1/screen-%2.png").arg(qEnvironmentVariable("OTICA_SHOT"), name));
         const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
@@ -268,6 +296,51 @@ private slots:
                      qPrintable(QStringLiteral("%1 at %2,%3 size %4 x %5").arg(name).arg(frame.x()).arg(frame.y())
                                     .arg(frame.width()).arg(frame.height())));
         }
+    }
+
+    // Enter from the first field reaches every input field of the page shown, each once, never
+    // stopping on a tab bar or a button the screen does not name.
+    void enterWalksEveryField_data() { everyScreenFits_data(); }
+    void enterWalksEveryField()
+    {
+        QFETCH(QString, name);
+        if (notYetOnToolkit(name, QStringLiteral("enter"))) QSKIP("not yet on the toolkit");
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w(ui::createScreen(name));
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        testing::settle();
+        const QList<QWidget*> fields = testing::inputFields(w.get());
+        if (fields.isEmpty()) return;
+        // The first field: where the screen puts the focus, else the first of the focus chain.
+        QWidget* first = QApplication::focusWidget();
+        if (!fields.contains(first)) {
+            first = nullptr;
+            for (QWidget* c = w->nextInFocusChain(); c && c != w.get(); c = c->nextInFocusChain())
+                if (fields.contains(c)) {
+                    first = c;
+                    break;
+                }
+        }
+        QVERIFY(first);
+        first->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        const QList<QWidget*> walked = testing::enterWalk(w.get(), int(fields.size()) * 2 + 4);
+        QStringList path;
+        for (QWidget* x : walked) path << QStringLiteral("%1(%2)").arg(x->objectName(), QString::fromLatin1(x->metaObject()->className()));
+        for (QWidget* x : walked) {
+            QVERIFY2(!qobject_cast<QTabBar*>(x), qPrintable(name + QStringLiteral(": Enter stops on a tab bar: ") + path.join(' ')));
+            if (qobject_cast<QAbstractButton*>(x) && !x->inherits("QCheckBox") && !x->inherits("QRadioButton"))
+                QVERIFY2(ui::isEnterStop(x), qPrintable(name + QStringLiteral(": Enter stops on a button: ") + path.join(' ')));
+        }
+        QStringList missing;
+        for (QWidget* f : testing::inputFields(w.get()))
+            if (!walked.contains(f)) missing << f->objectName();
+        QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": Enter never reaches ") + missing.join(' ') +
+                                               QStringLiteral("; it walks ") + path.join(' ')));
     }
 };
 

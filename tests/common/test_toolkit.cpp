@@ -270,12 +270,14 @@ private slots:
         testing::settle();
         testing::typeText(d5, "1a2.5,7");  // a letter refused, "." becomes ",", a second comma refused
         QCOMPARE(d5->text(), QStringLiteral("12,57"));
-        // A selected comma is about to be replaced, so a comma may be typed over it.
+        // One way for a selection: a comma is refused while the box holds one, even selected.
         d5->selectAll();
-        testing::typeText(d5, ",5");
-        QCOMPARE(d5->text(), QStringLiteral(",5"));
+        testing::typeText(d5, ",");
+        QCOMPARE(d5->text(), QStringLiteral("12,57"));
+        testing::typeText(d5, "5");
+        QCOMPARE(d5->text(), QStringLiteral("5"));
         testing::pressEnter(d5);
-        QCOMPARE(d5->text(), QStringLiteral("0,50"));
+        QCOMPARE(d5->text(), QStringLiteral("5,00"));
         d5->setFocus();
         testing::settle();
         d5->clear();

@@ -172,10 +172,10 @@ private slots:
         fill(s.get(), "NN", "1");
         prompter->clear();
         click(s.get(), "Command21");  // no sales, orders or accounts yet: empty grids, no message
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY2(prompter->shown.isEmpty(), qPrintable(prompter->messages().join(" | ")));
         QCOMPARE(child<QTableWidget>(s.get(), "Grid12")->rowCount(), 0);
         click(s.get(), "Command11");  // unanswered: No
-        QCOMPARE(prompter->last(), QString("Deseja realmente excluir este cadastro?"));
+        QCOMPARE(prompter->last(), QString("Deseja realmente excluir este cadastro (0001 - Carla)?"));
         QCOMPARE(customerCount(), 1);
         prompter->answer(ui::Answer::Yes);
         click(s.get(), "Command11");
@@ -184,12 +184,14 @@ private slots:
         QCOMPARE(textOf(s.get(), "NN"), QString());
         QCOMPARE(textOf(s.get(), "A1"), QString());
 
-        // The menu entry deletes the code typed without leaving its box: "1" is customer "0001".
+        // The menu entry on a code typed without leaving its box loads it first: "1" is customer "0001",
+        // and the question names her.
         addCustomer("Dora");
         child<QLineEdit>(s.get(), "NN")->setText("1");
         prompter->answer(ui::Answer::Yes);
         for (QAction* a : s->findChild<QMenuBar*>()->actions())
             if (a->text() == "Apaga ") a->trigger();
+        QVERIFY(prompter->messages().contains("Deseja realmente excluir este cadastro (0001 - Dora)?"));
         QCOMPARE(prompter->last(), QString("Exclusão realizada com sucesso."));
         QCOMPARE(customerCount(), 0);
     }

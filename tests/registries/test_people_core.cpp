@@ -64,14 +64,19 @@ private slots:
         const auto first = saveCompany(supplierTable(), company("Lentes Brasil"),
                                        {{"João", "joao@x.com", "05/12"}, {"Ana", "", ""}});
         QVERIFY2(first.result.ok, qPrintable(first.result.message));
-        QCOMPARE(first.code, QString("000001"));
-        // Saving again under the same code edits the row and replaces the contacts.
-        auto again = company("Lentes Brasil Ltda", first.code);
-        const auto second = saveCompany(supplierTable(), again, {{"Ana", "ana@x.com", ""}});
-        QVERIFY(second.result.ok);
-        QCOMPARE(second.code, first.code);
+        QCOMPARE(first.key, QString("000001"));
+        // Saving the loaded company again edits the row and replaces the contacts.
+        const auto doc = readCompany(supplierTable(), first.key);
+        QVERIFY(doc.ok() && doc.value);
+        QCOMPARE(doc.value->contacts.size(), 2);
+        auto again = company("Lentes Brasil Ltda", first.key);
+        const auto second = saveCompany(supplierTable(), again, {{"Ana", "ana@x.com", ""}}, &doc.value->snapshot);
+        QVERIFY(second.ok());
+        QCOMPARE(second.key, first.key);
         QCOMPARE(countCompanies(supplierTable()), 1);
-        QCOMPARE(contactsOf(first.code), (QList<Contact>{{"Ana", "ana@x.com", ""}}));
+        QCOMPARE(contactsOf(first.key), (QList<Contact>{{"Ana", "ana@x.com", ""}}));
+        // The same code typed as a new company, not loaded: asked, never written over unread.
+        QCOMPARE(saveCompany(supplierTable(), company("Outra", first.key)).stale, db::Stale::Changed);
         const auto loaded = companyByCode(supplierTable(), "000001");
         QVERIFY(loaded);
         QCOMPARE(loaded->value("A2"), QString("Lentes Brasil Ltda"));
@@ -79,7 +84,7 @@ private slots:
         // Stored as ISO text, so periods compare right.
         QCOMPARE(db::selectText(kSupplierFile, "SELECT A4 FROM CLI"), QString("2024-03-15"));
 
-        QVERIFY(deleteCompany(supplierTable(), first.code).ok);
+        QVERIFY(deleteCompany(supplierTable(), readCompany(supplierTable(), first.key).value->snapshot).ok());
         QCOMPARE(countCompanies(supplierTable()), 0);
         QCOMPARE(rowsOf(kContactFile, "SELECT COUNT(*) FROM CLI"), 0);
     }
@@ -88,9 +93,9 @@ private slots:
     {
         testing::ProgramFolder folder;
         QVERIFY(saveCompany(supplierTable(), company("A", "000099")).result.ok);
-        QCOMPARE(saveCompany(supplierTable(), company("B")).code, QString("000100"));
+        QCOMPARE(saveCompany(supplierTable(), company("B")).key, QString("000100"));
         // A code saved without leaving its box is padded as leaving would.
-        QCOMPARE(saveCompany(supplierTable(), company("E", "15")).code, QString("000015"));
+        QCOMPARE(saveCompany(supplierTable(), company("E", "15")).key, QString("000015"));
         QVERIFY(companyByCode(supplierTable(), "000015"));
         QVERIFY(saveCompany(carrierTable(), company("C", "999999")).result.ok);
         const auto full = saveCompany(carrierTable(), company("D"));
@@ -197,7 +202,7 @@ private slots:
         QVERIFY(saveEmployee(e, true).result.ok);
         e["X10"] = "";
         e["X9"] = "";
-        QVERIFY(saveEmployee(e).result.ok);
+        QVERIFY(saveEmployee(e, false, &readEmployee("0001").value->snapshot).ok());
         const auto loaded = employeeByCode("0001");
         QVERIFY(loaded);
         QCOMPARE(loaded->value("X10"), QString("02/01/2020"));
@@ -230,7 +235,7 @@ private slots:
         e["X11"] = typed;
         const auto r = saveEmployee(e);
         QVERIFY2(r.result.ok, qPrintable(r.result.message));
-        QCOMPARE(r.code, QString("0007"));
+        QCOMPARE(r.key, QString("0007"));
         QCOMPARE(db::selectText(kEmployeeFile, "SELECT typeof(X11) FROM SALA"), QString("integer"));
         QCOMPARE(db::selectText(kEmployeeFile, "SELECT X11 FROM SALA").toLongLong(), stored);
         QCOMPARE(employeeByCode("0007")->value("X11"), loaded);
@@ -260,7 +265,7 @@ private slots:
         b["X2"] = "Esta estação";
         const auto r = saveEmployee(b, true);
         QVERIFY(r.result.ok);
-        QCOMPARE(r.code, QString("0002"));
+        QCOMPARE(r.key, QString("0002"));
         QCOMPARE(employeeByCode("0001")->value("X2"), QString("Outra estação"));
     }
 
@@ -274,7 +279,7 @@ private slots:
         QCOMPARE(nextEmployeeCode(), QString("0100"));
         e["X2"] = "";
         QCOMPARE(saveEmployee(e).result.message, kEmployeeNameRequired);
-        QVERIFY(deleteEmployee("0099").ok);
+        QVERIFY(deleteEmployee(readEmployee("0099").value->snapshot).ok());
         QVERIFY(!employeeByCode("0099"));
     }
 
@@ -292,9 +297,11 @@ private slots:
     {
         QFETCH(QString, registry);
         testing::ProgramFolder folder;
-        QString file, sqlTouch, sqlRead, typedField;
-        std::function<bool(bool)> save;  // overwrite -> changedMeanwhile
+        QString file, sqlTouch, sqlRead, sqlDelete, typedField;
+        std::function<db::Stale(bool)> save;  // overwrite -> why nothing was written (No: written)
+        std::function<void()> reload;         // the screen loads the row again after its save
         QMap<QString, QString> loaded, typed;
+        db::Snapshot snapshot;
         if (registry == "customer") {
             CustomerForm f{{"A1", "Maria"}, {"A4", "1111"}};
             QVERIFY(saveCustomer(f, "Ótica").result.ok);
@@ -304,58 +311,77 @@ private slots:
             typed["A5"] = "2222";
             file = kCustomerFile;
             sqlTouch = "UPDATE CADA SET A4 = '9999' WHERE CODIGO = '0001'";
+            sqlDelete = "DELETE FROM CADA";
             sqlRead = "SELECT A4 || '/' || COALESCE(A5, '') FROM CADA WHERE CODIGO = '0001'";
             save = [&](bool over) {
-                const auto o = saveCustomer(typed, "Ótica", over ? nullptr : &loaded, over);
-                return o.changedMeanwhile && !o.result.ok;
+                const auto o = saveCustomer(typed, "Ótica", &loaded, over);
+                return o.deletedMeanwhile ? db::Stale::Deleted : o.changedMeanwhile ? db::Stale::Changed : db::Stale::No;
             };
+            reload = [&] { loaded = customerFormFromRow(*customerByCode("0001")); };
         } else if (registry == "carrier") {
             QVERIFY(saveCompany(carrierTable(), {{"A2", "Rápido"}, {"A5", "1111"}}).result.ok);
-            loaded = *companyByCode(carrierTable(), "000001");
+            reload = [&] {
+                const auto d = readCompany(carrierTable(), "000001");
+                QVERIFY(d.ok() && d.value);
+                snapshot = d.value->snapshot;
+                loaded = d.value->record;
+            };
+            reload();
             typed = loaded;
             typedField = "A6";
             typed["A6"] = "2222";
             file = carrierTable().file;
             sqlTouch = "UPDATE CLI SET A5 = '9999' WHERE A1 = '000001'";
+            sqlDelete = "DELETE FROM CLI";
             sqlRead = "SELECT A5 || '/' || COALESCE(A6, '') FROM CLI WHERE A1 = '000001'";
-            save = [&](bool over) {
-                const auto o = saveCompany(carrierTable(), typed, {}, over ? nullptr : &loaded, over);
-                return o.changedMeanwhile && !o.result.ok;
-            };
+            save = [&](bool over) { return saveCompany(carrierTable(), typed, {}, &snapshot, over).stale; };
         } else {
             QVERIFY(saveEmployee({{"X2", "Carlos"}, {"X3", "1111"}}).result.ok);
-            loaded = *employeeByCode("0001");
+            reload = [&] {
+                const auto d = readEmployee("0001");
+                QVERIFY(d.ok() && d.value);
+                snapshot = d.value->snapshot;
+                loaded = d.value->record;
+            };
+            reload();
             typed = loaded;
             typedField = "X4";
             typed["X4"] = "2222";
             file = kEmployeeFile;
             sqlTouch = "UPDATE SALA SET X3 = '9999' WHERE X1 = '0001'";
+            sqlDelete = "DELETE FROM SALA";
             sqlRead = "SELECT X3 || '/' || COALESCE(X4, '') FROM SALA WHERE X1 = '0001'";
-            save = [&](bool over) {
-                const auto o = saveEmployee(typed, false, over ? nullptr : &loaded, over);
-                return o.changedMeanwhile && !o.result.ok;
-            };
+            save = [&](bool over) { return saveEmployee(typed, false, &snapshot, over).stale; };
         }
+        const auto otherStation = [&](const QString& sql) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
+                other.setDatabaseName(datafolder::dbPath(file));
+                QVERIFY(other.open());
+                QVERIFY(db::registerFunctions(other));  // the folding collation of the name indexes
+                QSqlQuery touch(other);
+                QVERIFY2(touch.exec(sql), qPrintable(touch.lastError().text()));
+                touch.finish();
+                other.close();
+            }
+            QSqlDatabase::removeDatabase("station2");
+        };
         // Untouched since loading: no question.
-        QVERIFY(!save(false));
+        QCOMPARE(save(false), db::Stale::No);
         QCOMPARE(db::selectText(file, sqlRead), QString("1111/2222"));
-        loaded = typed;
+        reload();
         typed[typedField] = "3333";
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
-            other.setDatabaseName(datafolder::dbPath(file));
-            QVERIFY(other.open());
-            QVERIFY(db::registerFunctions(other));  // the folding collation of the name indexes
-            QSqlQuery touch(other);
-            QVERIFY2(touch.exec(sqlTouch), qPrintable(touch.lastError().text()));
-            touch.finish();
-            other.close();
-        }
-        QSqlDatabase::removeDatabase("station2");
-        QVERIFY(save(false));
+        otherStation(sqlTouch);
+        QCOMPARE(save(false), db::Stale::Changed);
         QCOMPARE(db::selectText(file, sqlRead), QString("9999/2222"));
-        QVERIFY(!save(true));
+        QCOMPARE(save(true), db::Stale::No);
         QCOMPARE(db::selectText(file, sqlRead), QString("1111/3333"));
+        // Deleted at another station: never stored again, even when told to write over.
+        reload();
+        otherStation(sqlDelete);
+        QCOMPARE(save(false), db::Stale::Deleted);
+        QCOMPARE(save(true), db::Stale::Deleted);
+        QCOMPARE(db::selectText(file, sqlRead), QString());
     }
 
     void writesUnderAnotherStationsLockFail()
@@ -364,6 +390,7 @@ private slots:
         db::setBusyTimeout(100);  // before any connection of this folder is opened
         QVERIFY(saveCompany(supplierTable(), company("Alfa"), {{"Ana", "", ""}}).result.ok);
         QVERIFY(addService("Montagem", "45").result.ok);
+        const db::Snapshot alfa = readCompany(supplierTable(), "000001").value->snapshot;
         QList<QSqlDatabase> locks;
         for (const QString& file : {kSupplierFile, kEmployeeFile, kServiceFile}) {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-" + file);
@@ -372,7 +399,7 @@ private slots:
             QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
             locks << other;
         }
-        const db::Result del = deleteCompany(supplierTable(), "000001");
+        const db::Result del = deleteCompany(supplierTable(), alfa).result;
         EmployeeRecord e;
         e["X2"] = "Carlos";
         const auto emp = saveEmployee(e);

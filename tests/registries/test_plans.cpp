@@ -53,20 +53,24 @@ private slots:
                                {"D9", QString::fromUtf8("JOSÉ DA SILVA %1").arg(i % 300)}, {"BX", "A"}};
         }));
         CustomerForm existing;
-        CompanyRecord supplier;
-        EmployeeRecord employee;
+        CompanyDocument supplier;
+        EmployeeDocument employee;
         const QList<PlanStep> steps{
             {"cliente por código", PlanStep::Keyed, [&] { existing = customerFormFromRow(*customerByCode("0010")); }},
             {"cliente por campo", PlanStep::Keyed, [] {
                  for (const char* f : {"A1", "A2", "A4", "A5", "A23", "A24", "A25", "A27"}) customerByField(f, "x");
              }},
-            {"gravação de cliente existente", PlanStep::Keyed, [&] { QVERIFY(saveCustomer(existing, "OTICA").result.ok); }},
+            {"gravação de cliente existente", PlanStep::Keyed, [&] { QVERIFY(saveCustomer(existing, "OTICA", &existing).result.ok); }},
             {"gravação de cliente novo", PlanStep::Keyed, [&] {
                  CustomerForm f = existing;
                  f["CODIGO"] = QString();
                  QVERIFY(saveCustomer(f, "OTICA").result.ok);
              }},
-            {"exclusão de cliente", PlanStep::Keyed, [] { bool gone = false; QVERIFY(deleteCustomer("0011", &gone).ok); }},
+            {"exclusão de cliente", PlanStep::Keyed, [] {
+                 bool gone = false;
+                 QVERIFY(deleteCustomer("0011", &gone).ok);
+                 QVERIFY(deleteLoadedCustomer(customerFormFromRow(*customerByCode("0012"))).ok());
+             }},
             {"consulta de clientes por região, vendedor, classe e profissão", PlanStep::Keyed, [] {
                  for (const QString& kind : customerQueryKinds())
                      if (kind != customerQueryKinds().constLast()) customerQuery(kind, "CENTRO");
@@ -102,31 +106,35 @@ private slots:
                  f(&page->last(), 50, nullptr);
              }},
             {"histórico do cliente", PlanStep::Keyed, [] {
-                 QVERIFY(!customerHistory(QString::fromUtf8("josé da silva 12")).finance.isEmpty());
+                 QVERIFY(!readCustomerHistory(QString::fromUtf8("josé da silva 12"))->finance.isEmpty());
              }},
             {"funcionário por código e nome", PlanStep::Keyed, [&] {
-                 employee = *employeeByCode("0010");
+                 employee = *readEmployee("0010").value;
+                 readEmployeeByName("vendedor 12");
+                 employeeByCode("0010");
                  employeeByName("vendedor 12");
              }},
             {"gravação e exclusão de funcionário", PlanStep::Keyed, [&] {
-                 QVERIFY(saveEmployee(employee).result.ok);
-                 QVERIFY(deleteEmployee("0012").ok);
+                 QVERIFY(saveEmployee(employee.record, false, &employee.snapshot).ok());
+                 QVERIFY(deleteEmployee(readEmployee("0012").value->snapshot).ok());
              }},
             {"código proposto de funcionário", PlanStep::Keyed, [] { nextEmployeeCode(); }},
             {"fornecedor por código e nome, contatos", PlanStep::Keyed, [&] {
-                 supplier = *companyByCode(supplierTable(), "000010");
+                 supplier = *readCompany(supplierTable(), "000010").value;
+                 readCompanyByName(supplierTable(), "fornecedor 12");
+                 companyByCode(supplierTable(), "000010");
                  companyByName(supplierTable(), "fornecedor 12");
                  contactsOf("000010");
              }},
             {"gravação de fornecedor existente e novo", PlanStep::Keyed, [&] {
-                 QVERIFY(saveCompany(supplierTable(), supplier, contactsOf("000010")).result.ok);
-                 CompanyRecord fresh = supplier;
+                 QVERIFY(saveCompany(supplierTable(), supplier.record, supplier.contacts, &supplier.snapshot).ok());
+                 CompanyRecord fresh = supplier.record;
                  fresh["A1"] = QString();
                  QVERIFY(saveCompany(supplierTable(), fresh).result.ok);
              }},
             {"exclusão de fornecedor e transportadora", PlanStep::Keyed, [] {
-                 QVERIFY(deleteCompany(supplierTable(), "000013").ok);
-                 QVERIFY(deleteCompany(carrierTable(), "000013").ok);
+                 QVERIFY(deleteCompany(supplierTable(), readCompany(supplierTable(), "000013").value->snapshot).ok());
+                 QVERIFY(deleteCompany(carrierTable(), readCompany(carrierTable(), "000013").value->snapshot).ok());
              }},
             {"serviço novo e exclusão", PlanStep::Keyed, [] {
                  QVERIFY(addService("LIMPEZA", "10,00").result.ok);

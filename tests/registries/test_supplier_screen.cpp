@@ -105,7 +105,8 @@ private slots:
         // Delete, confirmed: the supplier and its contacts go, the screen starts anew.
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command2");
-        QVERIFY(prompts->messages().contains("Confirma exclusão?"));
+        // The question names the supplier deleted.
+        QVERIFY(prompts->messages().filter("Confirma exclusão de 000001 - ").size() == 1);
         QVERIFY(!companyByCode(supplierTable(), "000001"));
         QCOMPARE(db::selectText(kContactFile, "SELECT COUNT(*) FROM CLI").toInt(), 0);
         QVERIFY(textOf(s.get(), "a2").isEmpty());
