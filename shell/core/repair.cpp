@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -309,12 +311,39 @@ QString recoverInto(const QString& damaged, const QString& target, QList<TableCo
         runSql(db, "ROLLBACK");
         return e;
     };
+    // Sums kept by triggers are derived from their tables' rows: they are refilled by the
+    // triggers as the readable rows are copied, so they agree with what was recovered.
+    QSet<QString> keptByTriggers;
+    static const QRegularExpression writesRe(QStringLiteral(R"(\b(?:INSERT\s+INTO|UPDATE)\s+"?(\w+))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const Entry& e : schema)
+        if (e.type == QLatin1String("trigger"))
+            for (auto it = writesRe.globalMatch(e.sql); it.hasNext();) keptByTriggers.insert(it.next().captured(1).toLower());
+    auto isTable = [&](const Entry& e) {
+        return e.type == QLatin1String("table") && !virtuals.contains(e.name) && !isShadow(e.name) &&
+               !e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+    };
+    for (const Entry& e : schema)
+        if (isTable(e) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+    // The search tables too, before the triggers that write them fire on the copied rows.
+    for (const Entry& e : schema)
+        if (virtuals.contains(e.name) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+    // The kept sums' own indexes too: their triggers add to a row found by its unique key.
+    static const QRegularExpression indexOnRe(QStringLiteral(R"(\bON\s+"?(\w+))"), QRegularExpression::CaseInsensitiveOption);
+    auto indexesKeptTable = [&](const Entry& e) {
+        return e.type == QLatin1String("index") && keptByTriggers.contains(indexOnRe.match(e.sql).captured(1).toLower());
+    };
+    for (const Entry& e : schema)
+        if (indexesKeptTable(e) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+    for (const Entry& e : schema)
+        if (e.type == QLatin1String("trigger") && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
     int tables = 0;
     for (const Entry& e : schema) {
-        if (e.type != QLatin1String("table") || virtuals.contains(e.name) || isShadow(e.name) ||
-            e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        if (!isTable(e)) continue;
+        if (keptByTriggers.contains(e.name.toLower())) {
+            ++tables;
             continue;
-        if (!runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+        }
         TableCount count{e.name};
         qint64 skipped = 0;
         if (!copyRows(src, db, e.name, &count, &skipped)) return fail(e.name);
@@ -322,7 +351,9 @@ QString recoverInto(const QString& damaged, const QString& target, QList<TableCo
         // passed over stand for them.
         const qint64 had = rowsByIndex(src, e.name);
         count.lost = had >= 0 ? std::max<qint64>(0, had - count.kept) : skipped;
-        if (count.kept || count.lost) counts->append(count);
+        // The numbering marks are the program's own bookkeeping: named only when a row was lost.
+        const bool bookkeeping = e.name.compare(QLatin1String("NUMERACAO"), Qt::CaseInsensitive) == 0;
+        if (count.lost || (count.kept && !bookkeeping)) counts->append(count);
         ++tables;
     }
     if (tables == 0) {
@@ -331,14 +362,14 @@ QString recoverInto(const QString& damaged, const QString& target, QList<TableCo
     }
     for (const Entry& e : schema) {
         if (!virtuals.contains(e.name)) continue;
-        if (!runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
         if (e.sql.contains(QLatin1String("fts5"), Qt::CaseInsensitive) &&
             !runSql(db, QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(e.name)).toUtf8().constData()))
             return fail(e.name);
     }
-    for (const QString& type : {QStringLiteral("index"), QStringLiteral("view"), QStringLiteral("trigger")})
+    for (const QString& type : {QStringLiteral("index"), QStringLiteral("view")})
         for (const Entry& e : schema)
-            if (e.type == type && !isShadow(e.name) && !runSql(db, e.sql.toUtf8().constData())) return fail(e.name);
+            if (e.type == type && !isShadow(e.name) && !indexesKeptTable(e) && !runSql(db, e.sql.toUtf8().constData()))
+                return fail(e.name);
     if (!runSql(db, "COMMIT")) return fail(QStringLiteral("gravação"));
     return {};
 }

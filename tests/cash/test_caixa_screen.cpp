@@ -246,7 +246,12 @@ private slots:
         emit grid->doubleClicked(grid->model()->index(0, 0));
         QCOMPARE(textOf(s.get(), "NN"), QString("0000001"));
         QVERIFY(deleteEntry("0000001"));
-        post(kDebit, "99,00");  // another station's entry, under the same number
+        post(kDebit, "99,00");  // another entry, then put under the same number (a restored copy)
+        {
+            db::Transaction tx(kCashFile);
+            QVERIFY(tx.exec("UPDATE Cada SET codigo = '0000001' WHERE codigo = '0000002'"));
+            QVERIFY(tx.commit());
+        }
         prompts->clear();
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command2");

@@ -111,7 +111,14 @@ private slots:
         QVERIFY(deleteEntry(mine.codigo));
         Entry theirs = entry(kCredit, "10,00");
         QVERIFY(postEntry(theirs));
-        QCOMPARE(theirs.codigo, mine.codigo);
+        // A number is never given twice by this program; a copy of the book restored or written
+        // by hand can still hold another entry under it.
+        {
+            db::Transaction tx(kCashFile);
+            QVERIFY(tx.exec("UPDATE Cada SET codigo = ? WHERE codigo = ?", {mine.codigo, theirs.codigo}));
+            QVERIFY(tx.commit());
+        }
+        theirs.codigo = mine.codigo;
         bool found = true;
         QVERIFY(deleteLoadedEntry(entrySnapshot(mine), &found));
         QVERIFY(!found);

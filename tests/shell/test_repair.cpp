@@ -240,6 +240,10 @@ private slots:
         QVERIFY2(lost > 0 && kept > 3000, qPrintable(QString("%1 %2").arg(kept).arg(lost)));
         QCOMPARE(kept + lost, qint64(3103));
         QCOMPARE(db::selectText("Caixa.Mdb", "SELECT COUNT(*) FROM Cada").toLongLong(), kept);
+        // The day sums the balances read agree with the entries recovered, not with the lost ones.
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT SUM(N) FROM Cada_Dia").toLongLong(), kept);
+        QCOMPARE(db::selectText("Caixa.Mdb", "SELECT SUM(A5) FROM Cada_Dia"),
+                 db::selectText("Caixa.Mdb", "SELECT SUM(A5) FROM Cada"));
         const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
         const QString said = QString("caixa.db: %1 lançamentos recuperados, %2 ilegíve%3; o original foi guardado como %4")
                                  .arg(pt.toString(kept), pt.toString(lost), lost == 1 ? "l" : "is", o.kept);
