@@ -109,6 +109,8 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     ll->addWidget(m_user, 1);
     lay->addWidget(login);
     ui::commandsOf(this).wire(m_logar, [this] { this->login(); });
+    // Enter in the password box goes on to "Logar" (leaving the box logs in), as Tab does.
+    ui::setEnterStop(m_logar);
 
     auto* info = new QHBoxLayout;
     info->addWidget(new QLabel(QStringLiteral("Contas a pagar"), this));
