@@ -1,0 +1,7 @@
+#include "orders/screens.h"
+
+namespace orders {
+
+void registerScreens() {}
+
+} // namespace orders
