@@ -200,6 +200,59 @@ std::optional<QList<KitRow>> kitRows(const QString& name, QString* error)
     return out;
 }
 
+std::optional<QStringList> kitNames(QString* error)
+{
+    const auto rows = db::selectRows(
+        kKitFile, QStringLiteral("SELECT DISTINCT NOME COLLATE FOLD AS NOME FROM KIT WHERE NOME <> '' ORDER BY NOME COLLATE FOLD"),
+        {}, error);
+    if (!rows) return std::nullopt;
+    QStringList out;
+    for (const QVariantMap& r : *rows) out << db::text(r, "NOME");
+    return out;
+}
+
+namespace {
+// Kit names after `after` (all from the first when null), at most count, as page rows.
+std::optional<QList<QStringList>> kitNamesPage(const QString* after, int count, QString* error)
+{
+    const QString sql = after ? QStringLiteral("SELECT DISTINCT NOME COLLATE FOLD AS NOME FROM KIT WHERE NOME > ? COLLATE FOLD "
+                                               "ORDER BY NOME COLLATE FOLD LIMIT ?")
+                              : QStringLiteral("SELECT DISTINCT NOME COLLATE FOLD AS NOME FROM KIT WHERE NOME <> '' "
+                                               "ORDER BY NOME COLLATE FOLD LIMIT ?");
+    const QVariantList params = after ? QVariantList{*after, count} : QVariantList{count};
+    const auto rows = db::selectRows(kKitFile, sql, params, error);
+    if (!rows) return std::nullopt;
+    QList<QStringList> out;
+    for (const QVariantMap& r : *rows) out << QStringList{db::text(r, "NOME"), QString(), kKitCode};
+    return out;
+}
+} // namespace
+
+std::optional<QList<QStringList>> descriptionsAndKitsPage(const QStringList* after, int count, QString* error)
+{
+    if (after && after->value(2) == kKitCode) {
+        const QString name = after->value(0);
+        return kitNamesPage(&name, count, error);
+    }
+    auto page = products::descriptionsPage(after, count, error);
+    if (!page || page->size() >= count) return page;
+    // The products are all listed: the kits follow.
+    auto kits = kitNamesPage(nullptr, count - int(page->size()), error);
+    if (!kits) return std::nullopt;
+    *page << *kits;
+    return page;
+}
+
+QString descriptionOrKitStartingWith(const QString& prefix)
+{
+    const QString product = products::descriptionStartingWith(prefix);
+    if (!product.isEmpty() || prefix.isEmpty()) return product;
+    const QString kit = db::selectText(
+        kKitFile, QStringLiteral("SELECT NOME FROM KIT WHERE NOME >= ? COLLATE FOLD ORDER BY NOME COLLATE FOLD LIMIT 1"),
+        {prefix});
+    return kit.startsWith(prefix, Qt::CaseInsensitive) ? kit : QString();
+}
+
 QString kitPrice(const QList<KitRow>& kit, const QString& rate)
 {
     const Money k4 = kit.isEmpty() ? Money() : kit.first().value.value_or(Money());

@@ -108,6 +108,14 @@ struct KitRow {
 };
 // The components of the kit of that name (letter case not counted), in stored order.
 std::optional<QList<KitRow>> kitRows(const QString& name, QString* error = nullptr);
+// The kit names (each once, by name; letter case not counted).
+std::optional<QStringList> kitNames(QString* error = nullptr);
+// The description box of a document's item line: pages of the product descriptions (as
+// products::descriptionsPage gives them) followed by the kit names (rows {name, "", "KIT"}).
+std::optional<QList<QStringList>> descriptionsAndKitsPage(const QStringList* after, int count,
+                                                          QString* error = nullptr);
+// Its type-ahead: the first description, else the first kit name, starting with the text.
+QString descriptionOrKitStartingWith(const QString& prefix);
 // P6 of a kit: the rate as shown times K4.
 QString kitPrice(const QList<KitRow>& kit, const QString& rate);
 

@@ -413,9 +413,9 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_seller->setEditText(QString());
     m_rate->setText(o.rate);
     ui::pagedCombo(m_description, ui::showingFailure([](const QStringList* after, int n, QString* e) {
-                       return products::descriptionsPage(after, n, e);
+                       return descriptionsAndKitsPage(after, n, e);
                    }),
-                   [](const QString& prefix) { return products::descriptionStartingWith(prefix); });
+                   [](const QString& prefix) { return descriptionOrKitStartingWith(prefix); });
     ui::pagedCombo(m_code, ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return products::codesPage(after, n, e);
                    }),

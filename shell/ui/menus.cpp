@@ -108,7 +108,9 @@ OPERA::OPERA(QWidget* parent)
                   {"Command15", "12> Lista de formas de pagamento", "Cadastro de formas de pgtos.", "PG"},
                   {"Command16", "13> Suporte on-line                    ", nullptr, "SUPORTE"},
                   {"Command17", "14> Consignação                          ", "Venda balcão", "CONSI", true},
-                  {"Command18", "15> Orçamento / Pedido - Ferramentas", "Venda balcão", "OSFE"}},
+                  {"Command18", "15> Orçamento / Pedido - Ferramentas", "Venda balcão", "OSFE"},
+                  {"Command19", "16> Pedido / Ordem de Compra        ", "Venda balcão", "Pedido"},
+                  {"Command20", "17> Orçamentos                             ", "Venda balcão", "ORCA"}},
                  parent)
 {
 }

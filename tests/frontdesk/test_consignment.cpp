@@ -369,6 +369,29 @@ private slots:
         QCOMPARE(consignmentClauses(), c);
         QCOMPARE(count(kConsignmentClausesFile, "A1"), 1);
     }
+
+    // The description list: every product, then each kit name once, by name, across pages.
+    void kitNamesFollowTheProducts()
+    {
+        testing::ProgramFolder folder;
+        shop();
+        kit("KIT ESTOJO", {{"E1", "ESTOJO", 1}}, "5,00", 0);
+        kit("KIT ARMAÇÃO", {{"A1", QString::fromUtf8("ARMAÇÃO"), 1}}, "50,00", 0);
+        QCOMPARE(*kitNames(), QStringList({QString::fromUtf8("KIT ARMAÇÃO"), "KIT ESTOJO", "KIT LIMPEZA"}));
+        QStringList shown;
+        std::optional<QStringList> after;
+        for (;;) {
+            const auto page = descriptionsAndKitsPage(after ? &*after : nullptr, 2);
+            QVERIFY(page);
+            for (const QStringList& row : *page) shown << row.value(0);
+            if (page->size() < 2) break;
+            after = page->last();
+        }
+        QCOMPARE(shown, QStringList({QString::fromUtf8("ARMAÇÃO"), "ESTOJO", "FLANELA", "LENTE",
+                                     QString::fromUtf8("KIT ARMAÇÃO"), "KIT ESTOJO", "KIT LIMPEZA"}));
+        QCOMPARE(descriptionOrKitStartingWith("kit l"), QString("KIT LIMPEZA"));
+        QCOMPARE(descriptionOrKitStartingWith("fla"), QString("FLANELA"));
+    }
 };
 
 QTEST_MAIN(TestConsignment)

@@ -1,0 +1,77 @@
+#pragma once
+// The order screen Pedido and the budget screen ORCA: twins built by one base from the
+// differences of a DocumentKind (the copy they number in, the commands, the customer block's
+// code box, the seller rules).
+
+#include "orders/core/customerblock.h"
+#include "orders/core/documents.h"
+#include "common/ui/toolkit.h"
+
+#include <QWidget>
+
+class QTabWidget;
+class QLabel;
+
+namespace orders {
+
+struct DocumentKind {
+    Copy copy;
+    BlockScreen block;
+    QString caption;
+    QString clearWord;        // "Limpa" / "Novo"
+    QString searchScreen;     // BusPedi / busorca
+    QString printScreen;      // IMPEPED / IMPEOR
+    bool searchNeedsPermission;
+    bool sellerIsUser;        // the logged user as seller on opening and clearing
+};
+const DocumentKind& orderKind();
+const DocumentKind& budgetKind();
+
+class DocumentScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentScreen(const DocumentKind& kind, QWidget* parent = nullptr);
+    // Clear for a new document (Limpa / Novo).
+    void limpa();
+    // Clear before a document is loaded: the number stays, none is taken, the focus stays.
+    void limpa1();
+
+private:
+    QWidget* customerPage();
+    QWidget* itemsPage();
+    QWidget* extraPage();
+    QWidget* receiptsPage();
+    void clearDocument();
+    void readNumbering();
+    void refillPositions();
+    void fill(const CustomerBlock& b);
+    void lookUp(BlockKey key, const QString& field);
+    void nameLeft();
+    void creditCheckOf(const QString& name);
+    void sellerLeft();
+    void typeLeft();
+    void modeLeft();
+    void addCustomer();
+    void search();
+    void print();
+
+    const DocumentKind& m_kind;
+    ui::FieldSet m_f{this};
+    ui::Commands m_cmd{this};
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_rate = nullptr;
+};
+
+class Pedido : public DocumentScreen {
+    Q_OBJECT
+public:
+    explicit Pedido(QWidget* parent = nullptr) : DocumentScreen(orderKind(), parent) {}
+};
+
+class ORCA : public DocumentScreen {
+    Q_OBJECT
+public:
+    explicit ORCA(QWidget* parent = nullptr) : DocumentScreen(budgetKind(), parent) {}
+};
+
+} // namespace orders

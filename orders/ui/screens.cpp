@@ -1,0 +1,14 @@
+#include "orders/screens.h"
+
+#include "common/ui/screens.h"
+#include "orders/ui/documentscreen.h"
+
+namespace orders {
+
+void registerScreens()
+{
+    ui::registerScreen(kOrderScreen, [](QWidget* p) { return new Pedido(p); });
+    ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
+}
+
+} // namespace orders

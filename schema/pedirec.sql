@@ -1,0 +1,4 @@
+-- Receipts plan of the orders (pedirec.MDB): one row per receipt of an order; a1 the order
+-- number, x1 the due date (ISO), x5 INTEGER ten-thousandths (Money).
+CREATE TABLE pedirec (a1 TEXT NOT NULL, x1 TEXT, x2 TEXT, x3 TEXT, x4 TEXT, x5 INTEGER);
+CREATE INDEX pedirec_a1 ON pedirec (a1);
