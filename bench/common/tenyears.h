@@ -4,6 +4,8 @@
 // Brazilian names and the tables' real widths, and 100 bank accounts whose access texts are
 // hashed at the program's real cost. Made once into a cached folder that later runs reuse (the
 // start-up lay-out still brings it up to the current schema); generating takes minutes.
+// Data only: each benchmark that reads it times its own calls beside the same work done bare
+// through SQLite's C API in the same run, alternated pair by pair.
 
 #include <QString>
 

@@ -109,18 +109,18 @@ QDate boundOf(QLineEdit* box)
 QDate Period::fromDate() const { return boundOf(from); }
 QDate Period::toDate() const { return boundOf(to); }
 
-Period periodRow(QWidget* owner, QGridLayout* form, int& row, const PeriodSpec& spec)
+Period periodRow(QWidget* owner, QGridLayout* form, int& row, const PeriodFields& fields)
 {
     Period p;
-    p.from = periodField(owner, spec.fromName, spec.fromFallback);
-    p.to = periodField(owner, spec.toName, spec.toFallback);
+    p.from = periodField(owner, fields.fromName, fields.fromFallback);
+    p.to = periodField(owner, fields.toName, fields.toFallback);
     auto* h = new QHBoxLayout;
     h->addWidget(p.from);
     h->addSpacing(12);
-    h->addWidget(new QLabel(spec.toCaption, owner));
+    h->addWidget(new QLabel(fields.toCaption, owner));
     h->addWidget(p.to);
     h->addStretch(1);
-    form->addWidget(new QLabel(spec.fromCaption, owner), row, 0);
+    form->addWidget(new QLabel(fields.fromCaption, owner), row, 0);
     form->addLayout(h, row, 1);
     ++row;
     return p;

@@ -40,12 +40,12 @@ struct Period {
     QDate fromDate() const;
     QDate toDate() const;
 };
-struct PeriodSpec {
+struct PeriodFields {
     QString fromName = QStringLiteral("DT1"), toName = QStringLiteral("DT2");
     QString fromFallback = QStringLiteral("01/01/1900"), toFallback;  // empty: today
     QString fromCaption = QStringLiteral("DATA INICIAL:"), toCaption = QStringLiteral("DATA FINAL:");
 };
-Period periodRow(QWidget* owner, QGridLayout* form, int& row, const PeriodSpec& spec = {});
+Period periodRow(QWidget* owner, QGridLayout* form, int& row, const PeriodFields& fields = {});
 
 // The command row of a report screen: "&Imprime", "&Seleciona" (the page printer) and "&Volta"
 // (closes the screen), right-aligned, run as commands of cmd's screen.
