@@ -3,6 +3,9 @@
 #include "products/core/pricechain.h"
 #include "products/core/product.h"
 
+#include <QThread>
+#include <algorithm>
+
 namespace products {
 
 namespace {
@@ -11,73 +14,116 @@ Money pct(const QVariant& v) { return v.isNull() ? Money() : Money::fromDouble(v
 
 } // namespace
 
-ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what, const Money& r, const Money& d)
+ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what, const Money& r, const Money& d,
+                        const ReadjustProgress& progress)
 {
     ReadjustResult out;
     if (chosen.isEmpty()) return out;
-    db::Transaction tx(kProductFile);
-    if (!tx.ok()) {
-        out.result = tx.status();
-        return out;
-    }
-    const QString esto = tx.table(kProductFile, QStringLiteral("ESTO"));
     const QString field = by == ReadjustBy::Brand ? QStringLiteral("E7") : QStringLiteral("E26");
-    auto q = tx.select(QStringLiteral("SELECT CODIGO, E8, E11, E13, E20, E22 FROM %1 WHERE %2 = ? ORDER BY CODIGO")
-                           .arg(esto, field),
-                       {chosen});
-    if (!q) {
-        out.result = tx.status();
+
+    // The codes first, in a read that takes no write lock; each step then reads its rows again
+    // inside its own transaction, so an edit made meanwhile by another station is built upon,
+    // never written over.
+    QStringList codes;
+    {
+        db::Transaction read(kProductFile, false);
+        if (!read.ok()) {
+            out.result = read.status();
+            return out;
+        }
+        auto q = read.select(QStringLiteral("SELECT CODIGO FROM %1 WHERE %2 = ? ORDER BY CODIGO")
+                                 .arg(read.table(kProductFile, QStringLiteral("ESTO")), field),
+                             {chosen});
+        if (!q) {
+            out.result = read.status();
+            return out;
+        }
+        while (q->next()) codes << q->str(0);
+    }
+
+    // The passes the old screen ran one after the other, as they apply to one product.
+    struct Pass { Money percent; int sign; };
+    QList<Pass> passes;
+    if (what == ReadjustWhat::SalePrice) {
+        if (d.isZero()) passes << Pass{r, +1};
+        if (r.isZero()) passes << Pass{d, -1};
+    } else {
+        if (!r.isZero()) passes << Pass{r, +1};
+        if (!d.isZero()) passes << Pass{d, -1};
+    }
+
+    // A step holds the file's write lock for a fraction of a second; the pause after it is longer
+    // than the longest wait between two tries of a station waiting for the lock.
+    constexpr int kStepRows = 2000;
+    constexpr int kPauseMs = 120;
+    int done = 0;
+    for (int first = 0; first < codes.size(); first += kStepRows) {
+        if (first > 0) QThread::msleep(kPauseMs);
+        db::Transaction tx(kProductFile);
+        if (tx.ok()) {
+            const QString esto = tx.table(kProductFile, QStringLiteral("ESTO"));
+            const QString readRow =
+                QStringLiteral("SELECT %2, E8, E11, E13, E20, E22 FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(esto, field);
+            const QString setPrice = QStringLiteral("UPDATE %1 SET E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
+            const QString setChain = QStringLiteral(
+                "UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
+            const int last = std::min<int>(first + kStepRows, codes.size());
+            int changed = 0;
+            for (int i = first; i < last && tx.ok(); ++i) {
+                auto q = tx.select(readRow, {codes[i]});
+                if (!q) break;
+                // Gone, or moved to another brand or group meanwhile: no longer part of the work.
+                if (!q->next() || q->str(0) != chosen) continue;
+                if (what == ReadjustWhat::SalePrice) {
+                    // A product without a price keeps it empty.
+                    if (q->value(5).isNull()) continue;
+                    Money price = Money::fromVariant(q->value(5));
+                    for (const Pass& p : passes) {
+                        const Money share = percentOf(price, p.percent);
+                        price = p.sign > 0 ? price + share : price - share;
+                    }
+                    tx.exec(setPrice, {price.toVariant(), codes[i]});
+                } else {
+                    // Without an initial cost there is nothing to readjust.
+                    if (q->value(1).isNull()) continue;
+                    Money e8 = Money::fromVariant(q->value(1));
+                    Money e12, e14, e19, e21, e22;
+                    for (const Pass& p : passes) {
+                        const Money share = percentOf(e8, p.percent);
+                        e8 = p.sign > 0 ? e8 + share : e8 - share;
+                        e12 = percentOf(e8, pct(q->value(2)));
+                        e14 = percentOf(e8, pct(q->value(3)));
+                        e19 = e8 + e12 + e14;
+                        e21 = percentOf(e19, pct(q->value(4)));
+                        e22 = e19 + e21;
+                    }
+                    tx.exec(setChain, {e8.toVariant(), e12.toVariant(), e14.toVariant(), e19.toVariant(),
+                                       e21.toVariant(), e22.toVariant(), codes[i]});
+                }
+                ++changed;
+            }
+            if (tx.ok()) {
+                const db::Result committed = tx.commit();
+                if (committed.ok) {
+                    done = last;
+                    out.changed += changed * int(passes.size());
+                    if (progress) progress(done, int(codes.size()));
+                    continue;
+                }
+                out.result = committed;
+            }
+        }
+        if (out.result.ok) out.result = tx.status();
+        break;
+    }
+    if (!out.result.ok) {
+        if (done > 0)
+            out.result.message = QStringLiteral("Reajuste interrompido: %1 de %2 produtos já reajustados (até o código "
+                                                "%3); os demais ficaram como estavam.\n%4")
+                                     .arg(done).arg(codes.size()).arg(codes[done - 1], out.result.message);
         return out;
     }
-    struct Row { QString code; QVariant e8, e11, e13, e20, e22; };
-    QList<Row> rows;
-    while (q->next())
-        rows << Row{q->str(0), q->value(1), q->value(2), q->value(3), q->value(4), q->value(5)};
-
-    const QString setPrice = QStringLiteral("UPDATE %1 SET E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
-    if (what == ReadjustWhat::SalePrice) {
-        auto pass = [&](const Money& percent, int sign) {
-            for (Row& row : rows) {
-                // A product without a price keeps it empty.
-                if (row.e22.isNull()) continue;
-                const Money price = Money::fromVariant(row.e22);
-                const Money share = percentOf(price, percent);
-                const Money next = sign > 0 ? price + share : price - share;
-                row.e22 = next.toVariant();
-                tx.exec(setPrice, {row.e22, row.code});
-                ++out.changed;
-            }
-            ++out.passes;
-        };
-        if (d.isZero()) pass(r, +1);
-        if (r.isZero()) pass(d, -1);
-    } else {
-        const QString setChain =
-            QStringLiteral("UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE CODIGO = ? COLLATE FOLD").arg(esto);
-        auto pass = [&](const Money& percent, int sign) {
-            for (Row& row : rows) {
-                // Without an initial cost there is nothing to readjust.
-                if (row.e8.isNull()) continue;
-                const Money cost = Money::fromVariant(row.e8);
-                const Money share = percentOf(cost, percent);
-                const Money e8 = sign > 0 ? cost + share : cost - share;
-                const Money e12 = percentOf(e8, pct(row.e11));
-                const Money e14 = percentOf(e8, pct(row.e13));
-                const Money e19 = e8 + e12 + e14;
-                const Money e21 = percentOf(e19, pct(row.e20));
-                const Money e22 = e19 + e21;
-                row.e8 = e8.toVariant();
-                tx.exec(setChain, {row.e8, e12.toVariant(), e14.toVariant(), e19.toVariant(), e21.toVariant(),
-                                   e22.toVariant(), row.code});
-                ++out.changed;
-            }
-            ++out.passes;
-        };
-        if (!r.isZero()) pass(r, +1);
-        if (!d.isZero()) pass(d, -1);
-    }
-    out.result = tx.commit();
-    if (!out.result.ok) out.passes = 0;
+    out.passes = int(passes.size());
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace products {
@@ -114,11 +115,19 @@ void reajuste::run(ReadjustBy by, ReadjustWhat what)
         ui::prompter().message(QStringLiteral("Percentual inválido."), ui::Icon::Warning);
         return;
     }
+    QProgressDialog progress(QStringLiteral("Reajustando os produtos de %1...").arg(chosen), QString(), 0, 0, this);
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
     ReadjustResult result;
     {
         ui::BusyCursor busy;
-        result = readjust(by, chosen, what, *r, *d);
+        result = readjust(by, chosen, what, *r, *d, [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
     }
+    progress.close();
     if (!result.result.ok) {
         ui::prompter().message(result.result.message, ui::Icon::Warning);
         return;

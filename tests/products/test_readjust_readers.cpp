@@ -1,5 +1,7 @@
 // A long readjustment on one station does not shut the others out of the products file: a read
-// on another connection completes while it runs, however many pages the readjustment changes.
+// or a sale on another connection completes while it runs, however many pages the readjustment
+// changes, and the sale's stock change is kept beside the readjusted price.
+#include "products/core/pricechain.h"
 #include "products/core/product.h"
 #include "products/core/readjust.h"
 
@@ -19,7 +21,7 @@
 class TestReadjustReaders : public QObject {
     Q_OBJECT
 private slots:
-    void readsGoOnDuringALongReadjustment()
+    void readsAndSalesGoOnDuringALongReadjustment()
     {
         testing::ProgramFolder folder;
         QVERIFY2(folder.ok(), qPrintable(folder.error()));
@@ -47,13 +49,14 @@ private slots:
 
         // Another station: its own connection, waiting at most a second for a lock.
         QString error;
-        int reads = 0;
-        qint64 slowest = 0;
+        int reads = 0, sales = 0;
+        qint64 slowest = 0, slowestSale = 0;
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
             other.setDatabaseName(datafolder::dbPath(products::kProductFile));
             other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=1000");
             QVERIFY(other.open());
+            QVERIFY(db::registerFunctions(other));
             writer->start();
             QElapsedTimer t;
             while (!done) {
@@ -63,8 +66,19 @@ private slots:
                     error = q.lastError().text();
                     break;
                 }
+                q.finish();   // a station's read ends before its sale begins
                 slowest = std::max(slowest, t.elapsed());
                 ++reads;
+                if (sales < 5) {
+                    t.start();
+                    QSqlQuery sale(other);
+                    if (!sale.exec("UPDATE ESTO SET E30 = COALESCE(E30, 0) - 1 WHERE CODIGO = '000778'")) {
+                        error = sale.lastError().text();
+                        break;
+                    }
+                    slowestSale = std::max(slowestSale, t.elapsed());
+                    ++sales;
+                }
                 QThread::msleep(2);
             }
             writer->wait();
@@ -77,6 +91,13 @@ private slots:
         QCOMPARE(result.changed, kProducts);
         QVERIFY2(reads > 5, qPrintable(QString::number(reads)));
         QVERIFY2(slowest < 1000, qPrintable(QString::number(slowest)));
+        QCOMPARE(sales, 5);
+        QVERIFY2(slowestSale < 1000, qPrintable(QString::number(slowestSale)));
+        QCOMPARE(db::selectText(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = '000778'").toInt(), -5);
+        QCOMPARE(db::selectText(products::kProductFile, "SELECT E22 FROM ESTO WHERE CODIGO = '000778'").toLongLong(),
+                 (Money::fromVariant(200777) + products::percentOf(Money::fromVariant(200777), Money::fromReais(10)))
+                     .toVariant()
+                     .toLongLong());
         QCOMPARE(db::selectText(products::kProductFile, "SELECT E22 FROM ESTO WHERE CODIGO = '000001'").toLongLong(),
                  220000);
     }
