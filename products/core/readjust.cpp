@@ -54,7 +54,7 @@ ReadjustResult readjust(ReadjustBy by, const QString& chosen, ReadjustWhat what,
 
     // A step holds the file's write lock for a fraction of a second; the pause after it is longer
     // than the longest wait between two tries of a station waiting for the lock.
-    constexpr int kStepRows = 2000;
+    constexpr int kStepRows = 500;
     constexpr int kPauseMs = 120;
     int done = 0;
     for (int first = 0; first < codes.size(); first += kStepRows) {
