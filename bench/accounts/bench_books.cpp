@@ -32,7 +32,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QMessageAuthenticationCode>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
@@ -201,22 +200,23 @@ int main(int argc, char** argv)
     // ---- The bank access-text look-up among 100 accounts hashed at the real cost.
     {
         const QString text = bench::bankAccessText(73);
-        const QByteArray key = QByteArray::fromHex(datafolder::setting("bancos/chave").toLatin1());
-        const QString kid = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
+        const QByteArray salt = QByteArray::fromHex(datafolder::setting("bancos/sal").toLatin1());
+        const QString kid = QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(salt + shell::hashCostId().toLatin1(),
+                                                                                              QCryptographicHash::Sha256)
+                                                                         .toHex()
+                                                                         .left(14));
+        // Learnt once, outside the figures, as the first look-up after an upgrade does.
+        cash::findAccountByAccessText(text);
         goal("bank account by access text", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
                                                              [&] {
-                 const QString value = QString::fromLatin1(
-                     QMessageAuthenticationCode::hash(text.toUpper().toUtf8(), key, QCryptographicHash::Sha256).toHex());
+                 const QString value = shell::passwordDigest(text.toUpper(), salt);
                  sqlite3_stmt* st = nullptr;
                  sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
                                                 "WHERE K.CHAVE = ? AND K.KID = ?", -1, &st, nullptr);
                  const QByteArray v = value.toUtf8(), k = kid.toUtf8();
                  sqlite3_bind_text(st, 1, v.constData(), -1, SQLITE_STATIC);
                  sqlite3_bind_text(st, 2, k.constData(), -1, SQLITE_STATIC);
-                 bool found = false;
-                 if (sqlite3_step(st) == SQLITE_ROW)
-                     found = shell::verifyPassword(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
-                                                   text.toUpper());
+                 const bool found = sqlite3_step(st) == SQLITE_ROW;
                  sqlite3_finalize(st);
                  return found;
              }, 5), 50, 1.5);

@@ -8,7 +8,6 @@
 #include "shell/core/users.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 namespace cash {
@@ -90,63 +89,77 @@ QVariantMap movementRow(const BankMovement& m)
             {"D20", m.document}};
 }
 
-// ---- the keyed look-up of an access text
-// Beside each account's salted hash, BANCOS_CHAVE keeps an HMAC of its text under a random key of
-// the data folder (its settings), so a typed text finds its one candidate through an index and
-// only that account's hash is checked. Accounts saved before the look-up existed (or under an
-// earlier key) have no current value: they are checked one by one and get theirs when found.
+// ---- the look-up of an access text
+// Beside each account's salted hash, BANCOS_CHAVE keeps an Argon2id digest of its text under one
+// salt of the data folder (its settings), so a typed text costs one digest and finds its account
+// through an index. The salt is no secret: a guess against the folder costs a guesser one Argon2id,
+// as against the hashes. Accounts saved before (or under another salt or cost) have no current
+// value: they are checked one by one and get theirs when found.
 const QString kLookup = QStringLiteral("BANCOS_CHAVE");
-const QString kLookupKeySetting = QStringLiteral("bancos/chave");
+const QString kLookupSaltSetting = QStringLiteral("bancos/sal");
+// An earlier look-up kept a key here, and keyed values that tested a guess at a fast hash's speed.
+const QString kRetiredKeySetting = QStringLiteral("bancos/chave");
 
 struct LookupKey {
-    QByteArray key;
-    QString id;  // names the key, so values made under another one are told apart
+    QByteArray salt;
+    QString id;  // names the salt and cost, so values made under others are told apart
 };
 
 std::optional<LookupKey> lookupKey()
 {
-    const auto stored = [] { return QByteArray::fromHex(datafolder::setting(kLookupKeySetting).toLatin1()); };
-    QByteArray key = stored();
-    if (key.size() != 32) {
-        quint32 words[8];
+    if (!datafolder::setting(kRetiredKeySetting).isEmpty()) datafolder::setSetting(kRetiredKeySetting, QString());
+    const auto stored = [] { return QByteArray::fromHex(datafolder::setting(kLookupSaltSetting).toLatin1()); };
+    QByteArray salt = stored();
+    if (salt.size() != 16) {
+        quint32 words[4];
         QRandomGenerator::system()->generate(std::begin(words), std::end(words));
-        datafolder::setSetting(kLookupKeySetting,
+        datafolder::setSetting(kLookupSaltSetting,
                                QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex()));
-        key = stored();  // read back: another station may have written its own first
-        if (key.size() != 32) return std::nullopt;
+        salt = stored();  // read back: another station may have written its own first
+        if (salt.size() != 16) return std::nullopt;
     }
-    return LookupKey{key, QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16))};
+    const QByteArray named = salt + shell::hashCostId().toLatin1();
+    return LookupKey{salt, QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(named, QCryptographicHash::Sha256).toHex().left(14))};
 }
 
-QString lookupValue(const LookupKey& k, const QString& typed)
-{
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(accessKey(typed).toUtf8(), k.key, QCryptographicHash::Sha256).toHex());
-}
+QString lookupValue(const LookupKey& k, const QString& typed) { return shell::passwordDigest(accessKey(typed), k.salt); }
 
-// The accounts (but `except`) whose access text `typed` may be: the one its look-up value finds,
-// then those without a current value. Without a key, every account.
-std::optional<QList<QVariantMap>> candidates(db::Transaction& tx, const std::optional<LookupKey>& key,
-                                             const QString& typed, const QString& except = {})
+// The accounts (but `except`) whose access text `typed` may be: `found`, the one its current
+// look-up value names (equal digests are equal texts), and `unchecked`, those without a current
+// value, whose hashes must be checked. Without a key, every account is unchecked.
+struct Candidates {
+    QList<QVariantMap> found;
+    QList<QVariantMap> unchecked;
+};
+std::optional<Candidates> candidates(db::Transaction& tx, const std::optional<LookupKey>& key, const QString& typed,
+                                     const QString& except = {})
 {
     const QString b = tx.table(kBancos), k = tx.table(kLookup);
     const QString other = except.isNull() ? QStringLiteral("") : except;  // a null would compare with nothing
-    QList<QVariantMap> out;
-    const auto collect = [&](const QString& sql, const QVariantList& params) {
+    Candidates out;
+    const auto collect = [&](QList<QVariantMap>& into, const QString& sql, const QVariantList& params) {
         auto q = tx.select(sql, params);
         if (!q) return false;
-        while (q->next()) out << q->row();
+        while (q->next()) into << q->row();
         return true;
     };
     if (!key) {
-        if (!collect(QStringLiteral("SELECT * FROM %1 WHERE CODIGO <> ? ORDER BY CODIGO").arg(b), {other})) return std::nullopt;
+        if (!collect(out.unchecked, QStringLiteral("SELECT * FROM %1 WHERE CODIGO <> ? ORDER BY CODIGO").arg(b), {other}))
+            return std::nullopt;
         return out;
     }
-    if (!collect(QStringLiteral("SELECT B.* FROM %1 AS B JOIN %2 AS K ON K.CODIGO = B.CODIGO "
+    const QString value = lookupValue(*key, typed);
+    if (value.isEmpty()) {
+        tx.fail(QString::fromUtf8(db::kNotDone));
+        return std::nullopt;
+    }
+    if (!collect(out.found,
+                 QStringLiteral("SELECT B.* FROM %1 AS B JOIN %2 AS K ON K.CODIGO = B.CODIGO "
                                 "WHERE K.CHAVE = ? AND K.KID = ? AND B.CODIGO <> ? ORDER BY B.CODIGO")
                      .arg(b, k),
-                 {lookupValue(*key, typed), key->id, other})
-        || !collect(QStringLiteral("SELECT B.* FROM %1 AS B WHERE B.CODIGO <> ? AND NOT EXISTS "
+                 {value, key->id, other})
+        || !collect(out.unchecked,
+                    QStringLiteral("SELECT B.* FROM %1 AS B WHERE B.CODIGO <> ? AND NOT EXISTS "
                                    "(SELECT 1 FROM %2 AS K WHERE K.CODIGO = B.CODIGO AND K.KID = ?) ORDER BY B.CODIGO")
                         .arg(b, k),
                     {other, key->id}))
@@ -156,8 +169,11 @@ std::optional<QList<QVariantMap>> candidates(db::Transaction& tx, const std::opt
 
 bool storeLookup(db::Transaction& tx, const LookupKey& key, const QString& code, const QString& typed)
 {
-    return db::saveByKey(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), code,
-                         {{"KID", key.id}, {"CHAVE", lookupValue(key, typed)}});
+    const QString value = lookupValue(key, typed);
+    if (value.isEmpty()) return false;
+    // Values of an earlier salt, cost or key are of no more use; they go at the first write.
+    return tx.exec(QStringLiteral("DELETE FROM %1 WHERE KID <> ?").arg(tx.table(kLookup)), {key.id})
+           && db::saveByKey(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), code, {{"KID", key.id}, {"CHAVE", value}});
 }
 
 bool accessTextMatches(const QString& hash, const QString& typed)
@@ -310,17 +326,19 @@ AccountLookup findAccountByAccessText(const QString& accessText)
             out.error = tx.error();
             return out;
         }
-        for (const QVariantMap& r : *rows) {
+        if (!rows->found.isEmpty()) {
+            out.found = true;
+            out.account = accountOf(rows->found.first());
+            return out;
+        }
+        for (const QVariantMap& r : rows->unchecked) {
             if (!accessTextMatches(db::text(r, QStringLiteral("B2")), accessText)) continue;
             out.found = true;
             out.account = accountOf(r);
             break;
         }
-        if (!out.found || !key) return out;
         // Found by its hash alone: the account learns its look-up value for the next time.
-        auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? AND KID = ? AND CHAVE = ?").arg(tx.table(kLookup)),
-                           {out.account.code, key->id, lookupValue(*key, accessText)});
-        learn = q && !q->next();
+        learn = out.found && key;
     }
     if (learn) {
         // Not learning it now only costs the slow look-up again.
@@ -361,9 +379,10 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
     const std::optional<LookupKey> key = lookupKey();
     auto others = candidates(tx, key, accessText, code);
     if (!others) return {tx.status(), {}};
-    for (const QVariantMap& other : *others)
-        if (accessTextMatches(db::text(other, QStringLiteral("B2")), accessText))
-            return refuse(QStringLiteral("Senha já cadastrada em outra conta, [Verifique]."), "B2");
+    bool taken = !others->found.isEmpty();
+    for (const QVariantMap& other : others->unchecked)
+        taken = taken || accessTextMatches(db::text(other, QStringLiteral("B2")), accessText);
+    if (taken) return refuse(QStringLiteral("Senha já cadastrada em outra conta, [Verifique]."), "B2");
     auto dup = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE B4 = ? COLLATE FOLD AND CODIGO <> ? LIMIT 1").arg(t),
                          {account.number(), code});
     if (!dup) return {tx.status(), {}};

@@ -122,6 +122,20 @@ bool verifyPassword(const QString& hash, const QString& password)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
+QString passwordDigest(const QString& password, const QByteArray& salt)
+{
+    if (!sodiumReady() || salt.size() != crypto_pwhash_SALTBYTES) return {};
+    const QByteArray pw = folded(password);
+    unsigned char out[32];
+    if (crypto_pwhash(out, sizeof out, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), g_opsLimit, g_memLimit,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
+}
+
+QString hashCostId() { return QStringLiteral("%1-%2").arg(g_opsLimit).arg(g_memLimit); }
+
 LoginOutcome attemptLogin(const QString& password)
 {
     logout();

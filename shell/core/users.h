@@ -34,6 +34,11 @@ void setPasswordHashLimits(unsigned long long opsLimit, size_t memLimit);
 void useMinimalHashCost();
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& hash, const QString& password);
+// An Argon2id digest (32 bytes, hex) of a text under a given salt (16 bytes), at the current cost:
+// a value a stored text can be found by, which costs a guesser as much as the hash. Empty on failure.
+QString passwordDigest(const QString& password, const QByteArray& salt);
+// Names the current cost, so digests made at another one are told apart.
+QString hashCostId();
 
 // A login attempt: first logs the current user out, then looks the password up and, when found,
 // sets the session. found=false with an empty error is "no such password".

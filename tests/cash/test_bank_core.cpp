@@ -114,7 +114,9 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             QVERIFY(saveBankAccount(account(QString::number(i), QStringLiteral("C-%1").arg(i)), QStringLiteral("Antiga%1").arg(i))
                         .result.ok);
-        // As an earlier build left them: no look-up values (or ones made under another key).
+        // As an earlier build left them: no look-up values (or ones made under another key, with that
+        // key kept in the folder's settings, where it let a guess be tested at a fast hash's speed).
+        datafolder::setSetting("bancos/chave", QString(64, 'a'));
         {
             db::Transaction tx(kBanksFile);
             QVERIFY(tx.exec("DELETE FROM BANCOS_CHAVE WHERE CODIGO <> '0005'"));
@@ -126,6 +128,8 @@ private slots:
         QVERIFY(!findAccountByAccessText("antiga6").found);
         // Found once, an account keeps its value; the others wait for their turn.
         QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE KID <> 'outra'"), 2);
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE KID = 'outra'"), 0);
+        QVERIFY(datafolder::setting("bancos/chave").isEmpty());
         QCOMPARE(findAccountByAccessText("antiga3").account.code, QString("0003"));
         // Another account cannot take the text of one that has no value yet.
         const AccountSave s = saveBankAccount(account("0006", "C-6"), "antiga1");
