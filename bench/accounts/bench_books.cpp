@@ -200,13 +200,24 @@ int main(int argc, char** argv)
     // ---- The bank access-text look-up among 100 accounts hashed at the real cost.
     {
         const QString text = bench::bankAccessText(73);
+        // The first look-up lays out the folder's salt (and retires values of an earlier kind).
+        cash::findAccountByAccessText(text);
         const QByteArray salt = QByteArray::fromHex(datafolder::setting("bancos/sal").toLatin1());
         const QString kid = QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(salt + shell::hashCostId().toLatin1(),
                                                                                               QCryptographicHash::Sha256)
                                                                          .toHex()
                                                                          .left(14));
-        // Learnt once, outside the figures, as the first look-up after an upgrade does.
-        cash::findAccountByAccessText(text);
+        // A folder whose accounts have been used since: each has learnt its look-up value.
+        if (bench::bareRun(bancosDb.h, "SELECT 1 FROM BANCOS_CHAVE WHERE KID = ?", {kid}) < data.bankAccounts) {
+            sqlite3_exec(bancosDb.h, "BEGIN", nullptr, nullptr, nullptr);
+            for (int n = 1; n <= data.bankAccounts; ++n) {
+                const QString code = QString::number(n).rightJustified(4, '0');
+                bench::bareRun(bancosDb.h, "DELETE FROM BANCOS_CHAVE WHERE CODIGO = ?", {code});
+                bench::bareRun(bancosDb.h, "INSERT INTO BANCOS_CHAVE (CODIGO, KID, CHAVE) VALUES (?, ?, ?)",
+                               {code, kid, shell::passwordDigest(bench::bankAccessText(n).toUpper(), salt)});
+            }
+            sqlite3_exec(bancosDb.h, "COMMIT", nullptr, nullptr, nullptr);
+        }
         goal("bank account by access text", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
                                                              [&] {
                  const QString value = shell::passwordDigest(text.toUpper(), salt);
