@@ -60,16 +60,24 @@ Money sumFrom(const QMap<QDate, Money>& m, const QDate& first)
 std::optional<QList<SettledAccount>> settled(const QString& operation, const QDate& from, const QDate& to,
                                              Money* total, QString* error)
 {
-    const auto rows = db::selectRows(kAccountsFile,
-                                     QStringLiteral("SELECT D3, D6, D5 FROM CADA WHERE BX = ? AND D1 = ? AND D3 >= ? "
-                                                    "AND D3 <= ? ORDER BY D3, CODIGO"),
-                                     {kSettled, operation, dates::bind(from), dates::bind(to)}, error);
-    if (!rows) return std::nullopt;
+    // A year of a shop's settled accounts is tens of thousands of rows: read field by field, not
+    // as a map per row.
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT D3, D6, D5 FROM %1 WHERE BX = ? AND D1 = ? AND D3 >= ? "
+                                      "AND D3 <= ? ORDER BY D3, CODIGO")
+                           .arg(tx.table(kAccountsFile, QStringLiteral("CADA"))),
+                       {kSettled, operation, dates::bind(from), dates::bind(to)});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
     QList<SettledAccount> out;
-    out.reserve(rows->size());
-    for (const QVariantMap& r : *rows) {
-        SettledAccount a{dates::fromVariant(r.value(QStringLiteral("D3"))), db::text(r, QStringLiteral("D6")),
-                         Money::fromVariant(r.value(QStringLiteral("D5")))};
+    while (q->next()) {
+        SettledAccount a{dates::fromVariant(q->value(0)), q->str(1), Money::fromVariant(q->value(2))};
         *total += a.amount;
         out << a;
     }

@@ -160,7 +160,10 @@ int main(int argc, char** argv)
                + bench::bareRun(banDb.h, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", todayIso})
                + bench::bareRun(contasDb.h, "SELECT D1, D3, D5 FROM CADA_Dia WHERE BX = 'A' AND D1 IN ('Pagar', 'Receber') "
                                             "AND D3 >= ? AND D3 <= ?", {"1900-01-01", todayIso})
-               + bench::bareRun(cashDb.h, "SELECT A1, A2, A5 FROM Cada_Dia WHERE A1 >= ? AND A1 <= ?", {next, todayIso});
+               + bench::bareRun(cashDb.h, "SELECT A1, A2, A5 FROM Cada_Dia WHERE A1 >= ? AND A1 <= ?", {next, todayIso})
+               // the bank debits scheduled for open payables, found through their links
+               + bench::bareRun(contasDb.h, "SELECT l.BAN FROM CADA c CROSS JOIN CADA_BAN l ON l.CODIGO = c.CODIGO "
+                                            "WHERE c.BX = 'A' AND c.D1 = 'Pagar'", {});
     };
     goal("cash flow, 31 days", bench::alternate([&] { return accounts::cashFlow(today.addDays(-30), today)->days.size(); },
                                                 [&] { return flowBare(today.addDays(-30)); }, kRuns),
