@@ -8,6 +8,6 @@ CREATE UNIQUE INDEX AGENDA_CODIGO ON AGENDA (CODIGO);
 -- The numbering reads the greatest code from here.
 CREATE INDEX AGENDA_CODIGO_NUM ON AGENDA (CAST(CODIGO AS INTEGER));
 -- A day or a period in hour order.
-CREATE INDEX AGENDA_A1 ON AGENDA (A1, A2);
--- Every entry in hour order.
-CREATE INDEX AGENDA_A2 ON AGENDA (A2);
+CREATE INDEX AGENDA_A1 ON AGENDA (A1, A2, CODIGO);
+-- Every entry in hour order, paged by hour and code.
+CREATE INDEX AGENDA_A2 ON AGENDA (A2, CODIGO);

@@ -12,8 +12,8 @@ QString appendAgendaEntry(db::Transaction& tx, const AgendaEntry& entry)
     if (codigo.isEmpty() || !tx.ok()) return {};
     const bool ok = tx.exec(QStringLiteral("INSERT INTO %1 (CODIGO, A1, A2, A3, A4, A5, OB) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                 .arg(tx.table(kAgendaFile, kAgendaTable)),
-                            {codigo, dates::bind(entry.date), entry.hour, entry.group, entry.position, entry.event,
-                             entry.comments},
+                            {codigo, dates::bind(entry.date), storedText(entry.hour), storedText(entry.group),
+                             storedText(entry.position), storedText(entry.event), storedText(entry.comments)},
                             QStringLiteral("lançamento na agenda"), kAgendaFile);
     return ok ? codigo : QString();
 }

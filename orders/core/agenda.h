@@ -25,6 +25,9 @@ struct AgendaEntry {
     QString comments;  // OB
 };
 
+// A text field as stored: empty text, never null, so the hour orders and pages as text.
+inline QString storedText(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 // Appends inside the caller's write transaction (which must include kAgendaFile); returns the
 // CODIGO written (the greatest plus one, read from an index, "0000001" on an empty table), empty
 // when the statement failed (the transaction is then marked failed, as cash::appendEntry does).
