@@ -400,7 +400,7 @@ void AGENDA::pickDate()
     box->setFocus();
 }
 
-void AGENDA::show(const AgendaEntry& e)
+void AGENDA::showEntry(const AgendaEntry& e)
 {
     m_code->setText(e.codigo);
     m_f.setDate(QStringLiteral("a1"), e.date);
@@ -417,7 +417,7 @@ void AGENDA::loadCode(const QString& codigo)
     if (codigo.isEmpty()) return;
     const auto r = entryByCode(codigo);
     if (!ui::said(r, windowTitle())) return;
-    if (*r) show(**r);
+    if (*r) showEntry(**r);
 }
 
 void AGENDA::move(Step step)
@@ -426,7 +426,7 @@ void AGENDA::move(Step step)
     if ((step == Step::Previous || step == Step::Next) && code.isEmpty()) return;
     const auto r = entryAt(step, code);
     if (!ui::said(r, windowTitle())) return;
-    if (*r) show(**r);
+    if (*r) showEntry(**r);
 }
 
 AgendaEntry AGENDA::entry() const
@@ -673,7 +673,9 @@ void AGENDA3::print()
         r.file = kAgendaPrintFile;
         r.table = kListTable;
         r.title = windowTitle();
-        r.output = report::Output::ChoosePrinter;
+        // The printer dialog first; the list is printed from the preview, whatever was chosen.
+        report::choosePagePrinter();
+        r.output = report::Output::Preview;
         done = report::run(r);
     }
     if (!done) ui::prompter().message(done.message, ui::Icon::Critical, windowTitle());

@@ -51,7 +51,7 @@ private:
     void lookAhead(const QDate& from);
     void move(Step step);
     void loadCode(const QString& codigo);
-    void show(const AgendaEntry& e);
+    void showEntry(const AgendaEntry& e);
     void editList(const QString& file, const QString& field, const ui::ListEntryWords& words);
     void fillList(const QString& file, const QString& field);
     void pickDate();
