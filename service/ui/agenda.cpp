@@ -28,20 +28,7 @@ namespace {
 
 const QString kSuccess = QStringLiteral("Operação realizada com sucesso.");
 
-QTableView* pagedView(QWidget* owner, const QString& name, ui::PagedModel* model)
-{
-    auto* v = new QTableView(owner);
-    v->setObjectName(name);
-    v->setModel(model);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(20);
-    v->horizontalHeader()->setStretchLastSection(true);
-    ui::stripeGrid(v);
-    return v;
-}
+using ui::pagedView;
 
 // "dd/mm-Weekday"
 QString dayCaption(const QDate& d)

@@ -10,7 +10,6 @@
 #include "common/testing/testing.h"
 
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -63,13 +62,6 @@ void doubleClick(QAbstractItemView* v, int row)
     testing::settle();
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 } // namespace
 
 class TestAgendaScreens : public QObject {
@@ -305,7 +297,7 @@ private slots:
         pdf.output = report::Output::Pdf;
         pdf.pdfPath = out.filePath("agenda.pdf");
         QVERIFY(report::run(pdf).ok);
-        const QString text = pdfText(pdf.pdfPath);
+        const QString text = testing::textOfPdf(pdf.pdfPath);
         QVERIFY2(text.contains("10/03/2027") && text.contains("12/03/2027") && text.contains("GRUPO:") &&
                      text.contains("VISITA") && text.contains("oito do último") && !text.contains("pós venda"),
                  qPrintable(text));
