@@ -37,7 +37,7 @@ QStringList notBuiltScreens()
 {
     return {
         // Registries menu
-        QStringLiteral("AGENDA"), QStringLiteral("KITS"),
+        QStringLiteral("KITS"),
         // Finance menu
         QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),

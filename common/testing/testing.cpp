@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -159,6 +160,14 @@ void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods)
 {
     QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
     settle();
+}
+
+QString textOfPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void settle()

@@ -93,5 +93,7 @@ void pressEnter(QWidget* w);
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Runs posted events (focus moves, deferred selections).
 void settle();
+// The text of a PDF as pdftotext lays it out (-layout), for print tests.
+QString textOfPdf(const QString& pdf);
 
 } // namespace testing

@@ -3,11 +3,10 @@
 
 namespace ui {
 
-ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase)
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase, const ListEntryWords& words)
 {
-    const QString title = QStringLiteral("Cadastro");
-    std::optional<QString> typed =
-        prompter().input(QStringLiteral("Digite a nova opção e clique no botão OK "), proposed, title);
+    const QString& title = words.title;
+    std::optional<QString> typed = prompter().input(words.prompt, proposed, title);
     if (!typed || typed->isEmpty()) return ListEdit::Nothing;
     const QString text = upperCase ? typed->toUpper() : *typed;
     QString error;

@@ -11,7 +11,14 @@ namespace ui {
 
 enum class ListEdit { Nothing, Added, Deleted, Failed };
 
+// The input box's title (also the deletion question's) and prompt, where a list has its own.
+struct ListEntryWords {
+    QString title = QStringLiteral("Cadastro");
+    QString prompt = QStringLiteral("Digite a nova opção e clique no botão OK ");
+};
+
 // upperCase: the answer is taken in capitals (lists kept in capitals).
-ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase = false);
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase = false,
+                       const ListEntryWords& words = {});
 
 } // namespace ui

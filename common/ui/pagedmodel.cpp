@@ -3,6 +3,8 @@
 #include "common/ui/prompter.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <memory>
 
 namespace ui {
@@ -110,6 +112,21 @@ void pagedCombo(QComboBox* combo, PagedModel::Fetch entries, std::function<QStri
     model->reset(std::move(entries), pageSize);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+}
+
+QTableView* pagedView(QWidget* owner, const QString& name, PagedModel* model)
+{
+    auto* v = new QTableView(owner);
+    v->setObjectName(name);
+    v->setModel(model);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(22);
+    v->horizontalHeader()->setStretchLastSection(true);
+    stripeGrid(v);
+    return v;
 }
 
 } // namespace ui

@@ -11,6 +11,8 @@
 #include <optional>
 
 class QComboBox;
+class QTableView;
+class QWidget;
 
 namespace ui {
 
@@ -59,6 +61,9 @@ private:
 // since a view may ask for the next page again while the message is up.
 using ReportingFetch = std::function<std::optional<QList<PagedModel::Row>>(const PagedModel::Row* last, int count, QString* error)>;
 PagedModel::Fetch showingFailure(ReportingFetch fetch);
+
+// A read-only, striped, whole-row-selecting view of a paged model, its last column stretched.
+QTableView* pagedView(QWidget* owner, const QString& name, PagedModel* model);
 
 // A name box over a registry: its drop-down list reads the entries as it shows them (no copy of
 // every entry per box), and its type-ahead asks `firstStartingWith` for the first entry starting

@@ -85,20 +85,7 @@ void appendRow(QTableWidget* grid, const QStringList& cells, const QList<int>& r
     }
 }
 
-QTableView* pagedView(QWidget* owner, const QString& name, ui::PagedModel* model)
-{
-    auto* v = new QTableView(owner);
-    v->setObjectName(name);
-    v->setModel(model);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(22);
-    v->horizontalHeader()->setStretchLastSection(true);
-    ui::stripeGrid(v);
-    return v;
-}
+using ui::pagedView;
 
 // The first entry of a list that starts with the typed text, letter case aside.
 QString firstStartingWith(const QStringList& names, const QString& prefix)
