@@ -26,6 +26,19 @@ QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : Q
 QDate fromIso(const QString& iso)
 {
     if (iso.startsWith('-') || iso.startsWith('+')) return {};
+    // Stored dates are read by the hundred thousand in reports: the common shape parsed by hand.
+    if (iso.size() >= 10 && iso[4] == u'-' && iso[7] == u'-' && (iso.size() == 10 || iso[10] == u'T' || iso[10] == u' ')) {
+        int v[8];
+        const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+        bool digits = true;
+        for (int i = 0; i < 8 && digits; ++i) {
+            const char16_t c = iso[at[i]].unicode();
+            digits = c >= u'0' && c <= u'9';
+            v[i] = c - u'0';
+        }
+        if (digits)
+            return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+    }
     return QDate::fromString(iso.left(10), Qt::ISODate);
 }
 QString isoToDisplay(const QString& iso) { return toDisplay(fromIso(iso)); }

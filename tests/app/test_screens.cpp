@@ -131,6 +131,20 @@ QStringList namesInSources(QString* unresolved)
     return names;
 }
 
+// CTest runs the screens in shards side by side (OTICA_SCREEN_SHARD="1/4"): each walks every n-th
+// screen, and the first one also runs the checks that are not made screen by screen.
+struct Shard {
+    int index = 0;
+    int count = 1;
+};
+Shard shard()
+{
+    const QStringList parts = qEnvironmentVariable("OTICA_SCREEN_SHARD").split(QLatin1Char('/'));
+    bool a = false, b = false;
+    const Shard s{parts.value(0).toInt(&a), parts.value(1).toInt(&b)};
+    return a && b && s.count > 0 && s.index >= 0 && s.index < s.count ? s : Shard{};
+}
+
 } // namespace
 
 class TestScreens : public QObject {
@@ -141,6 +155,9 @@ private slots:
     void initTestCase() { registerAllScreens(); }
     void init()
     {
+        const QByteArray function(QTest::currentTestFunction());
+        if (shard().index != 0 && function != "everyScreenFits" && function != "enterWalksEveryField")
+            QSKIP("run by the first shard");
         m_folder = std::make_unique<testing::ProgramFolder>();
         QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
         shell::logout();
@@ -265,7 +282,9 @@ private slots:
         // The start-up step shows nothing of its own: it runs the start checks and opens INICIO.
         names.removeAll(QStringLiteral("VERI"));
         names.sort();
-        for (const QString& n : names) QTest::newRow(qPrintable(n)) << n;
+        const Shard part = shard();
+        for (int i = 0; i < names.size(); ++i)
+            if (i % part.count == part.index) QTest::newRow(qPrintable(names[i])) << names[i];
     }
     void everyScreenFits()
     {

@@ -221,6 +221,11 @@ private slots:
         QVERIFY(!dates::fromDisplay("01/01/-001").isValid());
         QVERIFY(!dates::fromIso("-001-01-01").isValid());
         QVERIFY(dates::fromDisplay("29/02/2024").isValid());
+        // Stored dates, as read back by the reports.
+        QCOMPARE(dates::fromIso("2024-02-29"), QDate(2024, 2, 29));
+        QCOMPARE(dates::fromIso("2024-01-05T10:30:00"), QDate(2024, 1, 5));
+        for (const char* bad : {"2023-02-29", "2024-13-01", "2024-00-10", "2024-1-05", "2024-01-5", "20a4-01-05", ""})
+            QVERIFY2(!dates::fromIso(QString::fromLatin1(bad)).isValid(), bad);
     }
 
     void decimalKeyFilter_data()
