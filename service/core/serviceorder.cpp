@@ -226,20 +226,25 @@ CustomerAdded addOrderCustomer(const OrderTexts& form)
     return out;
 }
 
-db::Read<QList<QStringList>> ordersAtPosition(const QString& position)
+std::optional<QList<QStringList>> ordersAtPosition(const QString& position, const QStringList* after, int count,
+                                                   QString* error)
 {
-    using R = db::Read<QList<QStringList>>;
-    QString error;
-    const auto rows = db::selectRows(
-        kOrderFile,
-        QStringLiteral("SELECT O2, O23, CODIGO, O1, O11, O13 FROM OS WHERE O21 = ? ORDER BY %1").arg(kNumberOrder),
-        {position}, &error);
-    if (!rows) return R::failure(error);
+    QString sql = QStringLiteral("SELECT O2, O23, CODIGO, O1, O11, O13 FROM OS WHERE O21 = ?");
+    QVariantList params{position};
+    if (after) {
+        const QString last = after->value(2);
+        sql += QStringLiteral(" AND (LENGTH(CODIGO) > ? OR (LENGTH(CODIGO) = ? AND CODIGO > ?))");
+        params << last.size() << last.size() << last;
+    }
+    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(kNumberOrder);
+    params << count;
+    const auto rows = db::selectRows(kOrderFile, sql, params, error);
+    if (!rows) return std::nullopt;
     QList<QStringList> out;
     for (const QVariantMap& r : *rows)
         out << QStringList{shownDate(r.value("O2")), db::text(r, "O23"), db::text(r, "CODIGO"),
                            db::text(r, "O1"),        db::text(r, "O11"), db::text(r, "O13")};
-    return R::of(out);
+    return out;
 }
 
 db::Read<OrderHistory> orderHistory(const QString& name, const QString& serial)

@@ -109,9 +109,11 @@ struct CustomerAdded {
 CustomerAdded addOrderCustomer(const OrderTexts& form);
 
 // ---- Lists ----
-// The orders at a position, in number order: "Data", "Hora", "NºO.S.", "Cliente", "Tipo",
-// "Equipamento".
-db::Read<QList<QStringList>> ordersAtPosition(const QString& position);
+// The orders at a position, in number order, a page at a time (the rows after `after`, a row
+// this gave; nullptr: from the first): "Data", "Hora", "NºO.S.", "Cliente", "Tipo", "Equipamento".
+// nullopt when the read failed, the message in *error.
+std::optional<QList<QStringList>> ordersAtPosition(const QString& position, const QStringList* after, int count,
+                                                   QString* error = nullptr);
 // The history search: every order whose name equals the name (exactly), and every order whose
 // serial equals the serial (exactly), each in order of name: "NR. O.S.", "DATA", "CLIENTE",
 // "POSIÇÃO".

@@ -6,6 +6,7 @@ namespace service {
 
 void registerScreens()
 {
+    registerOrderScreens();
 }
 
 } // namespace service
