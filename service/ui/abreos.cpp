@@ -312,10 +312,13 @@ QWidget* Abreos::openOrdersPage()
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         const QString number = m_rows->cell(i.row(), 2);
         if (number.isEmpty()) return;
-        m_f.setText(QStringLiteral("CODIGO"), number);
-        loadOrder(number);
-        m_tabs->setCurrentIndex(0);
-        m_f.widget(QStringLiteral("CODIGO"))->setFocus();
+        // After the view has done with the click: the list is read anew and the focus leaves it.
+        QMetaObject::invokeMethod(this, [this, number] {
+            m_f.setText(QStringLiteral("CODIGO"), number);
+            loadOrder(number);
+            m_tabs->setCurrentIndex(0);
+            m_f.widget(QStringLiteral("CODIGO"))->setFocus();
+        }, Qt::QueuedConnection);
     });
     form->addWidget(m_list, 0, 0, 1, 4);
     auto* position = m_f.combo(QStringLiteral("X1"), QStringLiteral("TIPO DE ATENDIMENTO"));
