@@ -36,48 +36,15 @@ QString name(int i)
 }
 QString serial(int i) { return QString("SN%1").arg(i % 60000, 7, 10, QChar('0')); }
 
-sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
-
-bool run(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    std::printf("%s: %s\n", sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
-}
-
-void bindText(sqlite3_stmt* s, int i, const QString& t)
-{
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-bool fill(const QString& file, const char* sql, int from, int to, const std::function<void(sqlite3_stmt*, int)>& bind)
-{
-    sqlite3* h = handleOf(db::connection(file));
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
-        std::printf("prepare: %s\n", sqlite3_errmsg(h));
-        return false;
-    }
-    run(h, "BEGIN");
-    for (int i = from; i < to; ++i) {
-        bind(s, i);
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            std::printf("fill %s: %s\n", qPrintable(file), sqlite3_errmsg(h));
-            return false;
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    return run(h, "COMMIT");
-}
+using bench::bindText;
+using bench::fillRows;
+using bench::handleOf;
+using bench::runSql;
 
 // Orders from..to: one in 666 still open (300 of 200,000), the rest closed.
 bool fillOrders(int from, int to)
 {
-    return fill(service::kOrderFile,
+    return fillRows(service::kOrderFile,
                 "INSERT INTO OS (CODIGO, O1, O2, O3, O4, O5, O6, O7, O8, O9, O10, O11, O12, O13, O14, O15, O16, O17, O18, "
                 "O19, O20, O21, O22, O23, T1, T3, SERVI, D1, D2) VALUES "
                 "(?,?,?,'',?,'',?,'CENTRO','','','CARLOS','BALCÃO',?,?,?,?,'NÃO LIGA','',?,'SÃO PAULO','SP',?,'CABO',"
@@ -120,8 +87,8 @@ struct Bare {
         if (!conn.open()) return false;
         db::registerFunctions(conn);
         h = handleOf(conn);
-        run(h, "PRAGMA journal_mode=DELETE");
-        run(h, "PRAGMA busy_timeout=5000");
+        runSql(h, "PRAGMA journal_mode=DELETE");
+        runSql(h, "PRAGMA busy_timeout=5000");
         return sqlite3_prepare_v2(h, "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM OS", -1, &max, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v2(h,
                                   "INSERT INTO OS (CODIGO, O1, O2, O3, O4, O5, O6, O7, O8, O9, O10, O11, O13, O14, O15, O16, "
@@ -132,7 +99,7 @@ struct Bare {
 
     bool save(const service::OrderTexts& f)
     {
-        bool ok = run(h, "BEGIN IMMEDIATE");
+        bool ok = runSql(h, "BEGIN IMMEDIATE");
         sqlite3_step(max);
         const qint64 next = sqlite3_column_int64(max, 0) + 1;
         sqlite3_reset(max);
@@ -144,7 +111,7 @@ struct Bare {
             bindText(insert, i++, f.value(QString::fromLatin1(k)));
         ok = ok && sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(insert);
-        return run(h, "COMMIT") && ok;
+        return runSql(h, "COMMIT") && ok;
     }
 };
 
@@ -175,7 +142,7 @@ int main(int argc, char** argv)
     QElapsedTimer filling;
     filling.start();
     bool ok = fillOrders(1, 2001);
-    ok = ok && fill(service::kHistoryFile, "INSERT INTO C19 (CODIGO, HISTO, EQUI, MARCA, NOME, GAR) VALUES (?,?,?,?,?,?)", 0,
+    ok = ok && fillRows(service::kHistoryFile, "INSERT INTO C19 (CODIGO, HISTO, EQUI, MARCA, NOME, GAR) VALUES (?,?,?,?,?,?)", 0,
                     60000, [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, serial(i));
                         bindText(s, 2, QString(" >Em: 01/02/2020 O.S. Nº: %1 Realizado: LIMPEZA").arg(i));
@@ -184,7 +151,7 @@ int main(int argc, char** argv)
                         bindText(s, 5, name(i));
                         bindText(s, 6, QDate(2020, 1, 1).addDays(i % 3000).toString(Qt::ISODate));
                     });
-    ok = ok && fill(service::kContractFile, "INSERT INTO CONTRA (C1, C2, C3, C4, C5, C6, C7, C8, C9) VALUES (?,?,?,?,'10',?,'IGP-M',?,?)",
+    ok = ok && fillRows(service::kContractFile, "INSERT INTO CONTRA (C1, C2, C3, C4, C5, C6, C7, C8, C9) VALUES (?,?,?,?,'10',?,'IGP-M',?,?)",
                     0, 5000, [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, name(i * 7));
                         bindText(s, 2, QString::number(i / 5 + 1));

@@ -182,31 +182,8 @@ db::Read<std::optional<OrderTexts>> storedOrder(const QString& number)
 
 CustomerAdded addOrderCustomer(const OrderTexts& form)
 {
-    CustomerAdded out;
-    const QString name = form.value("O1");
-    if (name.trimmed().isEmpty()) {
-        out.refused = true;
-        out.result = db::Result::failure(kCustomerNotFound);
-        return out;
-    }
-    const QString file = QString::fromLatin1(registries::kCustomerFile);
-    // The name is checked and the code taken in the one write transaction, so another station
-    // cannot store the same name or code between the two.
-    db::Transaction tx(file);
-    auto taken = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE A1 = ? COLLATE FOLD LIMIT 1")
-                               .arg(tx.table(QString::fromLatin1(registries::kCustomerTable))),
-                           {name}, QStringLiteral("leitura dos clientes"), file);
-    if (!taken) {
-        out.result = db::Result::failure(tx.error().isEmpty() ? QString::fromLatin1(db::kNotDone) : tx.error());
-        return out;
-    }
-    if (taken->next()) {
-        out.refused = true;
-        out.result = db::Result::failure(kNameRegistered);
-        return out;
-    }
     QVariantMap row;
-    row["A1"] = name;
+    row["A1"] = form.value("O1");
     row["A2"] = form.value("O17");
     row["A3"] = dates::bind(orderDateOf(form));
     const QList<std::pair<const char*, const char*>> pairs = {{"A9", "O6"},  {"A10", "O18"}, {"A11", "O7"},
@@ -215,15 +192,7 @@ CustomerAdded addOrderCustomer(const OrderTexts& form)
     for (const auto& [stored, box] : pairs) row[QString::fromLatin1(stored)] = form.value(QString::fromLatin1(box));
     row["A26"] = QString::fromLatin1(registries::kClassCustomer);
     row["A36"] = kCustomerNote;
-    out.code = registries::insertCustomer(tx, row);
-    const db::Result r = tx.commit();
-    if (!r || out.code.isEmpty()) {
-        out.code.clear();
-        out.result = db::Result::failure(r ? QString::fromLatin1(db::kNotDone) : r.message);
-        return out;
-    }
-    out.result = db::Result::success();
-    return out;
+    return orders::addCustomerRow(row);
 }
 
 std::optional<QList<QStringList>> ordersAtPosition(const QString& position, const QStringList* after, int count,

@@ -9,6 +9,7 @@
 // conversion to the stored row (ISO dates) lives here.
 
 #include "common/result.h"
+#include "orders/core/customerblock.h"
 
 #include <QDate>
 #include <QList>
@@ -39,9 +40,9 @@ inline const QString kAlreadyStoredLocal = QStringLiteral("Está O.S. já foi in
 inline const QString kNameRequired = QStringLiteral("O campo [Nome/Razão Social], não pode ficar em branco.");
 inline const QString kTypeRequired = QStringLiteral("O campo [Tipo de Atendimento], não pode ficar em branco.");
 inline const QString kSaved = QStringLiteral("Operação realizada com sucesso.");
-inline const QString kCustomerNotFound = QStringLiteral("Cliente não encontrado.");
-inline const QString kNameRegistered = QStringLiteral("Este nome já se encontra cadastrado.");
-inline const QString kCustomerAdded = QStringLiteral("Inclusão realizada com sucesso.");
+using orders::kCustomerAdded;
+using orders::kCustomerNotFound;
+using orders::kNameRegistered;
 inline const QString kCustomerNote = QStringLiteral("Inclusão realizada pela Ordem de Serviço.");
 inline const QString kHistoryQuestion = QStringLiteral("Deseja consultar histórico de O.S.?");
 
@@ -98,11 +99,7 @@ SerialLookUp lookUpSerial(const QString& serial, const QDate& orderDate);
 // inside when none.
 db::Read<std::optional<OrderTexts>> storedOrder(const QString& number);
 
-struct CustomerAdded {
-    db::Result result;       // failure: the message to show
-    QString code;
-    bool refused = false;    // no name, or a name already stored: nothing tried
-};
+using CustomerAdded = orders::CustomerAdded;
 // "Inclui no Cadastro": the screen's customer as a new CADA row (class "CLIENTE", the attendant
 // as salesperson, the order date as registration date); the name checked and the code taken in
 // one transaction.
