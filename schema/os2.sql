@@ -11,3 +11,7 @@ CREATE TABLE OS2 (
 );
 CREATE INDEX OS2_CODIGO ON OS2 (CODIGO);
 CREATE INDEX OS2_O2 ON OS2 (O2);
+-- What the saves of an order at "Executado" took from stock, per product code, so that the next
+-- save moves only the difference.
+CREATE TABLE OSESTO (CODIGO TEXT, T7 TEXT, QT REAL);
+CREATE INDEX OSESTO_CODIGO ON OSESTO (CODIGO);

@@ -265,6 +265,8 @@ bool purgeOrders(db::Transaction& tx, const QDate& upTo)
     // A date stored empty or not as a date is not in the period, and stays.
     return tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO IN (%2)").arg(tx.table(kServiceLinesFile, kServiceLinesTable), purged),
                    period, operation, kServiceLinesFile) &&
+           tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO IN (%2)").arg(tx.table(kClosingFile, QStringLiteral("OSESTO")), purged),
+                   period, operation, kClosingFile) &&
            tx.exec(QStringLiteral("DELETE FROM %1 WHERE (O2 >= ? AND O2 <= ?) OR CODIGO IN (%2)")
                        .arg(tx.table(kClosingFile, kClosingTable), purged),
                    period + period, operation, kClosingFile) &&

@@ -126,8 +126,8 @@ db::Read<QList<QStringList>> siteOrders();
 // The files a purge must hold in its transaction.
 QStringList purgeFiles();
 // Deletes the orders opened on or before upTo (from 01/01/1800): their OS rows, the OS2 rows
-// dated so and those of the purged orders, and the purged orders' OSER rows (a later order
-// given a freed number must not show them). The machine history stays. False when the
+// dated so and those of the purged orders, and the purged orders' OSER rows and stock record (a
+// later order given a freed number must not show or inherit them). The machine history stays. False when the
 // transaction failed.
 bool purgeOrders(db::Transaction& tx, const QDate& upTo);
 
