@@ -6,6 +6,7 @@
 #include "common/db.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "orderfixtures.h"
 #include "common/ui/pagedmodel.h"
 #include "orders/core/documents.h"
 #include "registries/core/customer.h"
@@ -23,12 +24,7 @@ using namespace testing;
 
 namespace {
 
-void exec(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Transaction tx(file);
-    tx.exec(sql, params);
-    QVERIFY2(tx.commit().ok, qPrintable(tx.error()));
-}
+using servicetests::exec;
 
 QString count(const QString& file, const QString& table)
 {

@@ -4,6 +4,7 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/testing.h"
+#include "orderfixtures.h"
 #include "orders/core/documents.h"
 #include "service/core/closing.h"
 
@@ -15,12 +16,7 @@ using namespace service;
 
 namespace {
 
-void exec(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Transaction tx(file);
-    tx.exec(sql, params);
-    QVERIFY2(tx.commit().ok, qPrintable(tx.error()));
-}
+using servicetests::exec;
 
 QString text(const QString& file, const QString& sql, const QVariantList& params = {})
 {

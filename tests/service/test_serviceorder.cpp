@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/testing/testing.h"
+#include "orderfixtures.h"
 #include "orders/core/documents.h"
 #include "service/core/serviceorder.h"
 
@@ -15,13 +16,7 @@ using namespace service;
 
 namespace {
 
-// A row written by hand, as another station (or an older order) left it.
-void exec(const QString& file, const QString& sql, const QVariantList& params = {})
-{
-    db::Transaction tx(file);
-    tx.exec(sql, params);
-    QVERIFY2(tx.commit().ok, qPrintable(tx.error()));
-}
+using servicetests::exec;
 
 void putOrder(const QString& number, const QString& name, const QString& isoDate, const QString& serial = {},
                  const QString& position = kOpenPosition, const QString& site = {})
