@@ -43,6 +43,8 @@ QStringList notBuiltScreens()
         QStringLiteral("salario"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),
+        // The service order's prints, observations and label
+        QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
     };
 }
 

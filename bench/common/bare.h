@@ -4,7 +4,11 @@
 
 #include "common/testing/bench.h"
 
+#include "common/db.h"
+
 #include <QByteArray>
+#include <QSqlDriver>
+#include <functional>
 #include <QElapsedTimer>
 #include <QVector>
 #include <algorithm>
@@ -15,6 +19,51 @@
 #include <sqlite3.h>
 
 namespace bench {
+
+// The SQLite handle under a Qt connection.
+inline sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
+
+// Runs a statement with nothing bound; says the engine's message when it fails.
+inline bool runSql(sqlite3* h, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    std::printf("%s: %s\n", sql, err ? err : "?");
+    sqlite3_free(err);
+    return false;
+}
+
+inline void bindText(sqlite3_stmt* s, int i, const QString& t)
+{
+    const QByteArray b = t.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// Rows from..to added in one transaction on the file's own connection (its folding collation
+// registered), each bound by `bind`.
+inline bool fillRows(const QString& file, const char* sql, int from, int to,
+                     const std::function<void(sqlite3_stmt*, int)>& bind)
+{
+    sqlite3* h = handleOf(db::connection(file));
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::printf("prepare: %s\n", sqlite3_errmsg(h));
+        return false;
+    }
+    runSql(h, "BEGIN");
+    for (int i = from; i < to; ++i) {
+        bind(s, i);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            std::printf("fill %s: %s\n", qPrintable(file), sqlite3_errmsg(h));
+            sqlite3_finalize(s);
+            runSql(h, "ROLLBACK");
+            return false;
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    return runSql(h, "COMMIT");
+}
 
 // Steps every row of a statement with its texts bound, reading every column; the rows stepped.
 inline int bareRun(sqlite3* h, const char* sql, const QStringList& binds)

@@ -91,10 +91,10 @@ CustomerBlock supplierFill(const QString& name)
     return b;
 }
 
-CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen)
+CustomerAdded addCustomerRow(const QVariantMap& row)
 {
     CustomerAdded out;
-    const QString name = block.value("A1");
+    const QString name = db::text(row, "A1");
     if (name.trimmed().isEmpty()) {
         out.refused = true;
         out.result = db::Result::failure(kCustomerNotFound);
@@ -115,8 +115,17 @@ CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen)
         out.result = db::Result::failure(kNameRegistered);
         return out;
     }
+    out.code = registries::insertCustomer(tx, row);
+    const db::Result r = tx.commit();
+    out.result = r && !out.code.isEmpty() ? db::Result::success() : db::Result::failure(QString::fromLatin1(db::kNotDone));
+    if (!out.result) out.code.clear();
+    return out;
+}
+
+CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen)
+{
     QVariantMap row;
-    row["A1"] = name;
+    row["A1"] = block.value("A1");
     row["A2"] = block.value("a2");
     row["A3"] = dates::toIso(QDate::currentDate());
     for (const char* f : {"A9", "A10", "A11", "A12", "A13", "A4", "A6", "A8"})
@@ -124,11 +133,7 @@ CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen)
     row["A26"] = QString::fromLatin1(registries::kClassCustomer);
     row["A36"] = screen == BlockScreen::Order ? QStringLiteral("Inclusão realizada pelo Pedido.")
                                               : QStringLiteral("Inclusão realizada pelo orca.");
-    out.code = registries::insertCustomer(tx, row);
-    const db::Result r = tx.commit();
-    out.result = r && !out.code.isEmpty() ? db::Result::success() : db::Result::failure(QString::fromLatin1(db::kNotDone));
-    if (!out.result) out.code.clear();
-    return out;
+    return addCustomerRow(row);
 }
 
 } // namespace orders

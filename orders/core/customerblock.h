@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QVariantMap>
 
 namespace orders {
 
@@ -55,5 +56,8 @@ struct CustomerAdded {
 // "Inclui no Cadastro": the typed block as a new customer, its code taken in the same
 // transaction.
 CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen);
+// A customer row (its name in A1) added by another screen: refused with no name or a name
+// already stored; the name checked and the code taken in one transaction.
+CustomerAdded addCustomerRow(const QVariantMap& row);
 
 } // namespace orders

@@ -94,16 +94,4 @@ std::optional<QList<QStringList>> siteProducts(QString* error)
     return out;
 }
 
-std::optional<QList<QStringList>> siteServiceOrders(QString* error)
-{
-    const QString file = QStringLiteral("os.Mdb");
-    if (!db::tableExists(file, QStringLiteral("OS"))) return QList<QStringList>{};
-    const auto rows = db::selectRows(file, QStringLiteral("SELECT CODIGO, O1, O21 FROM OS WHERE O18 = 'SIM' ORDER BY CODIGO"),
-                                     {}, error);
-    if (!rows) return std::nullopt;
-    QList<QStringList> out;
-    for (const QVariantMap& r : *rows) out << QStringList{db::text(r, "CODIGO"), db::text(r, "O1"), db::text(r, "O21")};
-    return out;
-}
-
 } // namespace products

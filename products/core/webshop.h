@@ -32,8 +32,5 @@ QString sitePrice(const QVariant& stored);
 
 // The marked products in code order: stock, code, description, final cost, price 1, group, photo.
 std::optional<QList<QStringList>> siteProducts(QString* error = nullptr);
-// The service orders marked for the site (O18 "SIM") in number order: number, customer, position.
-// None while os.Mdb holds no table OS.
-std::optional<QList<QStringList>> siteServiceOrders(QString* error = nullptr);
 
 } // namespace products

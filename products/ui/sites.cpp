@@ -1,6 +1,7 @@
 #include "products/ui/sites.h"
 #include "common/ui/commands.h"
 #include "products/core/webshop.h"
+#include "service/core/serviceorder.h"
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -137,9 +138,8 @@ void sites::showProducts()
 
 void sites::showServiceOrders()
 {
-    QString error;
-    const auto rows = siteServiceOrders(&error);
-    fill(m_orders, rows, error);
+    const auto r = service::siteOrders();
+    fill(m_orders, r ? std::optional<QList<QStringList>>(*r) : std::nullopt, r.error);
     m_tabs->setCurrentWidget(m_orders);
 }
 

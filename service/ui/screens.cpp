@@ -11,6 +11,7 @@ void registerScreens()
     ui::registerScreen(kHolidaysScreen, [](QWidget* p) { return new AGENDA2(p); });
     ui::registerScreen(kAgendaSearchScreen, [](QWidget* p) { return new AGENDA3(p); });
     ui::registerScreen(kSchedulingScreen, [](QWidget* p) { return new AGENDA4(p); });
+    registerOrderScreens();
 }
 
 } // namespace service

@@ -217,17 +217,12 @@ private slots:
         // No service orders yet: the list stays empty.
         testing::click(&screen, "Command3");
         QCOMPARE(testing::child<QTableWidget>(&screen, "Grid2")->rowCount(), 0);
-        // Once os.Mdb has its table, the marked orders are listed.
+        // The orders marked for the site are listed.
         {
-            QSqlDatabase os = QSqlDatabase::addDatabase("QSQLITE", "os-test");
-            os.setDatabaseName(datafolder::dbPath("os.Mdb"));
-            QVERIFY(os.open());
-            QSqlQuery q(os);
-            QVERIFY(q.exec("CREATE TABLE OS (CODIGO TEXT, O1 TEXT, O18 TEXT, O21 TEXT)"));
-            QVERIFY(q.exec("INSERT INTO OS VALUES ('000002', 'ANA', 'SIM', 'PRONTA'), ('000001', 'BIA', 'NÃO', 'ABERTA')"));
-            os.close();
+            db::Transaction tx("OS.Mdb");
+            tx.exec("INSERT INTO OS (CODIGO, O1, O18, O21) VALUES ('00002', 'ANA', 'SIM', 'PRONTA'), ('00001', 'BIA', 'NÃO', 'ABERTA')");
+            QVERIFY(tx.commit().ok);
         }
-        QSqlDatabase::removeDatabase("os-test");
         testing::click(&screen, "Command3");
         QCOMPARE(testing::gridColumn(&screen, "Grid2", 1), QStringList{"ANA"});
         QCOMPARE(testing::gridColumn(&screen, "Grid2", 2), QStringList{"PRONTA"});
