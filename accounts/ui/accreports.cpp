@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -56,6 +57,12 @@ QComboBox* comboField(QWidget* owner, const QString& name, const QStringList& it
     if (editable) c->setEditText(QString());
     else c->setCurrentIndex(-1);
     return c;
+}
+
+// A plan list for a combo: a failed read is said, never taken for a plan with nothing in it.
+QStringList saidList(const db::Read<QStringList>& r, const QString& title)
+{
+    return ui::said(r, title) ? r.value : QStringList();
 }
 
 QLineEdit* totalField(QWidget* owner, const QString& name)
@@ -312,8 +319,8 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
     m_to = dateField(this, QStringLiteral("A3"), kLastDay);
     m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
-    m_sub = comboField(this, QStringLiteral("D8"), cash::subAccounts());
+    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
+    m_sub = comboField(this, QStringLiteral("D8"), saidList(cash::subAccountList(), windowTitle()));
     ui::comboTypeAhead(m_group);
     ui::comboTypeAhead(m_sub);
     m_group->setMinimumWidth(220);
@@ -405,7 +412,7 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
     m_to = dateField(this, QStringLiteral("A3"), kLastDay);
     m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
+    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
     m_group->setMinimumWidth(240);
     top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
     top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
@@ -447,11 +454,14 @@ void PLA::totals()
             m_kind->setFocus();
             return;
         }
+        // A group whose sub-accounts cannot be read keeps the list shown: an empty one would total 0,00.
+        const db::Read<QStringList> subs = cash::subAccountListOf(group);
+        if (!ui::said(subs, windowTitle())) return;
         m_grid->setRowCount(0);
         fixBound(m_to, kLastDay);
         fixBound(m_from, kFirstDay);
         QList<QStringList> rows;
-        for (const QString& s : cash::subAccountsOf(group)) rows << QStringList{s, QString()};
+        for (const QString& s : subs.value) rows << QStringList{s, QString()};
         setRows(m_grid, rows, {1});
     }
     // An empty group totals the sub-accounts already listed again, for the period and type now.
@@ -592,7 +602,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     if (by != ReportBy::Date) {
         auto* row = new QHBoxLayout;
         QStringList items;
-        if (by == ReportBy::Plan) items = cash::subAccounts();
+        if (by == ReportBy::Plan) items = saidList(cash::subAccountList(), windowTitle());
         else items = allNames();
         m_choice = comboField(this, QStringLiteral("A1"), items);
         m_choice->setMinimumWidth(380);
