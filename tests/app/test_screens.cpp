@@ -38,7 +38,7 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
 // screen takes its lines out and makes the checks pass.
 const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"ESTOQUE", "enter"}, {"Impecx", "enter"},
-    {"OSFE", "enter"}, {"TABEMAL", "enter"}, {"VENDAS", "enter"},
+    {"OSFE", "enter"}, {"VENDAS", "enter"},
     // Of the registries and the shell, still to mend: check boxes, contact entry and hint line
     // left out of the Enter walk.
     {"Cadastro", "enter"}, {"FORNE", "enter"},
