@@ -218,7 +218,7 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         auto* row = new QHBoxLayout;
         auto* print = commandButton(this, list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
                                     QStringLiteral(">>>>Imprimir"));
-        ui::Commands::of(this)->wire(print, [this, list] { imprime(list == 1); });
+        ui::commandsOf(this).wire(print, [this, list] { imprime(list == 1); });
         row->addWidget(print);
         row->addStretch();
         for (int i = list * 2; i < list * 2 + 2; ++i) {
@@ -228,11 +228,11 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         root->addLayout(row);
     }
     auto* back = commandButton(this, QStringLiteral("Command4"), QStringLiteral("&Volta"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     root->addWidget(back, 0, Qt::AlignRight);
 
-    ui::Commands::of(this)->wire(search, [this] { busca(); });
-    ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
+    ui::commandsOf(this).wire(search, [this] { busca(); });
+    ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
     connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openAccount(r); });
     ui::onLeave(m_name, [this] {
         fixBound(m_from, kFirstDay);
@@ -350,9 +350,9 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { search(PlanKey::Group); });
     ui::onLeave(m_sub, [this] { search(PlanKey::SubAccount); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_sub, m_grid};
@@ -435,8 +435,8 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { totals(); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -523,9 +523,9 @@ Impecon::Impecon(QWidget* parent) : QDialog(parent)
     buttons->addWidget(select);
     buttons->addWidget(back);
     root->addLayout(buttons);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -613,7 +613,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
                        1);
         if (by == ReportBy::Name) {
             auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
-            ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
+            ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
             row->addWidget(pick, 0, Qt::AlignBottom);
         }
         root->addLayout(row);
@@ -646,9 +646,9 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     root->addLayout(buttons);
     setTabOrder(m_from, m_to);
     setTabOrder(last, print);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_from->setFocus();

@@ -115,7 +115,7 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("Command1"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     bottom->addSpacing(20);
     bottom->addWidget(back);
     s->addLayout(bottom);
@@ -133,7 +133,7 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     m_last->setText(dates::today());
     auto* erase = new QPushButton(QStringLiteral("Apaga"), this);
     erase->setObjectName(QStringLiteral("Command2"));
-    ui::Commands::of(this)->wire(erase, [this] { apaga(); });
+    ui::commandsOf(this).wire(erase, [this] { apaga(); });
     row->addLayout(captioned(QStringLiteral("SELECIONE O TIPO:"), m_kind));
     row->addLayout(captioned(QStringLiteral("DATA INICIAL:"), m_first));
     row->addLayout(captioned(QStringLiteral("DATA FINAL:"), m_last));

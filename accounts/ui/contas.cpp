@@ -139,10 +139,10 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* nameButton = sideButton(this, "Command9", QStringLiteral("Pesquisa de clientes"));
     nameButton->setText(QStringLiteral("Pesq."));
     nameButton->setFixedWidth(nameButton->sizeHint().width());
-    ui::Commands::of(this)->wire(typeButton, [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
-    ui::Commands::of(this)->wire(historyButton, [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
-    ui::Commands::of(this)->wire(planButton, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
-    ui::Commands::of(this)->wire(nameButton, [this] { pickCustomer(); });
+    ui::commandsOf(this).wire(typeButton, [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
+    ui::commandsOf(this).wire(historyButton, [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
+    ui::commandsOf(this).wire(planButton, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
+    ui::commandsOf(this).wire(nameButton, [this] { pickCustomer(); });
 
     // Two columns of captioned fields; the bank debit and the settle box below them.
     auto* form = new QGridLayout;
@@ -172,7 +172,7 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     bankRow->addStretch(1);
     auto* showToday = new QPushButton(QStringLiteral(">Mostrar contas com vencimento hoje"), this);
     showToday->setObjectName(QStringLiteral("Command11"));
-    ui::Commands::of(this)->wire(showToday, [this] { mostrarHoje(); });
+    ui::commandsOf(this).wire(showToday, [this] { mostrarHoje(); });
     bankRow->addWidget(showToday);
     root->addLayout(bankRow);
 
@@ -448,7 +448,7 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
     back->setObjectName(QStringLiteral("Command1"));
     back->setAutoDefault(false);
-    ui::Commands::of(this)->wire(back, [this] { reject(); });
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back);

@@ -71,7 +71,7 @@ VENDAS::VENDAS(QWidget* parent) : QWidget(parent, Qt::Window)
 
     m_bar = new QHBoxLayout;
     // Every button and its function key are one command: the focused field is left first.
-    auto* cmd = ui::Commands::of(this);
+    ui::Commands* cmd = &ui::commandsOf(this);
     cmd->setBar(m_bar);
     const auto command = [cmd](const char* name, const QString& caption, const QKeySequence& key,
                                std::function<void()> run) {
@@ -157,7 +157,7 @@ void VENDAS::wire()
         if (ui::dateText(m_closing->firstDue).isEmpty()) ui::setDateText(m_closing->firstDue, dates::today());
     });
     connect(c->percent, &QRadioButton::toggled, this, [this] { recompute(); });
-    ui::Commands* cmd = ui::Commands::of(this);
+    ui::Commands* cmd = &ui::commandsOf(this);
     cmd->wire(c->loadCustomers, [this] { loadCustomers(); });
     cmd->wire(c->buildInstalments, [this] { buildInstalments(); });
     cmd->wire(c->editPaidIn, [this] { editPaidIn(); });

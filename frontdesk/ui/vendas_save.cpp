@@ -46,7 +46,7 @@ void VENDAS::buildNavigator()
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(34);
-        ui::Commands::of(this)->wire(b, slot);
+        ui::commandsOf(this).wire(b, slot);
         box->addWidget(b);
     };
     box->addWidget(new QLabel(QStringLiteral("Navegador:"), this));
