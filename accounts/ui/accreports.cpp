@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -56,6 +57,12 @@ QComboBox* comboField(QWidget* owner, const QString& name, const QStringList& it
     if (editable) c->setEditText(QString());
     else c->setCurrentIndex(-1);
     return c;
+}
+
+// A plan list for a combo: a failed read is said, never taken for a plan with nothing in it.
+QStringList saidList(const db::Read<QStringList>& r, const QString& title)
+{
+    return ui::said(r, title) ? r.value : QStringList();
 }
 
 QLineEdit* totalField(QWidget* owner, const QString& name)
@@ -211,7 +218,7 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         auto* row = new QHBoxLayout;
         auto* print = commandButton(this, list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
                                     QStringLiteral(">>>>Imprimir"));
-        ui::Commands::of(this)->wire(print, [this, list] { imprime(list == 1); });
+        ui::commandsOf(this).wire(print, [this, list] { imprime(list == 1); });
         row->addWidget(print);
         row->addStretch();
         for (int i = list * 2; i < list * 2 + 2; ++i) {
@@ -221,11 +228,11 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         root->addLayout(row);
     }
     auto* back = commandButton(this, QStringLiteral("Command4"), QStringLiteral("&Volta"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     root->addWidget(back, 0, Qt::AlignRight);
 
-    ui::Commands::of(this)->wire(search, [this] { busca(); });
-    ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
+    ui::commandsOf(this).wire(search, [this] { busca(); });
+    ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
     connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openAccount(r); });
     ui::onLeave(m_name, [this] {
         fixBound(m_from, kFirstDay);
@@ -312,8 +319,8 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
     m_to = dateField(this, QStringLiteral("A3"), kLastDay);
     m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
-    m_sub = comboField(this, QStringLiteral("D8"), cash::subAccounts());
+    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
+    m_sub = comboField(this, QStringLiteral("D8"), saidList(cash::subAccountList(), windowTitle()));
     ui::comboTypeAhead(m_group);
     ui::comboTypeAhead(m_sub);
     m_group->setMinimumWidth(220);
@@ -343,9 +350,9 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { search(PlanKey::Group); });
     ui::onLeave(m_sub, [this] { search(PlanKey::SubAccount); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_sub, m_grid};
@@ -405,7 +412,7 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
     m_to = dateField(this, QStringLiteral("A3"), kLastDay);
     m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), cash::groups());
+    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
     m_group->setMinimumWidth(240);
     top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
     top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
@@ -428,8 +435,8 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { totals(); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -447,11 +454,14 @@ void PLA::totals()
             m_kind->setFocus();
             return;
         }
+        // A group whose sub-accounts cannot be read keeps the list shown: an empty one would total 0,00.
+        const db::Read<QStringList> subs = cash::subAccountListOf(group);
+        if (!ui::said(subs, windowTitle())) return;
         m_grid->setRowCount(0);
         fixBound(m_to, kLastDay);
         fixBound(m_from, kFirstDay);
         QList<QStringList> rows;
-        for (const QString& s : cash::subAccountsOf(group)) rows << QStringList{s, QString()};
+        for (const QString& s : subs.value) rows << QStringList{s, QString()};
         setRows(m_grid, rows, {1});
     }
     // An empty group totals the sub-accounts already listed again, for the period and type now.
@@ -513,9 +523,9 @@ Impecon::Impecon(QWidget* parent) : QDialog(parent)
     buttons->addWidget(select);
     buttons->addWidget(back);
     root->addLayout(buttons);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -592,7 +602,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     if (by != ReportBy::Date) {
         auto* row = new QHBoxLayout;
         QStringList items;
-        if (by == ReportBy::Plan) items = cash::subAccounts();
+        if (by == ReportBy::Plan) items = saidList(cash::subAccountList(), windowTitle());
         else items = allNames();
         m_choice = comboField(this, QStringLiteral("A1"), items);
         m_choice->setMinimumWidth(380);
@@ -603,7 +613,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
                        1);
         if (by == ReportBy::Name) {
             auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
-            ui::Commands::of(this)->wire(pick, [this] { pesquisa(); });
+            ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
             row->addWidget(pick, 0, Qt::AlignBottom);
         }
         root->addLayout(row);
@@ -636,9 +646,9 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     root->addLayout(buttons);
     setTabOrder(m_from, m_to);
     setTabOrder(last, print);
-    ui::Commands::of(this)->wire(print, [this] { imprime(); });
-    ui::Commands::of(this)->wire(select, [] { report::choosePagePrinter(); });
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(print, [this] { imprime(); });
+    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_from->setFocus();

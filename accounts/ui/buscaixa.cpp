@@ -97,7 +97,7 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        ui::Commands::of(this)->wire(b, run);
+        ui::commandsOf(this).wire(b, run);
         maintenance->addWidget(b, i % 4, i / 4);
         ++i;
     }

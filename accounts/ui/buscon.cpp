@@ -55,9 +55,9 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         if constexpr (std::is_member_function_pointer_v<decltype(run)>)
-            ui::Commands::of(this)->wire(b, [this, run] { (this->*run)(); });
+            ui::commandsOf(this).wire(b, [this, run] { (this->*run)(); });
         else
-            ui::Commands::of(this)->wire(b, run);
+            ui::commandsOf(this).wire(b, run);
         return b;
     };
     const auto captioned = [this](const QString& caption, QWidget* w) {

@@ -7,6 +7,9 @@
 #include "common/format.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
+#include "common/ui/document.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -58,9 +61,8 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
         box->addWidget(w);
         return box;
     };
-    const auto dateBox = [this](const QString& name) {
-        auto* d = new QLineEdit(this);
-        d->setObjectName(name);
+    const auto dateBox = [this](const QString& name, const QString& caption, const QString& fallback = {}) {
+        QLineEdit* d = m_f.period(name, caption, fallback);
         d->setFixedWidth(100);
         return d;
     };
@@ -69,30 +71,21 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* search = new QWidget(this);
     auto* s = new QVBoxLayout(search);
     auto* top = new QHBoxLayout;
-    m_side = new QComboBox(this);
-    m_side->setObjectName(QStringLiteral("A26"));
-    m_side->addItems({kPaid, kReceived});
-    m_from = dateBox(QStringLiteral("a2"));
-    m_to = dateBox(QStringLiteral("A3"));
-    ui::periodBox(m_from, kFirstDay);
-    ui::periodBox(m_to);
-    m_basis = new QComboBox(this);
-    m_basis->setObjectName(QStringLiteral("OPE"));
-    m_basis->addItems(basisEntries());
+    m_side = m_f.combo(QStringLiteral("A26"), QStringLiteral("TIPO DE BUSCA"), false, {kPaid, kReceived});
+    m_side->setCurrentIndex(0);
+    m_from = dateBox(QStringLiteral("a2"), QStringLiteral("DATA INICIAL"), kFirstDay);
+    m_to = dateBox(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    m_basis = m_f.combo(QStringLiteral("OPE"), QStringLiteral("OPERAÇÃO"), true, basisEntries());
     ui::comboTypeAhead(m_basis);
-    m_basis->setEditText(QString());
     m_basis->setMinimumWidth(230);
-    m_name = new QComboBox(this);
-    m_name->setObjectName(QStringLiteral("D9"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_name = m_f.combo(QStringLiteral("D9"), QStringLiteral("CLIENTE"));
     m_name->setMinimumWidth(260);
-    if (const auto names = registries::customerNameLists()) m_name->addItems(names->names);
+    QString error;
+    const auto names = registries::customerNameLists(&error);
+    // A name list that cannot be read is said, not shown as a registry with no customer.
+    if (ui::said(names, error, windowTitle())) m_name->addItems(names->names);
     m_name->setEditText(QString());
-    m_order = new QComboBox(this);
-    m_order->setObjectName(QStringLiteral("Combo2"));
-    m_order->addItems(orderEntries());
-    m_order->setCurrentIndex(-1);
+    m_order = m_f.combo(QStringLiteral("Combo2"), QStringLiteral("ORDENAR"), false, orderEntries());
     top->addLayout(captioned(QStringLiteral("SELECIONE O TIPO DE BUSCA:"), m_side));
     top->addLayout(captioned(QStringLiteral("DATA INICIAL:"), m_from));
     top->addLayout(captioned(QStringLiteral("DATA FINAL:"), m_to));
@@ -113,23 +106,16 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     s->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_amount = new QLineEdit(this);
-    m_amount->setObjectName(QStringLiteral("D11"));
-    m_paid = new QLineEdit(this);
-    m_paid->setObjectName(QStringLiteral("D12"));
+    m_amount = ui::totalBox(this, QStringLiteral("D11"), 130);
+    m_paid = ui::totalBox(this, QStringLiteral("D12"), 130);
     bottom->addStretch();
     for (QLineEdit* t : {m_amount, m_paid}) {
-        t->setReadOnly(true);
-        t->setFocusPolicy(Qt::NoFocus);
-        t->setAlignment(Qt::AlignRight);
-        t->setFixedWidth(130);
-        t->setText(QStringLiteral("0,00"));
         bottom->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
         bottom->addWidget(t);
     }
     auto* back = new QPushButton(QStringLiteral("&Volta"), this);
     back->setObjectName(QStringLiteral("Command1"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     bottom->addSpacing(20);
     bottom->addWidget(back);
     s->addLayout(bottom);
@@ -139,18 +125,15 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* wipe = new QWidget(this);
     auto* w = new QVBoxLayout(wipe);
     auto* row = new QHBoxLayout;
-    m_kind = new QComboBox(this);
-    m_kind->setObjectName(QStringLiteral("Combo1"));
-    m_kind->addItems(deletionKinds());
-    m_first = dateBox(QStringLiteral("D1"));
-    m_last = dateBox(QStringLiteral("D2"));
-    ui::periodBox(m_first);
-    ui::periodBox(m_last);
+    m_kind = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("TIPO"), false, deletionKinds());
+    m_kind->setCurrentIndex(0);
+    m_first = dateBox(QStringLiteral("D1"), QStringLiteral("DATA INICIAL"));
+    m_last = dateBox(QStringLiteral("D2"), QStringLiteral("DATA FINAL"));
     m_first->setText(dates::today());
     m_last->setText(dates::today());
     auto* erase = new QPushButton(QStringLiteral("Apaga"), this);
     erase->setObjectName(QStringLiteral("Command2"));
-    ui::Commands::of(this)->wire(erase, [this] { apaga(); });
+    ui::commandsOf(this).wire(erase, [this] { apaga(); });
     row->addLayout(captioned(QStringLiteral("SELECIONE O TIPO:"), m_kind));
     row->addLayout(captioned(QStringLiteral("DATA INICIAL:"), m_first));
     row->addLayout(captioned(QStringLiteral("DATA FINAL:"), m_last));

@@ -4,6 +4,7 @@
 // one kind of accounts over a period of due dates.
 
 #include "accounts/core/settlement.h"
+#include "common/ui/fieldset.h"
 
 #include <QWidget>
 
@@ -38,6 +39,7 @@ private:
     void clearList();
     void openSettled(const QString& code);
 
+    ui::FieldSet m_f{this};
     QComboBox* m_side = nullptr;   // A26
     QLineEdit* m_from = nullptr;   // a2
     QLineEdit* m_to = nullptr;     // A3

@@ -10,6 +10,7 @@
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -40,22 +41,6 @@ const QString kCaption = QStringLiteral("Contas");
 const QString kZero = QStringLiteral("0,00");
 const QString kTypesFile = QStringLiteral("C7.Mdb");
 const QString kHistoriesFile = QStringLiteral("C8.Mdb");
-
-QComboBox* typeAhead(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    ui::comboTypeAhead(c);
-    return c;
-}
-
-QLineEdit* hidden(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->hide();
-    return e;
-}
 
 QPushButton* sideButton(QWidget* parent, const char* name, const QString& tip)
 {
@@ -120,38 +105,32 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     commands->addWidget(m_nome);
     root->addLayout(commands);
 
-    m_operation = new QComboBox(this);
-    m_operation->setObjectName(QStringLiteral("D1"));
-    m_operation->addItems({kPayable, kReceivable});
-    m_issued = new QLineEdit(this);
-    m_issued->setObjectName(QStringLiteral("D2"));
-    ui::periodBox(m_issued);
-    m_due = new QLineEdit(this);
-    m_due->setObjectName(QStringLiteral("D3"));
-    ui::periodBox(m_due);
+    // Declared once, by name and caption; a typed list completes from its items.
+    const auto typeAhead = [this](const char* name, const QString& caption) {
+        QComboBox* c = m_f.combo(QString::fromLatin1(name), caption);
+        ui::comboTypeAhead(c);
+        return c;
+    };
+    m_operation = m_f.combo(QStringLiteral("D1"), QStringLiteral("OPERAÇÃO"), false, {kPayable, kReceivable});
+    m_operation->setCurrentIndex(0);
+    m_issued = m_f.period(QStringLiteral("D2"), QStringLiteral("DATA EMISSÃO"));
+    m_due = m_f.period(QStringLiteral("D3"), QStringLiteral("DATA VENC."));
     for (QLineEdit* e : {m_issued, m_due}) e->setMaximumWidth(110);
-    m_document = new QLineEdit(this);
-    m_document->setObjectName(QStringLiteral("D4"));
-    m_amount = new QLineEdit(this);
-    m_amount->setObjectName(QStringLiteral("D5"));
-    m_amount->setAlignment(Qt::AlignRight);
+    m_document = m_f.line(QStringLiteral("D4"), QStringLiteral("Nº DOCUMENTO"));
+    m_amount = m_f.decimal(QStringLiteral("D5"), QStringLiteral("VALOR"));
     m_amount->setMaximumWidth(140);
-    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
-    m_history = typeAhead(this, "D6");
-    m_type = typeAhead(this, "D7");
-    m_plan = typeAhead(this, "D8");
-    m_name = typeAhead(this, "D9");
+    m_history = typeAhead("D6", QStringLiteral("HISTÓRICO"));
+    m_type = typeAhead("D7", QStringLiteral("TIPO"));
+    m_plan = typeAhead("D8", QStringLiteral("PLANO DE CONTAS"));
+    m_name = typeAhead("D9", QStringLiteral("NOME"));
     m_name->setModel(new QStringListModel(m_name));
     // Sized by a fixed length, not by measuring every name of the registries.
     m_name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_name->setMinimumContentsLength(30);
-    m_phone = new QLineEdit(this);
-    m_phone->setObjectName(QStringLiteral("D10"));
-    m_bank = new QComboBox(this);
-    m_bank->setObjectName(QStringLiteral("Combo1"));
+    m_phone = m_f.line(QStringLiteral("D10"), QStringLiteral("TELEFONE"));
+    m_bank = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("CONTA BANCÁRIA"), false);
     m_bank->setMinimumWidth(200);
-    m_settle = new QCheckBox(QStringLiteral("INCLUIR E BAIXAR"), this);
-    m_settle->setObjectName(QStringLiteral("CN"));
+    m_settle = m_f.check(QStringLiteral("CN"), QStringLiteral("INCLUIR E BAIXAR"));
     for (QComboBox* c : {m_history, m_type, m_plan, m_name}) c->setMinimumWidth(360);
 
     auto* typeButton = sideButton(this, "Command10", QStringLiteral("Cadastro de tipos"));
@@ -160,10 +139,10 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* nameButton = sideButton(this, "Command9", QStringLiteral("Pesquisa de clientes"));
     nameButton->setText(QStringLiteral("Pesq."));
     nameButton->setFixedWidth(nameButton->sizeHint().width());
-    ui::Commands::of(this)->wire(typeButton, [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
-    ui::Commands::of(this)->wire(historyButton, [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
-    ui::Commands::of(this)->wire(planButton, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
-    ui::Commands::of(this)->wire(nameButton, [this] { pickCustomer(); });
+    ui::commandsOf(this).wire(typeButton, [this] { editPickList(m_type, QStringLiteral("CADASTRO DE TIPO"), kTypesFile); });
+    ui::commandsOf(this).wire(historyButton, [this] { editPickList(m_history, QStringLiteral("CADASTRO DE HISTÓRICOS"), kHistoriesFile); });
+    ui::commandsOf(this).wire(planButton, [this] { ui::openScreen(QStringLiteral("PLANO"), false, this); });
+    ui::commandsOf(this).wire(nameButton, [this] { pickCustomer(); });
 
     // Two columns of captioned fields; the bank debit and the settle box below them.
     auto* form = new QGridLayout;
@@ -193,13 +172,14 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     bankRow->addStretch(1);
     auto* showToday = new QPushButton(QStringLiteral(">Mostrar contas com vencimento hoje"), this);
     showToday->setObjectName(QStringLiteral("Command11"));
-    ui::Commands::of(this)->wire(showToday, [this] { mostrarHoje(); });
+    ui::commandsOf(this).wire(showToday, [this] { mostrarHoje(); });
     bankRow->addWidget(showToday);
     root->addLayout(bankRow);
 
-    m_code = hidden(this, "NN");
-    m_group = hidden(this, "Text1");
-    m_bankCode = hidden(this, "SENHA");
+    m_code = m_f.line(QStringLiteral("NN"));
+    m_group = m_f.line(QStringLiteral("Text1"));
+    m_bankCode = m_f.line(QStringLiteral("SENHA"));
+    for (QLineEdit* e : {m_code, m_group, m_bankCode}) e->hide();
 
     auto* title = new QLabel(QStringLiteral("CONTAS COM VENCIMENTO NA DATA DE HOJE"), this);
     QFont bold = title->font();
@@ -468,7 +448,7 @@ PSCONTA::PSCONTA(QWidget* parent) : QDialog(parent)
     auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
     back->setObjectName(QStringLiteral("Command1"));
     back->setAutoDefault(false);
-    ui::Commands::of(this)->wire(back, [this] { reject(); });
+    ui::commandsOf(this).wire(back, [this] { reject(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(back);

@@ -2,6 +2,7 @@
 // The accounts entry screen and its customer picker.
 
 #include "common/money.h"
+#include "common/ui/fieldset.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -36,6 +37,7 @@ private:
     void showTotal();
     void command(void (Contas::*f)());
 
+    ui::FieldSet m_f{this};
     QComboBox* m_operation = nullptr;  // D1
     QLineEdit* m_issued = nullptr;     // D2
     QLineEdit* m_due = nullptr;        // D3

@@ -81,13 +81,13 @@ demo::demo(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const auto& [name, text, run] : buttons) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        ui::Commands::of(this)->wire(b, run);
+        ui::commandsOf(this).wire(b, run);
         top->addWidget(b);
     }
     top->addStretch(1);
     auto* back = new QPushButton(QStringLiteral("Volta"), this);
     back->setObjectName(QStringLiteral("Command3"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     top->addWidget(back);
     root->addLayout(top);
 

@@ -67,7 +67,7 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);  // the calendar is a mouse aid: Enter goes from date to date
         b->setFixedWidth(30);
-        ui::Commands::of(this)->wire(b, [this, e] { pickDate(e); });
+        ui::commandsOf(this).wire(b, [this, e] { pickDate(e); });
         top->addWidget(new QLabel(caption, this));
         top->addWidget(e);
         top->addWidget(b);
@@ -78,12 +78,12 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
     m_to = dateField(QStringLiteral("DATA FINAL:"), "A3", "Command4");
     auto* search = new QPushButton(QStringLiteral("< Busca"), this);
     search->setObjectName(QStringLiteral("Command1"));
-    ui::Commands::of(this)->wire(search, [this] { busca(); });
+    ui::commandsOf(this).wire(search, [this] { busca(); });
     top->addWidget(search);
     top->addStretch(1);
     auto* back = new QPushButton(QStringLiteral("Volta"), this);
     back->setObjectName(QStringLiteral("Command2"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     top->addWidget(back);
     root->addLayout(top);
     m_day = new QLineEdit(this);
@@ -130,7 +130,7 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
     side->addWidget(frame);
     auto* data = new QPushButton(QStringLiteral("VER DADOS"), this);
     data->setObjectName(QStringLiteral("Command5"));
-    ui::Commands::of(this)->wire(data, [this] { verDados(); });
+    ui::commandsOf(this).wire(data, [this] { verDados(); });
     side->addWidget(data);
     side->addStretch(1);
     auto* what = new QPushButton(QStringLiteral("Você sabe o que é fluxo de caixa? Clique aqui"), this);
@@ -139,7 +139,7 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
     QFont link = what->font();
     link.setUnderline(true);
     what->setFont(link);
-    ui::Commands::of(this)->wire(what, [this] { explica(); });
+    ui::commandsOf(this).wire(what, [this] { explica(); });
     side->addWidget(what);
     middle->addLayout(side);
     root->addLayout(middle, 1);
@@ -230,7 +230,7 @@ HISTODA::HISTODA(const QString& from, const QString& to, QWidget* parent) : QDia
     auto* back = new QPushButton(QStringLiteral("Volta"), this);
     back->setObjectName(QStringLiteral("Command1"));
     back->setAutoDefault(false);
-    ui::Commands::of(this)->wire(back, [this] { accept(); });
+    ui::commandsOf(this).wire(back, [this] { accept(); });
     root->addWidget(back, 0, Qt::AlignRight);
     resize(560, 300);
     ui::centreOnShow(this);

@@ -18,6 +18,18 @@ const QString kBancos = QStringLiteral("BANCOS");
 const QString kBan = QStringLiteral("BAN");
 const QDate kBookStart(1900, 1, 1);
 
+// The stored columns the screen writes: what a save or a delete compares with what it loaded.
+const QStringList& snapshotColumns()
+{
+    static const QStringList c = QStringList{"B2", "B7", "B20", "B21"} + accountTextFields();
+    return c;
+}
+
+std::optional<std::optional<db::Snapshot>> readSnapshot(db::Transaction& tx, const QString& code)
+{
+    return db::rowSnapshot(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code, snapshotColumns());
+}
+
 // Access texts are compared upper-cased, as the accounts always stored them.
 QString accessKey(const QString& typed) { return typed.toUpper(); }
 
@@ -335,6 +347,7 @@ AccountLookup findAccountByAccessText(const QString& accessText)
             if (!accessTextMatches(db::text(r, QStringLiteral("B2")), accessText)) continue;
             out.found = true;
             out.account = accountOf(r);
+            out.snapshot = db::Snapshot::fromRow(out.account.code, r, snapshotColumns());
             break;
         }
         // Found by its hash alone: the account learns its look-up value for the next time.
@@ -356,7 +369,22 @@ std::optional<BankAccount> bankAccountByCode(const QString& code, QString* error
     return accountOf(rows->first());
 }
 
+db::Read<std::optional<db::Snapshot>> bankAccountSnapshot(const QString& code)
+{
+    db::Transaction tx(kBanksFile, false);
+    if (!tx.ok()) return db::Read<std::optional<db::Snapshot>>::failure(tx.error());
+    auto s = readSnapshot(tx, code);
+    if (!s) return db::Read<std::optional<db::Snapshot>>::failure(tx.error());
+    return db::Read<std::optional<db::Snapshot>>::of(*s);
+}
+
 AccountSave saveBankAccount(const BankAccount& account, const QString& accessText)
+{
+    return saveBankAccount(account, accessText, nullptr, true);
+}
+
+AccountSave saveBankAccount(const BankAccount& account, const QString& accessText, const db::Snapshot* loaded,
+                            bool overwrite)
 {
     const auto refuse = [](const QString& message, const QString& field) {
         return AccountSave{db::Result::failure(message), field};
@@ -368,12 +396,20 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
         return refuse(QStringLiteral("O campo [Nome do Banco], não pode ficar em branco."), "B6");
     if (account.number().isEmpty())
         return refuse(QStringLiteral("O campo [Número da Conta], não pode ficar em branco."), "B4");
-    const QString code = fmt::pad(db::leadingNumber(account.code), 4);
-    if (db::leadingNumber(account.code) <= 0) return refuse(QString::fromUtf8(db::kNotDone), "B1");
+    const QString typedCode = loaded ? loaded->key : account.code;
+    const QString code = fmt::pad(db::leadingNumber(typedCode), 4);
+    if (db::leadingNumber(typedCode) <= 0) return refuse(QString::fromUtf8(db::kNotDone), "B1");
 
     db::Transaction tx(kBanksFile);
     if (!tx.ok()) return {tx.status(), {}};
     const QString t = tx.table(kBancos);
+
+    const auto now = readSnapshot(tx, code);
+    if (!now) return {tx.status(), {}};
+    db::Stale stale = db::staleness(loaded, *now, overwrite);
+    // A new account whose code another station took meanwhile would write over that account.
+    if (!loaded && *now && !overwrite) stale = db::Stale::Changed;
+    if (stale != db::Stale::No) return {{}, {}, stale};
 
     // The checks run under the write lock, so two stations cannot both take one text or number.
     const std::optional<LookupKey> key = lookupKey();
@@ -428,6 +464,21 @@ AccountDelete deleteBankAccount(const QString& code)
     db::deleteRows(tx, kMovementsFile, kBan, QStringLiteral("E1"), code);
     out.result = tx.commit();
     return out;
+}
+
+db::WriteOutcome deleteBankAccount(const db::Snapshot& loaded)
+{
+    db::Transaction tx({kBanksFile, kMovementsFile});
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    const auto now = readSnapshot(tx, loaded.key);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    const db::Stale stale = db::staleness(&loaded, *now, false);
+    if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+    db::deleteRows(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), loaded.key);
+    db::deleteRows(tx, kBanksFile, kLookup, QStringLiteral("CODIGO"), loaded.key);
+    db::deleteRows(tx, kMovementsFile, kBan, QStringLiteral("E1"), loaded.key);
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(loaded.key) : db::WriteOutcome::failed(r);
 }
 
 // ---------------------------------------------------------------- movements

@@ -15,6 +15,7 @@
 #include "cash/core/entries.h"  // kDebit, kCredit: the same words in the book and at the bank
 #include "common/db.h"
 #include "common/money.h"
+#include "common/snapshot.h"
 
 #include <QDate>
 #include <QList>
@@ -94,6 +95,7 @@ struct AccountLookup {
     bool found = false;
     QString error;  // the file could not be read
     BankAccount account;
+    db::Snapshot snapshot;  // the stored columns the screen writes, keyed by CODIGO
 };
 // The account of a typed access text (any letter case): found by its look-up value, then checked
 // against its stored hash; an account saved before the look-up existed is checked by its hash and
@@ -101,13 +103,24 @@ struct AccountLookup {
 AccountLookup findAccountByAccessText(const QString& accessText);
 std::optional<BankAccount> bankAccountByCode(const QString& code, QString* error = nullptr);
 
+// The account of a code as the screen holds it (its snapshot): outer failure when the file could
+// not be read, an empty value when no account has the code.
+db::Read<std::optional<db::Snapshot>> bankAccountSnapshot(const QString& code);
+
 struct AccountSave {
     db::Result result;
     QString field;  // the field to focus when refused
+    db::Stale stale = db::Stale::No;  // the screen's save found the account changed or deleted
 };
 // Saves by code: edits the account of that code, or adds one. Refuses an empty access text,
 // holder, bank or number, an access text or a number that another account already has.
 AccountSave saveBankAccount(const BankAccount& account, const QString& accessText);
+// The screen's save: over the account it loaded (`loaded`, whose key is the code written), or,
+// with nothing loaded, a new account under account.code, which another station may have taken
+// meanwhile (Changed unless overwrite). A loaded account changed since (Changed unless
+// overwrite) or deleted (Deleted, always) writes nothing.
+AccountSave saveBankAccount(const BankAccount& account, const QString& accessText, const db::Snapshot* loaded,
+                            bool overwrite);
 
 struct AccountDelete {
     db::Result result;
@@ -115,6 +128,8 @@ struct AccountDelete {
 };
 // Deletes the account and every movement of it, in one transaction.
 AccountDelete deleteBankAccount(const QString& code);
+// Deletes the account the screen loaded and its movements, only while it is stored as loaded.
+db::WriteOutcome deleteBankAccount(const db::Snapshot& loaded);
 
 // ---------------------------------------------------------------- movements and statement
 

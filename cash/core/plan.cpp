@@ -1,5 +1,7 @@
 #include "cash/core/plan.h"
 
+#include <functional>
+
 namespace cash {
 
 namespace {
@@ -35,6 +37,23 @@ QStringList groups(QString* error)
 QStringList subAccountsOf(const QString& group, QString* error)
 {
     return column(kSubAccountFile, QStringLiteral("SELECT A2 FROM A1 WHERE A1 = ? ORDER BY A2"), {group}, error);
+}
+
+namespace {
+db::Read<QStringList> listRead(const std::function<QStringList(QString*)>& read)
+{
+    QString error;
+    QStringList out = read(&error);
+    if (!error.isEmpty()) return db::Read<QStringList>::failure(error);
+    return db::Read<QStringList>::of(out);
+}
+} // namespace
+
+db::Read<QStringList> groupList() { return listRead([](QString* e) { return groups(e); }); }
+db::Read<QStringList> subAccountList() { return listRead([](QString* e) { return subAccounts(e); }); }
+db::Read<QStringList> subAccountListOf(const QString& group)
+{
+    return listRead([&group](QString* e) { return subAccountsOf(group, e); });
 }
 
 std::optional<bool> groupExists(const QString& name, QString* error)

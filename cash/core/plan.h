@@ -4,6 +4,7 @@
 // the payment forms store; nothing ties the two files together.
 
 #include "common/db.h"
+#include "common/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,11 @@ QString groupOf(const QString& subAccount, QString* error = nullptr);
 QStringList groups(QString* error = nullptr);
 // The sub-accounts of one group (its name compared exactly), sorted.
 QStringList subAccountsOf(const QString& group, QString* error = nullptr);
+
+// The same lists for a screen that says a failed read (ui::said) instead of showing none.
+db::Read<QStringList> groupList();
+db::Read<QStringList> subAccountList();
+db::Read<QStringList> subAccountListOf(const QString& group);
 
 // The group editor: whether a group equal to the name (without regard to case) exists.
 std::optional<bool> groupExists(const QString& name, QString* error = nullptr);

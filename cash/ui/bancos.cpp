@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -71,12 +72,8 @@ const QList<QList<QPair<QString, QString>>>& rows()
 const QStringList kTabOrder{"B1", "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B21", "B10", "B11",
                             "B12", "B13", "B14", "B15", "B16", "B17", "B18", "B19", "B20"};
 
-// A window losing or regaining activation (a message box, another window) is no entry or exit.
-bool activationOnly(QEvent* ev)
-{
-    if (ev->type() == QEvent::FocusOut) return !ui::isLeaving(ev);
-    return !ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason());
-}
+// A window regaining activation (a message box closed, another window left) is no entry.
+bool activationOnly(QEvent* ev) { return !ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason()); }
 
 } // namespace
 
@@ -88,15 +85,15 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* menu = new QMenuBar(this);
     root->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
+    // Each word is a button and the same word on the menu bar; both leave the focused field first.
+    auto* cmd = new ui::Commands(this);
+    cmd->setBar(bar);
     const QList<std::tuple<QString, QString, std::function<void()>>> commands{
         {"Command1", "Grava", [this] { grava(); }},
         {"Command2", "Novo", [this] { limpa(); }},
         {"Command3", "Apaga", [this] { apaga(); }},
         {"Command4", "Extrato", [this] { ui::openScreen(QString::fromLatin1(kExtrato), true, this); }},
         {"Command5", "Volta", [this] { close(); }}};
-    // Each word is a button and the same word on the menu bar; both leave the focused field first.
-    auto* cmd = new ui::Commands(this);
-    cmd->setBar(bar);
     for (const auto& [name, caption, run] : commands) {
         cmd->button(name, caption, run);
         cmd->wire(menu->addAction(caption), run);
@@ -104,36 +101,37 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     bar->addStretch();
     root->addLayout(bar);
 
-    // The fields, created in tab order so that Tab follows it.
+    // The fields, declared in tab order so that Tab and Enter follow it.
+    QMap<QString, QString> captions;
+    for (const auto& row : rows())
+        for (const auto& [name, caption] : row) captions[name] = QString(caption).remove(QLatin1Char(':'));
     for (const QString& name : kTabOrder) {
-        if (name == QLatin1String("B4") || name == QLatin1String("B9")) {
-            auto* c = new QComboBox(this);
-            c->setObjectName(name);
-            ui::comboTypeAhead(c);
-            c->installEventFilter(this);
-            m_fields[name] = c;
-        } else {
-            m_fields[name] = box(name);
-        }
+        const QString caption = captions.value(name);
+        if (name == QLatin1String("B4")) ui::comboTypeAhead(m_f.combo(name, caption));
+        else if (name == QLatin1String("B9"))
+            ui::comboTypeAhead(m_f.combo(name, caption, true,
+                                         {QStringLiteral("CONTA CORRENTE"), QStringLiteral("CONTA POUPANÇA")}));
+        else if (name == QLatin1String("B7") || name == QLatin1String("B21")) m_f.decimal(name, caption);
+        else if (name == QLatin1String("B20")) m_f.period(name, caption);
+        else m_f.line(name, caption);
+        m_f.widget(name)->installEventFilter(this);  // the hint bar and B2's entry
     }
-    auto* b1 = static_cast<QLineEdit*>(m_fields["B1"]);
+    QLineEdit* b1 = m_f.box("B1");
     b1->setInputMask(QStringLiteral("9999"));
     b1->setMaximumWidth(60);
-    static_cast<QLineEdit*>(m_fields["B2"])->setEchoMode(QLineEdit::Password);
-    m_fields["B2"]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
-    ui::decimalBox(static_cast<QLineEdit*>(m_fields["B7"]), ui::Decimal::Money, QStringLiteral("LIMITE"));
-    ui::decimalBox(static_cast<QLineEdit*>(m_fields["B21"]), ui::Decimal::Money, QStringLiteral("IMPOSTOS"));
-    ui::periodBox(static_cast<QLineEdit*>(m_fields["B20"]));
-    static_cast<QComboBox*>(m_fields["B9"])->addItems({QStringLiteral("CONTA CORRENTE"), QStringLiteral("CONTA POUPANÇA")});
-    for (const char* n : {"B7", "B21", "B20", "B5"}) m_fields[n]->setMaximumWidth(110);
+    m_f.box("B2")->setEchoMode(QLineEdit::Password);
+    m_f.box("B2")->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
+    for (const char* n : {"B7", "B21", "B20", "B5"}) m_f.widget(n)->setMaximumWidth(110);
+    ui::onLeave(b1, [this] { checkTypedCode(); });
+    ui::onLeave(m_f.box("B2"), [this] { loadAccount(); });
 
     for (const auto& row : rows()) {
         auto* line = new QHBoxLayout;
         for (const auto& [name, caption] : row) {
             auto* label = new QLabel(caption, this);
-            label->setBuddy(m_fields[name]);
+            label->setBuddy(m_f.widget(name));
             line->addWidget(label);
-            line->addWidget(m_fields[name], 1);
+            line->addWidget(m_f.widget(name), 1);
             if (name == QLatin1String("B21")) line->addWidget(new QLabel(QStringLiteral("(%)"), this));
         }
         root->addLayout(line);
@@ -146,36 +144,19 @@ BANCOS::BANCOS(QWidget* parent) : QWidget(parent, Qt::Window)
     root->addWidget(m_hint);
 
     ui::installFieldBehaviour(this);
-    setText("B20", dates::today());
-    setText("B7", kZero);
-    setText("B21", kZero);
+    m_f.setText("B20", dates::today());
+    m_f.setText("B7", kZero);
+    m_f.setText("B21", kZero);
     proposeCode();
     fillNumbers();
     resize(960, sizeHint().height());
     ui::centerForm(this);
 }
 
-QLineEdit* BANCOS::box(const QString& name)
+QString BANCOS::typedCode() const
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->installEventFilter(this);
-    return e;
-}
-
-QString BANCOS::text(const QString& name) const
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    return {};
-}
-
-void BANCOS::setText(const QString& name, const QString& value)
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
-    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(value);
+    const QString typed = m_f.text("B1").trimmed();
+    return typed.isEmpty() ? typed : fmt::pad(db::leadingNumber(typed), 4);
 }
 
 void BANCOS::proposeCode()
@@ -183,15 +164,28 @@ void BANCOS::proposeCode()
     QString error;
     const auto code = nextAccountCode(&error);
     if (!code) {
+        m_doc.clear();
         ui::prompter().message(error, ui::Icon::Critical, kCaption);
         return;
     }
-    setText("B1", *code);
+    m_f.setText("B1", *code);
+    m_doc.absent(*code);
+}
+
+void BANCOS::checkTypedCode()
+{
+    if (!m_f.text("B1").trimmed().isEmpty()) m_f.setText("B1", typedCode());
+    const QString code = typedCode();
+    if (code.isEmpty() || code == m_doc.key() || code == m_doc.absentKey()) return;
+    // An account is loaded only by its access text: a typed code of a stored account loads nothing,
+    // so no command acts on it; a free code is a new account's.
+    const auto r = bankAccountSnapshot(code);
+    if (r.ok() && !r.value) m_doc.absent(code);
 }
 
 void BANCOS::fillNumbers()
 {
-    auto* c = static_cast<QComboBox*>(m_fields["B4"]);
+    QComboBox* c = m_f.comboBox("B4");
     const QString keep = c->currentText();
     c->clear();
     if (const auto numbers = bankAccountNumbers()) c->addItems(*numbers);
@@ -201,31 +195,33 @@ void BANCOS::fillNumbers()
 void BANCOS::limpa()
 {
     ui::BusyCursor busy;
-    for (const QString& f : accountTextFields()) setText(f, {});
-    setText("B2", {});
-    setText("B20", dates::today());
-    setText("B7", kZero);
-    setText("B21", kZero);
+    for (const QString& f : accountTextFields()) m_f.setText(f, {});
+    m_f.setText("B2", {});
+    m_f.setText("B20", dates::today());
+    m_f.setText("B7", kZero);
+    m_f.setText("B21", kZero);
     proposeCode();
-    m_fields["B2"]->setFocus();
+    m_f.widget("B2")->setFocus();
 }
 
 void BANCOS::limpa1()
 {
-    for (const QString& f : accountTextFields()) setText(f, {});
-    setText("B7", kZero);
-    setText("B21", kZero);
-    setText("B20", dates::today());
+    for (const QString& f : accountTextFields()) m_f.setText(f, {});
+    m_f.setText("B7", kZero);
+    m_f.setText("B21", kZero);
+    m_f.setText("B20", dates::today());
 }
 
 void BANCOS::loadAccount()
 {
-    const QString typed = text("B2");
+    const QString typed = m_f.text("B2");
     if (typed.isEmpty()) return;
     ui::BusyCursor busy;
     const AccountLookup found = findAccountByAccessText(typed);
     if (!found.error.isEmpty()) {
-        ui::prompter().message(found.error, ui::Icon::Critical, kCaption);
+        // Nothing is left loaded under the text that could not be read.
+        m_doc.clear();
+        ui::readFailed(found.error, kCaption);
         return;
     }
     if (!found.found) {
@@ -234,53 +230,68 @@ void BANCOS::loadAccount()
         return;
     }
     const BankAccount& a = found.account;
-    setText("B1", a.code);
-    setText("B2", typed.toUpper());
-    for (const QString& f : accountTextFields()) setText(f, a.text(f));
-    setText("B7", a.limit.format(QStringLiteral("#,##0.00")));
-    setText("B21", a.taxRate.format(QStringLiteral("#,##0.00")));
-    setText("B20", a.opened.isValid() ? dates::toDisplay(a.opened) : dates::today());
+    m_f.setText("B1", a.code);
+    m_f.setText("B2", typed.toUpper());
+    for (const QString& f : accountTextFields()) m_f.setText(f, a.text(f));
+    m_f.setText("B7", a.limit.format(QStringLiteral("#,##0.00")));
+    m_f.setText("B21", a.taxRate.format(QStringLiteral("#,##0.00")));
+    m_f.setText("B20", a.opened.isValid() ? dates::toDisplay(a.opened) : dates::today());
+    m_doc.loaded(found.snapshot, a.code + QStringLiteral(" - ") + a.holder());
 }
 
 void BANCOS::grava()
 {
-    if (!dates::fromDisplay(text("B20")).isValid()) setText("B20", dates::today());
+    // The account loaded, or a new one under a free code; never one whose code was typed after.
+    if (!m_doc.readyForSave(typedCode(), [this] { checkTypedCode(); }, kCaption)) return;
+    if (!dates::fromDisplay(m_f.text("B20")).isValid()) m_f.setText("B20", dates::today());
     BankAccount a;
-    a.code = text("B1");
-    for (const QString& f : accountTextFields()) a.texts[f] = text(f);
+    a.code = m_doc.has() ? m_doc.key() : typedCode();
+    for (const QString& f : accountTextFields()) a.texts[f] = m_f.text(f);
     // Amounts that do not read are refused, never stored as zero.
     ui::Reading reading;
-    a.limit = reading.money(static_cast<QLineEdit*>(m_fields["B7"]));
-    a.taxRate = reading.money(static_cast<QLineEdit*>(m_fields["B21"]));
+    a.limit = m_f.money(reading, "B7");
+    a.taxRate = m_f.money(reading, "B21");
     if (!reading) return;
-    a.opened = dates::fromDisplay(text("B20"));
+    a.opened = dates::fromDisplay(m_f.text("B20"));
+    const QString accessText = m_f.text("B2");
     ui::BusyCursor busy;
-    const AccountSave s = saveBankAccount(a, text("B2"));
-    if (!s.result) {
-        ui::defaultCursor();
-        ui::prompter().message(s.result.message, s.field.isEmpty() ? ui::Icon::Critical : ui::Icon::Warning, kCaption);
-        if (QWidget* w = m_fields.value(s.field)) w->setFocus();
+    QString refused;
+    db::WriteOutcome out;
+    const bool written = ui::saveChecked(
+        [&](bool overwrite) {
+            const AccountSave s = saveBankAccount(a, accessText, m_doc.snapshot(), overwrite);
+            refused = s.field;
+            if (s.stale != db::Stale::No) return db::WriteOutcome::staleAs(s.stale);
+            return s.result ? db::WriteOutcome::written(fmt::pad(db::leadingNumber(a.code), 4))
+                            : db::WriteOutcome::failed(s.result);
+        },
+        kCaption, &out);
+    ui::defaultCursor();
+    if (!written) {
+        if (QWidget* w = refused.isEmpty() ? nullptr : m_f.widget(refused)) w->setFocus();
         return;
     }
-    setText("B1", fmt::pad(db::leadingNumber(a.code), 4));
+    m_f.setText("B1", out.key);
+    // What is stored now is what the next save and delete compare with.
+    const auto stored = bankAccountSnapshot(out.key);
+    if (stored.ok() && stored.value) m_doc.loaded(*stored.value, out.key + QStringLiteral(" - ") + a.holder());
+    else m_doc.clear();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information, kCaption);
 }
 
 void BANCOS::apaga()
 {
-    if (text("B2").isEmpty() || text("B3").isEmpty()) {
+    if (!m_doc.has() || m_f.text("B2").isEmpty() || m_f.text("B3").isEmpty()) {
         ui::prompter().message(QStringLiteral("Conta não localizada [Verifique]."), ui::Icon::Warning, kCaption);
         return;
     }
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar está conta?"), kCaption) != ui::Answer::Yes) return;
+    if (!m_doc.ready(typedCode(), {}, {}, kCaption)) return;
+    if (!ui::confirmDeletion(m_doc.caption(), kCaption)) return;
     ui::BusyCursor busy;
-    const AccountDelete d = deleteBankAccount(fmt::pad(db::leadingNumber(text("B1")), 4));
-    if (!d.result) {
-        ui::defaultCursor();
-        ui::prompter().message(d.result.message, ui::Icon::Critical, kCaption);
-        return;
-    }
-    if (!d.found) return;
+    const bool done = ui::actChecked([&] { return deleteBankAccount(*m_doc.snapshot()); }, kCaption);
+    ui::defaultCursor();
+    if (!done) return;
+    m_doc.clear();
     ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, kCaption);
     limpa();
 }
@@ -288,17 +299,10 @@ void BANCOS::apaga()
 bool BANCOS::eventFilter(QObject* obj, QEvent* ev)
 {
     auto* w = qobject_cast<QWidget*>(obj);
-    if (w && (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut) &&
-        !activationOnly(ev)) {
+    if (w && ev->type() == QEvent::FocusIn && !activationOnly(ev) && !ui::isReentry(ev)) {
         const QString name = w->objectName();
-        if (ev->type() == QEvent::FocusIn) {
-            m_hint->setText(hints().value(name));
-            if (name == QLatin1String("B2")) limpa1();
-        } else if (name == QLatin1String("B1")) {
-            if (!text("B1").trimmed().isEmpty()) setText("B1", fmt::pad(db::leadingNumber(text("B1")), 4));
-        } else if (name == QLatin1String("B2")) {
-            loadAccount();
-        }
+        m_hint->setText(hints().value(name));
+        if (name == QLatin1String("B2")) limpa1();
     }
     return QWidget::eventFilter(obj, ev);
 }

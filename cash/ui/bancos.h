@@ -2,9 +2,11 @@
 // The bank account registry: an account is loaded by its access text, saved by its code, and
 // deleted with its movements; "Extrato" opens the statement.
 
+#include "common/ui/document.h"
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
-class QComboBox;
 class QLineEdit;
 
 namespace cash {
@@ -25,14 +27,15 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
-    QLineEdit* box(const QString& name);
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
     void proposeCode();
     void loadAccount();
+    // A code typed in B1 with nothing loaded: free, a new account may take it.
+    void checkTypedCode();
+    QString typedCode() const;
     void fillNumbers();
 
-    QMap<QString, QWidget*> m_fields;
+    ui::FieldSet m_f{this};
+    ui::LoadedDocument m_doc;
     QLineEdit* m_hint = nullptr;
 };
 

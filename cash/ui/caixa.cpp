@@ -11,6 +11,7 @@
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -44,15 +45,6 @@ const QString kZero = QStringLiteral("0,00");
 QLabel* totalLabel(QWidget* parent, const char* name)
 {
     return ui::totalLabel(parent, QString::fromLatin1(name), 110, kZero);
-}
-
-QComboBox* typeAheadCombo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    ui::comboTypeAhead(c);
-    c->setMinimumWidth(260);
-    return c;
 }
 
 } // namespace
@@ -90,23 +82,23 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     // The entry: two columns of captioned fields, the cash buttons on the right.
     auto* top = new QHBoxLayout;
     auto* form = new QGridLayout;
-    m_date = new QLineEdit(this);
-    m_date->setObjectName(QStringLiteral("A1"));
-    ui::periodBox(m_date);
+    // Declared once, by name and caption; a typed list completes from its items.
+    const auto typeAheadCombo = [this](const char* name, const QString& caption) {
+        QComboBox* c = m_f.combo(QString::fromLatin1(name), caption);
+        ui::comboTypeAhead(c);
+        c->setMinimumWidth(260);
+        return c;
+    };
+    m_date = m_f.period(QStringLiteral("A1"), QStringLiteral("DATA"));
     m_date->setMaximumWidth(110);
-    m_operation = new QComboBox(this);
-    m_operation->setObjectName(QStringLiteral("A2"));
-    m_document = new QLineEdit(this);
-    m_document->setObjectName(QStringLiteral("A3"));
-    m_type = typeAheadCombo(this, "A4");
-    m_amount = new QLineEdit(this);
-    m_amount->setObjectName(QStringLiteral("A5"));
-    m_amount->setAlignment(Qt::AlignRight);
+    m_operation = m_f.combo(QStringLiteral("A2"), QStringLiteral("OPERAÇÃO"), false);
+    m_document = m_f.line(QStringLiteral("A3"), QStringLiteral("Nº DOC."));
+    m_type = typeAheadCombo("A4", QStringLiteral("TIPO"));
+    m_amount = m_f.decimal(QStringLiteral("A5"), QStringLiteral("VALOR"));
     m_amount->setMaximumWidth(140);
-    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
-    m_history = typeAheadCombo(this, "A6");
+    m_history = typeAheadCombo("A6", QStringLiteral("DESCRITIVO"));
     m_history->setMinimumWidth(380);
-    m_plano = typeAheadCombo(this, "Combo1");
+    m_plano = typeAheadCombo("Combo1", QStringLiteral("CENTRO DE CUSTOS"));
     m_plano->setMinimumWidth(380);
     const auto caption = [this](const QString& t) { return new QLabel(t, this); };
     form->addWidget(caption(QStringLiteral("DATA:")), 0, 0);
@@ -139,8 +131,7 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     }
     top->addLayout(cashButtons);
     root->addLayout(top);
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("NN"));
+    m_number = m_f.line(QStringLiteral("NN"));
     m_number->hide();
 
     auto* gridHead = new QHBoxLayout;

@@ -2,6 +2,7 @@
 // The cash book screen and its opening and closing dialogs.
 
 #include "cash/core/entries.h"
+#include "common/ui/fieldset.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
     void hint(QWidget* field, const QString& text);
     void openByName(const char* name);
 
+    ui::FieldSet m_f{this};
     QLineEdit* m_date = nullptr;        // A1
     QComboBox* m_operation = nullptr;   // A2
     QLineEdit* m_document = nullptr;    // A3

@@ -89,7 +89,7 @@ Impecx::Impecx(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const auto& [name, text, run] : commands) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        ui::Commands::of(this)->wire(b, run);
+        ui::commandsOf(this).wire(b, run);
         buttons->addWidget(b);
     }
     root->addLayout(buttons);

@@ -39,13 +39,13 @@ PLANO::PLANO(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* groupButton = new QPushButton(QStringLiteral("..."), this);
     groupButton->setObjectName(QStringLiteral("Command1"));
     groupButton->setToolTip(QStringLiteral("Incluir ou excluir um grupo"));
-    ui::Commands::of(this)->wire(groupButton, [this] { this->groupButton(); });
+    ui::commandsOf(this).wire(groupButton, [this] { this->groupButton(); });
     m_subAccount = new QComboBox(this);
     m_subAccount->setObjectName(QStringLiteral("a2"));
     ui::comboTypeAhead(m_subAccount);
     auto* lancaButton = new QPushButton(QStringLiteral("Lança"), this);
     lancaButton->setObjectName(QStringLiteral("Command2"));
-    ui::Commands::of(this)->wire(lancaButton, [this] { lanca(); });
+    ui::commandsOf(this).wire(lancaButton, [this] { lanca(); });
     form->addWidget(new QLabel(QStringLiteral("NOME PRINCIPAL:"), this), 0, 0);
     form->addWidget(m_group, 0, 1);
     form->addWidget(groupButton, 0, 2);
@@ -62,10 +62,10 @@ PLANO::PLANO(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* bottom = new QHBoxLayout;
     auto* clearAll = new QPushButton(QStringLiteral("&APAGA TUDO"), this);
     clearAll->setObjectName(QStringLiteral("Command3"));
-    ui::Commands::of(this)->wire(clearAll, [this] { apagaTudo(); });
+    ui::commandsOf(this).wire(clearAll, [this] { apagaTudo(); });
     auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
     back->setObjectName(QStringLiteral("Command4"));
-    ui::Commands::of(this)->wire(back, [this] { close(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     bottom->addWidget(clearAll);
     bottom->addStretch(1);
     bottom->addWidget(back);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
 
@@ -173,6 +175,27 @@ QString textOfPdf(const QString& pdf)
 void settle()
 {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+FileLock::FileLock(const QString& file) : m_name(QStringLiteral("testing-lock-") + file)
+{
+    db::setBusyTimeout(100);
+    db::closeAll();  // the short timeout takes effect on connections opened from now on
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    other.setDatabaseName(datafolder::dbPath(file));
+    m_ok = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+}
+
+FileLock::~FileLock()
+{
+    {
+        QSqlDatabase other = QSqlDatabase::database(m_name, false);
+        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    db::setBusyTimeout(5000);
+    db::closeAll();
 }
 
 } // namespace testing

@@ -32,6 +32,19 @@ private:
     QString m_error;
 };
 
+// Another station holding a database file (BEGIN EXCLUSIVE on its own connection) for the scope:
+// this station's reads and writes of the file fail past the busy timeout, short while it lasts.
+class FileLock {
+public:
+    explicit FileLock(const QString& file);
+    ~FileLock();
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+};
+
 // Records what was shown and gives the next scripted answer. Unscripted questions answer No /
 // cancel and are recorded, so a test sees them. An answer left unused when the scope ends fails
 // the test: the question it was meant for was never asked.

@@ -86,28 +86,23 @@ void Commands::wire(QAction* action, std::function<void()> handler)
     QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
 }
 
-Commands* Commands::of(QWidget* screen)
+Commands& commandsOf(QWidget* screen)
 {
     auto* cmd = screen->findChild<Commands*>(QStringLiteral("oticaCommands"), Qt::FindDirectChildrenOnly);
     if (!cmd) {
         cmd = new Commands(screen);
         cmd->setObjectName(QStringLiteral("oticaCommands"));
     }
-    return cmd;
-}
-
-Commands& commandsOf(QWidget* screen)
-{
-    return *Commands::of(screen);
+    return *cmd;
 }
 
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> handler)
 {
-    Commands* cmd = Commands::of(screen);
-    cmd->setBar(bar);
-    cmd->setMenu(menu);
-    return cmd->add(name, caption, std::move(handler));
+    Commands& cmd = commandsOf(screen);
+    cmd.setBar(bar);
+    cmd.setMenu(menu);
+    return cmd.add(name, caption, std::move(handler));
 }
 
 } // namespace ui

@@ -34,9 +34,6 @@ void runCommand(QWidget* screen, const std::function<void()>& handler);
 class Commands : public QObject {
 public:
     explicit Commands(QWidget* screen);
-    // The screen's own set (the one addCommand uses), made on first use: for a screen that wires
-    // buttons built here and there without keeping a member.
-    static Commands* of(QWidget* screen);
 
     QWidget* screen() const { return m_screen; }
     // Where add() puts its button, and the menu that gets the same word (either may be null).
@@ -68,8 +65,8 @@ private:
     QMenu* m_menu = nullptr;
 };
 
-// The screen's own set of commands, made on first use: for a screen that wires a few buttons
-// built elsewhere (ui::commandsOf(this).wire(button, [this] { ... });).
+// The screen's own set of commands (the one addCommand uses), made on first use: for a screen that
+// wires a few buttons built elsewhere (ui::commandsOf(this).wire(button, [this] { ... });).
 Commands& commandsOf(QWidget* screen);
 
 // The old one-call form: a button on bar and the same word in menu, run as commands.

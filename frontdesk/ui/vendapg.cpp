@@ -2,7 +2,9 @@
 #include "common/ui/leaving.h"
 
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/ui/prompter.h"
 #include "frontdesk/core/paymentforms.h"
@@ -40,37 +42,24 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs = new QTabWidget(this);
     auto* page = new QWidget(m_tabs);
     auto* g = new QGridLayout(page);
-    m_name = new QComboBox(page);
-    m_name->setObjectName(QStringLiteral("K1"));
+    // Declared in the order Enter walks them.
+    m_name = m_f.combo(QStringLiteral("K1"), QStringLiteral("Nome"));
     ui::comboTypeAhead(m_name);
-    auto box = [page](const char* name) {
-        auto* e = new QLineEdit(page);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
-    m_surcharge = box("K2");
-    m_operatorCut = box("K3");
-    m_instalments = box("K4");
-    m_days = box("K5");
-    ui::decimalBox(m_surcharge, ui::Decimal::Quantity);
+    m_surcharge = m_f.decimal(QStringLiteral("K2"), QStringLiteral("Acréscimo ao total da venda"), ui::Decimal::Quantity);
     ui::setEmptyText(m_surcharge, QString());
-    ui::decimalBox(m_operatorCut, ui::Decimal::Quantity);
+    m_operatorCut =
+        m_f.decimal(QStringLiteral("K3"), QStringLiteral("Desconto por parcela da operadora"), ui::Decimal::Quantity);
     ui::setEmptyText(m_operatorCut, QString());
-    for (QLineEdit* e : {m_instalments, m_days}) {
-        e->setValidator(nullptr);
-        e->setMaxLength(3);
-        e->setMaximumWidth(60);
-    }
+    m_instalments = m_f.line(QStringLiteral("K4"), QStringLiteral("Número de parcelas"), 3);
+    m_days = m_f.line(QStringLiteral("K5"), QStringLiteral("Número de dias para a 1º parcela"), 3);
+    for (QLineEdit* e : {m_instalments, m_days}) e->setMaximumWidth(60);
     m_surcharge->setMaximumWidth(100);
     m_operatorCut->setMaximumWidth(100);
-    m_costCentre = new QComboBox(page);
-    m_costCentre->setObjectName(QStringLiteral("K6"));
+    m_costCentre = m_f.combo(QStringLiteral("K6"), QStringLiteral("Lançar no centro de custo"));
     ui::comboTypeAhead(m_costCentre);
-    m_toReceivables = new QComboBox(page);
-    m_toReceivables->setObjectName(QStringLiteral("K7"));
-    m_toCash = new QComboBox(page);
-    m_toCash->setObjectName(QStringLiteral("K8"));
-    for (QComboBox* c : {m_toReceivables, m_toCash}) c->addItems({kYes, kNo});
+    m_toReceivables = m_f.combo(QStringLiteral("K7"), QStringLiteral("Lançar parcelas no contas a receber?"), false,
+                                {kYes, kNo});
+    m_toCash = m_f.combo(QStringLiteral("K8"), QStringLiteral("Lançar o total no caixa?"), false, {kYes, kNo});
     connect(m_toReceivables, &QComboBox::currentTextChanged, this, [this](const QString& k7) {
         m_toCash->setCurrentText(toCashShown(k7, m_toCash->currentText()));
         m_toCash->setEnabled(toCashShown(k7, kYes) == kYes);
@@ -80,7 +69,7 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     find->setObjectName(QStringLiteral("Command5"));
     find->setToolTip(QStringLiteral("Busca a forma de pagamento"));
     find->setFocusPolicy(Qt::NoFocus);
-    connect(find, &QPushButton::clicked, this, [this] { lookUp(); });
+    m_cmd.wire(find, [this] { lookUp(); });
 
     int r = 0;
     ui::addFormRow(g, r, page, QStringLiteral("Nome......"), m_name, find);
@@ -110,10 +99,12 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addWidget(m_tabs, 1);
 
     auto* bar = new QHBoxLayout;
-    ui::addCommand(this, bar, menu, QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
-    ui::addCommand(this, bar, menu, QStringLiteral("Command2"), QStringLiteral("Novo"), [this] { clearForm(); });
-    ui::addCommand(this, bar, menu, QStringLiteral("Command3"), QStringLiteral("Apaga"), [this] { remove(); });
-    ui::addCommand(this, bar, menu, QStringLiteral("Command4"), QStringLiteral("Volta"), [this] { close(); });
+    m_cmd.setBar(bar);
+    m_cmd.setMenu(menu);
+    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
+    m_cmd.add(QStringLiteral("Command2"), QStringLiteral("Novo"), [this] { clearForm(); });
+    m_cmd.add(QStringLiteral("Command3"), QStringLiteral("Apaga"), [this] { remove(); });
+    m_cmd.add(QStringLiteral("Command4"), QStringLiteral("Volta"), [this] { close(); });
     outer->addLayout(bar);
 
     ui::onLeave(m_name, [this] { lookUp(); });
@@ -127,7 +118,10 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     m_toCash->setCurrentText(toCashShown(m_toReceivables->currentText(), kYes));
     reloadLists();
     m_name->setEditText(QString());
-    m_costCentre->addItems(costCentres());
+    QString error;
+    const QStringList centres = costCentres(&error);
+    if (!error.isEmpty()) ui::readFailed(error, kCaption);  // said, not shown as a plan with none
+    m_costCentre->addItems(centres);
     m_costCentre->setEditText(QString());
     resize(620, 400);
     ui::centerForm(this);
@@ -175,6 +169,11 @@ void VENDAPG::chooseRow(int row)
 
 void VENDAPG::save()
 {
+    // The percentages are stored as typed, so one that does not read is refused, not stored.
+    ui::Reading reading;
+    m_f.number(reading, QStringLiteral("K2"));
+    m_f.number(reading, QStringLiteral("K3"));
+    if (!reading) return;
     PaymentForm f;
     f.name = m_name->currentText();
     f.surcharge = m_surcharge->text();

@@ -1,6 +1,9 @@
 #pragma once
 // The payment forms registry ("Cadastro -> Formas de recebimentos").
 
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -24,6 +27,8 @@ public:
 private:
     void reloadLists();
 
+    ui::FieldSet m_f{this};
+    ui::Commands m_cmd{this};
     QComboBox* m_name = nullptr;         // K1
     QLineEdit* m_surcharge = nullptr;    // K2
     QLineEdit* m_operatorCut = nullptr;  // K3

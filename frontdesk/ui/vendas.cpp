@@ -9,6 +9,7 @@
 
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
 #include "common/ui/widgethelpers.h"
 #include "common/ui/leaving.h"
@@ -69,23 +70,23 @@ VENDAS::VENDAS(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addWidget(m_pages, 1);
 
     m_bar = new QHBoxLayout;
-    auto command = [this](const char* name, const QString& caption, int key) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, key] { handleKey(key); });
-        m_bar->addWidget(b);
+    // Every button and its function key are one command: the focused field is left first.
+    ui::Commands* cmd = &ui::commandsOf(this);
+    cmd->setBar(m_bar);
+    const auto command = [cmd](const char* name, const QString& caption, const QKeySequence& key,
+                               std::function<void()> run) {
+        cmd->button(QLatin1String(name), caption, std::move(run), key)->setFocusPolicy(Qt::NoFocus);
     };
-    command("Command1", QStringLiteral("F1 - Grava"), Qt::Key_F1);
-    command("Command2", QStringLiteral("F2 - Pesquisa"), Qt::Key_F2);
-    command("Command3", QStringLiteral("F3 - Novo"), Qt::Key_F3);
-    command("Command4", QStringLiteral("F4 - Imprime"), Qt::Key_F4);
-    command("Command8", QStringLiteral("F5 - Fecha venda "), Qt::Key_F5);
-    command("Command9", QStringLiteral("F6 - Estorna"), Qt::Key_F6);
-    command("Command10", QStringLiteral("F7 - Movimento"), Qt::Key_F7);
-    command("Command11", QStringLiteral("F8 - Fecha rápido "), Qt::Key_F8);
-    command("Command12", QStringLiteral("F10 - ECF"), Qt::Key_F10);
-    command("Command13", QStringLiteral("Esc - Saída"), Qt::Key_Escape);
+    command("Command1", QStringLiteral("F1 - Grava"), Qt::Key_F1, [this] { save(); });
+    command("Command2", QStringLiteral("F2 - Pesquisa"), Qt::Key_F2, [this] { openProductSearch(); });
+    command("Command3", QStringLiteral("F3 - Novo"), Qt::Key_F3, [this] { newSale(); });
+    command("Command4", QStringLiteral("F4 - Imprime"), Qt::Key_F4, [this] { openPrints(); });
+    command("Command8", QStringLiteral("F5 - Fecha venda "), Qt::Key_F5, [this] { showClosing(); });
+    command("Command9", QStringLiteral("F6 - Estorna"), Qt::Key_F6, [this] { reverse(); });
+    command("Command10", QStringLiteral("F7 - Movimento"), Qt::Key_F7, [this] { openMovement(); });
+    command("Command11", QStringLiteral("F8 - Fecha rápido "), Qt::Key_F8, [this] { quickClose(); });
+    command("Command12", QStringLiteral("F10 - ECF"), Qt::Key_F10, [this] { exportCoupon(); });
+    command("Command13", QStringLiteral("Esc - Saída"), Qt::Key_Escape, [this] { close(); });
     outer->addLayout(m_bar);
 
     // Enter in the code goes to the quantity; the price is out of the Tab chain, reached by F12,
@@ -156,9 +157,10 @@ void VENDAS::wire()
         if (ui::dateText(m_closing->firstDue).isEmpty()) ui::setDateText(m_closing->firstDue, dates::today());
     });
     connect(c->percent, &QRadioButton::toggled, this, [this] { recompute(); });
-    connect(c->loadCustomers, &QPushButton::clicked, this, [this] { loadCustomers(); });
-    connect(c->buildInstalments, &QPushButton::clicked, this, [this] { buildInstalments(); });
-    connect(c->editPaidIn, &QPushButton::clicked, this, [this] { editPaidIn(); });
+    ui::Commands* cmd = &ui::commandsOf(this);
+    cmd->wire(c->loadCustomers, [this] { loadCustomers(); });
+    cmd->wire(c->buildInstalments, [this] { buildInstalments(); });
+    cmd->wire(c->editPaidIn, [this] { editPaidIn(); });
     connect(m_items->grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { removeItem(r); });
     connect(m_pages, &QTabWidget::tabBarClicked, this, [this](int i) {
         QTimer::singleShot(0, this, [this, i] {
@@ -467,36 +469,12 @@ void VENDAS::openMovement()
     if (ui::hasScreen(kSalesMovementScreen)) ui::openScreen(kSalesMovementScreen);
 }
 
-bool VENDAS::handleKey(int key)
+void VENDAS::priceFirst()
 {
-    switch (key) {
-    case Qt::Key_Escape: close(); return true;
-    case Qt::Key_F1:
-        ui::leaveFocusedField(this);
-        save();
-        return true;
-    case Qt::Key_F2: openProductSearch(); return true;
-    case Qt::Key_F3: newSale(); return true;
-    case Qt::Key_F4: openPrints(); return true;
-    case Qt::Key_F5: showClosing(); return true;
-    case Qt::Key_F6:
-        ui::leaveFocusedField(this);
-        reverse();
-        return true;
-    case Qt::Key_F7: openMovement(); return true;
-    case Qt::Key_F8:
-        ui::leaveFocusedField(this);
-        quickClose();
-        return true;
-    case Qt::Key_F10: exportCoupon(); return true;
-    case Qt::Key_F12:
-        // Emptied first, so leaving the quantity for the price adds no line.
-        m_pages->setCurrentIndex(0);
-        m_entry->quantity->clear();
-        m_entry->price->setFocus(Qt::OtherFocusReason);
-        return true;
-    default: return false;
-    }
+    // Emptied first, so leaving the quantity for the price adds no line.
+    m_pages->setCurrentIndex(0);
+    m_entry->quantity->clear();
+    m_entry->price->setFocus(Qt::OtherFocusReason);
 }
 
 void VENDAS::editInstalmentCell(int key, const QString& text)
@@ -538,12 +516,14 @@ bool VENDAS::eventFilter(QObject* obj, QEvent* ev)
     if (!w || w->window() != this) return QWidget::eventFilter(obj, ev);
     auto* ke = static_cast<QKeyEvent*>(ev);
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::eventFilter(obj, ev);
-    // The screen sees every key before its fields.
-    if (handleKey(ke->key())) return true;
+    // F12 and "D" in the quantity are no commands: they move to the price without leaving the
+    // quantity, so no line is added first.
+    if (ke->key() == Qt::Key_F12) {
+        priceFirst();
+        return true;
+    }
     if (w == m_entry->quantity && ke->text().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) {
-        // As F12: the price is changed before the line is added.
-        m_entry->quantity->clear();
-        m_entry->price->setFocus(Qt::OtherFocusReason);
+        priceFirst();
         return true;
     }
     if (w == m_closing->instalments) {

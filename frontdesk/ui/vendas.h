@@ -83,7 +83,7 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
-    bool handleKey(int key);
+    void priceFirst();              // F12, "D" in the quantity
     void exportCoupon();            // F10
     void openPrints();              // F4
     void openMovement();            // F7

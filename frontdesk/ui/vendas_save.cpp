@@ -5,6 +5,7 @@
 #include "frontdesk/ui/sale_header.h"
 #include "frontdesk/ui/sale_items.h"
 #include "frontdesk/ui/vendas.h"
+#include "common/ui/commands.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -45,7 +46,7 @@ void VENDAS::buildNavigator()
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(34);
-        connect(b, &QPushButton::clicked, this, slot);
+        ui::commandsOf(this).wire(b, slot);
         box->addWidget(b);
     };
     box->addWidget(new QLabel(QStringLiteral("Navegador:"), this));

@@ -82,7 +82,7 @@ private:
 
     Product screenProduct() const;
 
-    FieldSet m_fields;
+    FieldSet m_fields{this};
     QTabWidget* m_tabs = nullptr;
     ProductTab* m_productTab = nullptr;
     QuotationTab* m_quotationTab = nullptr;

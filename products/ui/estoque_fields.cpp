@@ -2,6 +2,7 @@
 
 #include "common/ui/fields.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,17 +14,14 @@ namespace products {
 
 QLineEdit* FieldSet::box(QWidget* parent, const QString& name)
 {
-    if (auto* existing = qobject_cast<QLineEdit*>(m_fields.value(name))) return existing;
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    m_fields[name] = b;
-    return b;
+    if (auto* existing = qobject_cast<QLineEdit*>(widget(name))) return existing;
+    return ui::FieldSet::add(new QLineEdit(parent), name);
 }
 
 QLineEdit* FieldSet::amountBox(QWidget* parent, const QString& name)
 {
     QLineEdit* b = box(parent, name);
-    ui::moneyBox(b);
+    ui::decimalBox(b, ui::Decimal::Money);
     return b;
 }
 
@@ -31,50 +29,49 @@ QLineEdit* FieldSet::percentBox(QWidget* parent, const QString& name)
 {
     QLineEdit* b = box(parent, name);
     // The decimal-comma filter only: what an empty box becomes is the screen's rule.
-    ui::moneyBox(b, true);
+    ui::decimalBox(b, ui::Decimal::Percent);
     return b;
 }
 
 QComboBox* FieldSet::combo(QWidget* parent, const QString& name, bool typeAhead)
 {
     auto* c = new QComboBox(parent);
-    c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
     c->setMaxVisibleItems(20);
     if (typeAhead) ui::comboTypeAhead(c);
-    m_fields[name] = c;
-    return c;
+    return ui::FieldSet::add(c, name);
 }
 
-QComboBox* FieldSet::comboBox(const QString& name) const { return qobject_cast<QComboBox*>(m_fields.value(name)); }
+QComboBox* FieldSet::comboBox(const QString& name) const { return qobject_cast<QComboBox*>(widget(name)); }
 
 QString FieldSet::text(const QString& name) const
 {
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) return pt->toPlainText();
-    return {};
+    // The price-table mark is read as the product stores it, not as a field's text.
+    if (!has(name) || qobject_cast<QCheckBox*>(widget(name))) return {};
+    return ui::FieldSet::text(name);
 }
 
 void FieldSet::setText(const QString& name, const QString& value)
 {
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        if (le->inputMask().isEmpty()) le->setText(value);
-        else ui::setDateText(le, value);
-    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-        cb->setEditText(value);
-    } else if (auto* pt = qobject_cast<QPlainTextEdit*>(w)) {
-        pt->setPlainText(value);
-    }
+    QWidget* w = widget(name);
+    if (!w || qobject_cast<QCheckBox*>(w)) return;
+    auto* le = qobject_cast<QLineEdit*>(w);
+    if (le && !le->inputMask().isEmpty()) ui::setDateText(le, value);
+    else ui::FieldSet::setText(name, value);
 }
 
 void FieldSet::focus(const QString& name) const
 {
-    if (QWidget* w = m_fields.value(name)) w->setFocus();
+    if (QWidget* w = widget(name)) w->setFocus();
+}
+
+QList<QWidget*> FieldSet::all() const
+{
+    QList<QWidget*> out;
+    for (const QString& n : names()) out << ui::FieldSet::widget(n);
+    return out;
 }
 
 QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip)

@@ -2,6 +2,9 @@
 // The named boxes of the product screen, shared by its tabs: each tab makes its boxes here, and
 // the screen reads and writes any of them by its field name.
 
+#include "common/ui/fieldset.h"
+
+#include <QList>
 #include <QMap>
 #include <QPixmap>
 #include <QLabel>
@@ -57,25 +60,28 @@ inline const QString partValue = QStringLiteral("VC");
 
 inline const QString kZeroAmount = QStringLiteral("0,00");
 
-class FieldSet {
+// The product screen's declared fields: the toolkit's FieldSet, with the makers its tabs share (a
+// box made under the tab that shows it, the screen's combo settings) and reads that tolerate the
+// product columns the screen shows in no field.
+class FieldSet : public ui::FieldSet {
 public:
-    // A text box; an amount box shows "#,##0.00" on leaving (more decimals kept), a percentage or
-    // quantity box keeps what was typed.
+    explicit FieldSet(QWidget* screen) : ui::FieldSet(screen) {}
+    // A text box (the one already declared under the name, if any); an amount box shows
+    // "#,##0.00" on leaving (more decimals kept), a percentage or quantity box keeps what was typed.
     QLineEdit* box(QWidget* parent, const QString& name);
     QLineEdit* amountBox(QWidget* parent, const QString& name);
     QLineEdit* percentBox(QWidget* parent, const QString& name);
     QComboBox* combo(QWidget* parent, const QString& name, bool typeAhead);
-    void add(const QString& name, QWidget* w) { m_fields[name] = w; }
+    void add(const QString& name, QWidget* w) { ui::FieldSet::add(w, name); }
 
-    QWidget* widget(const QString& name) const { return m_fields.value(name); }
+    // A name of no field: nothing (a product column no field shows).
+    QWidget* widget(const QString& name) const { return has(name) ? ui::FieldSet::widget(name) : nullptr; }
     QComboBox* comboBox(const QString& name) const;
     QString text(const QString& name) const;
+    // A masked (date) box takes the date text through its mask.
     void setText(const QString& name, const QString& value);
     void focus(const QString& name) const;
-    const QMap<QString, QWidget*>& all() const { return m_fields; }
-
-private:
-    QMap<QString, QWidget*> m_fields;
+    QList<QWidget*> all() const;
 };
 
 // Small helpers of the tabs.

@@ -115,6 +115,8 @@ ETIQUE::ETIQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_grid->setColumnWidth(3, 55);
     m_grid->setMinimumWidth(480);
     m_grid->setWordWrap(false);
+    // The list only shows what was launched: Enter goes from the count on to the margins.
+    ui::setEnterStop(m_grid, false);
     left->addWidget(m_grid, 1);
 
     auto* margins = new QGroupBox(QStringLiteral("MARGENS:"), this);

@@ -66,9 +66,12 @@ TABEMAL::TABEMAL(QWidget* parent) : QWidget(parent, Qt::Window)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
 
-    // A double click strikes a row out of the document (nothing is stored).
-    for (QTableWidget* grid : {m_customers, m_products})
+    // A double click strikes a row out of the document (nothing is stored); Enter goes from the
+    // name straight on to the subject.
+    for (QTableWidget* grid : {m_customers, m_products}) {
         connect(grid, &QTableWidget::cellDoubleClicked, grid, [grid](int row, int) { grid->removeRow(row); });
+        ui::setEnterStop(grid, false);
+    }
     cmd->wire(sendButton, [this] { send(); });
     cmd->wire(back, [this] { close(); });
     ui::onEnter(m_subject, [] { ui::defaultCursor(); });

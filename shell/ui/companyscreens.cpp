@@ -57,6 +57,7 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
     m_barra = new QLineEdit(this);
     m_barra->setObjectName(QStringLiteral("barra"));
     m_barra->setFixedSize(1, 1);
+    m_barra->setReadOnly(true);  // nothing is typed there, and Enter passes it by
     m_barra->installEventFilter(this);
     form->addRow(QString(), m_barra);
     add("A9", QStringLiteral("ENDEREÇO:"));

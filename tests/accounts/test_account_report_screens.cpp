@@ -4,6 +4,7 @@
 #include "accounts/core/reports.h"
 #include "accounts/screens.h"
 #include "accounts/ui/accreports.h"
+#include "cash/core/plan.h"
 
 #include "common/core/instance.h"
 #include "common/core/printerport.h"
@@ -13,6 +14,7 @@
 #include "common/ui/screens.h"
 #include "shell/core/users.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
@@ -155,6 +157,55 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].layout, QString("PC"));
         QCOMPARE(int(sent[0].output), int(report::Output::Preview));
+    }
+
+    // A plan list that cannot be read is said when the screen opens, and a group whose sub-accounts
+    // cannot be read keeps the list shown, not an empty one totalled 0,00.
+    void planListsSayAFailedRead_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("BUSPLA groups") << kBuspla << "CG.mdb";
+        QTest::newRow("BUSPLA sub-accounts") << kBuspla << "GRUPO.mdb";
+        QTest::newRow("PLA groups") << kPla << "CG.mdb";
+        QTest::newRow("IMPECON3 sub-accounts") << kImpeCon3 << "GRUPO.mdb";
+    }
+    void planListsSayAFailedRead()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, file);
+        PrompterScope p;
+        testing::FileLock lock(file);
+        QVERIFY(lock.ok());
+        auto s = reportScreen(qPrintable(screen), {});
+        QCOMPARE(p->shown.size(), 1);
+        QCOMPARE(int(p->shown[0].icon), int(ui::Icon::Critical));
+        QVERIFY(!p->last().isEmpty());
+    }
+    void planTotalsKeepTheListWhenSubAccountsFail()
+    {
+        PrompterScope p;
+        QVERIFY(cash::addGroup("DESPESAS").ok);
+        QVERIFY(cash::addSubAccount("DESPESAS", "ALUGUEL").result.ok);
+        auto s = reportScreen(kPla, {});
+        child<QComboBox>(s.get(), "D6")->setCurrentIndex(0);
+        auto* group = child<QComboBox>(s.get(), "A1");
+        group->setFocus();
+        group->setEditText("DESPESAS");
+        child<QLineEdit>(s.get(), "a2")->setFocus();
+        settle();
+        QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{"ALUGUEL"});
+        {
+            testing::FileLock lock("GRUPO.mdb");
+            QVERIFY(lock.ok());
+            group->setFocus();
+            group->setEditText("DESPESAS");
+            child<QLineEdit>(s.get(), "a2")->setFocus();
+            settle();
+            QCOMPARE(p->shown.size(), 1);
+            QCOMPARE(int(p->shown[0].icon), int(ui::Icon::Critical));
+        }
+        QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{"ALUGUEL"});
     }
 
     // "&Seleciona" on the three report screens asks for the page printer, not the receipt one.

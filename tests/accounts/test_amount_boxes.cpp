@@ -4,6 +4,7 @@
 #include "accounts/core/accounts.h"
 #include "accounts/core/settlement.h"
 #include "accounts/screens.h"
+#include "fixtures.h"
 #include "accounts/ui/bx.h"
 #include "accounts/ui/bxx.h"
 #include "cash/core/entries.h"
@@ -22,17 +23,7 @@ namespace {
 
 QString add(const QString& mark)
 {
-    db::Transaction tx(kAccountsFile);
-    Account a;
-    a.operation = kPayable;
-    a.issued = QDate::currentDate();
-    a.due = QDate::currentDate();
-    a.amount = Money::fromReais(100);
-    a.history = "ALUGUEL";
-    a.mark = mark;
-    if (mark == kSettled) a.paid = a.amount;
-    const QString code = appendAccount(tx, a);
-    return tx.commit() ? code : QString();
+    return fixtures::account(kPayable, QDate::currentDate(), Money::fromReais(100), "ALUGUEL", mark);
 }
 
 
@@ -59,26 +50,17 @@ std::unique_ptr<QWidget> openScreen(const QString& name, const QString& code)
     } else {
         s.reset(ui::createScreen(name));
     }
-    s->show();
-    s->activateWindow();
-    if (!QTest::qWaitForWindowActive(s.get())) qWarning("the screen did not become active");
-    settle();
-    return s;
+    return fixtures::shown(s.release());
 }
 
 } // namespace
 
 class TestAmountBoxes : public QObject {
     Q_OBJECT
-    std::unique_ptr<ProgramFolder> m_folder;
+    fixtures::FolderPerTest m_folder;
 private slots:
-    void initTestCase() { accounts::registerScreens(); }
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolder>();
-        QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
-    }
-    void cleanup() { m_folder.reset(); }
+    void init() { m_folder.start(); }
+    void cleanup() { m_folder.stop(); }
 
     void unreadableAmountRefused_data()
     {

@@ -5,6 +5,7 @@
 #include "accounts/core/entry.h"
 #include "accounts/ui/contas.h"
 #include "accounts/screens.h"
+#include "fixtures.h"
 #include "cash/core/banks.h"
 #include "cash/core/entries.h"
 
@@ -50,21 +51,10 @@ void addSupplier(const QString& name)
 
 void append(const QString& op, const QDate& due, const char* amount, const QString& history = "Conta")
 {
-    Account a;
-    a.operation = op;
-    a.issued = QDate::currentDate();
-    a.due = due;
-    a.amount = *Money::parse(QString::fromUtf8(amount));
-    a.history = history;
-    db::Transaction tx(kAccountsFile);
-    QVERIFY(!appendAccount(tx, a).isEmpty());
-    QVERIFY(tx.commit());
+    QVERIFY(!fixtures::account(op, due, *Money::parse(QString::fromUtf8(amount)), history).isEmpty());
 }
 
-int count(const QString& file, const QString& sql)
-{
-    return db::selectText(file, sql).toInt();
-}
+using fixtures::count;
 
 QVariantMap onlyRow(const QString& file, const QString& sql)
 {
@@ -95,15 +85,10 @@ void typeAccount(QWidget* s, const QString& op, const QString& due, const QStrin
 
 class TestContasScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<ProgramFolder> m_folder;
+    fixtures::FolderPerTest m_folder;
 private slots:
-    void initTestCase() { accounts::registerScreens(); }
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolder>();
-        QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
-    }
-    void cleanup() { m_folder.reset(); }
+    void init() { m_folder.start(); }
+    void cleanup() { m_folder.stop(); }
 
     void opensWithTodayAndEveryName()
     {

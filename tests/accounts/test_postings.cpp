@@ -3,6 +3,7 @@
 #include "accounts/core/accounts.h"
 #include "accounts/core/postings.h"
 #include "accounts/screens.h"
+#include "fixtures.h"
 #include "accounts/ui/postings.h"
 #include "cash/core/entries.h"
 
@@ -19,10 +20,8 @@ using namespace testing;
 
 namespace {
 
-int count(const QString& file, const QString& sql)
-{
-    return db::selectText(file, sql).toInt();
-}
+using fixtures::count;
+using fixtures::screen;
 
 void set(QWidget* s, const char* name, const QString& text)
 {
@@ -30,15 +29,6 @@ void set(QWidget* s, const char* name, const QString& text)
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
-}
-
-std::unique_ptr<QWidget> screen(const char* name)
-{
-    std::unique_ptr<QWidget> s(ui::createScreen(QString::fromLatin1(name)));
-    s->show();
-    s->activateWindow();
-    if (!QTest::qWaitForWindowActive(s.get())) qWarning("the screen did not become active");
-    return s;
 }
 
 // One line: instalment value, days, destination.
@@ -58,15 +48,10 @@ void addLine(QWidget* s, const QString& value, const QString& days, const QStrin
 
 class TestPostings : public QObject {
     Q_OBJECT
-    std::unique_ptr<ProgramFolder> m_folder;
+    fixtures::FolderPerTest m_folder;
 private slots:
-    void initTestCase() { accounts::registerScreens(); }
-    void init()
-    {
-        m_folder = std::make_unique<ProgramFolder>();
-        QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
-    }
-    void cleanup() { m_folder.reset(); }
+    void init() { m_folder.start(); }
+    void cleanup() { m_folder.stop(); }
 
     void finaPostsOnEachConfirmation()
     {

@@ -37,17 +37,19 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
 // reach every input field in order, or lands on a tab bar or a button). ONE list: whoever moves a
 // screen takes its lines out and makes the checks pass.
 const QList<QPair<QString, QString>> kNotYetOnToolkit = {
-    {"EXTRATO", "position"},
-    {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"ETIQUE", "enter"}, {"ESTOQUE", "enter"}, {"Impecx", "enter"},
-    {"OSFE", "enter"}, {"TABEMAL", "enter"}, {"VENDAS", "enter"},
+    {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"Impecx", "enter"},
+    {"OSFE", "enter"}, {"VENDAS", "enter"},
     // Of the registries and the shell, still to mend: check boxes, contact entry and hint line
     // left out of the Enter walk.
-    {"CADEMPE", "enter"}, {"Cadastro", "enter"}, {"FORNE", "enter"},
+    {"Cadastro", "enter"}, {"FORNE", "enter"},
     // CONSI's second description list is still out of its Enter walk.
     {"CONSI", "enter"},
     // As the settlement forms are meant: the interest fields are reached with the mouse, and the
     // settled view's Enter goes from the payment date straight to the amount paid.
     {"bxx", "enter"}, {"BX", "enter"},
+    // As ESTOQUE is meant: its notes box keeps Enter for a new line and is left with Tab, so the
+    // detail list after it is reached by Tab.
+    {"ESTOQUE", "enter"},
 };
 
 bool notYetOnToolkit(const QString& screen, const QString& check)

@@ -10,6 +10,7 @@
 #include "common/db.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
+#include "common/ui/document.h"
 #include "shell/core/users.h"
 
 #include <QProcess>
@@ -297,6 +298,108 @@ private slots:
         QVERIFY(bankAccountByCode("0001"));
         QCOMPARE(textOf(s.get(), "B1"), QString("0002"));
         QCOMPARE(textOf(s.get(), "B2"), QString());
+    }
+
+    // Grava and Apaga, by button or menu word, act on the account loaded by its access text: a
+    // stored account's code typed in B1 afterwards is not touched.
+    void commandsActOnTheLoadedAccount_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Grava button") << "Command1" << false;
+        QTest::newRow("Grava menu") << "Command1" << true;
+        QTest::newRow("Apaga button") << "Command3" << false;
+        QTest::newRow("Apaga menu") << "Command3" << true;
+    }
+    void commandsActOnTheLoadedAccount()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, byMenu);
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "PRIMEIRA", "111");
+        saveAccount("0002", "SEGUNDA", "222");
+        auto s = testing::open<BANCOS>();
+        fill(s.get(), "B2", "primeira");
+        fill(s.get(), "B3", "OUTRO TITULAR");
+        auto* b1 = child<QLineEdit>(s.get(), "B1");
+        b1->setFocus();
+        b1->selectAll();
+        QTest::keyClicks(b1, "0002");
+        p->clear();
+        if (byMenu) QVERIFY(testing::triggerMenu(s.get(), command == "Command1" ? "Grava" : "Apaga"));
+        else click(s.get(), qPrintable(command));
+        QCOMPARE(p->last(), ui::kNotLoaded);
+        QCOMPARE(bankAccountByCode("0002")->holder(), QString("MARIA DAS GRAÇAS"));
+        QCOMPARE(bankAccountByCode("0001")->holder(), QString("MARIA DAS GRAÇAS"));
+        QCOMPARE(findAccountByAccessText("SEGUNDA").account.code, QString("0002"));
+
+        // Back on the loaded code the command acts on the loaded account.
+        b1->setFocus();
+        b1->selectAll();
+        QTest::keyClicks(b1, "0001");
+        p->clear();
+        if (command == "Command3") p->answer(ui::Answer::Yes);
+        click(s.get(), qPrintable(command));
+        if (command == "Command1") {
+            QCOMPARE(p->last(), QString("Operação realizada com sucesso."));
+            QCOMPARE(bankAccountByCode("0001")->holder(), QString("OUTRO TITULAR"));
+        } else {
+            QCOMPARE(p->shown.first().text, QString("Confirma exclusão de 0001 - MARIA DAS GRAÇAS?"));
+            QCOMPARE(p->last(), QString("Exclusão realizada com sucesso."));
+            QVERIFY(!bankAccountByCode("0001"));
+        }
+        QVERIFY(bankAccountByCode("0002"));
+    }
+
+    // Another station changes or deletes the account after it was loaded: Grava asks before writing
+    // over it (No writes nothing), and neither command brings a deleted account back.
+    void staleAccount()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        saveAccount("0001", "PRIMEIRA", "111");
+        auto s = testing::open<BANCOS>();
+        fill(s.get(), "B2", "primeira");
+        fill(s.get(), "B6", "CAIXA");
+        saveAccount("0001", "PRIMEIRA", "111-X");  // the other station
+
+        p->answer(ui::Answer::No);
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), db::kChangedMeanwhile);
+        QCOMPARE(bankAccountByCode("0001")->number(), QString("111-X"));
+        QCOMPARE(bankAccountByCode("0001")->bank(), QString("BANCO DO BRASIL"));
+        p->answer(ui::Answer::Yes);
+        click(s.get(), "Command3");
+        QCOMPARE(p->last(), ui::kChangedBeforeCommand);
+        QVERIFY(bankAccountByCode("0001"));
+
+        QVERIFY(deleteBankAccount("0001").found);
+        for (const char* command : {"Command1", "Command3"}) {
+            if (QByteArray(command) == "Command3") p->answer(ui::Answer::Yes);
+            click(s.get(), command);
+            QCOMPARE(p->last(), db::kDeletedMeanwhile);
+            QVERIFY(!bankAccountByCode("0001"));
+        }
+    }
+
+    // A new account whose proposed code another station took meanwhile is not written over it.
+    void newAccountCodeTakenMeanwhile()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope p;
+        auto s = testing::open<BANCOS>();
+        QCOMPARE(textOf(s.get(), "B1"), QString("0001"));
+        fill(s.get(), "B2", "nova");
+        fill(s.get(), "B3", "JOSÉ");
+        fill(s.get(), "B4", "333");
+        fill(s.get(), "B6", "ITAÚ");
+        saveAccount("0001", "DA OUTRA", "111");
+        p->answer(ui::Answer::No);
+        click(s.get(), "Command1");
+        QCOMPARE(p->last(), db::kChangedMeanwhile);
+        QCOMPARE(bankAccountByCode("0001")->number(), QString("111"));
+        QVERIFY(!findAccountByAccessText("NOVA").found);
     }
 
     void statementPrint()

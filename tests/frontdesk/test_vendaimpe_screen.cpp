@@ -258,6 +258,10 @@ private slots:
         pressKey(child(v.get(), "K1"), Qt::Key_F4);
         QTRY_VERIFY(seen);
 
+        // The function keys are the active screen's: the desktop gives the screen back its
+        // activation when the dialog closes, which the headless platform leaves to the test.
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
         pressKey(child(v.get(), "K1"), Qt::Key_F10);
         QCOMPARE(prompts->messages(), QStringList{"Arquivo exportado para a sub pasta ECF. Número: 00000001"});
         QFile djp(QDir(datafolder::path()).filePath("ECF/00000001.djp"));

@@ -86,6 +86,30 @@ private slots:
         QCOMPARE(paymentFormNames(), QStringList{"CARTÃO 3X LOJA 2"});
         QVERIFY(textOf(s.get(), "K1").isEmpty());
     }
+
+    // A percentage that does not read is refused with its caption and the focus in it; nothing is stored.
+    void percentageThatDoesNotReadIsRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("K2") << "K2" << "Acréscimo ao total da venda";
+        QTest::newRow("K3") << "K3" << "Desconto por parcela da operadora";
+    }
+    void percentageThatDoesNotReadIsRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<VENDAPG>();
+        fill(s.get(), "K1", "PIX");
+        fill(s.get(), "K4", "1");
+        paste(s.get(), qPrintable(field), "1 250,00");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), ui::invalidValueText(caption));
+        QCOMPARE(QApplication::focusWidget(), child(s.get(), qPrintable(field)));
+        QVERIFY(paymentFormNames().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestVendapgScreen)
