@@ -5,11 +5,13 @@
 
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
+#include "orders/core/items.h"
 #include "common/ui/toolkit.h"
 
 #include <QWidget>
 
 class QTabWidget;
+class QTableWidget;
 class QLabel;
 
 namespace orders {
@@ -41,7 +43,7 @@ private:
     QWidget* itemsPage();
     QWidget* extraPage();
     QWidget* receiptsPage();
-    void clearDocument();
+    void clearDocument(bool forLoad = false);
     void readNumbering();
     void refillPositions();
     void fill(const CustomerBlock& b);
@@ -55,11 +57,37 @@ private:
     void search();
     void print();
 
+    // Items and totals.
+    void showLines();
+    Totals totalsOnScreen() const;
+    void showTotals(const Totals& t);
+    void codeLeft();
+    void descriptionLeft();
+    void showLookUp(const ItemLookUp& r);
+    void launch();
+    void takeBack(int row);
+    void productNotes();
+    void zeroItems();
+    // Receipts plan and the hand-offs.
+    void receiptsShown();
+    void addReceipt();
+    void addInstalments();
+    void takeBackReceipt(int row);
+    bool editReceiptCell(int key, const QString& text);
+    void showReceipts();
+    void tradeBill();
+    void entr();
+    bool documentSaved() const;
+
     const DocumentKind& m_kind;
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
     QTabWidget* m_tabs = nullptr;
     QLabel* m_rate = nullptr;
+    QTableWidget* m_items = nullptr;
+    QTableWidget* m_receiptsGrid = nullptr;
+    DocumentBody m_body;
+    QString m_lookedUpDescription;   // what the code look-up put into P3
 };
 
 class Pedido : public DocumentScreen {
