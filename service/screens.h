@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+namespace service {
+// Registers the agenda and service-order screens.
+void registerScreens();
+}
