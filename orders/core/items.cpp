@@ -276,7 +276,7 @@ void zeroItemValues(DocumentBody& body)
 
 // ---- totals
 
-void recomputeTotals(DocumentBody& body)
+void recountItems(DocumentBody& body)
 {
     Money products;
     double pieces = 0;
@@ -285,9 +285,15 @@ void recomputeTotals(DocumentBody& body)
         products += cellAmount(l.subtotal);
         pieces += quantityOf(l.quantity).value_or(0);
     }
+    body.totals.pieces = plainNumber(pieces);
+    body.totals.items = money(products);
+}
+
+void recomputeTotals(DocumentBody& body)
+{
+    recountItems(body);
     Totals& t = body.totals;
-    t.pieces = plainNumber(pieces);
-    t.items = money(products);
+    const Money products = cellAmount(t.items);
     t.products = t.items;
     t.ipi = ipiTotal(body.lines);
     for (auto [pct, value] : {std::pair{&t.discountPct, &t.discount}, std::pair{&t.surchargePct, &t.surcharge}})

@@ -135,6 +135,8 @@ void zeroItemValues(DocumentBody& body);
 // A39, TL and PC from the lines (component rows count in none), IP from the lines, then the
 // discount, surcharge and total: what a launch and a take-back do.
 void recomputeTotals(DocumentBody& body);
+// PC and TL from the lines only (a loaded document keeps its stored totals).
+void recountItems(DocumentBody& body);
 // Entering IP: the IPI of every line, rounded to centavos line by line.
 QString ipiTotal(const QList<ItemLine>& lines);
 // A45 = A39 − A42 + IP + A44 ("###,##0.00").

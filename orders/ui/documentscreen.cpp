@@ -99,6 +99,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
     m_cmd.setBar(bar);
+    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command4"), kind.clearWord, [this] { limpa(); });
     m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
     m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Impressão"), [this] { print(); });
@@ -266,7 +267,10 @@ QWidget* DocumentScreen::customerPage()
     auto* number = m_f.line(QStringLiteral("NP"), QStringLiteral("Nº DOC."), 8);
     digitsOnly(number);
     number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
-    right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number);
+    auto* find = new QPushButton(QStringLiteral("< Busca"), page);
+    find->setObjectName(QStringLiteral("Command18"));
+    m_cmd.wire(find, [this] { load(); });
+    right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number, find);
     auto* add = new QPushButton(QStringLiteral("Inclui no Cadastro"), page);
     add->setObjectName(QStringLiteral("Command2"));
     m_cmd.wire(add, [this] { addCustomer(); });
@@ -577,6 +581,7 @@ void DocumentScreen::clearDocument(bool forLoad)
     m_f.comboBox(QStringLiteral("Combo2"))->setEditText(QString());
     m_body = DocumentBody();
     showLines();
+    if (!forLoad) m_fresh = true;
     if (order) {
         if (!forLoad) {
             m_f.setText(QStringLiteral("x1"), today());
@@ -1043,6 +1048,107 @@ void DocumentScreen::entr()
     ui::showScreen(entry, true);
     // A document not saved yet stays on the screen.
     if (documentSaved()) close();
+}
+
+// ---- saving and loading
+
+namespace {
+void setWidgetText(QWidget* w, const QString& text)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+}
+} // namespace
+
+DocumentSheet DocumentScreen::sheet() const
+{
+    DocumentSheet s;
+    s.number = m_f.text(QStringLiteral("NP"));
+    s.fields = m_f.texts(sheetFields(m_kind.copy));
+    s.fields["VD"] = m_f.dateText(QStringLiteral("VD"));
+    s.fields["RD"] = m_f.text(QStringLiteral("RD"));
+    s.body = m_body;
+    return s;
+}
+
+void DocumentScreen::save()
+{
+    const bool order = m_kind.copy == Copy::Orders;
+    const QString title = windowTitle();
+    if (order && m_body.receipts.isEmpty()) ui::prompter().message(kNoReceipts, ui::Icon::Warning, title);
+    const DocumentSheet s = sheet();
+    const DocumentSaved check = checkSave(m_kind.copy, s, m_fresh);
+    if (!check.result) {
+        if (check.refusal == SaveRefusal::BadAmount) {
+            ui::refuseValue(m_f.widget(check.focus));
+            return;
+        }
+        ui::prompter().message(check.result.message,
+                               check.refusal == SaveRefusal::Failed ? ui::Icon::Critical : ui::Icon::Warning, title);
+        if (!check.focus.isEmpty()) {
+            if (check.focus == QLatin1String("Grid10")) m_receiptsGrid->setFocus();
+            else if (m_f.has(check.focus)) m_f.widget(check.focus)->setFocus();
+        }
+        return;
+    }
+    const QString type = m_f.text(QStringLiteral("Combo1"));
+    const bool writeOff = order && type == kSalesOrder && ui::prompter().yesNo(kAskWriteOff, title) == ui::Answer::Yes;
+    ui::hourglassCursor();
+    const DocumentSaved r = order ? saveOrder(s, m_fresh, writeOff) : saveBudget(s, m_fresh);
+    ui::defaultCursor();
+    if (!r.result) {
+        ui::prompter().message(r.result.message, r.refusal == SaveRefusal::Failed ? ui::Icon::Critical : ui::Icon::Warning,
+                               title);
+        return;
+    }
+    m_fresh = false;
+    m_f.setText(QStringLiteral("NP"), r.number);
+    if (order) {
+        // The plan as stored: its documents carry the number the save took.
+        const auto stored = loadDocument(Copy::Orders, r.number);
+        if (stored.ok()) {
+            m_body.receipts = stored.value.sheet.body.receipts;
+            showReceipts();
+        }
+    }
+    if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, title);
+    if (order && type == kPurchaseOrder && ui::hasScreen(QStringLiteral("CDFOR"))) {
+        if (QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this)) {
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C2")), m_f.text(QStringLiteral("A1")));
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C3")),
+                          fmt::money(cellAmount(m_f.text(QStringLiteral("A45")))));
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C1")), m_f.text(QStringLiteral("A3")));
+            ui::showScreen(pay, true);
+        }
+    }
+    ui::prompter().message(kSaved, ui::Icon::Information, title);
+}
+
+void DocumentScreen::load()
+{
+    const auto r = loadDocument(m_kind.copy, m_f.text(QStringLiteral("NP")));
+    if (!ui::said(r, windowTitle())) return;
+    const LoadedSheet& loaded = r.value;
+    m_f.setText(QStringLiteral("NP"), loaded.sheet.number);
+    limpa1();
+    m_tabs->setCurrentIndex(0);
+    m_body.receipts = loaded.sheet.body.receipts;
+    if (m_kind.copy == Copy::Orders) showReceipts();
+    if (!loaded.found) return;
+    for (auto it = loaded.sheet.fields.begin(); it != loaded.sheet.fields.end(); ++it) {
+        if (!m_f.has(it.key())) continue;
+        if (auto* c = qobject_cast<QComboBox*>(m_f.widget(it.key())); c && !c->isEditable()) c->setCurrentText(it.value());
+        else m_f.setText(it.key(), it.value());
+    }
+    m_body.lines = loaded.sheet.body.lines;
+    Totals t = totalsOnScreen();
+    m_body.totals = t;
+    recountItems(m_body);
+    m_f.setText(QStringLiteral("PC"), m_body.totals.pieces);
+    m_f.setText(QStringLiteral("TL"), m_body.totals.items);
+    showLines();
+    m_fresh = false;
 }
 
 } // namespace orders

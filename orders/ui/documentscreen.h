@@ -6,6 +6,7 @@
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
 #include "orders/core/items.h"
+#include "orders/core/save.h"
 #include "common/ui/toolkit.h"
 
 #include <QWidget>
@@ -78,6 +79,10 @@ private:
     void tradeBill();
     void entr();
     bool documentSaved() const;
+    // Saving and loading.
+    DocumentSheet sheet() const;
+    void save();
+    void load();
 
     const DocumentKind& m_kind;
     ui::FieldSet m_f{this};
@@ -87,6 +92,7 @@ private:
     QTableWidget* m_items = nullptr;
     QTableWidget* m_receiptsGrid = nullptr;
     DocumentBody m_body;
+    bool m_fresh = true;             // neither loaded nor saved since the last clearing
     QString m_lookedUpDescription;   // what the code look-up put into P3
 };
 
