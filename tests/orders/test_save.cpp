@@ -18,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
+#include "common/ui/screens.h"
 
 using namespace orders;
 using namespace testing;
@@ -179,6 +181,54 @@ private slots:
         QCOMPARE(db::selectText(kReceiptsFile, "SELECT x3 FROM pedirec WHERE a1 = '00001'"), QString("NF/00001"));
         QCOMPARE(count(kOrderLinesFile, "PEDIDO", "Codigo = '00001' AND P1 = 1"), 1);
         QCOMPARE(count(accounts::kAccountsFile, "CADA", "D4 = 'NF/00002'"), 1);
+    }
+
+    void purchaseOrderOpensSupplierPayment()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        static QStringList got;
+        ui::registerScreen("CDFOR", [](QWidget* parent) {
+            auto* w = new QWidget(parent);
+            for (const char* n : {"C1", "C2"}) (new QLineEdit(w))->setObjectName(n);
+            (new QLabel(w))->setObjectName("C3");
+            QTimer::singleShot(0, w, [w] {
+                got = {w->findChild<QLineEdit*>("C1")->text(), w->findChild<QLineEdit*>("C2")->text(),
+                       w->findChild<QLabel*>("C3")->text()};
+                w->close();
+            });
+            return w;
+        });
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"2", "B"}});
+        receipt(s.get(), "10012027", kToCash, "40,00");
+        choose(s.get(), "Combo1", kPurchaseOrder);
+        click(s.get(), "Command1");
+        QTRY_COMPARE(got.size(), 3);
+        QCOMPARE(got, (QStringList{textOf(s.get(), "A3"), "MARIA SILVA", "40,00"}));
+        QCOMPARE(prompts->last(), kSaved);
+        // No stock question, no plan, no postings.
+        for (const auto& m : prompts->shown) QVERIFY(m.text != kAskWriteOff);
+        QCOMPARE(rowsStored(), 2);
+    }
+
+    void unreadableReceiptRefused()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"2", "B"}});
+        receipt(s.get(), "10012027", kToCash, "20,00");
+        receipt(s.get(), "10022027", kToCash, "20,00");
+        auto* grid = child<QTableWidget>(s.get(), "Grid10");
+        grid->setFocus();
+        grid->setCurrentCell(1, 4);
+        typeText(grid, "x");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), QString::fromUtf8("Parcela 2: vencimento ou valor inválido."));
+        QCOMPARE(rowsStored(), 0);
     }
 
     void lockStoresNothing()
