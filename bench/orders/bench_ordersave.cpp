@@ -9,6 +9,7 @@
 
 #include "accounts/core/accounts.h"
 #include "bench/common/bare.h"
+#include "bench/common/filling.h"
 #include "cash/core/entries.h"
 #include "common/datafolder.h"
 #include "common/db.h"
@@ -24,58 +25,9 @@
 #include <vector>
 
 using namespace orders;
+using namespace bench;
 
 namespace {
-
-const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA"};
-const char* kLast[] = {"DA SILVA", "DOS SANTOS", "OLIVEIRA", "SOUZA", "PEREIRA", "LIMA", "CARVALHO", "GONÇALVES",
-                       "RODRIGUES", "ALMEIDA"};
-const char* kGoods[] = {"ARMAÇÃO ACETATO", "LENTE MULTIFOCAL", "ÓCULOS SOLAR", "ESTOJO", "LÍQUIDO LIMPA LENTES",
-                        "CORDÃO", "LENTE DE CONTATO"};
-
-QString name(int i)
-{
-    return QString::fromUtf8(kFirst[i % 10]) + ' ' + QString::fromUtf8(kLast[(i / 10) % 10]) + QString(" %1").arg(i % 997);
-}
-QString isoDay(int i) { return QDate(2015, 1, 1).addDays(i % 3900).toString(Qt::ISODate); }
-QString code(int i) { return QString::number(i).rightJustified(6, '0'); }
-sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
-
-bool run(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    std::printf("%s: %s\n", sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
-}
-
-void bindText(sqlite3_stmt* s, int i, const QString& t)
-{
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-bool fill(const QString& file, const char* sql, int from, int to, const std::function<void(sqlite3_stmt*, int)>& bind)
-{
-    sqlite3* h = handleOf(db::connection(file));
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
-        std::printf("prepare: %s\n", sqlite3_errmsg(h));
-        return false;
-    }
-    run(h, "BEGIN");
-    for (int i = from; i < to; ++i) {
-        bind(s, i);
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            std::printf("fill %s: %s\n", qPrintable(file), sqlite3_errmsg(h));
-            return false;
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    return run(h, "COMMIT");
-}
 
 // Orders from..to (numbers from+1 ..), five lines each.
 bool fillOrders(int from, int to)
