@@ -107,7 +107,7 @@ CustomerAdded addCustomerRow(const QVariantMap& row)
                                .arg(tx.table(QString::fromLatin1(registries::kCustomerTable))),
                            {name}, QStringLiteral("leitura dos clientes"));
     if (!taken) {
-        out.result = db::Result::failure(QString::fromLatin1(db::kNotDone));
+        out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
         return out;
     }
     if (taken->next()) {
@@ -117,7 +117,7 @@ CustomerAdded addCustomerRow(const QVariantMap& row)
     }
     out.code = registries::insertCustomer(tx, row);
     const db::Result r = tx.commit();
-    out.result = r && !out.code.isEmpty() ? db::Result::success() : db::Result::failure(QString::fromLatin1(db::kNotDone));
+    out.result = r && !out.code.isEmpty() ? db::Result::success() : db::Result::failure(QString::fromUtf8(db::kNotDone));
     if (!out.result) out.code.clear();
     return out;
 }

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
+#include "common/ui/widgethelpers.h"
 #include "frontdesk/core/consignment.h"
 #include "orders/core/opening.h"
 #include "products/core/documentitem.h"
@@ -13,6 +14,11 @@
 #include "shell/core/session.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QTimer>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +62,30 @@ void digitsOnly(QLineEdit* box)
 {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
 }
+
+// A key rule of one widget: true eats the key.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(QKeyEvent*)> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        return e->type() == QEvent::KeyPress && m_f(static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> m_f;
+};
+
+// An entry row: each caption above its field.
+void captionAbove(QGridLayout* row, int& col, const QString& caption, QWidget* field, int stretch = 0)
+{
+    row->addWidget(new QLabel(caption, field->parentWidget()), 0, col);
+    row->addWidget(field, 1, col);
+    row->setColumnStretch(col, stretch);
+    ++col;
+}
+
+const QColor kComponentColour{0xFF, 0xFF, 0xC0};   // &HC0FFFF
 } // namespace
 
 DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWidget(parent), m_kind(kind)
@@ -69,6 +99,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
     m_cmd.setBar(bar);
+    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command4"), kind.clearWord, [this] { limpa(); });
     m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
     m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Impressão"), [this] { print(); });
@@ -113,7 +144,9 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) m_f.widget(QStringLiteral("P1"))->setFocus();
         else if (index == 2) m_f.widget(QStringLiteral("A19"))->setFocus();
+        else if (index == 3) receiptsShown();
     });
+    m_cmd.key(Qt::Key_F5, [this] { entr(); });
     // A position added in the position editor shows at once.
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {
         if (file.compare(kPositionsFile, Qt::CaseInsensitive) == 0) refillPositions();
@@ -130,6 +163,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_f.comboBox(QStringLiteral("A37"))->addItems(o.carriers);
     m_f.comboBox(QStringLiteral("Combo2"))->addItems(o.suppliers);
     if (!order) m_f.comboBox(QStringLiteral("A15"))->addItems(o.paymentForms);
+    if (order) m_f.comboBox(QStringLiteral("X2"))->addItems(o.receiptTypes);
     for (const QString& field : {QStringLiteral("A1"), QStringLiteral("A2")}) {
         auto* box = m_f.comboBox(field == QLatin1String("A1") ? field : QStringLiteral("a2"));
         ui::pagedCombo(box, ui::showingFailure([field](const QStringList* after, int n, QString* e) {
@@ -233,7 +267,10 @@ QWidget* DocumentScreen::customerPage()
     auto* number = m_f.line(QStringLiteral("NP"), QStringLiteral("Nº DOC."), 8);
     digitsOnly(number);
     number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
-    right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number);
+    auto* find = new QPushButton(QStringLiteral("< Busca"), page);
+    find->setObjectName(QStringLiteral("Command18"));
+    m_cmd.wire(find, [this] { load(); });
+    right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number, find);
     auto* add = new QPushButton(QStringLiteral("Inclui no Cadastro"), page);
     add->setObjectName(QStringLiteral("Command2"));
     m_cmd.wire(add, [this] { addCustomer(); });
@@ -248,26 +285,116 @@ QWidget* DocumentScreen::customerPage()
 
 QWidget* DocumentScreen::itemsPage()
 {
+    const bool order = m_kind.copy == Copy::Orders;
     auto* page = new QWidget;
-    auto* form = new QGridLayout(page);
-    int row = 0;
-    ui::addFormRow(form, row, this, QStringLiteral("QTDA.:"), m_f.decimal(QStringLiteral("P1"), QStringLiteral("QTDA."), ui::Decimal::Quantity));
-    ui::addFormRow(form, row, this, QStringLiteral("CÓDIGO:"), m_f.combo(QStringLiteral("P2"), QStringLiteral("CÓDIGO")));
-    ui::addFormRow(form, row, this, QStringLiteral("DESCRIÇÃO DO PRODUTO:"), m_f.combo(QStringLiteral("P3"), QStringLiteral("DESCRIÇÃO DO PRODUTO")));
-    ui::addFormRow(form, row, this, QStringLiteral("UNID.:"), m_f.line(QStringLiteral("P4"), QStringLiteral("UNID.")));
+    auto* v = new QVBoxLayout(page);
+    auto* entry = new QGridLayout;
+    int col = 0;
+    const auto entryField = [&](const QString& caption, QWidget* field, int stretch = 0) {
+        captionAbove(entry, col, caption, field, stretch);
+    };
+    auto* qty = m_f.decimal(QStringLiteral("P1"), QStringLiteral("QTDA."), ui::Decimal::Quantity);
+    ui::setEmptyText(qty, QString());
+    qty->setMaximumWidth(70);
+    entryField(QStringLiteral("QTDA.:"), qty);
+    auto* code = m_f.combo(QStringLiteral("P2"), QStringLiteral("CÓDIGO"));
+    code->setMinimumWidth(120);
+    entryField(QStringLiteral("CÓDIGO:"), code);
+    auto* description = m_f.combo(QStringLiteral("P3"), QStringLiteral("DESCRIÇÃO DO PRODUTO"));
+    entryField(QStringLiteral("DESCRIÇÃO DO PRODUTO:"), description, 1);
+    auto* unit = m_f.line(QStringLiteral("P4"), QStringLiteral("UNID."));
+    unit->setMaximumWidth(50);
+    entryField(QStringLiteral("UNID.:"), unit);
     auto* stock = m_f.line(QStringLiteral("P5"), QStringLiteral("ESTOQUE"));
     stock->setReadOnly(true);
-    ui::addFormRow(form, row, this, QStringLiteral("ESTOQUE:"), stock);
-    ui::addFormRow(form, row, this, QStringLiteral("VLR.UNIT.:"), m_f.decimal(QStringLiteral("P6"), QStringLiteral("VLR.UNIT.")));
+    stock->setMaximumWidth(70);
+    entryField(QStringLiteral("ESTOQUE:"), stock);
+    auto* price = m_f.decimal(QStringLiteral("P6"), QStringLiteral("VLR. VENDA"));
+    price->setMaximumWidth(100);
+    // The budget screen leaves an empty price as it is until the launch.
+    if (!order) ui::setEmptyText(price, QString());
+    entryField(QStringLiteral("VLR. VENDA:"), price);
+    auto* launchButton = new QPushButton(QStringLiteral(" Lança"), page);
+    launchButton->setObjectName(QStringLiteral("Command12"));
+    m_cmd.wire(launchButton, [this] { launch(); });
+    entry->addWidget(launchButton, 1, col++);
+    // The product's IPI and commission percentages, and the line's commission.
+    auto* ipi = m_f.decimal(QStringLiteral("IPI"), QStringLiteral("IPI"), ui::Decimal::Percent);
+    ui::setEmptyText(ipi, QString());
+    ipi->setVisible(false);
+    auto* pct = m_f.decimal(QStringLiteral("C1"), QStringLiteral("COMISSÃO"), ui::Decimal::Percent);
+    pct->setMaximumWidth(60);
+    pct->setToolTip(QStringLiteral("% comissão do produto"));
+    entryField(QStringLiteral("% COM.:"), pct);
+    auto* lineCommission = m_f.line(QStringLiteral("C2"), QStringLiteral("COMISSÃO"));
+    lineCommission->setVisible(false);
+    if (order) {
+        // Enter in the commission percentage stays there; the launch button is the way on.
+        pct->installEventFilter(new KeyFilter(pct, [](QKeyEvent* e) {
+            return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        }));
+        ui::setEnterStop(pct, false);
+    } else {
+        ui::setEmptyText(pct, QString());
+        pct->setVisible(false);
+        entry->itemAtPosition(0, col - 1)->widget()->setVisible(false);
+    }
+    v->addLayout(entry);
+
+    m_items = ui::listGrid(page, QStringLiteral("Grid1"),
+                           {QStringLiteral("Qtda."), QStringLiteral("Código"), QStringLiteral("Descrição do Produto"),
+                            QStringLiteral("Unid."), QStringLiteral("Vlr.Unit."), QStringLiteral("Sub.Total"),
+                            QStringLiteral("Comissão"), QStringLiteral("IPI")});
+    const int widths[] = {700, 1000, 3900, 500, 1200, 1200, 1000, 800};
+    for (int i = 0; i < 8; ++i) m_items->setColumnWidth(i, widths[i] / 15);
+    // Only the budget grid is striped; the order grid shows kit components in their own colour.
+    m_items->setAlternatingRowColors(!order);
+    connect(m_items, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { takeBack(r); });
+    v->addWidget(m_items, 1);
+
+    auto* foot = new QHBoxLayout;
+    auto* notes = new QPushButton(QStringLiteral("Ver obs. produto"), page);
+    notes->setObjectName(QStringLiteral("Command15"));
+    m_cmd.wire(notes, [this] { productNotes(); });
+    foot->addWidget(notes);
+    if (!order) {
+        auto* zero = new QPushButton(QStringLiteral("Zera vlr. itens"), page);
+        zero->setObjectName(QStringLiteral("Command3"));
+        m_cmd.wire(zero, [this] { zeroItems(); });
+        foot->addWidget(zero);
+        auto* next = new QPushButton(QStringLiteral("Tela 3 >"), page);
+        next->setObjectName(QStringLiteral("Command13"));
+        m_cmd.wire(next, [this] { m_tabs->setCurrentIndex(2); });
+        foot->addWidget(next);
+    }
+    foot->addStretch();
+    foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), page));
+    auto* pieces = m_f.add(ui::totalBox(page, QStringLiteral("PC"), 60, QStringLiteral("0")), QStringLiteral("PC"), QStringLiteral("PEÇAS"));
+    foot->addWidget(pieces);
+    foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), page));
     auto* total = m_f.add(ui::totalBox(page, QStringLiteral("TL")), QStringLiteral("TL"), QStringLiteral("TOTAL"));
     // The products total never shows empty.
     connect(total, &QLineEdit::textChanged, total, [total](const QString& t) {
         if (t.isEmpty()) total->setText(kZero);
     });
-    ui::addFormRow(form, row, this, QStringLiteral("TOTAL:"), total);
-    auto* pieces = m_f.add(ui::totalBox(page, QStringLiteral("PC"), 60, QStringLiteral("0")), QStringLiteral("PC"), QStringLiteral("PEÇAS"));
-    ui::addFormRow(form, row, this, QStringLiteral("PEÇAS:"), pieces);
-    form->setRowStretch(row, 1);
+    foot->addWidget(total);
+    v->addLayout(foot);
+
+    ui::onEnter(qty, [this, order] {
+        m_f.setText(QStringLiteral("C1"), QString());
+        m_f.setText(QStringLiteral("C2"), QString());
+        if (order) m_f.setText(QStringLiteral("P1"), QStringLiteral("1"));
+        m_f.box(QStringLiteral("P1"))->selectAll();
+    });
+    ui::onLeave(code, [this] { codeLeft(); });
+    ui::onLeave(description, [this] { descriptionLeft(); });
+    if (order) {
+        // The automatic launch: a code looked up with quantity 1 goes into the grid at once.
+        ui::onEnter(description, [this] {
+            if (!m_f.text(QStringLiteral("P2")).isEmpty() && m_f.text(QStringLiteral("P1")) == QLatin1String("1"))
+                QTimer::singleShot(0, this, [this] { ui::runCommand(this, [this] { launch(); }); });
+        });
+    }
     return page;
 }
 
@@ -275,7 +402,8 @@ QWidget* DocumentScreen::extraPage()
 {
     const bool order = m_kind.copy == Copy::Orders;
     auto* page = new QWidget;
-    auto* form = new QGridLayout(page);
+    auto* outer = new QHBoxLayout(page);
+    auto* form = new QGridLayout;
     int row = 0;
     ui::addFormRow(form, row, this, QStringLiteral("PRAZO DE ENTREGA:"), m_f.line(QStringLiteral("A19"), QStringLiteral("PRAZO DE ENTREGA")));
     ui::addFormRow(form, row, this, QStringLiteral("CONDIÇÕES DE PAGAMENTO:"),
@@ -283,35 +411,140 @@ QWidget* DocumentScreen::extraPage()
     ui::addFormRow(form, row, this, QStringLiteral("TRANSPORTE:"), m_f.combo(QStringLiteral("A37"), QStringLiteral("TRANSPORTE")));
     ui::addFormRow(form, row, this, QStringLiteral("GARANTIA:"), m_f.line(QStringLiteral("A38"), QStringLiteral("GARANTIA")));
     auto* obs = m_f.memo(QStringLiteral("A36"), QStringLiteral("OBSERVAÇÕES"));
-    obs->setMaximumHeight(70);
+    obs->setMaximumHeight(90);
     ui::addFormRow(form, row, this, QStringLiteral("OBSERVAÇÕES: (Use Tab)"), obs);
-    for (const char* t : {"A39", "A41", "A42", "A43", "A44", "A45", "IP"})
-        m_f.add(ui::totalBox(page, QString::fromLatin1(t)), QString::fromLatin1(t), QString::fromLatin1(t))->setVisible(false);
-    auto* seller = m_f.combo(QStringLiteral("A18"), QStringLiteral("VENDEDOR / ATENDENTE"));
-    ui::addFormRow(form, row, this, QStringLiteral("VENDEDOR / ATENDENTE:"), seller);
-    if (order) ui::onLeave(seller, [this] { sellerLeft(); });
-    ui::addFormRow(form, row, this, QStringLiteral("COMISSÃO %:"), m_f.decimal(QStringLiteral("A46"), QStringLiteral("COMISSÃO"), ui::Decimal::Percent));
-    ui::addFormRow(form, row, this, QStringLiteral("VLR.COMISSÃO:"), m_f.decimal(QStringLiteral("A47"), QStringLiteral("VLR.COMISSÃO")));
     auto* mode = m_f.combo(QStringLiteral("RD"), QStringLiteral("OPERAÇÃO"), true, {kLocalMode, kNetworkMode});
     ui::onLeave(mode, [this] { modeLeft(); });
     ui::addFormRow(form, row, this, QStringLiteral("OPERAÇÃO:"), mode);
     form->setRowStretch(row, 1);
+    outer->addLayout(form, 3);
+
+    auto* right = new QVBoxLayout;
+    auto* totals = new QGroupBox(QStringLiteral("TOTAIS  (Use Tab)"), page);
+    auto* t = new QGridLayout(totals);
+    int r = 0;
+    const auto totalRow = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
+        t->addWidget(new QLabel(caption, totals), r, 0);
+        t->addWidget(a, r, 1);
+        if (b) {
+            t->addWidget(new QLabel(QStringLiteral("%"), totals), r, 2);
+            t->addWidget(b, r, 3);
+        }
+        ++r;
+    };
+    totalRow(QStringLiteral("TOTAL PRODUTOS:"), m_f.add(ui::totalBox(totals, QStringLiteral("A39")), QStringLiteral("A39"), QStringLiteral("TOTAL PRODUTOS")));
+    auto* ip = m_f.decimal(QStringLiteral("IP"), QStringLiteral("TOTAL IPI"));
+    totalRow(QStringLiteral("TOTAL IPI:"), ip);
+    auto* discountPct = m_f.decimal(QStringLiteral("A41"), QStringLiteral("DESCONTO %"), ui::Decimal::Percent);
+    totalRow(QStringLiteral("DESCONTO:"), discountPct, m_f.decimal(QStringLiteral("A42"), QStringLiteral("DESCONTO")));
+    auto* surchargePct = m_f.decimal(QStringLiteral("A43"), QStringLiteral("ACRÉSCIMO %"), ui::Decimal::Percent);
+    totalRow(QStringLiteral("ACRÉSCIMO:"), surchargePct, m_f.decimal(QStringLiteral("A44"), QStringLiteral("ACRÉSCIMO")));
+    auto* total = m_f.decimal(QStringLiteral("A45"), QStringLiteral("TOTAL"));
+    totalRow(QStringLiteral("TOTAL:"), total);
+    right->addWidget(totals);
+
+    auto* commission = new QGroupBox(QStringLiteral("PAGAMENTO DE COMISSÃO:"), page);
+    auto* c = new QGridLayout(commission);
+    int cr = 0;
+    auto* seller = m_f.combo(QStringLiteral("A18"), QStringLiteral("VENDEDOR / ATENDENTE"));
+    ui::addFormRow(c, cr, this, QStringLiteral("VENDEDOR / ATENDENTE:"), seller);
+    if (order) ui::onLeave(seller, [this] { sellerLeft(); });
+    auto* pct = m_f.decimal(QStringLiteral("A46"), QStringLiteral("COMISSÃO"), ui::Decimal::Percent);
+    ui::addFormRow(c, cr, this, QStringLiteral("%:"), pct);
+    ui::addFormRow(c, cr, this, QStringLiteral("VLR.COMISSÃO:"), m_f.decimal(QStringLiteral("A47"), QStringLiteral("VLR.COMISSÃO")));
+    right->addWidget(commission);
+    right->addStretch();
+    outer->addLayout(right, 2);
+
+    const auto step = [this](void (*rule)(Totals&)) {
+        Totals now = totalsOnScreen();
+        rule(now);
+        showTotals(now);
+    };
+    ui::onEnter(ip, [this] {
+        // Entering the IPI total recomputes it from the lines; what is typed then counts.
+        m_f.setText(QStringLiteral("IP"), ipiTotal(m_body.lines));
+        m_f.box(QStringLiteral("IP"))->selectAll();
+    });
+    ui::onLeave(ip, [step] { step(leaveIpi); });
+    ui::onLeave(discountPct, [step] { step(leaveDiscount); });
+    ui::onLeave(surchargePct, [step] { step(leaveSurcharge); });
+    ui::onLeave(pct, [step] { step(leaveCommissionPct); });
+    if (order) ui::onEnter(total, [this, step] {
+        step(leaveCommissionPct);
+        m_f.box(QStringLiteral("A45"))->selectAll();
+    });
     return page;
 }
 
 QWidget* DocumentScreen::receiptsPage()
 {
     auto* page = new QWidget;
-    auto* form = new QGridLayout(page);
-    int row = 0;
-    ui::addFormRow(form, row, this, QStringLiteral("TABELA:"),
-                   m_f.combo(QStringLiteral("Combo3"), QStringLiteral("TABELA"), false,
-                             {QStringLiteral("TABELA 1"), QStringLiteral("TABELA 2"), QStringLiteral("TABELA 3")}));
-    auto* type = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("TIPO"), false,
-                           {QStringLiteral("ORD.COMPRA"), QStringLiteral("PEDIDO"), QStringLiteral("PROPOSTA")});
+    auto* v = new QVBoxLayout(page);
+    auto* entry = new QGridLayout;
+    int col = 0;
+    const auto entryField = [&](const QString& caption, QWidget* field, int stretch = 0) {
+        captionAbove(entry, col, caption, field, stretch);
+    };
+    entryField(QStringLiteral("VENCIMENTO:"), m_f.period(QStringLiteral("x1"), QStringLiteral("VENCIMENTO")));
+    entryField(QStringLiteral("TIPO:"), m_f.combo(QStringLiteral("X2"), QStringLiteral("TIPO")), 1);
+    entryField(QStringLiteral("NR.DOC.:"), m_f.line(QStringLiteral("X3"), QStringLiteral("NR.DOC.")), 1);
+    entryField(QStringLiteral("LANÇAR EM:"), m_f.combo(QStringLiteral("X4"), QStringLiteral("LANÇAR EM"), false, {kToCash, kToAccounts}));
+    entryField(QStringLiteral("VALOR:"), m_f.decimal(QStringLiteral("X5"), QStringLiteral("VALOR")));
+    auto* add = new QPushButton(QStringLiteral("< Lança"), page);
+    add->setObjectName(QStringLiteral("Command14"));
+    m_cmd.wire(add, [this] { addReceipt(); });
+    entry->addWidget(add, 1, col++);
+    v->addLayout(entry);
+
+    m_receiptsGrid = ui::listGrid(page, QStringLiteral("Grid10"),
+                                  {QStringLiteral("Vencimento"), QStringLiteral("Tipo"), QStringLiteral("Nr.Doc."),
+                                   QStringLiteral("Lançar em"), QStringLiteral("Valor")});
+    connect(m_receiptsGrid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { takeBackReceipt(r); });
+    m_receiptsGrid->installEventFilter(new KeyFilter(m_receiptsGrid, [this](QKeyEvent* e) {
+        return editReceiptCell(e->key(), e->text());
+    }));
+    v->addWidget(m_receiptsGrid, 1);
+
+    auto* foot = new QGridLayout;
+    int fc = 0;
+    const auto footField = [&](const QString& caption, QWidget* field) { captionAbove(foot, fc, caption, field); };
+    foot->addWidget(new QLabel(QStringLiteral("LANÇAMENTO AUTOMÁTICO:"), page), 1, fc++);
+    auto* count = m_f.line(QStringLiteral("DD1"), QStringLiteral("NR.PARCELAS"), 3);
+    digitsOnly(count);
+    count->setMaximumWidth(50);
+    footField(QStringLiteral("NR.PARCELAS:"), count);
+    auto* value = m_f.decimal(QStringLiteral("DD2"), QStringLiteral("VALOR PARC."));
+    ui::setEmptyText(value, QString());
+    value->setMaximumWidth(100);
+    footField(QStringLiteral("VALOR PARC.:"), value);
+    auto* auto_ = new QPushButton(QStringLiteral("< Lança"), page);
+    auto_->setObjectName(QStringLiteral("Command16"));
+    m_cmd.wire(auto_, [this] { addInstalments(); });
+    foot->addWidget(auto_, 1, fc++);
+    foot->setColumnStretch(fc++, 1);
+    footField(QStringLiteral("TOTAL PEDIDO:"), ui::totalLabel(page, QStringLiteral("TLX"), 100, QStringLiteral("0")));
+    footField(QStringLiteral("TOTAL RECEBER:"), ui::totalLabel(page, QStringLiteral("TLX2"), 100, QStringLiteral("0")));
+    v->addLayout(foot);
+    ui::onLeave(count, [this] {
+        const QString n = m_f.text(QStringLiteral("DD1"));
+        if (!n.trimmed().isEmpty()) m_f.setText(QStringLiteral("DD2"), instalmentValue(findChild<QLabel*>(QStringLiteral("TLX"))->text(), n));
+    });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("TABELA:"), page));
+    bottom->addWidget(m_f.combo(QStringLiteral("Combo3"), QStringLiteral("TABELA"), false,
+                                {QStringLiteral("TABELA 1"), QStringLiteral("TABELA 2"), QStringLiteral("TABELA 3")}));
+    bottom->addWidget(new QLabel(QStringLiteral("TIPO:"), page));
+    auto* type = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("TIPO"), false, {kPurchaseOrder, kSalesOrder, kProposal});
     ui::onLeave(type, [this] { typeLeft(); });
-    ui::addFormRow(form, row, this, QStringLiteral("TIPO:"), type);
-    form->setRowStretch(row, 1);
+    bottom->addWidget(type);
+    auto* bill = new QPushButton(QStringLiteral("> Duplicata"), page);
+    bill->setObjectName(QStringLiteral("Command8"));
+    m_cmd.wire(bill, [this] { tradeBill(); });
+    bottom->addWidget(bill);
+    bottom->addStretch();
+    v->addLayout(bottom);
     return page;
 }
 
@@ -333,18 +566,34 @@ void DocumentScreen::refillPositions()
     box->setCurrentText(shown.isEmpty() && box->count() ? box->itemText(box->count() - 1) : shown);
 }
 
-void DocumentScreen::clearDocument()
+void DocumentScreen::clearDocument(bool forLoad)
 {
+    const bool order = m_kind.copy == Copy::Orders;
     QStringList fields = kBlockFields;
-    if (m_kind.copy != Copy::Orders) fields.removeAll(QStringLiteral("A7"));
-    fields << QStringList{"A19", "A36", "A37", "A38", "A15", "P2", "P3", "P4", "P5", "A18", "NP"};
+    if (!order) fields.removeAll(QStringLiteral("A7"));
+    fields << QStringList{"A19", "A36", "A37", "A38", "A15", "P2", "P3", "P4", "P5", "IPI", "C1", "C2", "A18", "NP"};
     m_f.clear(fields);
-    m_f.setText(QStringLiteral("P1"), m_kind.copy == Copy::Orders ? QStringLiteral("1") : QString());
+    m_f.setText(QStringLiteral("P1"), order ? QStringLiteral("1") : QString());
     for (const char* z : {"A32", "SL", "A46", "A47", "IP", "A39", "A41", "A42", "A43", "A44", "A45", "P6", "TL"})
         m_f.setText(QString::fromLatin1(z), kZero);
     m_f.setText(QStringLiteral("PC"), QStringLiteral("0"));
     m_f.setText(QStringLiteral("A3"), today());
     m_f.comboBox(QStringLiteral("Combo2"))->setEditText(QString());
+    m_body = DocumentBody();
+    showLines();
+    if (!forLoad) m_fresh = true;
+    if (order) {
+        if (!forLoad) {
+            m_f.setText(QStringLiteral("x1"), today());
+            m_f.clear({QStringLiteral("X2"), QStringLiteral("X3")});
+        }
+        m_f.comboBox(QStringLiteral("X4"))->setCurrentText(kToAccounts);
+        m_f.setText(QStringLiteral("X5"), kZero);
+        m_f.clear({QStringLiteral("DD1"), QStringLiteral("DD2")});
+        findChild<QLabel*>(QStringLiteral("TLX"))->setText(QStringLiteral("0"));
+        showReceipts();
+        findChild<QLabel*>(QStringLiteral("TLX2"))->setText(QStringLiteral("0"));
+    }
 }
 
 void DocumentScreen::limpa()
@@ -360,7 +609,7 @@ void DocumentScreen::limpa()
 void DocumentScreen::limpa1()
 {
     const QString number = m_f.text(QStringLiteral("NP"));
-    clearDocument();
+    clearDocument(true);
     m_f.setText(QStringLiteral("NP"), number);
 }
 
@@ -384,7 +633,9 @@ void DocumentScreen::lookUp(BlockKey key, const QString& field)
         m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
-    if (r.found) fill(r.fill);
+    if (!r.found) return;
+    fill(r.fill);
+    if (key != BlockKey::Cnpj && key != BlockKey::Cpf) ui::focusLater(m_f.widget(QStringLiteral("A22")));
 }
 
 void DocumentScreen::nameLeft()
@@ -404,6 +655,7 @@ void DocumentScreen::nameLeft()
         if (r.found) fill(r.fill);
         else m_f.setText(QStringLiteral("A32"), kZero);
         creditCheckOf(name);
+        if (r.found) ui::focusLater(m_f.widget(QStringLiteral("A22")));
     }
     if (m_kind.copy == Copy::Orders && m_f.text(QStringLiteral("Combo1")) == QLatin1String("ORD.COMPRA"))
         fill(supplierFill(name));
@@ -468,6 +720,435 @@ void DocumentScreen::search()
 void DocumentScreen::print()
 {
     if (ui::hasScreen(m_kind.printScreen)) ui::openScreen(m_kind.printScreen, true);
+}
+
+// ---- items and totals
+
+void DocumentScreen::showLines()
+{
+    const bool order = m_kind.copy == Copy::Orders;
+    m_items->setRowCount(0);
+    m_items->setRowCount(int(m_body.lines.size()));
+    for (int r = 0; r < m_body.lines.size(); ++r) {
+        const ItemLine& l = m_body.lines.at(r);
+        const QStringList cells = l.cells();
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c == 0 || c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // On the budget grid the stripes colour every row, components included.
+            if (l.component && order) item->setBackground(kComponentColour);
+            m_items->setItem(r, c, item);
+        }
+    }
+    if (!m_body.lines.isEmpty()) m_items->scrollToBottom();
+}
+
+Totals DocumentScreen::totalsOnScreen() const
+{
+    Totals t;
+    t.pieces = m_f.text(QStringLiteral("PC"));
+    t.items = m_f.text(QStringLiteral("TL"));
+    t.products = m_f.text(QStringLiteral("A39"));
+    t.ipi = m_f.text(QStringLiteral("IP"));
+    t.discountPct = m_f.text(QStringLiteral("A41"));
+    t.discount = m_f.text(QStringLiteral("A42"));
+    t.surchargePct = m_f.text(QStringLiteral("A43"));
+    t.surcharge = m_f.text(QStringLiteral("A44"));
+    t.total = m_f.text(QStringLiteral("A45"));
+    t.commissionPct = m_f.text(QStringLiteral("A46"));
+    t.commission = m_f.text(QStringLiteral("A47"));
+    return t;
+}
+
+void DocumentScreen::showTotals(const Totals& t)
+{
+    m_f.setText(QStringLiteral("PC"), t.pieces);
+    m_f.setText(QStringLiteral("TL"), t.items);
+    m_f.setText(QStringLiteral("A39"), t.products);
+    m_f.setText(QStringLiteral("IP"), t.ipi);
+    m_f.setText(QStringLiteral("A41"), t.discountPct);
+    m_f.setText(QStringLiteral("A42"), t.discount);
+    m_f.setText(QStringLiteral("A43"), t.surchargePct);
+    m_f.setText(QStringLiteral("A44"), t.surcharge);
+    m_f.setText(QStringLiteral("A45"), t.total);
+    m_f.setText(QStringLiteral("A46"), t.commissionPct);
+    m_f.setText(QStringLiteral("A47"), t.commission);
+}
+
+void DocumentScreen::showLookUp(const ItemLookUp& r)
+{
+    m_f.setText(QStringLiteral("IPI"), r.ipi);
+    m_f.setText(QStringLiteral("P2"), r.code);
+    if (!r.kit) {
+        m_f.setText(QStringLiteral("P3"), r.description);
+        m_f.setText(QStringLiteral("P5"), r.stock);
+        m_f.setText(QStringLiteral("C1"), r.commissionPct);
+    }
+    m_f.setText(QStringLiteral("P4"), r.unit);
+    if (r.price) m_f.setText(QStringLiteral("P6"), *r.price);
+}
+
+void DocumentScreen::codeLeft()
+{
+    m_f.setText(QStringLiteral("IPI"), QString());
+    const QString code = m_f.text(QStringLiteral("P2"));
+    if (code.trimmed().isEmpty()) return;
+    const ItemLookUp r = lookUpItemByCode(code, m_f.text(QStringLiteral("Combo3")), m_f.text(QStringLiteral("Combo1")),
+                                          m_rate->text());
+    if (!r.error.isEmpty()) {
+        ui::readFailed(r.error, windowTitle());
+        return;
+    }
+    if (!r.found) return;
+    showLookUp(r);
+    // The description the code brought is not looked up again.
+    m_lookedUpDescription = r.description;
+    ui::focusLater(m_f.widget(QStringLiteral("P6")));
+}
+
+void DocumentScreen::descriptionLeft()
+{
+    const bool order = m_kind.copy == Copy::Orders;
+    const QString description = m_f.text(QStringLiteral("P3"));
+    if (order ? !m_f.text(QStringLiteral("P2")).isEmpty() : description.trimmed().isEmpty()) return;
+    if (!order && !m_lookedUpDescription.isEmpty() && description == m_lookedUpDescription) return;
+    m_f.setText(QStringLiteral("IPI"), QString());
+    const ItemLookUp r = lookUpItemByDescription(description, m_f.text(QStringLiteral("Combo3")),
+                                                 m_f.text(QStringLiteral("Combo1")), m_rate->text());
+    if (!r.error.isEmpty()) ui::readFailed(r.error, windowTitle());
+    if (r.found) showLookUp(r);
+}
+
+void DocumentScreen::launch()
+{
+    const bool order = m_kind.copy == Copy::Orders;
+    if (m_f.text(QStringLiteral("P6")).trimmed().isEmpty()) m_f.setText(QStringLiteral("P6"), kZero);
+    ItemEntry e{m_f.text(QStringLiteral("P1")), m_f.text(QStringLiteral("P2")), m_f.text(QStringLiteral("P3")),
+                m_f.text(QStringLiteral("P4")), m_f.text(QStringLiteral("P6")), m_f.text(QStringLiteral("IPI")),
+                m_f.text(QStringLiteral("C1"))};
+    m_body.totals = totalsOnScreen();
+    const Launched l = launchItem(m_body, e, m_rate->text());
+    if (!l.error.isEmpty()) {
+        ui::readFailed(l.error, windowTitle());
+        return;
+    }
+    switch (l.outcome) {
+    case Launch::NeedQuantity: m_f.widget(QStringLiteral("P1"))->setFocus(); return;
+    case Launch::BadQuantity: ui::refuseValue(m_f.widget(QStringLiteral("P1"))); return;
+    case Launch::BadPrice: ui::refuseValue(m_f.widget(QStringLiteral("P6"))); return;
+    case Launch::Nothing: return;
+    case Launch::Added: break;
+    }
+    showLines();
+    showTotals(m_body.totals);
+    if (!l.kit) {
+        const ItemLine& line = m_body.lines.last();
+        QString error;
+        const auto known = productRegistered(line.code, &error);
+        if (!known) ui::readFailed(error, windowTitle());
+        else if (!*known && ui::prompter().yesNo(kAskRegister, windowTitle()) == ui::Answer::Yes) {
+            const db::Result r = registerItemProduct(line, m_f.text(QStringLiteral("Combo2")));
+            if (!r) ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
+        }
+    }
+    m_f.clear({QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P6")});
+    m_f.setText(QStringLiteral("P5"), QStringLiteral("0"));
+    m_lookedUpDescription.clear();
+    if (order) {
+        m_f.setText(QStringLiteral("P1"), QStringLiteral("1"));
+        m_f.widget(QStringLiteral("P2"))->setFocus();
+    } else {
+        m_f.setText(QStringLiteral("P1"), QString());
+        m_f.widget(QStringLiteral("P1"))->setFocus();
+    }
+}
+
+void DocumentScreen::takeBack(int row)
+{
+    if (row < 0 || row >= m_body.lines.size()) return;
+    if (m_kind.copy == Copy::Orders) {
+        const QString number = m_f.text(QStringLiteral("NP"));
+        if (!number.isEmpty()) {
+            const auto stored = storedDocument(Copy::Orders, number);
+            if (!ui::said(stored, windowTitle())) return;
+            if (stored.value) {
+                ui::prompter().message(kOrderStoredNoTakeBack, ui::Icon::Warning, windowTitle());
+                return;
+            }
+        }
+    }
+    m_body.totals = totalsOnScreen();
+    const bool only = m_body.lines.size() == 1;
+    const auto e = takeBackItem(m_body, row);
+    if (!e) return;
+    showLines();
+    showTotals(m_body.totals);
+    m_f.setText(QStringLiteral("P1"), e->quantity);
+    m_f.setText(QStringLiteral("P2"), e->code);
+    m_f.setText(QStringLiteral("P3"), e->description);
+    m_f.setText(QStringLiteral("P4"), e->unit);
+    m_f.setText(QStringLiteral("P6"), e->price);
+    m_lookedUpDescription = e->description;
+    if (!only) {
+        // The order screen sets the quantity to 1 on entering it: the line's quantity stays.
+        QSignalBlocker keep(m_f.widget(QStringLiteral("P1")));
+        m_f.widget(QStringLiteral("P1"))->setFocus();
+        m_f.setText(QStringLiteral("P1"), e->quantity);
+    }
+}
+
+void DocumentScreen::productNotes()
+{
+    QString error;
+    const auto notes = orders::productNotes(m_f.text(QStringLiteral("P2")), &error);
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
+    if (notes) ui::prompter().message(*notes, ui::Icon::None, windowTitle());
+}
+
+void DocumentScreen::zeroItems()
+{
+    zeroItemValues(m_body);
+    showLines();
+    ui::prompter().message(kItemsZeroed, ui::Icon::None, windowTitle());
+}
+
+// ---- receipts plan
+
+void DocumentScreen::receiptsShown()
+{
+    m_f.setText(QStringLiteral("X5"), m_f.text(QStringLiteral("A45")));
+    findChild<QLabel*>(QStringLiteral("TLX"))->setText(fmt::money(cellAmount(m_f.text(QStringLiteral("A45")))));
+    m_f.widget(QStringLiteral("x1"))->setFocus();
+}
+
+void DocumentScreen::showReceipts()
+{
+    m_receiptsGrid->setRowCount(0);
+    m_receiptsGrid->setRowCount(int(m_body.receipts.size()));
+    for (int r = 0; r < m_body.receipts.size(); ++r) {
+        const QStringList cells = m_body.receipts.at(r).cells();
+        for (int c = 0; c < cells.size(); ++c) m_receiptsGrid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+    findChild<QLabel*>(QStringLiteral("TLX2"))->setText(receiptsTotal(m_body.receipts));
+}
+
+void DocumentScreen::addReceipt()
+{
+    ui::Reading reading;
+    const Money amount = m_f.money(reading, QStringLiteral("X5"));
+    if (!reading) return;
+    m_body.receipts << receiptRow(std::as_const(m_f).date(QStringLiteral("x1")), m_f.text(QStringLiteral("X2")),
+                                  m_f.text(QStringLiteral("X3")), m_f.text(QStringLiteral("X4")), amount,
+                                  m_f.text(QStringLiteral("NP")));
+    showReceipts();
+    m_f.widget(QStringLiteral("x1"))->setFocus();
+}
+
+void DocumentScreen::addInstalments()
+{
+    m_body.receipts.clear();
+    showReceipts();
+    const int count = m_f.text(QStringLiteral("DD1")).toInt();
+    if (count <= 0) {
+        ui::prompter().message(kNeedInstalments, ui::Icon::None, windowTitle());
+        m_f.widget(QStringLiteral("DD1"))->setFocus();
+        return;
+    }
+    ui::Reading reading;
+    const Money value = m_f.money(reading, QStringLiteral("DD2"));
+    if (!reading) return;
+    const QDate first = std::as_const(m_f).date(QStringLiteral("x1"));
+    m_body.receipts = instalments(first, count, m_f.text(QStringLiteral("X2")), m_f.text(QStringLiteral("X3")),
+                                  m_f.text(QStringLiteral("X4")), value,
+                                  cellAmount(findChild<QLabel*>(QStringLiteral("TLX"))->text()),
+                                  m_f.text(QStringLiteral("NP")));
+    m_f.setDate(QStringLiteral("x1"), first.addDays(30 * count));
+    showReceipts();
+}
+
+void DocumentScreen::takeBackReceipt(int row)
+{
+    if (row < 0 || row >= m_body.receipts.size()) return;
+    if (ui::prompter().yesNo(kAskDeleteReceipt, QString()) != ui::Answer::Yes) return;
+    const Receipt r = m_body.receipts.takeAt(row);
+    m_f.setText(QStringLiteral("x1"), r.due);
+    m_f.setText(QStringLiteral("X2"), r.type);
+    m_f.setText(QStringLiteral("X3"), r.document);
+    m_f.comboBox(QStringLiteral("X4"))->setCurrentText(r.destination);
+    m_f.setText(QStringLiteral("X5"), r.amount);
+    showReceipts();
+    m_f.widget(QStringLiteral("x1"))->setFocus();
+}
+
+bool DocumentScreen::editReceiptCell(int key, const QString& text)
+{
+    const int rows = int(m_body.receipts.size());
+    // An empty plan lets Enter go on to the next field.
+    if (rows == 0) return false;
+    int r = std::max(0, m_receiptsGrid->currentRow());
+    int c = std::max(0, m_receiptsGrid->currentColumn());
+    QStringList cells = m_body.receipts.at(r).cells();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        if (++c > 4) {
+            c = 0;
+            r = (r + 1) % rows;
+        }
+        m_receiptsGrid->setCurrentCell(r, c);
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        cells[c].chop(1);
+    } else if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+        cells[c] += text;
+    } else {
+        return key != Qt::Key_Backtab && key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left &&
+               key != Qt::Key_Right && key != Qt::Key_Escape && !(key >= Qt::Key_F1 && key <= Qt::Key_F35);
+    }
+    m_body.receipts[r] = Receipt::fromCells(cells);
+    m_receiptsGrid->item(r, c)->setText(cells.at(c));
+    // What is typed in the grid counts in the amount to receive.
+    findChild<QLabel*>(QStringLiteral("TLX2"))->setText(receiptsTotal(m_body.receipts));
+    return true;
+}
+
+void DocumentScreen::tradeBill()
+{
+    if (!ui::hasScreen(QStringLiteral("DUPLI"))) return;
+    QWidget* bill = ui::createScreen(QStringLiteral("DUPLI"));
+    if (!bill) return;
+    if (auto* amount = bill->findChild<QLineEdit*>(QStringLiteral("A4"))) amount->setText(m_f.text(QStringLiteral("A45")));
+    if (auto* name = bill->findChild<QComboBox*>(QStringLiteral("A9"))) name->setEditText(m_f.text(QStringLiteral("A1")));
+    ui::showScreen(bill, false);
+}
+
+bool DocumentScreen::documentSaved() const
+{
+    const QString number = m_f.text(QStringLiteral("NP"));
+    if (number.isEmpty()) return false;
+    const auto stored = storedDocument(m_kind.copy, number);
+    return stored.ok() && stored.value.has_value();
+}
+
+void DocumentScreen::entr()
+{
+    QWidget* entry = ui::createScreen(QStringLiteral("ENTRADA"));
+    if (!entry) return;
+    if (auto* name = entry->findChild<QComboBox*>(QStringLiteral("a2"))) name->setEditText(m_f.text(QStringLiteral("A1")));
+    const QString total = fmt::money(cellAmount(m_f.text(QStringLiteral("A45"))));
+    if (auto* label = entry->findChild<QLabel*>(QStringLiteral("A9"))) label->setText(total);
+    if (auto* box = entry->findChild<QLineEdit*>(QStringLiteral("TTLL"))) box->setText(total);
+    if (auto* grid = entry->findChild<QTableWidget*>(QStringLiteral("Grid1"))) {
+        for (const QStringList& cells : stockEntryRows(m_body.lines)) {
+            const int r = grid->rowCount();
+            grid->insertRow(r);
+            for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
+                grid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+        }
+    }
+    ui::showScreen(entry, true);
+    // A document not saved yet stays on the screen.
+    if (documentSaved()) close();
+}
+
+// ---- saving and loading
+
+namespace {
+void setWidgetText(QWidget* w, const QString& text)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(text);
+}
+} // namespace
+
+DocumentSheet DocumentScreen::sheet() const
+{
+    DocumentSheet s;
+    s.number = m_f.text(QStringLiteral("NP"));
+    s.fields = m_f.texts(sheetFields(m_kind.copy));
+    s.fields["VD"] = m_f.dateText(QStringLiteral("VD"));
+    s.fields["RD"] = m_f.text(QStringLiteral("RD"));
+    s.body = m_body;
+    return s;
+}
+
+void DocumentScreen::save()
+{
+    const bool order = m_kind.copy == Copy::Orders;
+    const QString title = windowTitle();
+    if (order && m_body.receipts.isEmpty()) ui::prompter().message(kNoReceipts, ui::Icon::Warning, title);
+    const DocumentSheet s = sheet();
+    const DocumentSaved check = checkSave(m_kind.copy, s, m_fresh);
+    if (!check.result) {
+        if (check.refusal == SaveRefusal::BadAmount) {
+            ui::refuseValue(m_f.widget(check.focus));
+            return;
+        }
+        ui::prompter().message(check.result.message,
+                               check.refusal == SaveRefusal::Failed ? ui::Icon::Critical : ui::Icon::Warning, title);
+        if (!check.focus.isEmpty()) {
+            if (check.focus == QLatin1String("Grid10")) m_receiptsGrid->setFocus();
+            else if (m_f.has(check.focus)) m_f.widget(check.focus)->setFocus();
+        }
+        return;
+    }
+    const QString type = m_f.text(QStringLiteral("Combo1"));
+    const bool writeOff = order && type == kSalesOrder && ui::prompter().yesNo(kAskWriteOff, title) == ui::Answer::Yes;
+    ui::hourglassCursor();
+    const DocumentSaved r = order ? saveOrder(s, m_fresh, writeOff) : saveBudget(s, m_fresh);
+    ui::defaultCursor();
+    if (!r.result) {
+        ui::prompter().message(r.result.message, r.refusal == SaveRefusal::Failed ? ui::Icon::Critical : ui::Icon::Warning,
+                               title);
+        return;
+    }
+    m_fresh = false;
+    m_f.setText(QStringLiteral("NP"), r.number);
+    if (order) {
+        // The plan as stored: its documents carry the number the save took.
+        const auto stored = loadDocument(Copy::Orders, r.number);
+        if (stored.ok()) {
+            m_body.receipts = stored.value.sheet.body.receipts;
+            showReceipts();
+        }
+    }
+    if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, title);
+    if (order && type == kPurchaseOrder && ui::hasScreen(QStringLiteral("CDFOR"))) {
+        if (QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this)) {
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C2")), m_f.text(QStringLiteral("A1")));
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C3")),
+                          fmt::money(cellAmount(m_f.text(QStringLiteral("A45")))));
+            setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C1")), m_f.text(QStringLiteral("A3")));
+            ui::showScreen(pay, true);
+        }
+    }
+    ui::prompter().message(kSaved, ui::Icon::Information, title);
+}
+
+void DocumentScreen::load()
+{
+    const auto r = loadDocument(m_kind.copy, m_f.text(QStringLiteral("NP")));
+    if (!ui::said(r, windowTitle())) return;
+    const LoadedSheet& loaded = r.value;
+    m_f.setText(QStringLiteral("NP"), loaded.sheet.number);
+    limpa1();
+    m_tabs->setCurrentIndex(0);
+    m_body.receipts = loaded.sheet.body.receipts;
+    if (m_kind.copy == Copy::Orders) showReceipts();
+    if (!loaded.found) return;
+    for (auto it = loaded.sheet.fields.begin(); it != loaded.sheet.fields.end(); ++it) {
+        if (!m_f.has(it.key())) continue;
+        if (auto* c = qobject_cast<QComboBox*>(m_f.widget(it.key())); c && !c->isEditable()) c->setCurrentText(it.value());
+        else m_f.setText(it.key(), it.value());
+    }
+    m_body.lines = loaded.sheet.body.lines;
+    Totals t = totalsOnScreen();
+    m_body.totals = t;
+    recountItems(m_body);
+    m_f.setText(QStringLiteral("PC"), m_body.totals.pieces);
+    m_f.setText(QStringLiteral("TL"), m_body.totals.items);
+    showLines();
+    m_fresh = false;
 }
 
 } // namespace orders

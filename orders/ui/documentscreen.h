@@ -5,11 +5,14 @@
 
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
+#include "orders/core/items.h"
+#include "orders/core/save.h"
 #include "common/ui/toolkit.h"
 
 #include <QWidget>
 
 class QTabWidget;
+class QTableWidget;
 class QLabel;
 
 namespace orders {
@@ -41,7 +44,7 @@ private:
     QWidget* itemsPage();
     QWidget* extraPage();
     QWidget* receiptsPage();
-    void clearDocument();
+    void clearDocument(bool forLoad = false);
     void readNumbering();
     void refillPositions();
     void fill(const CustomerBlock& b);
@@ -55,11 +58,42 @@ private:
     void search();
     void print();
 
+    // Items and totals.
+    void showLines();
+    Totals totalsOnScreen() const;
+    void showTotals(const Totals& t);
+    void codeLeft();
+    void descriptionLeft();
+    void showLookUp(const ItemLookUp& r);
+    void launch();
+    void takeBack(int row);
+    void productNotes();
+    void zeroItems();
+    // Receipts plan and the hand-offs.
+    void receiptsShown();
+    void addReceipt();
+    void addInstalments();
+    void takeBackReceipt(int row);
+    bool editReceiptCell(int key, const QString& text);
+    void showReceipts();
+    void tradeBill();
+    void entr();
+    bool documentSaved() const;
+    // Saving and loading.
+    DocumentSheet sheet() const;
+    void save();
+    void load();
+
     const DocumentKind& m_kind;
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
     QTabWidget* m_tabs = nullptr;
     QLabel* m_rate = nullptr;
+    QTableWidget* m_items = nullptr;
+    QTableWidget* m_receiptsGrid = nullptr;
+    DocumentBody m_body;
+    bool m_fresh = true;             // neither loaded nor saved since the last clearing
+    QString m_lookedUpDescription;   // what the code look-up put into P3
 };
 
 class Pedido : public DocumentScreen {

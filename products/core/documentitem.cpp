@@ -7,7 +7,7 @@ namespace products {
 
 namespace {
 
-const QString kColumns = QStringLiteral("CODIGO, E5, E6, E23, E30, E15, E17, E22, E18, E10");
+const QString kColumns = QStringLiteral("CODIGO, E5, E6, E23, E30, E15, E17, E22, E18, E10, E19, E27");
 
 QString plain(const QVariant& v)
 {
@@ -47,6 +47,8 @@ std::optional<DocumentProduct> firstWhere(const QString& field, const QString& v
     p.price1 = money(r.value("E22"));
     p.price2 = money(r.value("E18"));
     p.price3 = money(r.value("E10"));
+    p.cost = money(r.value("E19"));
+    p.notes = db::text(r, "E27");
     return p;
 }
 

@@ -17,6 +17,8 @@ struct DocumentProduct {
     QString stock;                                 // E30 as text, empty when never filled
     QString ipi, commission;                       // E15 and E17 as plain numbers, empty when never filled
     std::optional<Money> price1, price2, price3;   // E22, E18, E10
+    std::optional<Money> cost;                     // E19, the final cost (purchase orders)
+    QString notes;                                 // E27
 };
 // By code, else by barcode (letter case not counted); nullopt when neither, *error set when the
 // file cannot be read.

@@ -164,7 +164,7 @@ private slots:
             QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
             const CustomerAdded locked = orders::addTypedCustomer({{"A1", "CARLA"}}, BlockScreen::Order);
             QVERIFY(!locked.result.ok);
-            QCOMPARE(locked.result.message, QString::fromLatin1(db::kNotDone));
+            QCOMPARE(locked.result.message, QString::fromUtf8(db::kNotDone));
             QVERIFY(locked.code.isEmpty());
             QSqlQuery(other).exec("ROLLBACK");
             other.close();

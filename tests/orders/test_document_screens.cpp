@@ -155,7 +155,7 @@ private slots:
         QVERIFY(other.open());
         QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
         click(s.get(), "Command2");
-        QCOMPARE(prompts->last(), QString::fromLatin1(db::kNotDone));
+        QCOMPARE(prompts->last(), QString::fromUtf8(db::kNotDone));
         QSqlQuery(other).exec("ROLLBACK");
         other.close();
         other = QSqlDatabase();

@@ -1,0 +1,478 @@
+#include "orders/core/save.h"
+
+#include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "orders/core/agenda.h"
+#include "products/core/product.h"
+#include "products/core/stock.h"
+
+#include <QSet>
+
+namespace orders {
+
+namespace {
+
+const QString kOperation = QStringLiteral("gravação do documento");
+// The header fields a line repeats, stored as the screen shows them.
+const QStringList kTextFields = {"A1", "A4", "A6", "A8", "A9", "A11", "A12", "A13", "A14", "A15", "A18",
+                                 "A19", "A22", "A23", "A24", "A25", "A36", "A37", "A38"};
+const QStringList kMoneyFields = {"A39", "A42", "A44", "A45", "A47", "IP"};
+const QStringList kNumberFields = {"A41", "A43", "A46"};
+
+DocumentSaved refused(SaveRefusal why, const QString& message, const QString& focus = {})
+{
+    DocumentSaved out;
+    out.result = db::Result::failure(message);
+    out.refusal = why;
+    out.focus = focus;
+    return out;
+}
+
+DocumentSaved failed() { return refused(SaveRefusal::Failed, QString::fromUtf8(db::kNotDone)); }
+
+std::optional<double> numberOf(const QString& text)
+{
+    bool ok = false;
+    const double v = fmt::parseNumber(text.trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+QString plainNumber(const QVariant& v)
+{
+    if (v.isNull() || v.toString().isEmpty()) return {};
+    return plainAmount(Money::fromDouble(v.toDouble()));
+}
+
+QString moneyText(const QVariant& v, const QString& pattern = QStringLiteral("###,##0.00"))
+{
+    if (v.isNull()) return {};
+    return fmt::number(Money::fromVariant(v), pattern);
+}
+
+QString dateText(const QVariant& v)
+{
+    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+    return d.isValid() ? dates::toDisplay(d) : v.toString();
+}
+
+bool isOrder(Copy copy) { return copy == Copy::Orders; }
+
+struct Numbered {
+    QString number, notice;
+    bool replace = false;   // a stored budget of the number is replaced
+    DocumentSaved refusal;
+    bool ok = true;
+};
+
+// The number the save stores under, read inside its transaction.
+Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool fresh)
+{
+    Numbered out;
+    const QString mode = s.fields.value("RD");
+    const QString shown = s.number.trimmed();
+    const CopyFiles files = filesOf(copy);
+    std::optional<QVariantMap> stored;
+    if (!shown.isEmpty()) {
+        auto row = db::rowByKey(tx, files.header, kHeaderTable, QStringLiteral("CODIGO"), shown);
+        if (!row) {
+            out.ok = false;
+            out.refusal = failed();
+            return out;
+        }
+        stored = *row;
+    }
+    const bool local = mode == kLocalMode;
+    bool take = shown.isEmpty() || (mode != kLocalMode && mode != kNetworkMode);
+    if (!take && stored) {
+        if (fresh) {
+            take = true;   // another save took the number shown meanwhile
+        } else if (isOrder(copy)) {
+            out.ok = false;
+            out.refusal = refused(SaveRefusal::StoredBy, kStoredBy + db::text(*stored, "VENDEDOR"));
+            return out;
+        } else {
+            out.replace = true;
+        }
+    }
+    if (!take && !local && fresh) take = true;   // "REDE": the number is taken at the save
+    if (!take) {
+        out.number = shown;
+        return out;
+    }
+    out.number = nextDocumentNumber(tx, copy);
+    if (out.number.isEmpty()) {
+        out.ok = false;
+        out.refusal = failed();
+        return out;
+    }
+    if (!shown.isEmpty() && shown != out.number && stored)
+        out.notice = QStringLiteral("O número %1 já foi usado; %2 com o número %3.")
+                         .arg(shown, isOrder(copy) ? QStringLiteral("o pedido foi gravado")
+                                                   : QStringLiteral("o orçamento foi gravado"),
+                              out.number);
+    return out;
+}
+
+// A receipt document typed while the number was empty, or under the number shown when the save
+// took another, ends in the number stored.
+QString receiptDocument(const QString& doc, const QString& shown, const QString& number)
+{
+    if (doc.endsWith('/')) return doc + number;
+    if (!shown.isEmpty() && shown != number && doc.endsWith('/' + shown))
+        return doc.left(doc.size() - shown.size()) + number;
+    return doc;
+}
+
+QVariantMap headerRow(const DocumentSheet& s, const QString& number, const QDate& date)
+{
+    const auto& f = s.fields;
+    QVariantMap head;
+    head["CODIGO"] = number;
+    head["NOME"] = f.value("A1");
+    head["DATA"] = dates::bind(date);
+    head["VALOR"] = cellAmount(f.value("A45")).toVariant();
+    head["VENDEDOR"] = f.value("A18");
+    head["TIPO"] = f.value("A22");
+    head["A46"] = numberOf(f.value("A46")).value_or(0);
+    head["A47"] = cellAmount(f.value("A47")).toVariant();
+    head["TP"] = f.value("Combo1");
+    head["FORNE"] = f.value("Combo2");
+    return head;
+}
+
+QVariantMap lineCommon(Copy copy, const DocumentSheet& s, const QString& number, const QDate& date)
+{
+    const auto& f = s.fields;
+    QVariantMap common;
+    common["Codigo"] = number;
+    for (const QString& t : kTextFields) common[t] = f.value(t);
+    common["A2"] = f.value("a2");
+    common["A7"] = isOrder(copy) ? f.value("A7") : QString();
+    common["A10"] = f.value("Combo1");
+    common["COMBO2"] = f.value("Combo2");
+    common["A3"] = dates::bind(date);
+    for (const QString& m : kMoneyFields) common[m] = cellAmount(f.value(m)).toVariant();
+    for (const QString& n : kNumberFields) common[n] = numberOf(f.value(n)).value_or(0);
+    return common;
+}
+
+bool writeLines(db::Transaction& tx, Copy copy, const DocumentSheet& s, const QString& number, const QDate& date,
+                const QList<double>& writtenOff)
+{
+    const CopyFiles files = filesOf(copy);
+    const QVariantMap common = lineCommon(copy, s, number, date);
+    for (int r = 0; r < s.body.lines.size(); ++r) {
+        const ItemLine& l = s.body.lines.at(r);
+        QVariantMap row = common;
+        row["LINHA"] = r + 1;
+        row["P1"] = l.quantity.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(l.quantity).value_or(0));
+        row["P2"] = l.code;
+        row["P3"] = l.description;
+        row["P4"] = l.unit;
+        row["P6"] = cellAmount(l.price).toVariant();
+        row["P7"] = cellAmount(l.subtotal).toVariant();
+        row["P8"] = cellAmount(l.commission).toVariant();
+        row["IPI"] = numberOf(l.ipi).value_or(0);
+        row["BAIXA"] = writtenOff.value(r, 0);
+        if (!db::insertRow(tx, files.lines, kLinesTable, row)) return false;
+    }
+    return true;
+}
+
+bool addAgenda(db::Transaction& tx, AgendaEntry e)
+{
+    e.position = QStringLiteral("ABERTA");
+    return !appendAgendaEntry(tx, e).isEmpty();
+}
+
+// The postings kept by the stored plan of the number, as (due, type, destination, amount) -> code.
+struct KeptPosting {
+    QString due, type, destination;
+    Money amount;
+    QString code;
+};
+
+} // namespace
+
+QStringList sheetFields(Copy copy)
+{
+    QStringList f = kTextFields;
+    f << "a2" << "A3" << "A41" << "A43" << "A46" << kMoneyFields << "Combo1" << "Combo2";
+    if (isOrder(copy)) f << "A7";
+    return f;
+}
+
+QString documentNumberText(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return t;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok) return t;
+    return fmt::pad(n, kNumberWidth);
+}
+
+DocumentSaved checkSave(Copy copy, const DocumentSheet& s, bool fresh)
+{
+    const auto& f = s.fields;
+    if (!isOrder(copy) && f.value("RD") == kNetworkMode && !s.number.trimmed().isEmpty())
+        return refused(SaveRefusal::BudgetIncluded, kBudgetIncluded);
+    if (isOrder(copy) && f.value("A22").trimmed().isEmpty()) return refused(SaveRefusal::NoPosition, kPositionRequired, "A22");
+    if (f.value("A1").trimmed().isEmpty()) return refused(SaveRefusal::NoCustomer, kCustomerRequired, "A1");
+    for (const QString& m : kMoneyFields)
+        if (!fieldAmount(f.value(m))) return refused(SaveRefusal::BadAmount, QStringLiteral("Valor inválido: %1.").arg(m), m);
+    for (const QString& n : kNumberFields)
+        if (!numberOf(f.value(n))) return refused(SaveRefusal::BadAmount, QStringLiteral("Valor inválido: %1.").arg(n), n);
+    if (isOrder(copy) && f.value("Combo1") == kSalesOrder)
+        for (int r = 0; r < s.body.receipts.size(); ++r) {
+            const Receipt& p = s.body.receipts.at(r);
+            if (!dates::fromDisplay(p.due.trimmed()).isValid() || !fieldAmount(p.amount) || p.amount.trimmed().isEmpty())
+                return refused(SaveRefusal::BadReceipt,
+                               QStringLiteral("Parcela %1: vencimento ou valor inválido.").arg(r + 1), "Grid10");
+        }
+    if (isOrder(copy) && !fresh && !s.number.trimmed().isEmpty()) {
+        const auto stored = storedDocument(copy, s.number.trimmed());
+        if (!stored) return refused(SaveRefusal::Failed, stored.error);
+        if (stored.value) return refused(SaveRefusal::StoredBy, kStoredBy + db::text(stored.value->header, "VENDEDOR"));
+    }
+    return {};
+}
+
+DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff)
+{
+    const auto& f = s.fields;
+    const bool sale = f.value("Combo1") == kSalesOrder;
+    writeOff = writeOff && sale;
+    QDate date = dates::fromDisplay(f.value("A3").trimmed());
+    if (!date.isValid()) date = QDate::currentDate();
+
+    // The compositions of the lines written off, read before the write lock is taken.
+    QMap<QString, QList<products::Component>> compositions;
+    if (writeOff)
+        for (const ItemLine& l : s.body.lines) {
+            if (l.quantity.trimmed().isEmpty() || l.code.trimmed().isEmpty() || compositions.contains(l.code)) continue;
+            QString error;
+            compositions[l.code] = products::loadComposition(l.code, &error);
+            if (!error.isEmpty()) return failed();
+        }
+
+    QStringList files{kOrderHeaderFile, kOrderLinesFile};
+    if (sale)
+        files << products::kProductFile << kStockLogFile << kAgendaFile << kReceiptsFile << cash::kCashFile
+              << accounts::kAccountsFile;
+    db::Transaction tx(files);
+    if (!tx.ok()) return failed();
+    const Numbered n = numberFor(tx, Copy::Orders, s, fresh);
+    if (!n.ok) return n.refusal;
+    const QString number = n.number;
+
+    if (!db::insertRow(tx, kOrderHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed();
+    // Lines left under a number without header are an old document's: only these lines are stored.
+    if (!db::deleteRows(tx, kOrderLinesFile, kLinesTable, QStringLiteral("Codigo"), number)) return failed();
+
+    QList<double> writtenOff;
+    if (writeOff) {
+        const QString indi = tx.table(kStockLogFile, QStringLiteral("indi"));
+        for (const ItemLine& l : s.body.lines) {
+            if (l.quantity.trimmed().isEmpty() || l.code.trimmed().isEmpty()) {
+                writtenOff << 0;
+                continue;
+            }
+            const double qty = numberOf(l.quantity).value_or(0);
+            if (products::changeStock(tx, l.code, -qty) == products::StockChange::Failed) return failed();
+            const QString controle = db::nextKey(tx, kStockLogFile, QStringLiteral("indi"), QStringLiteral("controle"), 8);
+            if (controle.isEmpty()) return failed();
+            if (!tx.exec(QStringLiteral("INSERT INTO %1 (controle, data, A1, A2, A3, A4, A5, A6, valor) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(indi),
+                         {controle, dates::bind(QDate::currentDate()), l.code, l.description, number, f.value("A1"), qty,
+                          QStringLiteral("SAÍDA-PEDIDO"), cellAmount(l.price).toVariant()},
+                         kOperation, kStockLogFile))
+                return failed();
+            for (const products::Component& c : compositions.value(l.code))
+                if (products::changeStock(tx, c.code, -qty * c.quantity) == products::StockChange::Failed) return failed();
+            writtenOff << qty;
+        }
+    }
+    if (!writeLines(tx, Copy::Orders, s, number, date, writtenOff)) return failed();
+
+    if (sale) {
+        const QDate followUp = dates::fromDisplay(f.value("VD").trimmed());
+        if (followUp.isValid()) {
+            AgendaEntry e;
+            e.date = followUp;
+            e.hour = QStringLiteral("COMERCIAL");
+            e.group = QStringLiteral("PÓS VENDA");
+            e.event = QStringLiteral(">") + number + '-' + f.value("A1") + QStringLiteral(" - ") + f.value("A4");
+            if (!addAgenda(tx, e)) return failed();
+        }
+
+        // The plan is rewritten; a row that matches one the stored plan already posted keeps
+        // that posting, so a corrected order posts only what changed.
+        const QString pedirec = tx.table(kReceiptsFile, QStringLiteral("pedirec"));
+        auto old = tx.select(QStringLiteral("SELECT x1, x2, x4, x5, lanc FROM %1 WHERE a1 = ?").arg(pedirec), {number},
+                             kOperation, kReceiptsFile);
+        if (!old) return failed();
+        QList<KeptPosting> kept;
+        while (old->next())
+            if (!old->str(4).isEmpty())
+                kept << KeptPosting{old->str(0), old->str(1), old->str(2), Money::fromVariant(old->value(3)), old->str(4)};
+        if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number)) return failed();
+        for (const Receipt& p : s.body.receipts) {
+            const QDate due = dates::fromDisplay(p.due.trimmed());
+            const Money amount = *fieldAmount(p.amount);
+            const QString document = receiptDocument(p.document, s.number.trimmed(), number);
+            QString posting;
+            for (int k = 0; k < kept.size(); ++k) {
+                const KeptPosting& o = kept.at(k);
+                if (o.due == dates::bind(due).toString() && o.type == p.type && o.destination == p.destination &&
+                    o.amount == amount) {
+                    posting = o.code;
+                    kept.removeAt(k);
+                    break;
+                }
+            }
+            if (posting.isEmpty()) {
+                if (p.destination == kToCash) {
+                    cash::Entry e;
+                    e.date = QDate::currentDate();
+                    e.operation = cash::kCredit;
+                    e.document = document;
+                    e.type = p.type;
+                    e.amount = amount;
+                    e.history = f.value("A1");
+                    e.plano = QStringLiteral("Receita Pedido.");
+                    const QString code = cash::appendEntry(tx, e);
+                    if (code.isEmpty()) return failed();
+                    posting = code;
+                } else if (p.destination == kToAccounts) {
+                    accounts::Account a;
+                    a.operation = accounts::kReceivable;
+                    a.issued = QDate::currentDate();
+                    a.due = due;
+                    a.document = document;
+                    a.type = p.type;
+                    a.amount = amount;
+                    a.history = QStringLiteral("Recebimento de pedido de venda");
+                    a.name = f.value("A1");
+                    const QString code = accounts::appendAccount(tx, a);
+                    if (code.isEmpty()) return failed();
+                    posting = code;
+                }
+            }
+            if (!db::insertRow(tx, kReceiptsFile, QStringLiteral("pedirec"),
+                               {{"a1", number}, {"x1", dates::bind(due)}, {"x2", p.type}, {"x3", document},
+                                {"x4", p.destination}, {"x5", amount.toVariant()},
+                                {"lanc", posting.isEmpty() ? QVariant() : QVariant(posting)}}))
+                return failed();
+        }
+    }
+    if (!tx.commit()) return failed();
+    DocumentSaved out;
+    out.number = number;
+    out.notice = n.notice;
+    return out;
+}
+
+DocumentSaved saveBudget(const DocumentSheet& s, bool fresh)
+{
+    const auto& f = s.fields;
+    QDate date = dates::fromDisplay(f.value("A3").trimmed());
+    if (!date.isValid()) date = QDate::currentDate();
+    db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile, kAgendaFile});
+    if (!tx.ok()) return failed();
+    const Numbered n = numberFor(tx, Copy::Budgets, s, fresh);
+    if (!n.ok) return n.refusal;
+    const QString number = n.number;
+    // The budget stored under the number is replaced whole, in the same transaction.
+    if (!db::deleteRows(tx, kBudgetHeaderFile, kHeaderTable, QStringLiteral("CODIGO"), number) ||
+        !db::deleteRows(tx, kBudgetLinesFile, kLinesTable, QStringLiteral("Codigo"), number))
+        return failed();
+    if (!db::insertRow(tx, kBudgetHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed();
+    if (!writeLines(tx, Copy::Budgets, s, number, date, {})) return failed();
+    const QDate followUp = dates::fromDisplay(f.value("VD").trimmed());
+    if (followUp.isValid()) {
+        AgendaEntry e;
+        e.date = followUp;
+        e.hour = QStringLiteral("00");
+        e.group = QStringLiteral("PÓS ORÇAMENTO");
+        e.event = f.value("A1") + QStringLiteral(" - ") + f.value("A4");
+        e.comments = QStringLiteral("Retornar Orçamento número: ") + number + QStringLiteral("  de ") +
+                     dates::toDisplay(QDate::currentDate());
+        if (!addAgenda(tx, e)) return failed();
+    }
+    if (!tx.commit()) return failed();
+    DocumentSaved out;
+    out.number = number;
+    out.notice = n.notice;
+    return out;
+}
+
+db::Read<LoadedSheet> loadDocument(Copy copy, const QString& typedNumber)
+{
+    using R = db::Read<LoadedSheet>;
+    LoadedSheet out;
+    out.sheet.number = documentNumberText(typedNumber);
+    const QString number = out.sheet.number;
+    if (number.isEmpty()) return R::of(out);
+    const auto stored = storedDocument(copy, number);
+    if (!stored) return R::failure(stored.error);
+    auto& f = out.sheet.fields;
+    if (isOrder(copy)) {
+        QString error;
+        const auto rows = db::selectRows(kReceiptsFile,
+                                         QStringLiteral("SELECT x1, x2, x3, x4, x5 FROM pedirec WHERE a1 = ? ORDER BY rowid"),
+                                         {number}, &error);
+        if (!rows) return R::failure(error);
+        for (const QVariantMap& r : *rows)
+            out.sheet.body.receipts << Receipt{dateText(r.value("x1")), db::text(r, "x2"), db::text(r, "x3"),
+                                               db::text(r, "x4"), moneyText(r.value("x5"))};
+    }
+    if (!stored.value) return R::of(out);
+    out.found = true;
+    const StoredDocument& doc = *stored.value;
+    if (!doc.lines.isEmpty()) {
+        const QVariantMap& first = doc.lines.first();
+        for (const QString& t : kTextFields) f[t] = db::text(first, t);
+        f["a2"] = db::text(first, "A2");
+        if (isOrder(copy)) f["A7"] = db::text(first, "A7");
+        f["Combo1"] = db::text(first, "A10");
+        f["Combo2"] = db::text(first, "COMBO2");
+        f["A3"] = dateText(first.value("A3"));
+        for (const QString& m : kMoneyFields) f[m] = moneyText(first.value(m));
+        for (const QString& m : {QStringLiteral("A42"), QStringLiteral("A44")})
+            f[m] = first.value(m).isNull() ? QString() : plainAmount(Money::fromVariant(first.value(m)));
+        for (const QString& n : kNumberFields) f[n] = plainNumber(first.value(n));
+    } else {
+        // A document stored without lines still has its header.
+        f["A1"] = db::text(doc.header, "NOME");
+        f["A3"] = dateText(doc.header.value("DATA"));
+        f["A45"] = moneyText(doc.header.value("VALOR"));
+        f["A18"] = db::text(doc.header, "VENDEDOR");
+        f["A22"] = db::text(doc.header, "TIPO");
+        f["A46"] = plainNumber(doc.header.value("A46"));
+        f["A47"] = moneyText(doc.header.value("A47"));
+        f["Combo1"] = db::text(doc.header, "TP");
+        f["Combo2"] = db::text(doc.header, "FORNE");
+    }
+    const QString sub = QStringLiteral("###,###.00");
+    for (const QVariantMap& r : doc.lines) {
+        ItemLine l;
+        l.quantity = plainNumber(r.value("P1"));
+        l.code = db::text(r, "P2");
+        l.description = db::text(r, "P3");
+        l.unit = db::text(r, "P4");
+        l.price = moneyText(r.value("P6"), sub);
+        l.subtotal = moneyText(r.value("P7"), sub);
+        l.commission = moneyText(r.value("P8"), sub);
+        l.ipi = plainNumber(r.value("IPI"));
+        l.component = l.description.startsWith('>');
+        out.sheet.body.lines << l;
+    }
+    return R::of(out);
+}
+
+} // namespace orders

@@ -1,0 +1,360 @@
+// Saving and loading orders and budgets as the shop does it: what each type stores, the stock
+// taken with the components of a composed product, the receipts plan with its postings, the
+// refusals, a number taken meanwhile, a lock that stores nothing, a corrected order posting only
+// what changed, a budget replaced, and a document loaded back.
+#include "tests/frontdesk/fixtures.h"
+
+#include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
+#include "common/datafolder.h"
+#include "common/dates.h"
+#include "common/testing/screens.h"
+#include "common/testing/testing.h"
+#include "orders/core/agenda.h"
+#include "orders/core/save.h"
+#include "orders/ui/documentscreen.h"
+#include "products/core/product.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include "common/ui/screens.h"
+
+using namespace orders;
+using namespace testing;
+
+namespace {
+
+int count(const QString& file, const QString& table, const QString& where = "1=1", const QVariantList& p = {})
+{
+    return db::selectText(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), p).toInt();
+}
+
+double stock(const QString& code)
+{
+    return db::selectText(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = ?", {code}).toDouble();
+}
+
+int rowsStored()
+{
+    return count(kOrderHeaderFile, "TLPED") + count(kOrderLinesFile, "PEDIDO") + count(kReceiptsFile, "pedirec") +
+           count(kStockLogFile, "indi") + count(kAgendaFile, "AGENDA") + count(cash::kCashFile, "Cada") +
+           count(accounts::kAccountsFile, "CADA");
+}
+
+void shop()
+{
+    fixtures::product("P", "OCULOS MONTADO", {{"E22", "100,00"}});
+    fixtures::product("X", "HASTE");
+    fixtures::product("Y", "FRENTE");
+    fixtures::product("B", "ESTOJO", {{"E22", "20,00"}});
+    db::Transaction tx(products::kCompositionFile);
+    tx.exec("INSERT INTO PRIMA (CD, Q2, Q1) VALUES ('P', 'X', 2), ('P', 'Y', 1)");
+    QVERIFY(tx.commit().ok);
+}
+
+void showTab(QWidget* s, int index)
+{
+    child<QTabWidget>(s, "SSTab1")->setCurrentIndex(index);
+    settle();
+}
+
+void choose(QWidget* s, const char* combo, const QString& text)
+{
+    child<QComboBox>(s, combo)->setCurrentText(text);
+}
+
+// A customer, a position and lines typed on the order screen.
+void typeOrder(QWidget* s, const QList<QPair<QString, QString>>& lines)
+{
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    showTab(s, 0);
+    child<QComboBox>(s, "A1")->setEditText("MARIA SILVA");
+    child<QComboBox>(s, "A22")->setEditText("ABERTO");
+    fill(s, "A4", "3333-4444");
+    for (const auto& [qty, code] : lines) {
+        showTab(s, 1);
+        fill(s, "P1", qty);
+        fill(s, "P2", code);
+        click(s, "Command12");
+    }
+}
+
+void receipt(QWidget* s, const QString& due, const QString& destination, const QString& amount, const QString& doc = "NF")
+{
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    showTab(s, 3);
+    fill(s, "x1", due);
+    fill(s, "X3", doc);
+    choose(s, "X4", destination);
+    fill(s, "X5", amount);
+    click(s, "Command14");
+}
+
+} // namespace
+
+class TestSave : public QObject {
+    Q_OBJECT
+private slots:
+    void proposalIsOnlyStored()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"2", "B"}, {"3", "B"}});
+        showTab(s.get(), 3);
+        choose(s.get(), "Combo1", kProposal);
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->shown.first().text, kNoReceipts);
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 1);
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO"), 2);
+        QCOMPARE(rowsStored(), 3);
+        QCOMPARE(stock("B"), 10.0);
+    }
+
+    void salesOrder_data()
+    {
+        QTest::addColumn<bool>("writeOff");
+        QTest::newRow("stock taken") << true;
+        QTest::newRow("stock kept") << false;
+    }
+    void salesOrder()
+    {
+        QFETCH(bool, writeOff);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"3", "P"}});
+        fill(s.get(), "VD", "20012027");
+        receipt(s.get(), "10012027", kToCash, "100,00");
+        receipt(s.get(), "10022027", kToAccounts, "100,00");
+        receipt(s.get(), "10032027", kToAccounts, "100,00");
+        prompts->answer(writeOff ? ui::Answer::Yes : ui::Answer::No);
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(stock("P"), writeOff ? 7.0 : 10.0);
+        QCOMPARE(stock("X"), writeOff ? 4.0 : 10.0);
+        QCOMPARE(stock("Y"), writeOff ? 7.0 : 10.0);
+        QCOMPARE(count(kStockLogFile, "indi", "A5 = 3 AND A3 = '00001'"), writeOff ? 1 : 0);
+        QCOMPARE(count(kStockLogFile, "indi"), writeOff ? 1 : 0);
+        QCOMPARE(db::selectText(kOrderLinesFile, "SELECT BAIXA FROM PEDIDO").toDouble(), writeOff ? 3.0 : 0.0);
+        // The plan and its postings are stored either way.
+        QCOMPARE(count(kReceiptsFile, "pedirec", "a1 = '00001'"), 3);
+        QCOMPARE(count(cash::kCashFile, "Cada", "A1 = ? AND A3 = 'NF/00001'", {dates::bind(QDate::currentDate())}), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "D3 = '2027-02-10' AND D9 = 'MARIA SILVA'"), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "D3 = '2027-03-10'"), 1);
+        QCOMPARE(count(kAgendaFile, "AGENDA", "A5 = '>00001-MARIA SILVA - 3333-4444' AND A2 = 'COMERCIAL'"), 1);
+        // A second Grava is refused with the seller's name and posts nothing.
+        const int before = rowsStored();
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kStoredBy + textOf(s.get(), "A18"));
+        QCOMPARE(rowsStored(), before);
+    }
+
+    void numberTakenMeanwhile()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto first = open<Pedido>();
+        auto second = open<Pedido>();
+        QCOMPARE(textOf(second.get(), "NP"), QString("00001"));
+        typeOrder(first.get(), {{"1", "B"}});
+        receipt(first.get(), "10012027", kToAccounts, "20,00");
+        typeOrder(second.get(), {{"2", "B"}});
+        receipt(second.get(), "10012027", kToAccounts, "40,00");
+        click(first.get(), "Command1");
+        QCOMPARE(textOf(first.get(), "NP"), QString("00001"));
+        click(second.get(), "Command1");
+        QStringList said;
+        for (const auto& m : prompts->shown) said << m.text;
+        QVERIFY(said.contains(QString::fromUtf8("O número 00001 já foi usado; o pedido foi gravado com o número 00002.")));
+        QCOMPARE(textOf(second.get(), "NP"), QString("00002"));
+        QCOMPARE(db::selectText(kReceiptsFile, "SELECT x3 FROM pedirec WHERE a1 = '00002'"), QString("NF/00002"));
+        QCOMPARE(gridColumn(second.get(), "Grid10", 2), QStringList{"NF/00002"});
+        QCOMPARE(db::selectText(kReceiptsFile, "SELECT x3 FROM pedirec WHERE a1 = '00001'"), QString("NF/00001"));
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO", "Codigo = '00001' AND P1 = 1"), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "D4 = 'NF/00002'"), 1);
+    }
+
+    void purchaseOrderOpensSupplierPayment()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        static QStringList got;
+        ui::registerScreen("CDFOR", [](QWidget* parent) {
+            auto* w = new QWidget(parent);
+            for (const char* n : {"C1", "C2"}) (new QLineEdit(w))->setObjectName(n);
+            (new QLabel(w))->setObjectName("C3");
+            QTimer::singleShot(0, w, [w] {
+                got = {w->findChild<QLineEdit*>("C1")->text(), w->findChild<QLineEdit*>("C2")->text(),
+                       w->findChild<QLabel*>("C3")->text()};
+                w->close();
+            });
+            return w;
+        });
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"2", "B"}});
+        receipt(s.get(), "10012027", kToCash, "40,00");
+        choose(s.get(), "Combo1", kPurchaseOrder);
+        click(s.get(), "Command1");
+        QTRY_COMPARE(got.size(), 3);
+        QCOMPARE(got, (QStringList{textOf(s.get(), "A3"), "MARIA SILVA", "40,00"}));
+        QCOMPARE(prompts->last(), kSaved);
+        // No stock question, no plan, no postings.
+        for (const auto& m : prompts->shown) QVERIFY(m.text != kAskWriteOff);
+        QCOMPARE(rowsStored(), 2);
+    }
+
+    void unreadableReceiptRefused()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"2", "B"}});
+        receipt(s.get(), "10012027", kToCash, "20,00");
+        receipt(s.get(), "10022027", kToCash, "20,00");
+        auto* grid = child<QTableWidget>(s.get(), "Grid10");
+        grid->setFocus();
+        grid->setCurrentCell(1, 4);
+        typeText(grid, "x");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), QString::fromUtf8("Parcela 2: vencimento ou valor inválido."));
+        QCOMPARE(rowsStored(), 0);
+    }
+
+    void lockStoresNothing()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        db::setBusyTimeout(100);
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"1", "P"}});
+        fill(s.get(), "VD", "20012027");
+        receipt(s.get(), "10012027", kToCash, "50,00");
+        receipt(s.get(), "10022027", kToAccounts, "50,00");
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-contas");
+        other.setDatabaseName(datafolder::dbPath(accounts::kAccountsFile));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command1");
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-contas");
+        QCOMPARE(prompts->last(), QString::fromUtf8(db::kNotDone));
+        QCOMPARE(rowsStored(), 0);
+        QCOMPARE(stock("P"), 10.0);
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+    }
+
+    void correctedOrderPostsOnlyWhatChanged()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"1", "P"}});
+        receipt(s.get(), "10012027", kToAccounts, "50,00");
+        receipt(s.get(), "10022027", kToAccounts, "50,00");
+        receipt(s.get(), "10032027", kToCash, "10,00");
+        click(s.get(), "Command1");
+        QCOMPARE(count(accounts::kAccountsFile, "CADA"), 2);
+        QCOMPARE(count(cash::kCashFile, "Cada"), 1);
+        // Header and lines removed as a reversal does; the plan stays.
+        {
+            db::Transaction tx({kOrderHeaderFile, kOrderLinesFile});
+            tx.exec("DELETE FROM TLPED");
+            tx.exec(QString("DELETE FROM %1").arg(tx.table(kOrderLinesFile, "PEDIDO")));
+            QVERIFY(tx.commit().ok);
+        }
+        // The second instalment corrected to 60,00.
+        prompts->answer(ui::Answer::Yes);
+        emit child<QTableWidget>(s.get(), "Grid10")->cellDoubleClicked(1, 0);
+        settle();
+        fill(s.get(), "X5", "60,00");
+        click(s.get(), "Command14");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        QCOMPARE(count(accounts::kAccountsFile, "CADA"), 3);
+        QCOMPARE(count(cash::kCashFile, "Cada"), 1);
+        QCOMPARE(count(kReceiptsFile, "pedirec"), 3);
+    }
+
+    void budgetReplacedWhole()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<ORCA>();
+        child<QComboBox>(s.get(), "A1")->setEditText("JOSE");
+        fill(s.get(), "VD", "20012027");
+        for (const QString& code : {"B", "P"}) {
+            showTab(s.get(), 1);
+            fill(s.get(), "P1", "1");
+            fill(s.get(), "P2", code);
+            click(s.get(), "Command12");
+        }
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(prompts->shown.size(), 1);   // no plan warning on a budget
+        emit child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(1, 0);
+        settle();
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(count(kBudgetHeaderFile, "TLPED"), 1);
+        QCOMPARE(count(kBudgetLinesFile, "PEDIDO"), 1);
+        QCOMPARE(db::selectText(kBudgetLinesFile, "SELECT P2 FROM PEDIDO"), QString("B"));
+        QCOMPARE(count(kAgendaFile, "AGENDA", "A3 = ?", {QString::fromUtf8("PÓS ORÇAMENTO")}), 2);
+        QCOMPARE(stock("B"), 10.0);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 0);
+    }
+
+    void loadShowsTheStoredDocument()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        DocumentSheet sheet;
+        sheet.number = "00007";
+        sheet.fields = {{"A1", "ANA"}, {"A22", "ABERTO"}, {"A3", "05/01/2027"}, {"A18", "PAULO"}, {"RD", kLocalMode},
+                        {"Combo1", kSalesOrder}, {"A45", "31,00"}, {"A39", "31,00"}, {"A41", "0"}, {"A42", "0"},
+                        {"A43", "0"}, {"A44", "0"}, {"A46", "0"}, {"A47", "0"}, {"IP", "0"}};
+        for (const auto& [price, sub] : QList<QPair<QString, QString>>{{"10,00", "10,00"}, {"20,50", "20,50"}, {"0,50", ",50"}})
+            sheet.body.lines << ItemLine::fromCells({"1", "B", "ESTOJO", "UN", price, sub, "0,00", "0"});
+        sheet.body.receipts << Receipt{"10/01/2027", "BOLETO", "NF/00007", kToAccounts, "31,00"};
+        QVERIFY(saveOrder(sheet, true, false).result.ok);
+        auto s = open<Pedido>();
+        child<QLineEdit>(s.get(), "NP")->setText("7");
+        click(s.get(), "Command18");
+        QCOMPARE(textOf(s.get(), "NP"), QString("00007"));
+        QCOMPARE(gridColumn(s.get(), "Grid1", 5), (QStringList{"10,00", "20,50", ",50"}));
+        QCOMPARE(cellAmount(textOf(s.get(), "TL")), Money::fromReais(31));
+        QCOMPARE(textOf(s.get(), "A1"), QString("ANA"));
+        QCOMPARE(textOf(s.get(), "A3"), QString("05/01/2027"));
+        QCOMPARE(textOf(s.get(), "A45"), QString("31,00"));
+        QCOMPARE(gridColumn(s.get(), "Grid10", 2), QStringList{"NF/00007"});
+        QCOMPARE(textOf(s.get(), "TLX2"), QString("31,00"));
+        // A loaded order is not saved over.
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kStoredBy + "PAULO");
+        // An unknown number clears the screen.
+        child<QLineEdit>(s.get(), "NP")->setText("8");
+        click(s.get(), "Command18");
+        QCOMPARE(textOf(s.get(), "A1"), QString());
+        QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestSave)
+#include "test_save.moc"
