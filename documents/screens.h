@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 namespace documents {
+inline const QString kTradeBillScreen = QStringLiteral("DUPLI");
+inline const QString kReceiptScreen = QStringLiteral("RECIBO");
 // Registers the screens of the commercial documents.
 void registerScreens();
 }

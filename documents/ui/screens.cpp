@@ -1,11 +1,15 @@
 #include "documents/screens.h"
 
 #include "common/ui/screens.h"
+#include "documents/ui/dupli.h"
+#include "documents/ui/recibo.h"
 
 namespace documents {
 
 void registerScreens()
 {
+    ui::registerScreen(kTradeBillScreen, [](QWidget* p) { return new DUPLI(p); });
+    ui::registerScreen(kReceiptScreen, [](QWidget* p) { return new RECIBO(p); });
 }
 
 } // namespace documents
