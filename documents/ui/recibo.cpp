@@ -108,6 +108,8 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     g->setColumnMinimumWidth(3, 240);
 
     ui::onLeave(r1, [this] { numberLeft(); });
+    // A number the user types is no longer the screen's proposal.
+    connect(r1, &QLineEdit::textEdited, this, [this] { m_proposal.clear(); });
     ui::onLeave(r2, [this] { payerLeft(); });
     ui::onLeave(r9, [this] { amountLeft(); });
     ui::installFieldBehaviour(this);
@@ -138,7 +140,9 @@ void RECIBO::numberLeft()
 {
     const QString number = receiptNumberText(m_f.text(QStringLiteral("R1")));
     m_f.setText(QStringLiteral("R1"), number);
-    if (number.isEmpty() || (m_doc.has() && m_doc.key() == number)) return;
+    // The screen's own proposal is no stored receipt to load, even when another station has
+    // stored that number meanwhile: Grava moves it on.
+    if (number.isEmpty() || number == m_proposal || (m_doc.has() && m_doc.key() == number)) return;
     const auto r = readReceipt(number);
     if (!ui::said(r, windowTitle())) return;
     if (!r.value) return;
@@ -259,7 +263,9 @@ void RECIBO::search()
 
 void RECIBO::takeNumber(const QString& number)
 {
+    m_proposal.clear();
     m_f.setText(QStringLiteral("R1"), number);
+    activateWindow();
     m_f.widget(QStringLiteral("R1"))->setFocus();
 }
 
