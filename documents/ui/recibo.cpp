@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace documents {
 
 namespace {
@@ -71,12 +73,13 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::setEmptyText(r9, QString());
     QLineEdit* r10 = m_f.line(QStringLiteral("R10"), QStringLiteral("VALOR POR EXTENSO"));
     r10->setReadOnly(true);
-    QPlainTextEdit* r11 = m_f.memo(QStringLiteral("R11"), QStringLiteral("REFERENTE"));
-    r11->setMaximumHeight(90);
     QLineEdit* r12 = m_f.line(QStringLiteral("R12"), QStringLiteral("BANCO / Nº CHEQUE"));
     QComboBox* r13 = m_f.combo(QStringLiteral("R13"), QStringLiteral("RECEBIDO POR"));
     r13->setMinimumContentsLength(30);
     ui::comboTypeAhead(r13);
+    // Last on the form: Enter there starts a new line, so it is the last stop of the walk.
+    QPlainTextEdit* r11 = m_f.memo(QStringLiteral("R11"), QStringLiteral("REFERENTE"));
+    r11->setMaximumHeight(90);
 
     int row = 0;
     g->addWidget(new QLabel(QStringLiteral("NÚMERO:"), this), row, 0);
@@ -98,12 +101,12 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     g->addWidget(new QLabel(QStringLiteral("A IMPORTÂNCIA DE:"), this), row, 0);
     g->addWidget(r9, row, 1);
     g->addWidget(r10, row++, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("REFERENTE:"), this), row, 0, Qt::AlignTop);
-    g->addWidget(r11, row++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("BANCO / Nº CHEQUE"), this), row, 0);
     g->addWidget(r12, row++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("RECEBIDO POR:"), this), row, 0);
     g->addWidget(r13, row++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("REFERENTE:"), this), row, 0, Qt::AlignTop);
+    g->addWidget(r11, row++, 1, 1, 3);
     g->setColumnMinimumWidth(1, 240);
     g->setColumnMinimumWidth(3, 240);
 
@@ -295,6 +298,8 @@ BUSRECI::BUSRECI(std::function<void(const QString&)> pick, QWidget* parent)
     // The old widths in twips, at 15 twips a pixel.
     const int widths[] = {1100, 4500, 800, 1200, 2800};
     for (int c = 0; c < 5; ++c) m_grid->setColumnWidth(c, widths[c] / 15);
+    // A whole date in this font, whatever the old width gave.
+    m_grid->setColumnWidth(0, std::max(m_grid->columnWidth(0), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16));
     m_grid->setMinimumSize(760, 320);
     outer->addWidget(m_grid, 1);
     auto* totalRow = new QHBoxLayout;

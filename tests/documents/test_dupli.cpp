@@ -259,6 +259,8 @@ private slots:
 
         fill(b, "A2", QStringLiteral("01032026"));
         fill(b, "A3", QStringLiteral("31032026"));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            (b)->grab().save(qEnvironmentVariable("OTICA_SHOT") + QStringLiteral("/screen-BUDP.png"));
         QCOMPARE(testing::gridColumn(b, "Grid1", 3), (QStringList{"11", "12", "13"}));
         QCOMPARE(testing::gridColumn(b, "Grid1", 0), (QStringList{"01/03/2026", "15/03/2026", "31/03/2026"}));
         QCOMPARE(testing::gridColumn(b, "Grid1", 2), (QStringList{"2,00", "3,00", "4,00"}));

@@ -241,6 +241,8 @@ private slots:
         QCOMPARE(textOf(&b, "TL"), QStringLiteral("0"));
         fill(&b, "A2", QStringLiteral("01032026"));
         fill(&b, "A3", QStringLiteral("31032026"));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            (&b)->grab().save(qEnvironmentVariable("OTICA_SHOT") + QStringLiteral("/screen-BUSRECI.png"));
         QCOMPARE(testing::gridColumn(&b, "Grid1", 2), (QStringList{"00002", "00003", "00004"}));
         QCOMPARE(testing::gridColumn(&b, "Grid1", 3), (QStringList{"10,50", "", "1.200,00"}));
         QCOMPARE(textOf(&b, "TL"), QStringLiteral("1.210,50"));
