@@ -39,7 +39,7 @@ QStringList notBuiltScreens()
         // Registries menu
         QStringLiteral("AGENDA"), QStringLiteral("KITS"),
         // Finance menu
-        QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
+        QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),

@@ -3,6 +3,7 @@
 namespace documents {
 inline const QString kTradeBillScreen = QStringLiteral("DUPLI");
 inline const QString kReceiptScreen = QStringLiteral("RECIBO");
+inline const QString kNoteScreen = QStringLiteral("NP");
 // Registers the screens of the commercial documents.
 void registerScreens();
 }

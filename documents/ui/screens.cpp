@@ -2,6 +2,7 @@
 
 #include "common/ui/screens.h"
 #include "documents/ui/dupli.h"
+#include "documents/ui/np.h"
 #include "documents/ui/recibo.h"
 
 namespace documents {
@@ -10,6 +11,7 @@ void registerScreens()
 {
     ui::registerScreen(kTradeBillScreen, [](QWidget* p) { return new DUPLI(p); });
     ui::registerScreen(kReceiptScreen, [](QWidget* p) { return new RECIBO(p); });
+    ui::registerScreen(kNoteScreen, [](QWidget* p) { return new NP(p); });
 }
 
 } // namespace documents
