@@ -39,7 +39,6 @@ QStringList notBuiltScreens()
         // Registries menu
         QStringLiteral("AGENDA"), QStringLiteral("KITS"),
         // Finance menu
-        QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),

@@ -260,8 +260,7 @@ void RECIBO::print()
 
 void RECIBO::search()
 {
-    BUSRECI dialog([this](const QString& n) { takeNumber(n); }, this);
-    ui::showScreen(&dialog, true);
+    ui::showScreen(new BUSRECI([this](const QString& n) { takeNumber(n); }, this), true);
 }
 
 void RECIBO::takeNumber(const QString& number)
