@@ -35,22 +35,14 @@ QLineEdit* digitsBox(ui::FieldSet& f, const QString& name, const QString& captio
 
 BLOQUETO::BLOQUETO(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Boleto"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    m_cmd.setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
-    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { print(); });
-    m_cmd.add(QStringLiteral("Command2"), QStringLiteral("&Limpa"), [this] { limpa(); });
-    m_cmd.add(QStringLiteral("Command3"), QStringLiteral("&Configura"), [this] { configure(); });
-    m_cmd.add(QStringLiteral("Command4"), QStringLiteral("&Volta"), [this] { close(); });
-    bar->addStretch(1);
-    QLineEdit* margin = digitsBox(m_f, QStringLiteral("Text5"), QStringLiteral("MARGEM"));
-    bar->addWidget(margin);
-    outer->addLayout(bar);
+    QHBoxLayout* bar = nullptr;
+    QVBoxLayout* outer = paperFrame(this, m_cmd, QStringLiteral("Boleto"),
+                                    {{QStringLiteral("&Imprime"), [this] { print(); }},
+                                     {QStringLiteral("&Limpa"), [this] { limpa(); }},
+                                     {QStringLiteral("&Configura"), [this] { configure(); }},
+                                     {QStringLiteral("&Volta"), [this] { close(); }}},
+                                    &bar);
+    bar->addWidget(digitsBox(m_f, QStringLiteral("Text5"), QStringLiteral("MARGEM")));
 
     auto* g = new QGridLayout;
     outer->addLayout(g);

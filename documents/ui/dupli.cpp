@@ -35,22 +35,13 @@ void cell(QGridLayout* g, int row, int col, QWidget* owner, const QString& capti
 
 DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Duplicata"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    m_cmd.setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
-    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
-    m_cmd.add(QStringLiteral("Command2"), QStringLiteral("Novo"), [this] { novo(); });
-    m_cmd.add(QStringLiteral("Command3"), QStringLiteral("Apaga"), [this] { remove(); });
-    m_cmd.add(QStringLiteral("Command4"), QStringLiteral("Imprime"), [this] { print(); });
-    m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
-    m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Volta"), [this] { close(); });
-    bar->addStretch(1);
-    outer->addLayout(bar);
+    QVBoxLayout* outer = paperFrame(this, m_cmd, QStringLiteral("Duplicata"),
+                                    {{QStringLiteral("Grava"), [this] { save(); }},
+                                     {QStringLiteral("Novo"), [this] { novo(); }},
+                                     {QStringLiteral("Apaga"), [this] { remove(); }},
+                                     {QStringLiteral("Imprime"), [this] { print(); }},
+                                     {QStringLiteral("Pesquisa"), [this] { search(); }},
+                                     {QStringLiteral("Volta"), [this] { close(); }}});
 
     auto* g = new QGridLayout;
     outer->addLayout(g);
@@ -218,13 +209,8 @@ void DUPLI::print()
 {
     if (!m_doc.ready(m_f.text(QStringLiteral("A1")), [this] { load(); }, {}, windowTitle())) return;
     report::choosePagePrinter();
-    report::Request r;
-    r.layout = QStringLiteral("DP");
-    r.file = kBillFile;
-    r.table = kBillTable;
-    r.formula = report::equalityFormula(kBillTable, QStringLiteral("CODIGO"), m_doc.key());
-    r.title = windowTitle();
-    report::runReport(r, 1);
+    previewPaper(QStringLiteral("DP"), kBillFile, kBillTable,
+                 report::equalityFormula(kBillTable, QStringLiteral("CODIGO"), m_doc.key()), windowTitle());
 }
 
 void DUPLI::search()
@@ -313,14 +299,10 @@ void BUDP::list()
 
 void BUDP::report()
 {
-    report::Request r;
-    r.layout = QStringLiteral("D");
-    r.file = kBillFile;
-    r.table = kBillTable;
-    r.formula = report::dateRangeFormula(kBillTable, QStringLiteral("A5"), std::as_const(m_f).date(QStringLiteral("A2")),
-                                         std::as_const(m_f).date(QStringLiteral("A3")));
-    r.title = windowTitle();
-    report::runReport(r, 1);
+    const ui::FieldSet& f = m_f;
+    previewPaper(QStringLiteral("D"), kBillFile, kBillTable,
+                 report::dateRangeFormula(kBillTable, QStringLiteral("A5"), f.date(QStringLiteral("A2")), f.date(QStringLiteral("A3"))),
+                 windowTitle());
 }
 
 } // namespace documents

@@ -38,20 +38,11 @@ QComboBox* listBox(ui::FieldSet& f, const QString& name, const QString& caption,
 
 NP::NP(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Promissória"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    m_cmd.setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
-    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Novo"), [this] { novo(); });
-    m_cmd.add(QStringLiteral("Command2"), QStringLiteral("Imprime frente"), [this] { printFront(); });
-    m_cmd.add(QStringLiteral("Command3"), QStringLiteral("Imprime verso"), [this] { printBack(); });
-    m_cmd.add(QStringLiteral("Command4"), QStringLiteral("Volta"), [this] { close(); });
-    bar->addStretch(1);
-    outer->addLayout(bar);
+    QVBoxLayout* outer = paperFrame(this, m_cmd, QStringLiteral("Promissória"),
+                                    {{QStringLiteral("Novo"), [this] { novo(); }},
+                                     {QStringLiteral("Imprime frente"), [this] { printFront(); }},
+                                     {QStringLiteral("Imprime verso"), [this] { printBack(); }},
+                                     {QStringLiteral("Volta"), [this] { close(); }}});
 
     auto* g = new QGridLayout;
     outer->addLayout(g);
@@ -196,13 +187,8 @@ void NP::printFront()
         ui::readFailed(stored.message, windowTitle());
         return;
     }
-    report::Request req;
-    req.layout = QStringLiteral("P1IMP");
-    req.file = kNoteFile;
-    req.table = kNoteTable;
-    req.formula = report::equalityFormula(kNoteTable, kNoteStationColumn, noteStation());
-    req.title = windowTitle();
-    report::runReport(req, 1);
+    previewPaper(QStringLiteral("P1IMP"), kNoteFile, kNoteTable,
+                 report::equalityFormula(kNoteTable, kNoteStationColumn, noteStation()), windowTitle());
 }
 
 void NP::printBack()
@@ -210,13 +196,8 @@ void NP::printBack()
     QString error;
     const auto has = hasNoteFront(&error);
     if (!ui::said(has, error, windowTitle()) || !*has) return;
-    report::Request req;
-    req.layout = QStringLiteral("P2IMP");
-    req.file = kNoteFile;
-    req.table = kNoteTable;
-    req.formula = report::equalityFormula(kNoteTable, kNoteStationColumn, noteStation());
-    req.title = windowTitle();
-    report::runReport(req, 1);
+    previewPaper(QStringLiteral("P2IMP"), kNoteFile, kNoteTable,
+                 report::equalityFormula(kNoteTable, kNoteStationColumn, noteStation()), windowTitle());
 }
 
 } // namespace documents

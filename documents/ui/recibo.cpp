@@ -39,22 +39,13 @@ void say(const QString& text, const QString& title, ui::Icon icon = ui::Icon::In
 
 RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setWindowTitle(QStringLiteral("Recibo"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    m_cmd.setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
-    m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
-    m_cmd.add(QStringLiteral("Command2"), QStringLiteral("Novo"), [this] { novo(); });
-    m_cmd.add(QStringLiteral("Command3"), QStringLiteral("Apaga"), [this] { remove(); });
-    m_cmd.add(QStringLiteral("Command4"), QStringLiteral("Pesquisa"), [this] { search(); });
-    m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Imprime"), [this] { print(); });
-    m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Volta"), [this] { close(); });
-    bar->addStretch(1);
-    outer->addLayout(bar);
+    QVBoxLayout* outer = paperFrame(this, m_cmd, QStringLiteral("Recibo"),
+                                    {{QStringLiteral("Grava"), [this] { save(); }},
+                                     {QStringLiteral("Novo"), [this] { novo(); }},
+                                     {QStringLiteral("Apaga"), [this] { remove(); }},
+                                     {QStringLiteral("Pesquisa"), [this] { search(); }},
+                                     {QStringLiteral("Imprime"), [this] { print(); }},
+                                     {QStringLiteral("Volta"), [this] { close(); }}});
 
     auto* g = new QGridLayout;
     outer->addLayout(g);
@@ -249,13 +240,8 @@ void RECIBO::print()
     }
     if (!m_doc.ready(m_f.text(QStringLiteral("R1")), [this] { numberLeft(); }, {}, windowTitle())) return;
     report::choosePagePrinter();
-    report::Request r;
-    r.layout = QStringLiteral("RECI");
-    r.file = kReceiptFile;
-    r.table = kReceiptTable;
-    r.formula = report::equalityFormula(kReceiptTable, QStringLiteral("CODIGO"), m_doc.key());
-    r.title = windowTitle();
-    report::runReport(r, 1);
+    previewPaper(QStringLiteral("RECI"), kReceiptFile, kReceiptTable,
+                 report::equalityFormula(kReceiptTable, QStringLiteral("CODIGO"), m_doc.key()), windowTitle());
 }
 
 void RECIBO::search()
@@ -354,14 +340,11 @@ void BUSRECI::list()
 
 void BUSRECI::report()
 {
-    report::Request r;
-    r.layout = QStringLiteral("Rreci");
-    r.file = kReceiptFile;
-    r.table = kReceiptTable;
-    r.formula = report::dateRangeFormula(QStringLiteral("reci"), QStringLiteral("r4"), std::as_const(m_f).date(QStringLiteral("A2")),
-                                         std::as_const(m_f).date(QStringLiteral("A3")));
-    r.title = windowTitle();
-    report::runReport(r, 1);
+    const ui::FieldSet& f = m_f;
+    previewPaper(QStringLiteral("Rreci"), kReceiptFile, kReceiptTable,
+                 report::dateRangeFormula(QStringLiteral("reci"), QStringLiteral("r4"), f.date(QStringLiteral("A2")),
+                                          f.date(QStringLiteral("A3"))),
+                 windowTitle());
 }
 
 } // namespace documents

@@ -9,6 +9,7 @@
 #include "registries/core/customer.h"
 
 #include <QProcess>
+#include <memory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +32,17 @@ inline void company()
             {"Ótica Visão Clara", "(11) 3333-4444", "(11) 3333-4445", "Rua das Flores, 10", "www.visao.com.br", "Centro",
              "Campinas", "SP", "12.345.678/0001-90"});
     QVERIFY(tx.commit().ok);
+}
+
+// A screen shown as the menu shows it, kept by the test.
+template <class Screen>
+std::unique_ptr<Screen> shown()
+{
+    auto s = std::make_unique<Screen>();
+    s->setAttribute(Qt::WA_DeleteOnClose, false);
+    s->show();
+    testing::settle();
+    return s;
 }
 
 inline QString pdfText(const report::Request& request)

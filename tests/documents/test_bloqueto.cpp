@@ -33,14 +33,7 @@ void storeOrder(const QString& number, qint64 cents)
     QVERIFY(tx.commit().ok);
 }
 
-std::unique_ptr<BLOQUETO> openSlip()
-{
-    auto s = std::make_unique<BLOQUETO>();
-    s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->show();
-    testing::settle();
-    return s;
-}
+std::unique_ptr<BLOQUETO> openSlip() { return shown<BLOQUETO>(); }
 
 void setDates(QWidget* s)
 {

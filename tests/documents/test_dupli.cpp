@@ -49,14 +49,7 @@ void emptyAndLeave(QWidget* screen, const char* name)
 // pdftotext spaces the words of a line as it likes.
 QString oneSpaced(const QString& t) { return t.simplified(); }
 
-std::unique_ptr<DUPLI> openBill()
-{
-    auto s = std::make_unique<DUPLI>();
-    s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->show();
-    testing::settle();
-    return s;
-}
+std::unique_ptr<DUPLI> openBill() { return shown<DUPLI>(); }
 
 } // namespace
 

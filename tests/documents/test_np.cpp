@@ -19,14 +19,7 @@ namespace {
 
 int noteRows() { return db::selectText(kNoteFile, "SELECT COUNT(*) FROM P1IMP").toInt(); }
 
-std::unique_ptr<NP> openNote()
-{
-    auto s = std::make_unique<NP>();
-    s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->show();
-    testing::settle();
-    return s;
-}
+std::unique_ptr<NP> openNote() { return shown<NP>(); }
 
 void setCombo(QWidget* s, const char* name, const QString& text)
 {

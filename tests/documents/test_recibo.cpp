@@ -41,14 +41,7 @@ void storeReceipt(const QString& number, const QString& payer, const QDate& date
     QVERIFY2(out.result.ok && !out.alreadyStored, qPrintable(out.result.message));
 }
 
-std::unique_ptr<RECIBO> openReceipt()
-{
-    auto s = std::make_unique<RECIBO>();
-    s->setAttribute(Qt::WA_DeleteOnClose, false);
-    s->show();
-    testing::settle();
-    return s;
-}
+std::unique_ptr<RECIBO> openReceipt() { return shown<RECIBO>(); }
 
 void fillRequired(QWidget* s, const QString& payer = QStringLiteral("Ana Paula"))
 {
