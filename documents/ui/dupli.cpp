@@ -235,36 +235,14 @@ BUDP::BUDP(std::function<void(const QString&)> pick, QWidget* parent)
     setWindowTitle(QStringLiteral("Busca Duplicatas"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* outer = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
-    outer->addLayout(g);
-    QLineEdit* from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"));
-    QLineEdit* to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
-    QComboBox* customer = m_f.combo(QStringLiteral("A9"), QStringLiteral("CLIENTE"));
-    customerNameBox(customer);
-    g->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), this), 0, 0);
-    g->addWidget(from, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this), 0, 2);
-    g->addWidget(to, 0, 3);
-    g->setColumnStretch(4, 1);
-    g->addWidget(new QLabel(QStringLiteral("CLIENTE:"), this), 1, 0);
-    g->addWidget(customer, 1, 1, 1, 4);
+    searchHead(this, m_f, outer, QStringLiteral("DATA INICIAL:"), QStringLiteral("A9"), [this] { list(); });
     m_grid = ui::listGrid(this, QStringLiteral("Grid1"),
                           {QStringLiteral("VENCIMENTO"), QStringLiteral("SACADO"), QStringLiteral("VALOR"), QStringLiteral("NÚMERO")});
     m_grid->setMinimumSize(640, 320);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     outer->addWidget(m_grid, 1);
     outer->addWidget(hintLabel(this, "Para consultar, de um duplo clique sobre a mesma."));
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    m_cmd.setBar(bar);
-    m_cmd.button(QStringLiteral("Command1"), QStringLiteral("&Relatório"), [this] { report(); });
-    m_cmd.button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { close(); });
-    outer->addLayout(bar);
-
-    ui::onLeave(to, [this] { list(); });
-    ui::onLeave(customer, [this] {
-        if (!m_f.text(QStringLiteral("A9")).isEmpty()) list();
-    });
+    searchButtons(this, m_cmd, outer, [this] { report(); });
     // A single click takes the bill's number; the header row is no bill.
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) {
         QTableWidgetItem* it = m_grid->item(row, 3);
@@ -282,19 +260,14 @@ BUDP::BUDP(std::function<void(const QString&)> pick, QWidget* parent)
 void BUDP::list()
 {
     m_grid->setRowCount(0);
-    const auto rows = listBills(std::as_const(m_f).date(QStringLiteral("A2")), std::as_const(m_f).date(QStringLiteral("A3")), m_f.text(QStringLiteral("A9")));
+    const ui::FieldSet& f = m_f;
+    const auto rows = listBills(f.date(QStringLiteral("A2")), f.date(QStringLiteral("A3")), f.text(QStringLiteral("A9")));
     if (!ui::said(rows, windowTitle())) return;
-    m_grid->setRowCount(rows->size());
-    for (int i = 0; i < rows->size(); ++i) {
-        const BillRow& b = rows->at(i);
-        const QStringList cells{b.due.toString(QStringLiteral("dd/MM/yyyy")), b.customer,
-                                fmt::number(b.amount, QStringLiteral("###,###.00")), b.number};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-    }
+    QList<QStringList> cells;
+    for (const BillRow& b : *rows)
+        cells << QStringList{b.due.toString(QStringLiteral("dd/MM/yyyy")), b.customer,
+                             fmt::number(b.amount, QStringLiteral("###,###.00")), b.number};
+    fillGrid(m_grid, cells, 2);
 }
 
 void BUDP::report()

@@ -2,12 +2,17 @@
 
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
+#include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "registries/core/customer_search.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTableWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -40,6 +45,50 @@ QVBoxLayout* paperFrame(QWidget* screen, ui::Commands& cmd, const QString& title
     outer->addLayout(row);
     if (bar) *bar = row;
     return outer;
+}
+
+void searchHead(QWidget* owner, ui::FieldSet& f, QVBoxLayout* outer, const QString& fromCaption,
+                const QString& customerField, const std::function<void()>& list)
+{
+    auto* g = new QGridLayout;
+    outer->addLayout(g);
+    QLineEdit* from = f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"));
+    QLineEdit* to = f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    QComboBox* customer = f.combo(customerField, QStringLiteral("CLIENTE"));
+    customerNameBox(customer);
+    g->addWidget(new QLabel(fromCaption, owner), 0, 0);
+    g->addWidget(from, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), owner), 0, 2);
+    g->addWidget(to, 0, 3);
+    g->setColumnStretch(4, 1);
+    g->addWidget(new QLabel(QStringLiteral("CLIENTE:"), owner), 1, 0);
+    g->addWidget(customer, 1, 1, 1, 4);
+    ui::onLeave(to, list);
+    ui::onLeave(customer, [customer, list] {
+        if (!customer->currentText().isEmpty()) list();
+    });
+}
+
+void searchButtons(QWidget* owner, ui::Commands& cmd, QVBoxLayout* outer, const std::function<void()>& report)
+{
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    cmd.setBar(bar);
+    cmd.button(QStringLiteral("Command1"), QStringLiteral("&Relatório"), report);
+    cmd.button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [owner] { owner->close(); });
+    outer->addLayout(bar);
+}
+
+void fillGrid(QTableWidget* grid, const QList<QStringList>& rows, int right)
+{
+    grid->setRowCount(0);
+    grid->setRowCount(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows[i].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[i][c]);
+            if (c == right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(i, c, item);
+        }
 }
 
 void previewPaper(const QString& layout, const QString& file, const QString& table, const QString& formula,

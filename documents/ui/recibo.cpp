@@ -264,19 +264,7 @@ BUSRECI::BUSRECI(std::function<void(const QString&)> pick, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Busca Recibo"));
     auto* outer = new QVBoxLayout(this);
-    auto* g = new QGridLayout;
-    outer->addLayout(g);
-    QLineEdit* from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"));
-    QLineEdit* to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
-    QComboBox* payer = m_f.combo(QStringLiteral("R2"), QStringLiteral("CLIENTE"));
-    customerNameBox(payer);
-    g->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), this), 0, 0);
-    g->addWidget(from, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this), 0, 2);
-    g->addWidget(to, 0, 3);
-    g->setColumnStretch(4, 1);
-    g->addWidget(new QLabel(QStringLiteral("CLIENTE:"), this), 1, 0);
-    g->addWidget(payer, 1, 1, 1, 4);
+    searchHead(this, m_f, outer, QStringLiteral("DATA INICIAL"), QStringLiteral("R2"), [this] { list(); });
     m_grid = ui::listGrid(this, QStringLiteral("Grid1"),
                           {QStringLiteral("Data"), QStringLiteral("Cliente"), QStringLiteral("Nr.Rec."),
                            QStringLiteral("Valor"), QStringLiteral("Recebido por")});
@@ -293,17 +281,7 @@ BUSRECI::BUSRECI(std::function<void(const QString&)> pick, QWidget* parent)
     m_total = ui::totalLabel(this, QStringLiteral("TL"), 120, QStringLiteral("0"));
     totalRow->addWidget(m_total);
     outer->addLayout(totalRow);
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    m_cmd.setBar(bar);
-    m_cmd.button(QStringLiteral("Command1"), QStringLiteral("&Relatório"), [this] { report(); });
-    m_cmd.button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { close(); });
-    outer->addLayout(bar);
-
-    ui::onLeave(to, [this] { list(); });
-    ui::onLeave(payer, [this] {
-        if (!m_f.text(QStringLiteral("R2")).isEmpty()) list();
-    });
+    searchButtons(this, m_cmd, outer, [this] { report(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         QTableWidgetItem* it = m_grid->item(row, 2);
         if (!it || !m_pick) return;
@@ -322,19 +300,14 @@ void BUSRECI::list()
 {
     m_grid->setRowCount(0);
     m_total->setText(QStringLiteral("0"));
-    const auto rows = listReceipts(std::as_const(m_f).date(QStringLiteral("A2")), std::as_const(m_f).date(QStringLiteral("A3")), m_f.text(QStringLiteral("R2")));
+    const ui::FieldSet& f = m_f;
+    const auto rows = listReceipts(f.date(QStringLiteral("A2")), f.date(QStringLiteral("A3")), f.text(QStringLiteral("R2")));
     if (!ui::said(rows, windowTitle())) return;
-    m_grid->setRowCount(rows->rows.size());
-    for (int i = 0; i < rows->rows.size(); ++i) {
-        const ReceiptRow& r = rows->rows.at(i);
-        const QStringList cells{r.date.toString(QStringLiteral("dd/MM/yyyy")), r.payer, r.number,
-                                r.amount ? fmt::number(*r.amount, QStringLiteral("###,###.00")) : QString(), r.receivedBy};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
-        }
-    }
+    QList<QStringList> cells;
+    for (const ReceiptRow& r : rows->rows)
+        cells << QStringList{r.date.toString(QStringLiteral("dd/MM/yyyy")), r.payer, r.number,
+                             r.amount ? fmt::number(*r.amount, QStringLiteral("###,###.00")) : QString(), r.receivedBy};
+    fillGrid(m_grid, cells, 3);
     if (!rows->rows.isEmpty()) m_total->setText(fmt::number(rows->total, QStringLiteral("###,###.00")));
 }
 
