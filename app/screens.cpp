@@ -39,7 +39,6 @@ QStringList notBuiltScreens()
         // Registries menu
         QStringLiteral("KITS"),
         // Finance menu
-        QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
         QStringLiteral("salario"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),

@@ -1,0 +1,19 @@
+#include "documents/screens.h"
+
+#include "common/ui/screens.h"
+#include "documents/ui/bloqueto.h"
+#include "documents/ui/dupli.h"
+#include "documents/ui/np.h"
+#include "documents/ui/recibo.h"
+
+namespace documents {
+
+void registerScreens()
+{
+    ui::registerScreen(kTradeBillScreen, [](QWidget* p) { return new DUPLI(p); });
+    ui::registerScreen(kReceiptScreen, [](QWidget* p) { return new RECIBO(p); });
+    ui::registerScreen(kNoteScreen, [](QWidget* p) { return new NP(p); });
+    ui::registerScreen(kBankSlipScreen, [](QWidget* p) { return new BLOQUETO(p); });
+}
+
+} // namespace documents
