@@ -11,7 +11,7 @@ CREATE UNIQUE INDEX frota_CODIGO ON frota (CODIGO);
 CREATE INDEX frota_CODIGO_NUM ON frota (CAST(CODIGO AS INTEGER));
 -- The period summary: one grouped read of the trips of a period, covered by this index.
 CREATE INDEX frota_c1 ON frota (c1, c2, c11, c3, c12, c13);
--- The search tab's three prefix filters, each in its own order.
-CREATE INDEX frota_c5 ON frota (c5, CODIGO);
-CREATE INDEX frota_c2 ON frota (c2, CODIGO);
-CREATE INDEX frota_c15 ON frota (c15, CODIGO);
+-- The search tab's three prefix filters, each in its own order (letter case aside).
+CREATE INDEX frota_c5 ON frota (c5 COLLATE FOLD, CODIGO);
+CREATE INDEX frota_c2 ON frota (c2 COLLATE FOLD, CODIGO);
+CREATE INDEX frota_c15 ON frota (c15 COLLATE FOLD, CODIGO);

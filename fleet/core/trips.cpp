@@ -309,11 +309,12 @@ std::optional<QList<QStringList>> searchTrips(SearchField field, const QString& 
             where << QStringLiteral("CODIGO > ?");
             params << lastCode;
         } else {
-            where << QStringLiteral("(%1 > ? OR (%1 = ? AND CODIGO > ?))").arg(column);
+            where << QStringLiteral("(%1 > ? COLLATE FOLD OR (%1 = ? COLLATE FOLD AND CODIGO > ?))").arg(column);
             params << lastValue << lastValue << lastCode;
         }
     }
-    const QString order = field == SearchField::None ? QStringLiteral("CODIGO") : column + QStringLiteral(", CODIGO");
+    const QString order =
+        field == SearchField::None ? QStringLiteral("CODIGO") : column + QStringLiteral(" COLLATE FOLD, CODIGO");
     params << count;
     const auto rows = db::selectRows(
         kTripFile,
@@ -329,11 +330,19 @@ std::optional<QList<QStringList>> searchTrips(SearchField field, const QString& 
     return out;
 }
 
+// A sum of litres or averages with the decimals it has, up to three: "40", "21,5".
+static QString plainNumber(double v)
+{
+    QString s = fmt::number(v, QStringLiteral("###,##0.000"));
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char(','))) s.chop(1);
+    return s;
+}
+
 QStringList SummaryRow::cells() const
 {
-    const QString number = QStringLiteral("###,##0.###");
-    return {plate, fmt::number(km, QStringLiteral("###,##0.00")), QString::number(trips), fmt::number(litres, number),
-            fmt::number(averages, number), QString(), fmt::money(expenses), fmt::money(revenues), fmt::money(balance())};
+    return {plate, fmt::number(km, QStringLiteral("###,##0.00")), QString::number(trips), plainNumber(litres),
+            plainNumber(averages), QString(), fmt::money(expenses), fmt::money(revenues), fmt::money(balance())};
 }
 
 db::Read<QList<SummaryRow>> periodSummary(const QDate& from, const QDate& to)

@@ -100,6 +100,7 @@ FROTA::FROTA(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addLayout(bar);
 
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(tripPage(), QStringLiteral("1º Parte"));
     m_tabs->addTab(linesPage(), QStringLiteral("2º Parte"));
     m_tabs->addTab(searchPage(), QStringLiteral("Pesquisa"));
@@ -107,6 +108,7 @@ FROTA::FROTA(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     fillLists();
+    for (const QString& n : {QStringLiteral("DI"), QStringLiteral("DF")}) m_f.setDate(n, QDate::currentDate());
     novo();
     resize(980, 640);
     ui::centreOnShow(this);
