@@ -5,6 +5,7 @@
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
 #include "fleet/core/vehicles.h"
+#include "fleet/ui/recordbar.h"
 #include "registries/core/customer.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -83,21 +83,10 @@ FROTA::FROTA(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(kCaption);
     auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    auto* bar = new QHBoxLayout;
-    auto* cmd = new ui::Commands(this);
-    cmd->setBar(bar);
-    cmd->setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    cmd->add(QStringLiteral("Command1"), QStringLiteral(">&Grava"), [this] { save(); });
-    cmd->add(QStringLiteral("Command2"), QStringLiteral(">&Novo"), [this] { novo(); });
-    cmd->add(QStringLiteral("Command3"), QStringLiteral(">&Exclui"), [this] { remove(); });
-    cmd->add(QStringLiteral("Command4"), QStringLiteral(">&Volta"), [this] { close(); });
-    bar->addStretch(1);
+    QHBoxLayout* bar = recordBar(this, outer, {[this] { save(); }, [this] { novo(); }, [this] { remove(); }, {}});
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("TL"));
     bar->addWidget(m_count);
-    outer->addLayout(bar);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));

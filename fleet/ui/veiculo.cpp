@@ -2,13 +2,13 @@
 #include "common/report/report.h"
 #include "common/ui/screens.h"
 #include "fleet/core/vehicles.h"
+#include "fleet/ui/recordbar.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,19 +25,7 @@ veiculo::veiculo(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(kCaption);
     auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    auto* bar = new QHBoxLayout;
-    auto* cmd = new ui::Commands(this);
-    cmd->setBar(bar);
-    cmd->setMenu(menu->addMenu(QStringLiteral("&Opções")));
-    cmd->add(QStringLiteral("Command1"), QStringLiteral(">&Grava"), [this] { save(); });
-    cmd->add(QStringLiteral("Command2"), QStringLiteral(">&Novo"), [this] { novo(); });
-    cmd->add(QStringLiteral("Command3"), QStringLiteral(">&Exclui"), [this] { remove(); });
-    cmd->add(QStringLiteral("Command4"), QStringLiteral(">Relatório"), [this] { print(); });
-    cmd->add(QStringLiteral("Command5"), QStringLiteral(">&Volta"), [this] { close(); });
-    bar->addStretch(1);
-    outer->addLayout(bar);
+    recordBar(this, outer, {[this] { save(); }, [this] { novo(); }, [this] { remove(); }, [this] { print(); }});
 
     auto* form = new QGridLayout;
     int row = 0;

@@ -8,6 +8,9 @@
 #include "fleet/ui/frota.h"
 #include "fleet/ui/veiculo.h"
 
+#include "common/report/report.h"
+
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -274,6 +277,27 @@ private slots:
         click(s.get(), "Command3");
         QCOMPARE(readVehicles()->size(), 1);
         QVERIFY(textOf(s.get(), "X2").isEmpty());
+
+        // Relatório: the vehicle list in the preview, without a question.
+        QList<report::Request> runs;
+        const auto previous = report::setDeviceHook([&](const report::Request& r) {
+            runs << r;
+            return db::Result::success();
+        });
+        click(s.get(), "Command4");
+        report::setDeviceHook(previous);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(runs[0].output == report::Output::Preview);
+        QCOMPARE(runs[0].layout, QString("vei"));
+        report::Request pdf = runs[0];
+        pdf.output = report::Output::Pdf;
+        pdf.pdfPath = m_folder->path() + "/vei.pdf";
+        QVERIFY(report::run(pdf));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf.pdfPath, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains("RELAÇÃO DE VEÍCULOS") && out.contains("ABC1D23") && out.contains("Prata"), qPrintable(out));
     }
 
 private:
