@@ -246,6 +246,12 @@ private slots:
         QCOMPARE(gridColumn(s.get(), "Grid3", 5), QStringList({""}));
         QCOMPARE(gridColumn(s.get(), "Grid3", 6), QStringList({"150,00"}));
         QCOMPARE(gridColumn(s.get(), "Grid3", 8), QStringList({"-150,00"}));
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            for (int tab : {1, 2}) {
+                tabs->setCurrentIndex(tab);
+                settle();
+                s->grab().save(QStringLiteral("%1/screen-FROTA-%2.png").arg(qEnvironmentVariable("OTICA_SHOT")).arg(tab));
+            }
         QVERIFY(prompts->shown.isEmpty());
     }
 
