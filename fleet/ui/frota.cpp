@@ -326,6 +326,9 @@ void FROTA::loadByCode()
     if (typed.isEmpty()) return;
     const QString code = padded(typed);
     m_f.setText(QStringLiteral("CODIGO"), code);
+    // The trip already on the screen is not read again: a command leaves this field first, and
+    // reading it again would drop the lines typed since.
+    if (code == (m_doc.has() ? m_doc.key() : m_doc.absentKey())) return;
     const auto r = loadTrip(code);
     if (!ui::said(r, kCaption)) {
         m_doc.clear();

@@ -73,6 +73,8 @@ private slots:
         QCOMPARE(gridColumn(s.get(), "Grid1", 3), QStringList({"150,00", "30,00", "45,00"}));
         QCOMPARE(textOf(s.get(), "TD"), QString("225,00"));
         QCOMPARE(textOf(s.get(), "SD"), QString("175,00"));
+        fill(s.get(), "CODIGO", "000001");  // the trip on the screen: not read again, the lines stay
+        QCOMPARE(gridColumn(s.get(), "Grid1", 3).size(), 3);
         QVERIFY(triggerMenu(s.get(), ">Grava"));
         QCOMPARE(prompts->last(), kSaved);
         QCOMPARE(textOf(s.get(), "CODIGO"), QString("000002"));
