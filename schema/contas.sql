@@ -15,6 +15,9 @@ CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, D5, VP);
 CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.
 CREATE INDEX CADA_D4 ON CADA (D4, D3);
+-- One side's accounts of a vehicle plate by due date (the fleet's period summary), the plate
+-- without regard to case.
+CREATE INDEX CADA_D1_D4 ON CADA (D1, D4 COLLATE FOLD, D3, D5);
 CREATE INDEX CADA_PG ON CADA (PG);
 -- Settled accounts by issue date.
 CREATE INDEX CADA_D2 ON CADA (D2);

@@ -105,10 +105,12 @@ std::optional<Money> openReceivables(const QString& name, const QDate& from, con
                {kOpen, kReceivable, dates::bind(from), dates::bind(to), db::startsPattern(name)}, error);
 }
 
-std::optional<Money> documentTotal(const QString& document, const QDate& from, const QDate& to, QString* error)
+std::optional<Money> documentTotal(const QString& operation, const QString& document, const QDate& from,
+                                   const QDate& to, QString* error)
 {
-    return sum(QStringLiteral("SELECT SUM(D5) AS total FROM CADA WHERE D4 = ? AND D3 BETWEEN ? AND ?"),
-               {document, dates::bind(from), dates::bind(to)}, error);
+    return sum(QStringLiteral("SELECT SUM(D5) AS total FROM CADA WHERE D1 = ? AND D4 = ? COLLATE FOLD "
+                              "AND D3 BETWEEN ? AND ?"),
+               {operation, document, dates::bind(from), dates::bind(to)}, error);
 }
 
 } // namespace accounts

@@ -84,9 +84,10 @@ bool logDate(db::Transaction& tx, const QDate& day);
 std::optional<Money> openReceivables(const QString& name, const QDate& from, const QDate& to,
                                      QString* error = nullptr);
 
-// The sum of D5 over every account of one document (D4, compared exactly: a vehicle plate) due
-// from `from` up to and including `to`. nullopt with *error when the file cannot be read.
-std::optional<Money> documentTotal(const QString& document, const QDate& from, const QDate& to,
-                                   QString* error = nullptr);
+// The sum of D5 over the accounts of one side (kPayable or kReceivable) and one document (D4, a
+// vehicle plate, equal without regard to case, never a pattern) due from `from` up to and
+// including `to`. nullopt with *error when the file cannot be read.
+std::optional<Money> documentTotal(const QString& operation, const QString& document, const QDate& from,
+                                   const QDate& to, QString* error = nullptr);
 
 } // namespace accounts

@@ -185,10 +185,12 @@ private slots:
         db::Transaction tx(kAccountsFile);
         const QList<std::tuple<QString, QDate, const char*, QString>> rows{
             {"ABC1234", QDate(2026, 3, 1), "100,10", kPayable},
-            {"ABC1234", QDate(2026, 3, 31), "0,05", kReceivable},  // every side and state counts
+            {"abc1234", QDate(2026, 3, 31), "0,05", kPayable},     // the plate in another case
+            {"ABC1234", QDate(2026, 3, 20), "7,00", kReceivable},  // the other side
             {"ABC1234", QDate(2026, 4, 1), "1.000,00", kPayable},  // after the period
             {"ABC1235", QDate(2026, 3, 15), "1.000,00", kPayable}, // another plate
-            {"ABC12", QDate(2026, 3, 15), "1.000,00", kPayable}};  // a prefix of the plate
+            {"ABC12", QDate(2026, 3, 15), "1.000,00", kPayable},   // a prefix of the plate
+            {"ABC_234", QDate(2026, 3, 15), "1.000,00", kPayable}}; // no pattern
         for (const auto& [doc, due, amount, side] : rows) {
             Account a = receivable("POSTO", due, amount);
             a.document = doc;
@@ -196,9 +198,11 @@ private slots:
             QVERIFY(!appendAccount(tx, a).isEmpty());
         }
         QVERIFY(tx.commit());
-        QCOMPARE(documentTotal("ABC1234", QDate(2026, 3, 1), QDate(2026, 3, 31))->format("###,##0.00"),
+        QCOMPARE(documentTotal(kPayable, "ABC1234", QDate(2026, 3, 1), QDate(2026, 3, 31))->format("###,##0.00"),
                  QString("100,15"));
-        QCOMPARE(documentTotal("XYZ0000", QDate(2026, 3, 1), QDate(2026, 3, 31))->format("###,##0.00"),
+        QCOMPARE(documentTotal(kPayable, "ABC_234", QDate(2026, 3, 1), QDate(2026, 3, 31))->format("###,##0.00"),
+                 QString("1.000,00"));
+        QCOMPARE(documentTotal(kPayable, "XYZ0000", QDate(2026, 3, 1), QDate(2026, 3, 31))->format("###,##0.00"),
                  QString("0,00"));
     }
 
@@ -226,7 +230,7 @@ private slots:
         QVERIFY(!openReceivables("Ana", QDate(2026, 1, 1), QDate(2026, 12, 31), &error));
         QVERIFY(!error.isEmpty());
         error.clear();
-        QVERIFY(!documentTotal("ABC1234", QDate(2026, 1, 1), QDate(2026, 12, 31), &error));
+        QVERIFY(!documentTotal(kPayable, "ABC1234", QDate(2026, 1, 1), QDate(2026, 12, 31), &error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -38,7 +38,7 @@ private slots:
             {"crédito do cliente", PlanStep::Keyed,
              [] { QVERIFY(openReceivables("cliente 12", QDate(1800, 1, 1), QDate(2800, 1, 1))); }},
             {"total de um documento", PlanStep::Keyed,
-             [] { QVERIFY(documentTotal("DOC12", QDate(2026, 1, 1), QDate(2026, 12, 31))); }},
+             [] { QVERIFY(documentTotal(kPayable, "DOC12", QDate(2026, 1, 1), QDate(2026, 12, 31))); }},
             {"contas a pagar do dia", PlanStep::Keyed, [] { QVERIFY(shell::payablesDueToday(QDate(2026, 2, 1)) >= 0); }},
             {"contas com vencimento hoje", PlanStep::Keyed, [] { QVERIFY(dueOn(kPayable, QDate(2026, 2, 1))); }},
             {"relançamento", PlanStep::Keyed, [] { QVERIFY(relaunch()); }},
