@@ -60,12 +60,10 @@ natu::natu(QWidget* parent) : QWidget(parent)
     clearFields();
 }
 
-void natu::refill()
+bool fillNatureLists(QComboBox* codes, QComboBox* names, const QString& title)
 {
     const auto all = natures();
-    if (!ui::said(all, windowTitle())) return;
-    auto* codes = m_f.comboBox(QStringLiteral("A1"));
-    auto* names = m_f.comboBox(QStringLiteral("NOME"));
+    if (!ui::said(all, title)) return false;
     const QString code = codes->currentText(), name = names->currentText();
     codes->clear();
     names->clear();
@@ -75,6 +73,12 @@ void natu::refill()
     }
     codes->setCurrentText(code);
     names->setCurrentText(name);
+    return true;
+}
+
+void natu::refill()
+{
+    fillNatureLists(m_f.comboBox(QStringLiteral("A1")), m_f.comboBox(QStringLiteral("NOME")), windowTitle());
 }
 
 void natu::clearFields()

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QWidget>
 
+class QComboBox;
+
 namespace documents {
 
 class NatureNotifier : public QObject {
@@ -16,6 +18,10 @@ signals:
     void changed();
 };
 NatureNotifier* natureNotifier();
+
+// Fills a list of codes and a list of names with every nature, in order of name (the typed texts
+// stay); false when the read failed (said under the title).
+bool fillNatureLists(QComboBox* codes, QComboBox* names, const QString& title);
 
 class natu : public QWidget {
     Q_OBJECT

@@ -376,19 +376,7 @@ QWidget* NF::othersPage()
 
 void NF::refillNatures()
 {
-    const auto all = natures();
-    if (!ui::said(all, windowTitle())) return;
-    auto* codes = m_f.comboBox(QStringLiteral("A3"));
-    auto* names = m_f.comboBox(QStringLiteral("A2"));
-    const QString code = codes->currentText(), name = names->currentText();
-    codes->clear();
-    names->clear();
-    for (const Nature& n : *all) {
-        codes->addItem(n.code);
-        names->addItem(n.name);
-    }
-    codes->setCurrentText(code);
-    names->setCurrentText(name);
+    fillNatureLists(m_f.comboBox(QStringLiteral("A3")), m_f.comboBox(QStringLiteral("A2")), windowTitle());
 }
 
 void NF::chooseNature(const Nature& n)
@@ -491,21 +479,24 @@ void NF::freightPayerLeft()
     m_f.widget(QStringLiteral("A142"))->setFocus();
 }
 
+void NF::fillCarrier(const QVariantMap& c, bool withCnpj)
+{
+    m_f.setText(QStringLiteral("A141"), valueOf(c, QStringLiteral("A1")));
+    m_f.setText(QStringLiteral("A146"), valueOf(c, QStringLiteral("A9")));
+    if (withCnpj) m_f.setText(QStringLiteral("A145"), valueOf(c, QStringLiteral("A23")));
+    m_f.setText(QStringLiteral("A147"), valueOf(c, QStringLiteral("A12")));
+    m_f.setText(QStringLiteral("A148"), valueOf(c, QStringLiteral("A13")));
+    m_f.setText(QStringLiteral("A149"), valueOf(c, QStringLiteral("A25")));
+}
+
 void NF::carrierByName()
 {
     const QString name = m_f.text(QStringLiteral("A141"));
     if (name.trimmed().isEmpty()) return;
     QString error;
     const auto c = registries::customerByField(QStringLiteral("A1"), name, &error);
-    if (!c) {
-        if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-        return;
-    }
-    m_f.setText(QStringLiteral("A141"), valueOf(*c, QStringLiteral("A1")));
-    m_f.setText(QStringLiteral("A146"), valueOf(*c, QStringLiteral("A9")));
-    m_f.setText(QStringLiteral("A147"), valueOf(*c, QStringLiteral("A12")));
-    m_f.setText(QStringLiteral("A148"), valueOf(*c, QStringLiteral("A13")));
-    m_f.setText(QStringLiteral("A149"), valueOf(*c, QStringLiteral("A25")));
+    if (c) fillCarrier(*c, false);
+    else if (!error.isEmpty()) ui::readFailed(error, windowTitle());
 }
 
 void NF::carrierByCnpj()
@@ -523,16 +514,8 @@ void NF::carrierByCnpj()
     }
     QString error;
     const auto c = registries::customerByField(QStringLiteral("A23"), box->text(), &error);
-    if (!c) {
-        if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-        return;
-    }
-    m_f.setText(QStringLiteral("A141"), valueOf(*c, QStringLiteral("A1")));
-    m_f.setText(QStringLiteral("A146"), valueOf(*c, QStringLiteral("A9")));
-    m_f.setText(QStringLiteral("A145"), valueOf(*c, QStringLiteral("A23")));
-    m_f.setText(QStringLiteral("A147"), valueOf(*c, QStringLiteral("A12")));
-    m_f.setText(QStringLiteral("A148"), valueOf(*c, QStringLiteral("A13")));
-    m_f.setText(QStringLiteral("A149"), valueOf(*c, QStringLiteral("A25")));
+    if (c) fillCarrier(*c, true);
+    else if (!error.isEmpty()) ui::readFailed(error, windowTitle());
 }
 
 // ---------------------------------------------------------------- the note

@@ -36,6 +36,7 @@ private:
     void documentEntered();
     void documentLeft();
     void fillRecipient(const QVariantMap& customer, const QString& document);
+    void fillCarrier(const QVariantMap& customer, bool withCnpj);
     void carrierByName();
     void carrierByCnpj();
     void freightPayerLeft();
