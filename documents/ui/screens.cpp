@@ -5,6 +5,8 @@
 #include "documents/ui/dupli.h"
 #include "documents/ui/np.h"
 #include "documents/ui/recibo.h"
+#include "documents/ui/natu.h"
+#include "documents/ui/nf.h"
 
 namespace documents {
 
@@ -14,6 +16,8 @@ void registerScreens()
     ui::registerScreen(kReceiptScreen, [](QWidget* p) { return new RECIBO(p); });
     ui::registerScreen(kNoteScreen, [](QWidget* p) { return new NP(p); });
     ui::registerScreen(kBankSlipScreen, [](QWidget* p) { return new BLOQUETO(p); });
+    ui::registerScreen(QStringLiteral("NF"), [](QWidget* p) { return new NF(p); });
+    ui::registerScreen(QStringLiteral("natu"), [](QWidget* p) { return new natu(p); });
 }
 
 } // namespace documents

@@ -311,4 +311,21 @@ QString customerNameStartingWith(const QString& field, const QString& prefix)
     return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
 }
 
+CustomerPage customerNamesPageBut(const QString& className, const QStringList* after, int count, QString* error)
+{
+    return namePage(QStringLiteral("A1"), 1, QStringLiteral("A1 <> '' AND (A26 IS NULL OR A26 <> ?)"), {className}, after, count,
+                    error);
+}
+
+QString customerNameStartingWithBut(const QString& className, const QString& prefix)
+{
+    if (prefix.isEmpty()) return {};
+    const QString found = db::selectText(
+        kCustomerFile,
+        QStringLiteral("SELECT A1 FROM CADA WHERE A1 >= ? COLLATE FOLD AND (A26 IS NULL OR A26 <> ?) "
+                       "ORDER BY A1 COLLATE FOLD LIMIT 1"),
+        {prefix, className});
+    return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
+}
+
 } // namespace registries

@@ -59,5 +59,9 @@ CustomerPage customerNamesPage(const QString& field, const QStringList* after, i
 // The first name or nickname in that order that starts with the prefix (case folded); empty
 // when none: the name boxes' type-ahead without a list of every name.
 QString customerNameStartingWith(const QString& field, const QString& prefix);
+// The same for the names of every class but one (the goods invoice's recipients leave out the
+// carriers).
+CustomerPage customerNamesPageBut(const QString& className, const QStringList* after, int count, QString* error = nullptr);
+QString customerNameStartingWithBut(const QString& className, const QString& prefix);
 
 } // namespace registries

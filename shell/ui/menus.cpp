@@ -91,7 +91,8 @@ OPERA2::OPERA2(QWidget* parent)
                   {"Command13", "11> Fluxo de caixa                           ", "Fluxo de caixa", "fluxo"},
                   {"Command14", "12> Baixa de contas (busca)              ", "Contas a pagar e receber", "BUSCON", true},
                   // The fleet trips post payables.
-                  {"Command15", "14> Frota                                         ", "Contas a pagar e receber", "FROTA"}},
+                  {"Command16", "14> Frota                                         ", "Contas a pagar e receber", "FROTA"},
+                  {"Command17", "15> Nota fiscal (espelho)                ", "Duplicata", "NF"}},
                  parent)
 {
 }

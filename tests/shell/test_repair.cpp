@@ -349,7 +349,7 @@ private slots:
         prompter->answer(ui::Answer::Yes);
         screen.findChild<QPushButton*>("Command3")->click();
         QCOMPARE(prompter->last(), QStringLiteral("Operação realizada com sucesso."));
-        QCOMPARE(done->count(), listed - 1);  // a5us.db left alone
+        QCOMPARE(done->count(), listed - 2);  // a5us.db and natu.db left alone
         QVERIFY(digest("grande.db") != before);
 
         // One file by double click; none selected asks for one.
