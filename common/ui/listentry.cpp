@@ -3,11 +3,13 @@
 
 namespace ui {
 
-ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase)
+namespace {
+
+ListEdit edit(const lists::ListFile& list, const QString& proposed, const QString& prompt, bool upperCase,
+              bool addInCapitals)
 {
     const QString title = QStringLiteral("Cadastro");
-    std::optional<QString> typed =
-        prompter().input(QStringLiteral("Digite a nova opção e clique no botão OK "), proposed, title);
+    std::optional<QString> typed = prompter().input(prompt, proposed, title);
     if (!typed || typed->isEmpty()) return ListEdit::Nothing;
     const QString text = upperCase ? typed->toUpper() : *typed;
     QString error;
@@ -27,12 +29,24 @@ ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, boo
         prompter().message(QStringLiteral("Operação realizada com sucesso."), Icon::Information);
         return ListEdit::Deleted;
     }
-    const db::Result r = lists::add(list, text);
+    const db::Result r = lists::add(list, addInCapitals ? text.toUpper() : text);
     if (!r) {
         prompter().message(r.message, Icon::Critical);
         return ListEdit::Failed;
     }
     return ListEdit::Added;
+}
+
+} // namespace
+
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase)
+{
+    return edit(list, proposed, ListEntryWording().prompt, upperCase, false);
+}
+
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, const ListEntryWording& wording)
+{
+    return edit(list, proposed, wording.prompt, false, wording.addInCapitals);
 }
 
 } // namespace ui

@@ -14,4 +14,12 @@ enum class ListEdit { Nothing, Added, Deleted, Failed };
 // upperCase: the answer is taken in capitals (lists kept in capitals).
 ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, bool upperCase = false);
 
+// The same editor with its own wording: the prompt, and whether an answer is added in capitals
+// while the deletion question names it as typed (the list matches without regard to case).
+struct ListEntryWording {
+    QString prompt = QStringLiteral("Digite a nova opção e clique no botão OK ");
+    bool addInCapitals = false;
+};
+ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, const ListEntryWording& wording);
+
 } // namespace ui
