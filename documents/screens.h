@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+namespace documents {
+// Registers the screens of the commercial documents.
+void registerScreens();
+}
