@@ -40,7 +40,6 @@ QStringList notBuiltScreens()
         QStringLiteral("AGENDA"), QStringLiteral("KITS"),
         // Finance menu
         QStringLiteral("DUPLI"), QStringLiteral("RECIBO"), QStringLiteral("NP"), QStringLiteral("BLOQUETO"),
-        QStringLiteral("salario"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),
     };

@@ -11,10 +11,8 @@
 #include "registries/core/customer_search.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,28 +29,6 @@ namespace documents {
 namespace {
 
 QString field(int n) { return QStringLiteral("A%1").arg(n); }
-
-// Enter on the last field of a tab page brings the page of the next field to the front, so the
-// focus order runs through both pages.
-class PageTurn : public QObject {
-public:
-    PageTurn(QWidget* field, QTabWidget* tabs, int page) : QObject(field), m_tabs(tabs), m_page(page)
-    {
-        field->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) m_tabs->setCurrentIndex(m_page);
-        }
-        return false;
-    }
-
-private:
-    QTabWidget* m_tabs;
-    int m_page;
-};
 
 // A caption above its field.
 void place(QGridLayout* g, int row, int col, const QString& caption, QWidget* w, int span = 1)
@@ -83,11 +59,13 @@ nfser2::nfser2(QWidget* parent) : QWidget(parent, Qt::Window)
     word("mnuVolta", QStringLiteral(">&Volta"), [this] { close(); });
 
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(m_tabs);
     m_tabs->addTab(firstPage(), QStringLiteral("Parte 1"));
     m_tabs->addTab(secondPage(), QStringLiteral("Parte 2"));
 
-    // The number, date and position, which the screen fills itself, come last.
+    // The number, date and position, which the screen fills itself, come last. Enter walks the
+    // page shown; the other page is brought up with its tab (Ctrl+Tab).
     QList<QWidget*> order{m_f.widget(field(1)), m_f.widget(field(2))};
     for (int i = 6; i <= 15; ++i) order << m_f.widget(field(i));
     for (int line = 0; line < 8; ++line)
@@ -96,8 +74,6 @@ nfser2::nfser2(QWidget* parent) : QWidget(parent, Qt::Window)
     order << m_f.widget(field(5)) << m_f.widget(field(4)) << m_f.widget(field(3)) << m_list;
     ui::installFieldBehaviour(this);
     ui::setEnterOrder(this, order);
-    new PageTurn(m_f.widget(field(15)), m_tabs, 1);
-    new PageTurn(m_f.widget(field(70)), m_tabs, 0);
 
     // Opening: a new invoice, its number proposed, the list newest first, every customer offered.
     const ServiceInvoice blank = newServiceInvoice(QDate::currentDate());
@@ -300,9 +276,11 @@ void nfser2::somar()
         return;
     }
     m_f.setText(field(58), s.total.toString());
-    // A line total typed as a bare 0 is emptied, as blank lines stay blank.
-    for (const QString& f : serviceLineTotalFields())
-        if (m_f.text(f).trimmed() == QLatin1String("0")) m_f.setText(f, QString());
+    // A line total of nothing (typed 0, shown 0,00) is emptied, so blank lines stay blank.
+    for (const QString& f : serviceLineTotalFields()) {
+        const auto v = Money::parse(m_f.text(f).trimmed());
+        if (!m_f.text(f).trimmed().isEmpty() && v && v->isZero()) m_f.setText(f, QString());
+    }
 }
 
 void nfser2::save()

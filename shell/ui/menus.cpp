@@ -87,7 +87,8 @@ OPERA2::OPERA2(QWidget* parent)
                   {"Command11", "09> Boleto bancário                         ", "Boleto bancário", "BLOQUETO"},
                   {"Command12", "10> Recibo de salário                       ", "Recibo de salário", "salario"},
                   {"Command13", "11> Fluxo de caixa                           ", "Fluxo de caixa", "fluxo"},
-                  {"Command14", "12> Baixa de contas (busca)              ", "Contas a pagar e receber", "BUSCON", true}},
+                  {"Command14", "12> Baixa de contas (busca)              ", "Contas a pagar e receber", "BUSCON", true},
+                  {"Command15", "13> Nota fiscal de serviço               ", "Duplicata", "modnf"}},
                  parent)
 {
 }

@@ -48,6 +48,9 @@ const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     // As the settlement forms are meant: the interest fields are reached with the mouse, and the
     // settled view's Enter goes from the payment date straight to the amount paid.
     {"bxx", "enter"}, {"BX", "enter"},
+    // As the payroll receipt is meant: leaving DESCONTOS always returns to CÓD., so the bases,
+    // totals and company lines are reached with the mouse.
+    {"salario", "enter"},
 };
 
 bool notYetOnToolkit(const QString& screen, const QString& check)
