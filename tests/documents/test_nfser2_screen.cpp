@@ -10,7 +10,14 @@
 #include "documents/ui/nfser2.h"
 #include "registries/core/customer.h"
 
+#include "common/datafolder.h"
+#include "common/ui/screens.h"
+
 #include <QProcess>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -294,6 +301,52 @@ private slots:
         menu(s.get(), ">Grava");
         QCOMPARE(prompts->last(), QString::fromUtf8("Valor inválido: TOTAL (linha 1)."));
         QCOMPARE(count(), 0);
+    }
+
+    // The list that could not be read says so instead of showing no invoices.
+    void listReadFailureIsSaid()
+    {
+        ProgramFolder folder;
+        db::setBusyTimeout(100);
+        PrompterScope prompts;
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-servi2");
+        other.setDatabaseName(datafolder::dbPath(kServiceInvoiceFile));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        {
+            auto s = open<nfser2>();
+            QVERIFY(!prompts->shown.isEmpty());
+            QVERIFY2(prompts->shown.last().icon == ui::Icon::Critical, qPrintable(prompts->last()));
+        }
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-servi2");
+        db::setBusyTimeout(5000);
+    }
+
+    // Each of the three models opens the one service invoice screen; none chosen opens nothing.
+    void modelChooserOpensTheInvoice()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        ui::registerScreen("nfser2", [](QWidget* p) { return new nfser2(p); });
+        auto m = open<modnf>();
+        click(m.get(), "Command1");
+        QVERIFY(!QApplication::activeModalWidget());
+        child<QRadioButton>(m.get(), "Option3")->setChecked(true);
+        QString seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen = w->windowTitle();
+                w->close();
+            }
+        });
+        poll.start(50);
+        click(m.get(), "Command1");
+        poll.stop();
+        QCOMPARE(seen, QString::fromUtf8("Nota Fiscal de Serviço"));
     }
 };
 
