@@ -26,7 +26,7 @@ ListEdit editListEntry(const lists::ListFile& list, const QString& proposed, boo
         prompter().message(QStringLiteral("Operação realizada com sucesso."), Icon::Information);
         return ListEdit::Deleted;
     }
-    const db::Result r = lists::add(list, text);
+    const db::Result r = lists::add(list, words.addInCapitals ? text.toUpper() : text);
     if (!r) {
         prompter().message(r.message, Icon::Critical);
         return ListEdit::Failed;

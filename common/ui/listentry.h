@@ -11,10 +11,13 @@ namespace ui {
 
 enum class ListEdit { Nothing, Added, Deleted, Failed };
 
-// The input box's title (also the deletion question's) and prompt, where a list has its own.
+// The input box's title (also the deletion question's) and prompt, where a list has its own;
+// addInCapitals: an answer is added in capitals while the deletion question names it as typed
+// (the list matches without regard to case).
 struct ListEntryWords {
     QString title = QStringLiteral("Cadastro");
     QString prompt = QStringLiteral("Digite a nova opção e clique no botão OK ");
+    bool addInCapitals = false;
 };
 
 // upperCase: the answer is taken in capitals (lists kept in capitals).

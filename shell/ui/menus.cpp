@@ -90,6 +90,7 @@ OPERA2::OPERA2(QWidget* parent)
                   {"Command12", "10> Recibo de salário                       ", "Recibo de salário", "salario"},
                   {"Command13", "11> Fluxo de caixa                           ", "Fluxo de caixa", "fluxo"},
                   {"Command14", "12> Baixa de contas (busca)              ", "Contas a pagar e receber", "BUSCON", true},
+                  {"Command15", "13> Nota fiscal de serviço               ", "Duplicata", "modnf"},
                   // The fleet trips post payables.
                   {"Command16", "14> Frota                                         ", "Contas a pagar e receber", "FROTA"},
                   {"Command17", "15> Nota fiscal (espelho)                ", "Duplicata", "NF"}},

@@ -50,6 +50,9 @@ const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     // As ESTOQUE is meant: its notes box keeps Enter for a new line and is left with Tab, so the
     // detail list after it is reached by Tab.
     {"ESTOQUE", "enter"},
+    // As the payroll receipt is meant: leaving DESCONTOS always returns to CÓD., so the bases,
+    // totals and company lines are reached with the mouse.
+    {"salario", "enter"},
 };
 
 bool notYetOnToolkit(const QString& screen, const QString& check)
