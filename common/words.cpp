@@ -79,8 +79,8 @@ QString amountInWords(const QString& text)
             if (w.isEmpty()) continue;
             const QString wt = w.trimmed();
             const QString scale = u8(kScales[wt.startsWith(QLatin1String("um")) ? 2 * p : 2 * p + 1]);
-            const QString piece = (wt + ' ' + scale).trimmed();
-            out = out.isEmpty() ? piece : piece + ',' + out;
+            const QString group = (wt + ' ' + scale).trimmed();
+            out = out.isEmpty() ? group : group + ',' + out;
         }
         out = capitalise(out);
         out += out == QLatin1String("Hum") ? QStringLiteral(" real") : QStringLiteral(" reais");

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the document screens share.
+// Widgets the document screens share.
 
 #include <QString>
 #include <QStringList>

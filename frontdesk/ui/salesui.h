@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the two sales screens share: their buttons, grids, totals and period bounds.
+// What the two sales screens share: their buttons, grids, totals and period bounds.
 
 #include "common/dates.h"
 #include "common/db.h"

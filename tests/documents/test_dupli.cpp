@@ -224,13 +224,13 @@ private slots:
         QCOMPARE(reports.sent[0].formula, QStringLiteral("{DP.CODIGO} = '0042'"));
         QCOMPARE(reports.sent[0].output, report::Output::Preview);
         const QString text = oneSpaced(pdfText(reports.sent[0]));
-        for (const QString& piece : {QStringLiteral("0042"), QStringLiteral("1.500,00"), QStringLiteral("20/04/2026"),
+        for (const QString& fragment : {QStringLiteral("0042"), QStringLiteral("1.500,00"), QStringLiteral("20/04/2026"),
                                      QStringLiteral("Maria Souza"), QStringLiteral("Rua B, 20    Vila Nova"),
                                      QStringLiteral("Campinas    SP"), QStringLiteral("(Hum mil,quinhentos reais.')"),
                                      QStringLiteral("Ótica Visão Clara"), QStringLiteral("Telefone: (11) 3333-4444"),
                                      QStringLiteral("Endereço: Rua das Flores, 10  www.visao.com.br"),
                                      QStringLiteral("CNPJ: 12.345.678/0001-90")})
-            QVERIFY2(text.contains(oneSpaced(piece)), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+            QVERIFY2(text.contains(oneSpaced(fragment)), qPrintable(fragment + QStringLiteral(" not in:\n") + text));
     }
 
     void theSearch()

@@ -105,10 +105,10 @@ private slots:
             QCOMPARE(reports.sent.size(), 1);
             QCOMPARE(reports.sent[0].layout, QStringLiteral("P1IMP"));
             const QString front = pdfText(reports.sent[0]).simplified();
-            for (const QString& piece : {QStringLiteral("TRINTA E UM DE DEZEMBRO DE DOIS MIL E VINTE"),
+            for (const QString& fragment : {QStringLiteral("TRINTA E UM DE DEZEMBRO DE DOIS MIL E VINTE"),
                                          QStringLiteral("( Hum mil,quinhentos reais.' )"), QStringLiteral("João Credor"),
                                          QStringLiteral("1.500,00")})
-                QVERIFY2(front.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + front));
+                QVERIFY2(front.contains(fragment), qPrintable(fragment + QStringLiteral(" not in:\n") + front));
         }
         // Another station's front is not this station's back.
         {

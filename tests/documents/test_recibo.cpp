@@ -291,11 +291,11 @@ private slots:
         QCOMPARE(reports.sent.size(), 1);
         QCOMPARE(reports.sent[0].formula, QStringLiteral("{RECI.CODIGO} = '00001'"));
         const QString text = pdfText(reports.sent[0]).simplified();
-        for (const QString& piece : {QStringLiteral("( Cento e cinquenta reais.' )."), QStringLiteral("00001"),
+        for (const QString& fragment : {QStringLiteral("( Cento e cinquenta reais.' )."), QStringLiteral("00001"),
                                      QStringLiteral("Ana Paula"), QStringLiteral("Conserto de óculos"), QStringLiteral("Rita"),
                                      QStringLiteral("Ótica Visão Clara"), QStringLiteral("CNPJ: 12.345.678/0001-90"),
                                      QStringLiteral("Campinas SP")})
-            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in:\n") + text));
+            QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral(" not in:\n") + text));
     }
 };
 
