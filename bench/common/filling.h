@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the benchmarks that fill a folder of their own: Brazilian names and goods, dates over
-// ten years, zero-padded codes, and rows added bare in one transaction on a file's own connection
-// (its folding collation registered).
+// ten years and zero-padded codes (the rows go in through bare.h's fillRows).
 
+#include "bench/common/bare.h"
 #include "common/db.h"
 
 #include <QDate>
@@ -26,42 +26,5 @@ inline QString name(int i)
 }
 inline QString isoDay(int i) { return QDate(2015, 1, 1).addDays(i % 3900).toString(Qt::ISODate); }
 inline QString code(int i) { return QString::number(i).rightJustified(6, '0'); }
-inline sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
-
-inline bool run(sqlite3* h, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    std::printf("%s: %s\n", sql, err ? err : "?");
-    sqlite3_free(err);
-    return false;
-}
-
-inline void bindText(sqlite3_stmt* s, int i, const QString& t)
-{
-    const QByteArray b = t.toUtf8();
-    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-inline bool fill(const QString& file, const char* sql, int from, int to, const std::function<void(sqlite3_stmt*, int)>& bind)
-{
-    sqlite3* h = handleOf(db::connection(file));
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
-        std::printf("prepare: %s\n", sqlite3_errmsg(h));
-        return false;
-    }
-    run(h, "BEGIN");
-    for (int i = from; i < to; ++i) {
-        bind(s, i);
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            std::printf("fill %s: %s\n", qPrintable(file), sqlite3_errmsg(h));
-            return false;
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    return run(h, "COMMIT");
-}
 
 } // namespace bench

@@ -32,7 +32,7 @@ namespace {
 // Orders from..to (numbers from+1 ..), five lines each.
 bool fillOrders(int from, int to)
 {
-    bool ok = fill(kOrderHeaderFile,
+    bool ok = fillRows(kOrderHeaderFile,
                    "INSERT INTO TLPED (CODIGO, NOME, DATA, VALOR, VENDEDOR, TIPO, A46, A47, TP, FORNE) "
                    "VALUES (?,?,?,?,?,'ENTREGUE',0,0,'PEDIDO','')",
                    from, to, [](sqlite3_stmt* s, int i) {
@@ -42,7 +42,7 @@ bool fillOrders(int from, int to)
                        sqlite3_bind_int64(s, 4, 5000000);
                        bindText(s, 5, name(i % 12));
                    });
-    return ok && fill(kOrderLinesFile,
+    return ok && fillRows(kOrderLinesFile,
                       "INSERT INTO PEDIDO (Codigo, LINHA, A1, A3, A10, A18, A22, A39, A45, P1, P2, P3, P4, P6, P7, P8, IPI, "
                       "BAIXA) VALUES (?,?,?,?,'PEDIDO',?,'ENTREGUE',5000000,5000000,1,?,?,'UN',1000000,1000000,0,0,1)",
                       from * 5, to * 5, [](sqlite3_stmt* s, int i) {
@@ -100,13 +100,13 @@ struct Bare {
         if (!conn.open()) return false;
         db::registerFunctions(conn);
         h = handleOf(conn);
-        run(h, "PRAGMA journal_mode=DELETE");
-        run(h, "PRAGMA busy_timeout=5000");
+        runSql(h, "PRAGMA journal_mode=DELETE");
+        runSql(h, "PRAGMA busy_timeout=5000");
         for (const auto& [file, alias] : std::vector<std::pair<QString, const char*>>{
                  {kOrderLinesFile, "pedido"}, {products::kProductFile, "esto"}, {products::kCompositionFile, "prima"},
                  {kStockLogFile, "indi"}, {kAgendaFile, "agenda"}, {kReceiptsFile, "pedirec"},
                  {cash::kCashFile, "caixa"}, {accounts::kAccountsFile, "contas"}})
-            if (!run(h, QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(datafolder::dbPath(file), alias).toUtf8()))
+            if (!runSql(h, QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(datafolder::dbPath(file), alias).toUtf8()))
                 return false;
         maxOrder = prep("SELECT MAX(CAST(CODIGO AS INTEGER)) FROM main.TLPED");
         header = prep("INSERT INTO main.TLPED (CODIGO, NOME, DATA, VALOR, VENDEDOR, TIPO, A46, A47, TP, FORNE) "
@@ -153,7 +153,7 @@ struct Bare {
     {
         const auto& f = s.fields;
         const QString today = QDate::currentDate().toString(Qt::ISODate);
-        bool ok = run(h, "BEGIN IMMEDIATE");
+        bool ok = runSql(h, "BEGIN IMMEDIATE");
         const QString number = QString::number(greatest(maxOrder) + 1).rightJustified(5, '0');
         bindText(header, 1, number);
         bindText(header, 2, f["A1"]);
@@ -260,7 +260,7 @@ struct Bare {
             bindText(plan, 7, posting);
             ok = ok && step(plan);
         }
-        ok = run(h, "COMMIT") && ok;
+        ok = runSql(h, "COMMIT") && ok;
         if (!ok) std::printf("bare save failed: %s\n", sqlite3_errmsg(h));
         return ok;
     }
@@ -290,7 +290,7 @@ int main(int argc, char** argv)
     }
     QElapsedTimer filling;
     filling.start();
-    bool ok = fill(products::kProductFile,
+    bool ok = fillRows(products::kProductFile,
                    "INSERT INTO ESTO (CODIGO, E3, E5, E19, E22, E23, E30) VALUES (?,?,?,?,?,'REAL',?)", 1, 50001,
                    [](sqlite3_stmt* s, int i) {
                        bindText(s, 1, code(i));
@@ -300,13 +300,13 @@ int main(int argc, char** argv)
                        sqlite3_bind_int64(s, 5, 600000);
                        sqlite3_bind_double(s, 6, 100000.0);
                    });
-    ok = ok && fill(products::kCompositionFile, "INSERT INTO PRIMA (CD, Q2, Q1) VALUES (?,?,?)", 0, 4,
+    ok = ok && fillRows(products::kCompositionFile, "INSERT INTO PRIMA (CD, Q2, Q1) VALUES (?,?,?)", 0, 4,
                     [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, code(i / 2 + 1));
                         bindText(s, 2, code(100 + i));
                         sqlite3_bind_double(s, 3, i % 2 + 1);
                     });
-    ok = ok && fill(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)", 1,
+    ok = ok && fillRows(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)", 1,
                     300001, [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, QString::number(i).rightJustified(7, '0'));
                         bindText(s, 2, isoDay(i / 80));
@@ -317,7 +317,7 @@ int main(int argc, char** argv)
                         bindText(s, 7, "Venda " + name(i));
                         bindText(s, 8, "VENDAS");
                     });
-    ok = ok && fill(accounts::kAccountsFile,
+    ok = ok && fillRows(accounts::kAccountsFile,
                     "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, GRUPO, BX) VALUES (?,?,?,?,'',?,?,?,?,?,?,?)",
                     1, 500001, [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, code(i));

@@ -96,17 +96,17 @@ SalaryBases basesOf(Money salary)
     return {salary, (salary * 8.0 / 100.0).roundedCents()};
 }
 
-db::Read<std::optional<StoredReceipt>> readReceipt(const QString& code)
+db::Read<std::optional<StoredReceipt>> readPayrollReceipt(const QString& code)
 {
     return readWhere(QStringLiteral("m1 = ?"), code, code);
 }
 
-db::Read<std::optional<StoredReceipt>> readReceiptByName(const QString& name, const QString& key)
+db::Read<std::optional<StoredReceipt>> readPayrollReceiptByName(const QString& name, const QString& key)
 {
     return readWhere(QStringLiteral("m2 = ? COLLATE FOLD"), name, key);
 }
 
-db::WriteOutcome saveReceipt(const PayrollReceipt& receipt, const db::Snapshot* loaded, bool overwrite)
+db::WriteOutcome savePayrollReceipt(const PayrollReceipt& receipt, const db::Snapshot* loaded, bool overwrite)
 {
     using W = db::WriteOutcome;
     if (receipt.lines.isEmpty()) return W::failed(db::Result::failure(kNoReceiptLine));
@@ -152,7 +152,7 @@ db::WriteOutcome saveReceipt(const PayrollReceipt& receipt, const db::Snapshot* 
     return W::written(code);
 }
 
-db::WriteOutcome deleteReceipt(const db::Snapshot& loaded, int* deleted)
+db::WriteOutcome deletePayrollReceipt(const db::Snapshot& loaded, int* deleted)
 {
     using W = db::WriteOutcome;
     if (deleted) *deleted = 0;

@@ -60,17 +60,17 @@ struct StoredReceipt {
 };
 // The receipt of an employee code, or (byName) the rows whose m2 is the name; an empty optional
 // when none is stored. key: the code the snapshot is kept under (the code on the screen).
-db::Read<std::optional<StoredReceipt>> readReceipt(const QString& code);
-db::Read<std::optional<StoredReceipt>> readReceiptByName(const QString& name, const QString& key);
+db::Read<std::optional<StoredReceipt>> readPayrollReceipt(const QString& code);
+db::Read<std::optional<StoredReceipt>> readPayrollReceiptByName(const QString& name, const QString& key);
 
 // Replaces the employee's stored receipt by this one, in one transaction: a failure leaves the old
 // one whole. loaded: the receipt the screen loaded (nullptr: none was stored); stored differently
 // now: Changed unless overwrite; deleted meanwhile: Deleted. A receipt stored meanwhile where none
 // was loaded is Changed too.
-db::WriteOutcome saveReceipt(const PayrollReceipt& receipt, const db::Snapshot* loaded, bool overwrite);
+db::WriteOutcome savePayrollReceipt(const PayrollReceipt& receipt, const db::Snapshot* loaded, bool overwrite);
 // Deletes the loaded receipt (Changed or Deleted, nothing deleted, when no longer as loaded);
 // *deleted: the number of lines deleted.
-db::WriteOutcome deleteReceipt(const db::Snapshot& loaded, int* deleted = nullptr);
+db::WriteOutcome deletePayrollReceipt(const db::Snapshot& loaded, int* deleted = nullptr);
 
 // The three company lines: the first row of SALA2 by A1 (three empty texts when there is none).
 db::Read<QStringList> companyLines();

@@ -69,7 +69,7 @@ QString invoiceNumberText(const QString& typed)
     return t.size() >= 4 ? t : t.rightJustified(4, QLatin1Char('0'));
 }
 
-QString proposedInvoiceNumber()
+QString proposedServiceInvoiceNumber()
 {
     return db::proposedKey(kServiceInvoiceFile, kServiceInvoiceTable, kA5, 4);
 }

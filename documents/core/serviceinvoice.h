@@ -39,7 +39,7 @@ inline const QString kCompanyRequired = QStringLiteral("O campo EMPRESA, não po
 QString invoiceNumberText(const QString& typed);
 // The number a new invoice is offered: the greatest stored plus one ("0001" on an empty table).
 // Only a proposal: the save takes the number again inside its transaction.
-QString proposedInvoiceNumber();
+QString proposedServiceInvoiceNumber();
 // The notice of a proposal that another station stored first.
 QString numberTakenNotice(const QString& proposed, const QString& stored);
 

@@ -201,7 +201,7 @@ QWidget* nfser2::secondPage()
 
 void nfser2::proposeNumber()
 {
-    m_proposal = proposedInvoiceNumber();
+    m_proposal = proposedServiceInvoiceNumber();
     m_f.setText(field(5), m_proposal);
 }
 

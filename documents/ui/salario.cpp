@@ -204,7 +204,7 @@ void salario::employeeByCode()
     const auto e = registries::readEmployee(code);
     if (!ui::said(e, windowTitle())) return;
     if (e.value) fillEmployee(e.value->record, false);
-    showReceipt(readReceipt(code), code);
+    showReceipt(readPayrollReceipt(code), code);
     m_chosenCode = code;
     m_chosenName = m_f.text(m(2));
 }
@@ -217,7 +217,7 @@ void salario::employeeByName()
     if (!ui::said(e, windowTitle())) return;
     if (e.value) fillEmployee(e.value->record, true);
     const QString code = m_f.text(m(1));
-    showReceipt(readReceiptByName(name, code), code);
+    showReceipt(readPayrollReceiptByName(name, code), code);
     m_chosenName = name;
     m_chosenCode = code;
 }
@@ -338,8 +338,8 @@ void salario::save()
     receipt.lines = lines();
     for (int i = 1; i <= 3; ++i) receipt.company << m_f.text(QStringLiteral("A%1").arg(i));
     const db::Snapshot* loaded = m_doc.has() && m_doc.key() == code ? m_doc.snapshot() : nullptr;
-    if (!ui::saveChecked([&](bool overwrite) { return saveReceipt(receipt, loaded, overwrite); }, windowTitle())) return;
-    const auto stored = readReceipt(code);
+    if (!ui::saveChecked([&](bool overwrite) { return savePayrollReceipt(receipt, loaded, overwrite); }, windowTitle())) return;
+    const auto stored = readPayrollReceipt(code);
     if (stored.ok() && stored.value) m_doc.loaded(stored.value->snapshot, QStringLiteral("recibo de ") + code);
     else m_doc.clear();
     ui::prompter().message(QStringLiteral("Recibo confirmado com sucesso."));
@@ -351,7 +351,7 @@ void salario::remove()
     const QString code = m_f.text(m(1)).trimmed();
     if (m_doc.has() && m_doc.key() == code) {
         int deleted = 0;
-        if (!ui::actChecked([&] { return deleteReceipt(*m_doc.snapshot(), &deleted); }, windowTitle())) return;
+        if (!ui::actChecked([&] { return deletePayrollReceipt(*m_doc.snapshot(), &deleted); }, windowTitle())) return;
         if (deleted > 0) ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."));
     }
     limpa();
