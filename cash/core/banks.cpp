@@ -338,16 +338,18 @@ AccountLookup findAccountByAccessText(const QString& accessText)
             out.error = tx.error();
             return out;
         }
-        if (!rows->found.isEmpty()) {
+        const auto take = [&](const QVariantMap& r) {
             out.found = true;
-            out.account = accountOf(rows->found.first());
+            out.account = accountOf(r);
+            out.snapshot = db::Snapshot::fromRow(out.account.code, r, snapshotColumns());
+        };
+        if (!rows->found.isEmpty()) {
+            take(rows->found.first());
             return out;
         }
         for (const QVariantMap& r : rows->unchecked) {
             if (!accessTextMatches(db::text(r, QStringLiteral("B2")), accessText)) continue;
-            out.found = true;
-            out.account = accountOf(r);
-            out.snapshot = db::Snapshot::fromRow(out.account.code, r, snapshotColumns());
+            take(r);
             break;
         }
         // Found by its hash alone: the account learns its look-up value for the next time.
