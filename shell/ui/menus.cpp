@@ -69,7 +69,9 @@ OPERA8::OPERA8(QWidget* parent)
                   {"Command10", "09> Cadastro de serviços              ", "Cadastro de fornecedores", "SERVI"},
                   {"Command11", "10> Cadastro de composição         ", "Cadastro de composição", "KITS"},
                   // The foundry's tooling models, for those who register products.
-                  {"Command12", "11> Cadastro de modelos (ferramentaria)", "Cadastro de produtos", "PRODUTO"}},
+                  {"Command12", "11> Cadastro de modelos (ferramentaria)", "Cadastro de produtos", "PRODUTO"},
+                  // The cartridges bought back pay out of the cash book.
+                  {"Command13", "12> Cartuchos                              ", "Caixa", "CARTUEN"}},
                  parent)
 {
 }
