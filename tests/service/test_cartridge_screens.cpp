@@ -9,6 +9,8 @@
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 
+#include <QComboBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -47,6 +49,26 @@ std::unique_ptr<CARTUEN> entryScreen()
     testing::fill(s.get(), "C1", "Ana Souza");
     testing::fill(s.get(), "T8", "PEDRO");
     return s;
+}
+
+// Three cartridges of one entry: 1 open, 2 failed, 3 to pay.
+void threeCartridges(const QDate& day = QDate::currentDate())
+{
+    Entry e;
+    e.customer = "Ana";
+    e.lines = {{"HP 21", Money::fromCents(500), ""}, {"HP 22", Money::fromCents(700), ""}, {"HP 23", Money::fromCents(900), ""}};
+    e.today = day;
+    QVERIFY(saveEntry(e).result);
+    QVERIFY(saveCartridgeStatus({"00000002", "TESTADO - REPROVADO", {}, {}}));
+    QVERIFY(saveCartridgeStatus({"00000003", "TESTADO - OK - A PAGAR", {}, {}}));
+}
+
+QStringList items(QWidget* s, const char* combo)
+{
+    auto* c = testing::child<QComboBox>(s, combo);
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
 }
 
 } // namespace
@@ -211,6 +233,112 @@ private slots:
         const TicketSettings t = *ticketSettings().value;
         QCOMPARE(t.a1, QString("ÓTICA SOL"));
         QCOMPARE(t.nr, QString("12"));
+    }
+    // The status control saves and refills its lists; the status list keeps the fixed statuses
+    // in front after a change; the second "> AVANÇA" goes back to the first tab.
+    void statusControl()
+    {
+        threeCartridges();
+        testing::PrompterScope p;
+        auto s = testing::open<cartu>();
+        QCOMPARE(items(s.get(), "nr"), QStringList{"00000001"});
+        QCOMPARE(items(s.get(), "B1"), QStringList({"00000002", "00000003"}));
+        QCOMPARE(testing::textOf(s.get(), "NNR"), QString("1"));
+        testing::click(s.get(), "Avanca1");
+        testing::fill(s.get(), "nr", "00000001");
+        testing::fill(s.get(), "T1", "TESTADO - OK - A PAGAR");
+        testing::fill(s.get(), "T2", "10052024");
+        testing::click(s.get(), "Grava");
+        const Cartridge c = *cartridgeByNr("00000001").value;
+        QCOMPARE(c.status, QString("TESTADO - OK - A PAGAR"));
+        QCOMPARE(c.testDate, QString("10/05/2024"));
+        QVERIFY(items(s.get(), "nr").isEmpty());
+        QCOMPARE(testing::textOf(s.get(), "NNR"), QString());
+        QCOMPARE(items(s.get(), "B1").size(), 3);
+
+        p->answerText("EM TESTE");
+        testing::click(s.get(), "ListaStatus");
+        QCOMPARE(items(s.get(), "T1"), QStringList({"APROVADO", "EM TESTE"}));
+        QCOMPARE(items(s.get(), "T4"), fixedCartridgeStatuses() + QStringList({"APROVADO", "EM TESTE"}));
+        testing::click(s.get(), "Avanca2");
+        QCOMPARE(testing::child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 0);
+    }
+
+    // A period whose start is after its end lists nothing, with 0 and 0,00; the report runs for
+    // a status with a quote in it.
+    void periodListAndReport()
+    {
+        threeCartridges(QDate(2024, 3, 10));
+        QVERIFY(saveCartridgeStatus({"00000003", "D'ÁVILA", {}, {}}));
+        testing::PrompterScope p;
+        auto s = testing::open<cartu>();
+        testing::fill(s.get(), "D1", "01032024");
+        testing::fill(s.get(), "D2", "31032024");
+        testing::click(s.get(), "Carrega");
+        QCOMPARE(testing::textOf(s.get(), "N"), QString("3"));
+        QCOMPARE(testing::textOf(s.get(), "T"), QString("21,00"));
+        testing::fill(s.get(), "D1", "01042024");
+        testing::click(s.get(), "Carrega");
+        QCOMPARE(testing::textOf(s.get(), "N"), QString("0"));
+        QCOMPARE(testing::textOf(s.get(), "T"), QString("0,00"));
+        QCOMPARE(testing::child<QTableWidget>(s.get(), "Grid3")->rowCount(), 0);
+
+        testing::fill(s.get(), "D1", "01032024");
+        testing::child<QComboBox>(s.get(), "T4")->setEditText("D'ÁVILA");
+        testing::click(s.get(), "CarregaStatus");
+        QCOMPARE(testing::gridColumn(s.get(), "Grid3", 9), QStringList{"00000003"});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("cartu.pdf");
+        auto previous = report::setDeviceHook([&](const report::Request& r) {
+            report::Request q = r;
+            q.output = report::Output::Pdf;
+            q.pdfPath = pdf;
+            return report::run(q);
+        });
+        p->answers.push_back(true);  // the printer dialog
+        testing::click(s.get(), "Imprime");
+        report::setDeviceHook(previous);
+        const QString text = testing::textOfPdf(pdf);
+        QVERIFY2(text.contains("D'ÁVILA") && text.contains("HP 23") && !text.contains("HP 22"), qPrintable(text));
+    }
+
+    // The payment takes only payable cartridges, once each; a second confirm posts nothing.
+    void payment()
+    {
+        threeCartridges();
+        testing::PrompterScope p;
+        auto s = testing::open<cartu>();
+        const auto add = [&](const QString& nr) {
+            testing::fill(s.get(), "B1", nr);
+            testing::click(s.get(), "AdicionaPagamento");
+        };
+        add("00000003");
+        QCOMPARE(testing::textOf(s.get(), "TTL"), QString("9,00"));
+        add("00000003");
+        QCOMPARE(p->last(), kCartridgeUnavailable);
+        add("00000001");
+        QCOMPARE(p->last(), kCartridgeUnavailable);
+        add("00000002");
+        QCOMPARE(testing::gridColumn(s.get(), "Grid5", 0), QStringList({"00000003", "00000002"}));
+        QCOMPARE(testing::gridColumn(s.get(), "Grid5", 2), QStringList({"9,00", "7,00"}));
+        QCOMPARE(testing::textOf(s.get(), "TTL"), QString("16,00"));
+        p->clear();
+        p->answer(ui::Answer::No);
+        testing::click(s.get(), "Confirma");
+        QCOMPARE(p->messages(), QStringList{"Baixa realizada - Deseja imprimir o comprovante de pagamento agora?"});
+        QCOMPARE(cashRows(), 1);
+        testing::click(s.get(), "Confirma");
+        QCOMPARE(p->last(), kCartridgeUnavailable);
+        QCOMPARE(cashRows(), 1);
+        testing::click(s.get(), "NovoPagamento");
+        add("00000002");
+        QCOMPARE(p->last(), kCartridgeUnavailable);
+        QCOMPARE(testing::textOf(s.get(), "TTL"), QString("0"));
+        // An empty grid confirms nothing.
+        p->clear();
+        testing::click(s.get(), "Confirma");
+        QVERIFY(p->shown.isEmpty());
+        QCOMPARE(cashRows(), 1);
     }
 };
 
