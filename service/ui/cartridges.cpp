@@ -399,9 +399,6 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
         ui::addFormRow(form, row, this, QString::fromUtf8(caption), box);
         order << box;
     }
-    QPlainTextEdit* message = m_f.memo(QStringLiteral("P6"), QStringLiteral("MENSAGEM NO FINAL DO TICKET"));
-    message->setFixedHeight(70);
-    ui::addFormRow(form, row, this, QStringLiteral("MENSAGEM NO FINAL DO TICKET:"), message);
     QLineEdit* feed = m_f.line(QStringLiteral("NR"), QStringLiteral("PULAR LINHAS"), 2);
     digitsOnly(feed, 2);
     feed->setFixedWidth(40);
@@ -412,9 +409,11 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
     feedLayout->addWidget(new QLabel(QStringLiteral("LINHAS."), this));
     feedLayout->addStretch(1);
     ui::addFormRow(form, row, this, QStringLiteral("PULAR LINHAS NO FINAL DA IMPRESSÃO:"), feedRow);
-    // Enter walks the one-line fields; the message and the line count keep it.
+    QPlainTextEdit* message = m_f.memo(QStringLiteral("P6"), QStringLiteral("MENSAGEM NO FINAL DO TICKET"));
+    message->setFixedHeight(70);
+    ui::addFormRow(form, row, this, QStringLiteral("MENSAGEM NO FINAL DO TICKET:"), message);
     ui::installFieldBehaviour(this);
-    ui::setEnterOrder(this, order);
+    ui::setEnterOrder(this, order << feed << message);
 
     auto* bar = new QHBoxLayout;
     auto* cmd = new ui::Commands(this);

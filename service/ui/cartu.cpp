@@ -130,11 +130,11 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* cl = new QHBoxLayout(control);
     cl->addWidget(caption(control, QStringLiteral("NR. CONTROLE")));
     QComboBox* nr = m_f.combo(QStringLiteral("nr"), QStringLiteral("NR. CONTROLE"));
-    nr->setMinimumWidth(100);
+    nr->setMinimumWidth(90);
     cl->addWidget(nr);
     cl->addWidget(caption(control, QStringLiteral("STATUS")));
     QComboBox* status = m_f.combo(QStringLiteral("T1"), QStringLiteral("STATUS"));
-    status->setMinimumWidth(190);
+    status->setMinimumWidth(150);
     cl->addWidget(status);
     QPushButton* statusList = button(control, QStringLiteral("ListaStatus"), QStringLiteral("..."));
     statusList->setFixedWidth(30);
@@ -145,7 +145,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     cl->addWidget(testDate);
     cl->addWidget(caption(control, QStringLiteral("TÉCNICO")));
     QComboBox* technician = m_f.combo(QStringLiteral("T3"), QStringLiteral("TÉCNICO"));
-    technician->setMinimumWidth(140);
+    technician->setMinimumWidth(110);
     cl->addWidget(technician);
     QPushButton* saveButton = button(control, QStringLiteral("Grava"), QStringLiteral("< GRAVA"));
     QPushButton* deleteButton = button(control, QStringLiteral("Exclui"), QStringLiteral("< EXCLUI"));
@@ -166,7 +166,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     periodRow->addWidget(load);
     periodRow->addWidget(caption(second, QStringLiteral("STATUS")));
     QComboBox* listStatus = m_f.combo(QStringLiteral("T4"), QStringLiteral("STATUS"));
-    listStatus->setMinimumWidth(190);
+    listStatus->setMinimumWidth(150);
     periodRow->addWidget(listStatus);
     QPushButton* loadStatus = button(second, QStringLiteral("CarregaStatus"), QStringLiteral("< CARREGA"));
     QPushButton* print = button(second, QStringLiteral("Imprime"), QStringLiteral("< IMPRIME"));
@@ -194,7 +194,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // The payment panel.
     auto* pay = new QGroupBox(QStringLiteral("PAGAMENTO DE CARTUCHOS"), this);
-    pay->setMaximumWidth(330);
+    pay->setMaximumWidth(300);
     auto* pl = new QGridLayout(pay);
     int row = 0;
     QComboBox* b1 = m_f.combo(QStringLiteral("B1"), QStringLiteral("NR. CONTROLE"));
@@ -273,7 +273,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     fillNumbers();
     fillPayable();
     m_f.setText(QStringLiteral("A4"), QStringLiteral("0,00"));
-    resize(1300, 700);
+    resize(1280, 700);
 }
 
 void cartu::fillStatusLists()

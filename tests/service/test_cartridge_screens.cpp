@@ -241,6 +241,9 @@ private slots:
         threeCartridges();
         testing::PrompterScope p;
         auto s = testing::open<cartu>();
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            s->grab().save(qEnvironmentVariable("OTICA_SHOT") + "/screen-cartu.png");
+        QVERIFY2(s->width() <= 1366 && s->height() <= 768, qPrintable(QString("%1 x %2").arg(s->width()).arg(s->height())));
         QCOMPARE(items(s.get(), "nr"), QStringList{"00000001"});
         QCOMPARE(items(s.get(), "B1"), QStringList({"00000002", "00000003"}));
         QCOMPARE(testing::textOf(s.get(), "NNR"), QString("1"));
