@@ -2,6 +2,7 @@
 
 #include "common/ui/screens.h"
 #include "service/ui/agenda.h"
+#include "service/ui/cartridges.h"
 
 namespace service {
 
@@ -11,6 +12,9 @@ void registerScreens()
     ui::registerScreen(kHolidaysScreen, [](QWidget* p) { return new AGENDA2(p); });
     ui::registerScreen(kAgendaSearchScreen, [](QWidget* p) { return new AGENDA3(p); });
     ui::registerScreen(kSchedulingScreen, [](QWidget* p) { return new AGENDA4(p); });
+    ui::registerScreen(kCartridgeEntryScreen, [](QWidget* p) { return new CARTUEN(p); });
+    ui::registerScreen(kCartridgeControlScreen, [](QWidget* p) { return new cartu(p); });
+    ui::registerScreen(kTicketScreen, [](QWidget* p) { return new TICKE(p); });
     registerOrderScreens();
 }
 

@@ -71,7 +71,9 @@ OPERA8::OPERA8(QWidget* parent)
                   // The foundry's tooling models, for those who register products.
                   {"Command12", "11> Cadastro de modelos (ferramentaria)", "Cadastro de produtos", "PRODUTO"},
                   // Service orders, beside the agenda, for those who take customers in.
-                  {"Command13", "12> Abertura de O.S.                  ", "Atendimento", "Abreos", true}},
+                  {"Command13", "12> Abertura de O.S.                  ", "Atendimento", "Abreos", true},
+                  // The cartridges bought back pay out of the cash book.
+                  {"Command14", "13> Cartuchos                              ", "Caixa", "CARTUEN"}},
                  parent)
 {
 }
