@@ -252,7 +252,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(nr, [this] { leaveNumber(); });
     ui::onLeave(b1, [this] { leavePayNumber(); });
     ui::installFieldBehaviour(this);
-    ui::setEnterOrder(this, {name, value, nr, status, testDate, technician, d1, d2, listStatus, b1, b2, b3, plan});
+    ui::setEnterOrder(this, {ident, name, value, nr, status, testDate, technician, d1, d2, listStatus, b1, b2, b3, plan});
 
     // Opening.
     QString error;
@@ -273,7 +273,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     fillNumbers();
     fillPayable();
     m_f.setText(QStringLiteral("A4"), QStringLiteral("0,00"));
-    resize(1280, 700);
+    resize(1280, 680);
 }
 
 void cartu::fillStatusLists()
