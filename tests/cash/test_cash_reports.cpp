@@ -9,6 +9,7 @@
 #include "common/db.h"
 #include "common/dates.h"
 #include "common/report/report.h"
+#include "common/testing/reports.h"
 #include "common/testing/screens.h"
 
 #include <QProcess>
@@ -48,20 +49,6 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Catches the report runs of a scope instead of showing them.
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
-
 } // namespace
 
 class TestCashReports : public QObject {
@@ -86,7 +73,7 @@ private slots:
         post("Estorno", "7,00", QDate(2024, 6, 10), "Outro");
         post(kCredit, "999,00", QDate(2024, 6, 11));
         PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         auto s = testing::open<Impecx>();
         QCOMPARE(textOf(s.get(), "A2"), dates::today());
         QCOMPARE(textOf(s.get(), "A9"), QString("0,00"));
@@ -163,7 +150,7 @@ private slots:
     void subAccountReportNeedsTheCashBooksChoice()
     {
         PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         CAIXA book;
         book.show();
         QPointer<QWidget> s = new Impecx(&book);
@@ -187,7 +174,7 @@ private slots:
         post(kDebit, "30,00", today, "Troco");
         post(kCredit, "1,00", today.addDays(-1));
         PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         CAIXA book;
         book.show();
         QCOMPARE(textOf(&book, "A9"), QString("50,00"));

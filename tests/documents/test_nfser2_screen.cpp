@@ -5,6 +5,7 @@
 #include "common/db.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
+#include "common/testing/reports.h"
 #include "common/testing/testing.h"
 #include "documents/core/serviceinvoice.h"
 #include "documents/ui/nfser2.h"
@@ -13,7 +14,6 @@
 #include "common/datafolder.h"
 #include "common/ui/screens.h"
 
-#include <QProcess>
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -61,32 +61,6 @@ void page(QWidget* s, int index)
 }
 
 void menu(QWidget* s, const char* word) { QVERIFY2(triggerMenu(s, QString::fromUtf8(word)), word); }
-
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
-
-QString pdfText(report::Request r)
-{
-    QTemporaryDir dir;
-    r.output = report::Output::Pdf;
-    r.pdfPath = dir.filePath("r.pdf");
-    const db::Result done = report::run(r);
-    if (!done.ok) return "FALHOU: " + done.message;
-    QProcess p;
-    p.start("pdftotext", {"-layout", r.pdfPath, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -276,13 +250,13 @@ private slots:
         fill(s.get(), "A5", "3");
         click(s.get(), "Command1");
         fill(s.get(), "A1", "TEXTO ALTERADO");
-        Runs runs;
+        testing::ReportRuns runs;
         menu(s.get(), ">Imprime");
         QCOMPARE(runs.list.size(), 1);
         QCOMPARE(runs.list[0].layout, QString("SERVI2"));
         QCOMPARE(runs.list[0].formula, QString("{SERVI2.A5} = '0003'"));
         QCOMPARE(runs.list[0].output, report::Output::Preview);
-        const QString text = pdfText(runs.list[0]);
+        const QString text = testing::reportText(runs.list[0]);
         QVERIFY2(text.contains("TEXTO GRAVADO") && !text.contains("TEXTO ALTERADO"), qPrintable(text));
         QVERIFY2(text.contains("LIMPEZA DE LENTES") && text.contains("80,00"), qPrintable(text));
     }

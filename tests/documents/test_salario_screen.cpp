@@ -6,12 +6,12 @@
 #include "common/db.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
+#include "common/testing/reports.h"
 #include "common/testing/testing.h"
 #include "documents/core/payroll.h"
 #include "documents/ui/salario.h"
 #include "registries/core/employees.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -65,32 +65,6 @@ void doubleClickRow(QWidget* s, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     settle();
-}
-
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
-
-QString pdfText(report::Request r)
-{
-    QTemporaryDir dir;
-    r.output = report::Output::Pdf;
-    r.pdfPath = dir.filePath("r.pdf");
-    const db::Result done = report::run(r);
-    if (!done.ok) return "FALHOU: " + done.message;
-    QProcess p;
-    p.start("pdftotext", {"-layout", r.pdfPath, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -267,7 +241,7 @@ private slots:
         fill(s.get(), "M1", "1");
         threeLines(s.get());
         click(s.get(), "Command1");
-        Runs runs;
+        testing::ReportRuns runs;
         click(s.get(), "Command4");
         click(s.get(), "Command9");
         QCOMPARE(runs.list.size(), 2);
@@ -275,7 +249,7 @@ private slots:
         QCOMPARE(runs.list[1].layout, QString("sala1"));
         for (const report::Request& r : runs.list) {
             QCOMPARE(r.formula, QString("{sala.m1} = '0001'"));
-            const QString text = pdfText(r);
+            const QString text = testing::reportText(r);
             QVERIFY2(text.contains(QString::fromUtf8("JOÃO DA SILVA")) && text.contains("HORAS EXTRAS"), qPrintable(text));
             QVERIFY2(text.contains("INSS") && text.contains("165,00") && text.contains("1.535,00"), qPrintable(text));
         }

@@ -6,6 +6,7 @@
 
 #include "common/core/instance.h"
 #include "common/report/report.h"
+#include "common/testing/reports.h"
 #include "common/testing/screens.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
@@ -17,7 +18,6 @@
 #include "shell/core/session.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -35,34 +35,6 @@ QList<QStringList> rows(QWidget* s, const char* grid)
     const ui::PagedModel* m = model(s, grid);
     for (int r = 0; r < m->rowCount(); ++r) out << m->row(r);
     return out;
-}
-
-// Catches the report runs of a scope instead of showing them.
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
-
-// The report of a caught run, drawn into a PDF, as text.
-QString pdfText(report::Request r)
-{
-    QTemporaryDir dir;
-    r.output = report::Output::Pdf;
-    r.pdfPath = dir.filePath("r.pdf");
-    const db::Result done = report::run(r);
-    if (!done.ok) return "FALHOU: " + done.message;
-    QProcess p;
-    p.start("pdftotext", {"-layout", r.pdfPath, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void someSales()
@@ -152,7 +124,7 @@ private slots:
         auto s = open<VENDAtodas>();
         fill(s.get(), "A1", "31/12/2019");
         fill(s.get(), "A2", "01/01/2020");
-        Runs runs;
+        testing::ReportRuns runs;
         click(s.get(), "Command1");
         click(s.get(), "Command2");
         QCOMPARE(runs.list.size(), 2);
@@ -166,7 +138,7 @@ private slots:
         click(s.get(), "Command1");
         click(s.get(), "Command2");
         for (const report::Request& r : runs.list.mid(2)) {
-            const QString text = pdfText(r);
+            const QString text = testing::reportText(r);
             QVERIFY2(text.contains("JOSÉ DA SILVA") && text.contains("MARIA SOUZA"), qPrintable(text));
             QVERIFY2(text.contains("LENTE MULTIFOCAL") && text.contains("355,00"), qPrintable(text));
             QVERIFY2(!text.contains("FORA DO PERÍODO"), qPrintable(text));
@@ -180,13 +152,13 @@ private slots:
         someSales();
         PrompterScope prompts;
         auto s = open<VENDAtodas>();
-        Runs runs;
+        testing::ReportRuns runs;
         // Nothing searched yet: an empty table and an empty report.
         click(s.get(), "Command4");
         QCOMPARE(runs.list.size(), 1);
         QCOMPARE(db::selectText(kMovementPrintFile, "SELECT COUNT(*) FROM Rela14 WHERE INSTANCE = ?", {workrows::instanceId()}),
                  QString("0"));
-        QVERIFY(!pdfText(runs.list[0]).contains("FALHOU"));
+        QVERIFY(!testing::reportText(runs.list[0]).contains("FALHOU"));
 
         fill(s.get(), "A1", "01/03/2026");
         fill(s.get(), "A2", "31/03/2026");
@@ -197,7 +169,7 @@ private slots:
         QCOMPARE(runs.list[1].layout, QString("R22V"));
         QCOMPARE(runs.list[1].output, report::Output::Preview);
         QCOMPARE(runs.list[2].output, report::Output::Printer);
-        QString text = pdfText(runs.list[1]);
+        QString text = testing::reportText(runs.list[1]);
         for (const char* expected : {"MOVIMENTO DE VENDAS - ITENS", "01/03/2026", "31/03/2026", "Vlr. Unitário", "ARMAÇÃO ACETATO",
                                      "000002", "355,00", "90,00", "265,00"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QString(" em ") + text));
@@ -205,7 +177,7 @@ private slots:
         click(s.get(), "Command10");
         QCOMPARE(runs.list.size(), 4);
         QCOMPARE(runs.list[3].layout, QString("R22VV"));
-        text = pdfText(runs.list[3]);
+        text = testing::reportText(runs.list[3]);
         for (const char* expected : {"PRODUTOS VENDIDOS", "Produto vendido", "00002", "LENTE MULTIFOCAL", "00002"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QString(" em ") + text));
         QVERIFY(prompts->shown.isEmpty());
@@ -244,7 +216,7 @@ private slots:
         QCOMPARE(textOf(s.get(), "T2"), QString("180,00"));
         QCOMPARE(textOf(s.get(), "T3"), QString("100,00"));
 
-        Runs runs;
+        testing::ReportRuns runs;
         prompts->answer(ui::Answer::Cancel);
         child<QLineEdit>(s.get(), "A2")->clear();
         click(s.get(), "Command2");
@@ -257,7 +229,7 @@ private slots:
         QCOMPARE(runs.list.size(), 1);
         QCOMPARE(runs.list[0].layout, QString("R22V"));
         QCOMPARE(runs.list[0].output, report::Output::Preview);
-        const QString text = pdfText(runs.list[0]);
+        const QString text = testing::reportText(runs.list[0]);
         for (const char* expected : {"RANKING DE VENDAS", "Tot. Custo", "01/01/2000", "ARMAÇÃO ACETATO", "180,00", "100,00"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QString(" em ") + text));
         QVERIFY(!text.contains("FORA DO CADASTRO"));

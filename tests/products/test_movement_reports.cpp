@@ -13,6 +13,7 @@
 #include "common/core/instance.h"
 #include "common/db.h"
 #include "common/report/report.h"
+#include "common/testing/reports.h"
 #include "common/testing/screens.h"
 #include "common/ui/screens.h"
 
@@ -78,19 +79,6 @@ QString pdfText(report::Request r)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
 
 template <class D>
 void whenShown(std::function<void(D*)> act)
@@ -202,7 +190,7 @@ private slots:
     {
         testing::PrompterScope p;
         p->answer(ui::Answer::Yes);
-        Runs runs;
+        testing::ReportRuns runs;
         auto entrada = testing::open<ENTRADA>();
         testing::fill(entrada.get(), "A3", "NF-77");
         testing::fill(entrada.get(), "a2", "LENTES ARAÚJO LTDA");
@@ -242,7 +230,7 @@ private slots:
     void supplierReportWithoutSupplier()
     {
         testing::PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         auto entrada = testing::open<ENTRADA>();
         bool closed = false;
         whenShown<IMPEMOVI>([&closed](IMPEMOVI* d) {
@@ -268,7 +256,7 @@ private slots:
         document("NF-4", "16/01/2021");
         testing::PrompterScope p;
         p->answer(ui::Answer::No);
-        Runs runs;
+        testing::ReportRuns runs;
         IMPEMOVI d;
         testing::child<QLineEdit>(&d, "a2")->setText("05012021");
         testing::child<QLineEdit>(&d, "A3")->setText("15012021");
@@ -287,7 +275,7 @@ private slots:
     void summaryPreviewsWithoutAsking()
     {
         testing::PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         IMPEMOVI d;
         choose(&d, "MOVIMENTO RESUMIDO GERAL POR DATA");
         testing::click(&d, "SSCommand7");
@@ -302,7 +290,7 @@ private slots:
     {
         QVERIFY(shell::addPickEntry("C14.Mdb", "LENTES").change == shell::ListChange::Done);
         testing::PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         ENGRU d(nullptr, "RELATÓRIO DE ENTRADA POR GRUPO.");
         d.show();
         QCOMPARE(testing::child<QComboBox>(&d, "A1")->count(), 1);
@@ -322,7 +310,7 @@ private slots:
         document("NF-3", "10/05/2024", "000002", "7");   // no group
         testing::PrompterScope p;
         p->answer(ui::Answer::Yes);
-        Runs runs;
+        testing::ReportRuns runs;
         IMPEMOVI movement;
         QCOMPARE(testing::child<QComboBox>(&movement, "Combo1")->count(), 10);
         choose(&movement, "RELATÓRIO DE ENTRADA POR GRUPO GERAL.");
@@ -370,7 +358,7 @@ private slots:
         testing::PrompterScope p;
         p->answer(ui::Answer::Cancel);
         p->answer(ui::Answer::No);
-        Runs runs;
+        testing::ReportRuns runs;
         ENGRU entry(nullptr, "RELATÓRIO DE ENTRADA POR GRUPO GERAL.");
         testing::click(&entry, "SSCommand7");
         QVERIFY(runs.list.isEmpty());

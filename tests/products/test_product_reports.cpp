@@ -12,6 +12,7 @@
 #include "common/core/instance.h"
 #include "common/db.h"
 #include "common/report/report.h"
+#include "common/testing/reports.h"
 #include "common/testing/screens.h"
 #include "common/ui/screens.h"
 
@@ -84,20 +85,6 @@ QString pdfText(report::Request r)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-
-// Catches the report runs of a scope instead of showing them.
-struct Runs {
-    QList<report::Request> list;
-    report::DeviceHook previous;
-    Runs()
-    {
-        previous = report::setDeviceHook([this](const report::Request& r) {
-            list << r;
-            return db::Result::success();
-        });
-    }
-    ~Runs() { report::setDeviceHook(previous); }
-};
 
 // Acts on the modal dialog a command is about to open, once it runs.
 template <class D>
@@ -245,7 +232,7 @@ private slots:
         fixture();
         QVERIFY(fillProductReport(1, {"", "", "", ""}).result.ok);   // rows of an earlier print
         testing::PrompterScope p;
-        Runs runs;
+        testing::ReportRuns runs;
         auto estoque = testing::open<ESTOQUE>();
         bool closed = false;
         whenShown<IMPEESTO>([&](IMPEESTO* d) {
@@ -271,7 +258,7 @@ private slots:
         fixture();
         testing::PrompterScope p;
         p->answer(ui::Answer::No);
-        Runs runs;
+        testing::ReportRuns runs;
         auto estoque = testing::open<ESTOQUE>();
         testing::child<QComboBox>(estoque.get(), "E26")->setEditText("LENTES");
         whenShown<IMPEESTO>([](IMPEESTO* d) {
