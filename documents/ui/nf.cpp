@@ -1,4 +1,7 @@
 #include "documents/ui/nf.h"
+#include "products/core/movement.h"
+#include "common/dates.h"
+#include "common/db.h"
 
 #include "common/format.h"
 #include "common/ui/pagedmodel.h"
@@ -52,22 +55,6 @@ void digitsOnly(QLineEdit* box)
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
 }
 
-// A field of a customer row as text (absent or null: empty).
-QString valueOf(const QVariantMap& row, const QString& field)
-{
-    const QVariant v = row.value(field);
-    return v.isNull() ? QString() : v.toString();
-}
-
-// A quantity as typed: "3", "2,5".
-QString quantityText(double q)
-{
-    QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(q, 'f', QLocale::FloatingPointShortest);
-}
-
-QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 QStringList columns(const QString& prefix, int from, int to)
 {
@@ -132,8 +119,8 @@ NF::NF(QWidget* parent) : QWidget(parent)
     m_out->setChecked(true);
     m_f.setText(QStringLiteral("A16"), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     resetTotals();
-    m_f.setText(QStringLiteral("A7"), today());
-    m_f.setText(QStringLiteral("A11"), today());
+    m_f.setText(QStringLiteral("A7"), dates::today());
+    m_f.setText(QStringLiteral("A11"), dates::today());
     refillNatures();
     const QString recipients = QString::fromLatin1(registries::kClassCarrier);
     ui::pagedCombo(m_f.comboBox(QStringLiteral("A5")), ui::showingFailure([recipients](const QStringList* after, int n, QString* e) {
@@ -418,15 +405,15 @@ void NF::documentEntered()
 
 void NF::fillRecipient(const QVariantMap& c, const QString& document)
 {
-    m_f.setText(QStringLiteral("A5"), valueOf(c, QStringLiteral("A1")));
-    m_f.setText(QStringLiteral("A8"), valueOf(c, QStringLiteral("A9")));
+    m_f.setText(QStringLiteral("A5"), db::text(c, QStringLiteral("A1")));
+    m_f.setText(QStringLiteral("A8"), db::text(c, QStringLiteral("A9")));
     setDocumentMask(digitsOf(document));
-    m_f.setText(QStringLiteral("A9"), valueOf(c, QStringLiteral("A11")));
-    m_f.setText(QStringLiteral("A12"), valueOf(c, QStringLiteral("A12")));
-    m_f.setText(QStringLiteral("A10"), valueOf(c, QStringLiteral("A14")));
-    m_f.setText(QStringLiteral("A14"), valueOf(c, QStringLiteral("A13")));
-    m_f.setText(QStringLiteral("A15"), valueOf(c, QStringLiteral("A25")));
-    m_f.setText(QStringLiteral("A13"), valueOf(c, QStringLiteral("A4")));
+    m_f.setText(QStringLiteral("A9"), db::text(c, QStringLiteral("A11")));
+    m_f.setText(QStringLiteral("A12"), db::text(c, QStringLiteral("A12")));
+    m_f.setText(QStringLiteral("A10"), db::text(c, QStringLiteral("A14")));
+    m_f.setText(QStringLiteral("A14"), db::text(c, QStringLiteral("A13")));
+    m_f.setText(QStringLiteral("A15"), db::text(c, QStringLiteral("A25")));
+    m_f.setText(QStringLiteral("A13"), db::text(c, QStringLiteral("A4")));
     m_f.widget(QStringLiteral("A16"))->setFocus();
 }
 
@@ -441,7 +428,7 @@ void NF::recipientByName()
         if (!error.isEmpty()) ui::readFailed(error, windowTitle());
         return;
     }
-    fillRecipient(*c, valueOf(*c, QStringLiteral("A23")));
+    fillRecipient(*c, db::text(*c, QStringLiteral("A23")));
 }
 
 void NF::documentLeft()
@@ -466,7 +453,7 @@ void NF::documentLeft()
         if (!error.isEmpty()) ui::readFailed(error, windowTitle());
         return;
     }
-    fillRecipient(*c, cnpj ? valueOf(*c, QStringLiteral("A23")) : valueOf(*c, QStringLiteral("A24")));
+    fillRecipient(*c, cnpj ? db::text(*c, QStringLiteral("A23")) : db::text(*c, QStringLiteral("A24")));
 }
 
 void NF::freightPayerLeft()
@@ -481,12 +468,12 @@ void NF::freightPayerLeft()
 
 void NF::fillCarrier(const QVariantMap& c, bool withCnpj)
 {
-    m_f.setText(QStringLiteral("A141"), valueOf(c, QStringLiteral("A1")));
-    m_f.setText(QStringLiteral("A146"), valueOf(c, QStringLiteral("A9")));
-    if (withCnpj) m_f.setText(QStringLiteral("A145"), valueOf(c, QStringLiteral("A23")));
-    m_f.setText(QStringLiteral("A147"), valueOf(c, QStringLiteral("A12")));
-    m_f.setText(QStringLiteral("A148"), valueOf(c, QStringLiteral("A13")));
-    m_f.setText(QStringLiteral("A149"), valueOf(c, QStringLiteral("A25")));
+    m_f.setText(QStringLiteral("A141"), db::text(c, QStringLiteral("A1")));
+    m_f.setText(QStringLiteral("A146"), db::text(c, QStringLiteral("A9")));
+    if (withCnpj) m_f.setText(QStringLiteral("A145"), db::text(c, QStringLiteral("A23")));
+    m_f.setText(QStringLiteral("A147"), db::text(c, QStringLiteral("A12")));
+    m_f.setText(QStringLiteral("A148"), db::text(c, QStringLiteral("A13")));
+    m_f.setText(QStringLiteral("A149"), db::text(c, QStringLiteral("A25")));
 }
 
 void NF::carrierByName()
@@ -544,7 +531,7 @@ void NF::addLineRow(const InvoiceLine& l)
 {
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
-    const QStringList cells = {l.code, l.description, l.cl, l.sit, l.unit, quantityText(l.quantity),
+    const QStringList cells = {l.code, l.description, l.cl, l.sit, l.unit, products::quantityText(l.quantity),
                                fmt::money(l.price), fmt::money(l.total), l.icms, l.ipiRate,
                                l.ipiRate.isEmpty() && l.ipiValue == Money() ? QString() : fmt::money(l.ipiValue)};
     for (int c = 0; c < cells.size(); ++c) {
@@ -554,7 +541,7 @@ void NF::addLineRow(const InvoiceLine& l)
     }
     m_quantityTotal += l.quantity;
     m_valueTotal += l.total;
-    m_f.box(QStringLiteral("PC"))->setText(quantityText(m_quantityTotal));
+    m_f.box(QStringLiteral("PC"))->setText(products::quantityText(m_quantityTotal));
     m_f.box(QStringLiteral("TL"))->setText(fmt::money(m_valueTotal));
 }
 
@@ -612,8 +599,8 @@ void NF::novo()
           << QStringLiteral("A35") << columns(QStringLiteral("A"), 141, 155);
     m_f.clear(names);
     setDocumentMask({});
-    m_f.setText(QStringLiteral("A7"), today());
-    m_f.setText(QStringLiteral("A11"), today());
+    m_f.setText(QStringLiteral("A7"), dates::today());
+    m_f.setText(QStringLiteral("A11"), dates::today());
     m_grid->setRowCount(0);
     resetTotals();
     // The standard lines come back for the new note.

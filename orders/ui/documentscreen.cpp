@@ -1,4 +1,5 @@
 #include "orders/ui/documentscreen.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/money.h"
@@ -56,7 +57,6 @@ const QString kZero = QStringLiteral("0,00");
 const QStringList kBlockFields = {"A7", "A1", "a2", "A4", "A6", "A8", "A9", "A10", "A11", "A12", "A13",
                                   "A14", "A23", "A24", "A25"};
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 void digitsOnly(QLineEdit* box)
 {
@@ -256,7 +256,7 @@ QWidget* DocumentScreen::customerPage()
     auto* date = m_f.line(QStringLiteral("A3"), QStringLiteral("DATA"), 10);
     ui::onLeave(date, [this] {
         if (!QDate::fromString(m_f.text(QStringLiteral("A3")), QStringLiteral("dd/MM/yyyy")).isValid())
-            m_f.setText(QStringLiteral("A3"), today());
+            m_f.setText(QStringLiteral("A3"), dates::today());
     });
     right(QStringLiteral("DATA:"), date);
     auto* editor = new QPushButton(QStringLiteral("..."), page);
@@ -577,14 +577,14 @@ void DocumentScreen::clearDocument(bool forLoad)
     for (const char* z : {"A32", "SL", "A46", "A47", "IP", "A39", "A41", "A42", "A43", "A44", "A45", "P6", "TL"})
         m_f.setText(QString::fromLatin1(z), kZero);
     m_f.setText(QStringLiteral("PC"), QStringLiteral("0"));
-    m_f.setText(QStringLiteral("A3"), today());
+    m_f.setText(QStringLiteral("A3"), dates::today());
     m_f.comboBox(QStringLiteral("Combo2"))->setEditText(QString());
     m_body = DocumentBody();
     showLines();
     if (!forLoad) m_fresh = true;
     if (order) {
         if (!forLoad) {
-            m_f.setText(QStringLiteral("x1"), today());
+            m_f.setText(QStringLiteral("x1"), dates::today());
             m_f.clear({QStringLiteral("X2"), QStringLiteral("X3")});
         }
         m_f.comboBox(QStringLiteral("X4"))->setCurrentText(kToAccounts);
