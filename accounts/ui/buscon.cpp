@@ -158,8 +158,8 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_code, &QLineEdit::returnPressed, this, &BUSCON::searchCode);
     connect(m_document, &QLineEdit::returnPressed, this, &BUSCON::searchDocument);
     ui::installFieldBehaviour(this);
-    m_code->setProperty("oticaEnterKeepsLine", true);
-    m_document->setProperty("oticaEnterKeepsLine", true);
+    ui::keepEnter(m_code);
+    ui::keepEnter(m_document);
     resize(1100, 600);
     ui::centreOnShow(this);
     // The side list drops down whenever it gets the focus, the opening included.

@@ -401,6 +401,8 @@ private:
         QString out;
         const QString& f = it.format;
         if (it.money) {
+            // A blank amount prints blank, as the report control printed a null field.
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())) return QString();
             out = Money::fromVariant(v).format(f.isEmpty() ? QStringLiteral("###,##0.00") : f);
         } else if (f == QLatin1String("date") || f == QLatin1String("dd/MM/yyyy")) {
             const QDate d = dates::fromVariant(v);

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTabBar>
 #include <QToolButton>
@@ -39,6 +40,8 @@ const char* kCaption = "oticaCaption";
 const char* kEnterStop = "oticaEnterStop";  // true: a stop though a button; false: never a stop
 const char* kEnterOrder = "oticaEnterOrder";
 const char* kFallback = "oticaPeriodFallback";
+const char* kParentheses = "oticaNegativeInParentheses";
+const char* kEnterKeeps = "oticaEnterKeepsLine";
 const char* kPrefixSource = "oticaTypeAheadSource";
 
 // A combo's look-up of the first entry starting with a typed prefix (a list over a registry).
@@ -82,10 +85,11 @@ void leaveDecimal(QLineEdit* le, const QString& kind)
     }
     if (kind != QLatin1String("money")) return;
     // Two decimals at least; an amount that holds more (the price chain keeps four) keeps them.
-    if (auto m = Money::parse(t)) {
+    if (auto m = readMoney(le)) {
         const qint64 raw = m->raw();
         const char* pattern = raw % 100 == 0 ? "#,##0.00" : raw % 10 == 0 ? "#,##0.000" : "#,##0.0000";
-        le->setText(fmt::number(*m, QString::fromLatin1(pattern)));
+        const QString shown = fmt::number(*m, QString::fromLatin1(pattern));
+        le->setText(m->raw() < 0 && le->property(kParentheses).toBool() ? u'(' + shown.mid(1) + u')' : shown);
     }
 }
 
@@ -159,7 +163,7 @@ protected:
                     if (pb->isEnabled()) pb->click();
                     return true;
                 }
-                if (w->property("oticaEnterKeepsLine").toBool()) return false;
+                if (w->property(kEnterKeeps).toBool()) return false;
                 // At once, not a posted Tab: keys typed ahead must land in the next field.
                 focusNextField(w);
                 return true;
@@ -255,7 +259,21 @@ std::optional<Money> readMoney(const QLineEdit* box, Money whenEmpty)
 {
     const QString t = box->text().trimmed();
     if (t.isEmpty()) return whenEmpty;
+    if (box->property(kParentheses).toBool() && t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
+        const auto m = Money::parse(t.mid(1, t.size() - 2));
+        if (!m || m->raw() < 0) return std::nullopt;
+        return -*m;
+    }
     return Money::parse(t);
+}
+
+void setNegativeInParentheses(QLineEdit* box) { box->setProperty(kParentheses, true); }
+
+QString moneyShown(const QLineEdit* box, Money m)
+{
+    const QString shown = fmt::money(m);
+    if (m.raw() >= 0 || !box->property(kParentheses).toBool()) return shown;
+    return u'(' + shown.mid(1) + u')';
 }
 
 std::optional<double> readNumber(const QLineEdit* box, double whenEmpty)
@@ -343,6 +361,28 @@ void setEnterOrder(QWidget* screen, const QList<QWidget*>& order)
     screen->setProperty(kEnterOrder, QVariant::fromValue(kept));
 }
 
+namespace {
+const char* kTurnsPages = "oticaEnterTurnsPages";
+
+// The page of a tab control that turns with Enter holding w, when w waits only for that page
+// to come to the front.
+std::pair<QTabWidget*, int> hiddenPageOf(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto* tabs = qobject_cast<QTabWidget*>(p);
+        if (!tabs) continue;
+        if (!tabs->property(kTurnsPages).toBool() || !tabs->isVisible()) return {nullptr, -1};
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(w))
+                return tabs->isTabEnabled(i) && w->isVisibleTo(tabs->widget(i)) ? std::pair{tabs, i} : std::pair{nullptr, -1};
+        return {nullptr, -1};
+    }
+    return {nullptr, -1};
+}
+} // namespace
+
+void enterTurnsPages(QTabWidget* tabs) { tabs->setProperty(kTurnsPages, true); }
+
 QWidget* nextEnterField(QWidget* from)
 {
     if (!from) return nullptr;
@@ -361,7 +401,7 @@ QWidget* nextEnterField(QWidget* from)
         if (at >= 0) {
             for (qsizetype k = 1; k < order.size(); ++k) {
                 QWidget* w = order[(at + k) % order.size()];
-                if (w && w->window() == win && w->isVisible() && w->isEnabled()) return w;
+                if (w && w->window() == win && w->isEnabled() && (w->isVisible() || hiddenPageOf(w).first)) return w;
             }
             return nullptr;
         }
@@ -378,7 +418,11 @@ QWidget* nextEnterField(QWidget* from)
 
 void focusNextField(QWidget* from)
 {
-    if (QWidget* next = nextEnterField(from)) next->setFocus(Qt::TabFocusReason);
+    QWidget* next = nextEnterField(from);
+    if (!next) return;
+    if (!next->isVisible())
+        if (const auto [tabs, page] = hiddenPageOf(next); tabs) tabs->setCurrentIndex(page);
+    next->setFocus(Qt::TabFocusReason);
 }
 
 void dateBox(QLineEdit* box)
@@ -471,6 +515,53 @@ void fitWidthTo(QLineEdit* box, const QString& sample)
     opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
     const QSize s = box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, fm.height()), box);
     box->setMinimumWidth(std::max(box->minimumWidth(), s.width()));
+}
+
+
+namespace {
+// Opens the list when the combo takes the focus; Enter in the opened list takes the item and
+// moves on as Enter does in a field (one key, as on the old forms).
+class DropDownOnFocus : public QObject {
+public:
+    explicit DropDownOnFocus(QComboBox* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (obj == m_box && ev->type() == QEvent::FocusIn) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
+            if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason) return false;
+            QPointer<QComboBox> box(m_box);
+            QTimer::singleShot(0, m_box, [box] {
+                if (box && box->hasFocus() && box->isVisible() && box->count() > 0) box->showPopup();
+            });
+            return false;
+        }
+        if (obj == m_box->view() && ev->type() == QEvent::KeyPress) {
+            const auto* ke = static_cast<QKeyEvent*>(ev);
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
+                const QModelIndex at = m_box->view()->currentIndex();
+                if (at.isValid()) m_box->setCurrentIndex(at.row());
+                m_box->hidePopup();
+                focusNextField(m_box);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+};
+} // namespace
+
+void keepEnter(QWidget* w) { w->setProperty(kEnterKeeps, true); }
+
+void dropDownOnFocus(QComboBox* box)
+{
+    auto* f = new DropDownOnFocus(box);
+    box->installEventFilter(f);
+    box->view()->installEventFilter(f);
 }
 
 } // namespace ui

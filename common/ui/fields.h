@@ -21,6 +21,7 @@ class QLineEdit;
 class QComboBox;
 class QAbstractItemView;
 class QTableWidget;
+class QTabWidget;
 
 namespace ui {
 
@@ -40,12 +41,17 @@ void enterAsTab(QWidget* field);
 QWidget* nextEnterField(QWidget* from);
 // Moves the focus there now (the field's leaving rules run first, as for Tab).
 void focusNextField(QWidget* from);
+// Enter, walking a screen's declared order, brings up the page of this tab control that holds
+// the next field instead of passing over it.
+void enterTurnsPages(QTabWidget* tabs);
 // The screen's own Enter order, for fields whose focus chain differs from how a person fills
 // the form. Fields not listed follow the focus chain.
 void setEnterOrder(QWidget* screen, const QList<QWidget*>& order);
 // A command button, tab bar or grid that Enter stops on (the screen names it); or, with false,
 // a field Enter passes by.
 void setEnterStop(QWidget* w, bool stop = true);
+// Enter stays in this field (a memo's new line; a field the screen does not leave with Enter).
+void keepEnter(QWidget* w);
 // Whether Enter may stop on w (in w's window).
 bool isEnterStop(const QWidget* w);
 
@@ -64,6 +70,14 @@ enum class Decimal { Money, Quantity, Percent };
 void decimalBox(QLineEdit* box, Decimal kind = Decimal::Money, const QString& caption = {});
 void setEmptyText(QLineEdit* box, const QString& text);
 bool isDecimalBox(const QWidget* w);
+// A list that opens its drop-down when it takes the focus; Enter in the open list takes the
+// highlighted item and moves to the next field.
+void dropDownOnFocus(QComboBox* box);
+// A money box whose negative amount shows in parentheses ("#,##0.00;(#,##0.00)"): "(150,00)" on
+// leaving and from moneyShown; reading it gives -150,00.
+void setNegativeInParentheses(QLineEdit* box);
+// How a money box shows an amount it is given.
+QString moneyShown(const QLineEdit* box, Money m);
 // The old form: a money box, or a percentage box.
 void moneyBox(QLineEdit* box, bool percentage = false);
 

@@ -15,6 +15,7 @@ void PagedModel::reset(Fetch fetch, int pageSize)
 {
     beginResetModel();
     m_rows.clear();
+    m_added.clear();
     m_hasLast = false;
     m_fetch = std::move(fetch);
     m_pageSize = pageSize > 0 ? pageSize : 200;
@@ -26,6 +27,7 @@ void PagedModel::setRows(const QList<Row>& rows)
 {
     beginResetModel();
     m_rows = rows;
+    m_added.clear();
     m_hasLast = false;
     m_fetch = nullptr;
     endResetModel();
@@ -33,7 +35,7 @@ void PagedModel::setRows(const QList<Row>& rows)
 
 int PagedModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size() + m_added.size());
 }
 
 int PagedModel::columnCount(const QModelIndex& parent) const
@@ -43,9 +45,9 @@ int PagedModel::columnCount(const QModelIndex& parent) const
 
 QVariant PagedModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     // An editable combo over the model reads its entries' text in the edit role.
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return m_rows.at(index.row()).value(index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return row(index.row()).value(index.column());
     if (role == Qt::TextAlignmentRole && m_right.contains(index.column()))
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
@@ -75,11 +77,22 @@ void PagedModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+void PagedModel::appendRow(const Row& row)
+{
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    m_added << row;
+    endInsertRows();
+}
+
 bool PagedModel::removeRows(int row, int count, const QModelIndex& parent)
 {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size()) return false;
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
     beginRemoveRows({}, row, row + count - 1);
-    m_rows.remove(row, count);
+    for (int r = row + count - 1; r >= row; --r) {
+        if (r < m_rows.size()) m_rows.remove(r);
+        else m_added.remove(r - m_rows.size());
+    }
     endRemoveRows();
     return true;
 }

@@ -31,11 +31,13 @@ public:
     // Shows the given rows, with nothing more to fetch.
     void setRows(const QList<Row>& rows);
     void clear() { setRows({}); }
+    // Adds a row below the others; rows fetched later come above the rows added this way.
+    void appendRow(const Row& row);
     // Right-aligned columns (amounts).
     void setRightAligned(const QList<int>& columns) { m_right = columns; }
 
-    const Row& row(int r) const { return m_rows.at(r); }
-    QString cell(int r, int c) const { return m_rows.value(r).value(c); }
+    const Row& row(int r) const { return r < m_rows.size() ? m_rows.at(r) : m_added.at(r - m_rows.size()); }
+    QString cell(int r, int c) const { return r >= 0 && r < rowCount() ? row(r).value(c) : QString(); }
     bool atEnd() const { return !m_fetch; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +52,7 @@ public:
 private:
     QStringList m_headers;
     QList<Row> m_rows;
+    QList<Row> m_added;  // appendRow's, kept below the fetched ones
     Fetch m_fetch;
     Row m_last;  // the last row fetched (a removed row is not fetched again)
     bool m_hasLast = false;

@@ -127,5 +127,8 @@ DatePicker& picker()
 }
 } // namespace
 void setDatePicker(DatePicker p) { picker() = std::move(p); }
-QDate pickDate(const QDate& initial, QWidget* caller) { return picker() ? picker()(initial, caller) : QDate(); }
+QDate pickDate(const QDate& initial, QWidget* caller, const QString& title)
+{
+    return picker() ? picker()(initial, caller, title) : QDate();
+}
 } // namespace ui

@@ -45,8 +45,9 @@ bool centresOnShow(const QWidget* screen);
 #include <QDate>
 namespace ui {
 // The calendar as a service: the shell installs its calendar screen; any screen asks for a date.
-// pickDate returns a null date when the user leaves without choosing.
-using DatePicker = std::function<QDate(const QDate& initial, QWidget* caller)>;
+// pickDate returns a null date when the user leaves without choosing; title is the calendar's
+// caption when the screen gives one.
+using DatePicker = std::function<QDate(const QDate& initial, QWidget* caller, const QString& title)>;
 void setDatePicker(DatePicker picker);
-QDate pickDate(const QDate& initial = {}, QWidget* caller = nullptr);
+QDate pickDate(const QDate& initial = {}, QWidget* caller = nullptr, const QString& title = {});
 } // namespace ui

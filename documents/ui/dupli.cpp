@@ -56,8 +56,10 @@ DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_cmd.wire(loadButton, [this] { load(); });
     QLineEdit* a2 = m_f.decimal(QStringLiteral("A2"), QStringLiteral("FATURA VALOR"));
     ui::setEmptyText(a2, QString());
+    ui::setNegativeInParentheses(a2);
     QLineEdit* a3 = m_f.line(QStringLiteral("A3"), QStringLiteral("FATURA Nº"));
     QLineEdit* a4 = m_f.decimal(QStringLiteral("A4"), QStringLiteral("DUPLICATA VALOR"));
+    ui::setNegativeInParentheses(a4);
     QLineEdit* a5 = m_f.period(QStringLiteral("A5"), QStringLiteral("VENCIMENTO"));
     QLineEdit* a6 = m_f.line(QStringLiteral("A6"), QStringLiteral("DESCONTO DE"));
     QLineEdit* a7 = m_f.line(QStringLiteral("A7"), QStringLiteral("ATÉ"));
@@ -179,6 +181,8 @@ void DUPLI::load()
     if (!ui::said(r, windowTitle())) return;
     if (!r.value) return;
     m_f.setTexts(r.value->fields);
+    for (const QString name : {QStringLiteral("A2"), QStringLiteral("A4")})
+        if (const auto m = m_f.money(name); m && !m_f.text(name).isEmpty()) m_f.setMoney(name, *m);
     m_doc.loaded(r.value->snapshot, number);
 }
 

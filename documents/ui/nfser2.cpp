@@ -64,8 +64,8 @@ nfser2::nfser2(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(firstPage(), QStringLiteral("Parte 1"));
     m_tabs->addTab(secondPage(), QStringLiteral("Parte 2"));
 
-    // The number, date and position, which the screen fills itself, come last. Enter walks the
-    // page shown; the other page is brought up with its tab (Ctrl+Tab).
+    // The number, date and position, which the screen fills itself, come last. Enter brings up
+    // the page of the next field, so the service lines follow A15 and A5 follows A70.
     QList<QWidget*> order{m_f.widget(field(1)), m_f.widget(field(2))};
     for (int i = 6; i <= 15; ++i) order << m_f.widget(field(i));
     for (int line = 0; line < 8; ++line)
@@ -74,6 +74,7 @@ nfser2::nfser2(QWidget* parent) : QWidget(parent, Qt::Window)
     order << m_f.widget(field(5)) << m_f.widget(field(4)) << m_f.widget(field(3)) << m_list;
     ui::installFieldBehaviour(this);
     ui::setEnterOrder(this, order);
+    ui::enterTurnsPages(m_tabs);
 
     // Opening: a new invoice, its number proposed, the list newest first, every customer offered.
     const ServiceInvoice blank = newServiceInvoice(QDate::currentDate());

@@ -159,7 +159,7 @@ ProductTab::ProductTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_f
     notes->setObjectName(box::notes);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setTabChangesFocus(true);
-    notes->setProperty("oticaEnterKeepsLine", true);
+    ui::keepEnter(notes);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 10);
     fields.add(box::notes, notes);
     right->addWidget(notes, 4, 0, 1, 2);

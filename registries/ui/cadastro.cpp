@@ -250,7 +250,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     // The credit limit keeps an empty content on leaving, where the other money boxes show "0,00".
     ui::setEmptyText(static_cast<QLineEdit*>(m_fields.value("A32")), QString());
     for (const QString& f : {QStringLiteral("A36"), QStringLiteral("MEMO")})
-        m_fields.value(f)->setProperty("oticaEnterKeepsLine", true);
+        ui::keepEnter(m_fields.value(f));
 
     // Opening: money boxes at zero, today's date, the shop's name, the lists.
     for (const QString& f : customerMoneyFields()) setFieldText(f, QStringLiteral("0,00"));

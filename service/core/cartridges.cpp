@@ -229,18 +229,65 @@ db::Read<QList<Cartridge>> openCartridges(OpenOrder order)
     return cartridges(QStringLiteral("WHERE PS = ? ORDER BY NR"), {kCartridgeOpen});
 }
 
-db::Read<QList<Cartridge>> allCartridges()
+namespace {
+QString listFilter(CartridgeList list)
 {
-    return cartridges(QStringLiteral("ORDER BY NR"));
+    switch (list) {
+    case CartridgeList::OpenByNumber:
+    case CartridgeList::OpenByCustomer: return QStringLiteral("PS = ?");
+    case CartridgeList::Payable: return QStringLiteral("(PS IS NULL OR PS <> ?)");
+    case CartridgeList::All: break;
+    }
+    return {};
+}
+} // namespace
+
+db::Read<QList<Cartridge>> cartridgePage(CartridgeList list, const Cartridge* after, int count)
+{
+    QStringList where;
+    QVariantList params;
+    if (const QString f = listFilter(list); !f.isEmpty()) {
+        where << f;
+        params << kCartridgeOpen;
+    }
+    const bool byCustomer = list == CartridgeList::OpenByCustomer;
+    if (after) {
+        if (byCustomer) {
+            where << QStringLiteral("(COALESCE(C1, '') > ? OR (COALESCE(C1, '') = ? AND NR > ?))");
+            params << after->customer << after->customer << after->nr;
+        } else {
+            where << QStringLiteral("NR > ?");
+            params << after->nr;
+        }
+    }
+    QString tail = where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "));
+    tail += byCustomer ? QStringLiteral(" ORDER BY COALESCE(C1, ''), NR") : QStringLiteral(" ORDER BY NR");
+    tail += QStringLiteral(" LIMIT ?");
+    params << count;
+    return cartridges(tail, params);
 }
 
-db::Read<QStringList> payableNumbers()
+db::Read<int> cartridgeCount(CartridgeList list)
 {
-    auto r = cartridges(QStringLiteral("WHERE PS IS NULL OR PS <> ? ORDER BY NR"), {kCartridgeOpen});
-    if (!r) return db::Read<QStringList>::failure(r.error);
-    QStringList out;
-    for (const Cartridge& c : *r) out << c.nr;
-    return db::Read<QStringList>::of(out);
+    const QString f = listFilter(list);
+    QString error;
+    auto rows = db::selectRows(kCartridgeFile,
+                               QStringLiteral("SELECT COUNT(*) AS N FROM CARTU") + (f.isEmpty() ? QString() : QStringLiteral(" WHERE ") + f),
+                               f.isEmpty() ? QVariantList{} : QVariantList{kCartridgeOpen}, &error);
+    if (!rows) return db::Read<int>::failure(error);
+    return db::Read<int>::of(rows->isEmpty() ? 0 : rows->first().value(QStringLiteral("N")).toInt());
+}
+
+db::Read<QString> firstPayableNumber(const QString& prefix)
+{
+    QString error;
+    auto rows = db::selectRows(kCartridgeFile,
+                               QStringLiteral("SELECT NR FROM CARTU WHERE %1 AND NR >= ? ORDER BY NR LIMIT 1")
+                                   .arg(listFilter(CartridgeList::Payable)),
+                               {kCartridgeOpen, prefix}, &error);
+    if (!rows) return db::Read<QString>::failure(error);
+    const QString nr = rows->isEmpty() ? QString() : db::text(rows->first(), QStringLiteral("NR"));
+    return db::Read<QString>::of(nr.startsWith(prefix) ? nr : QString());
 }
 
 db::Read<QList<Cartridge>> periodCartridges(const QDate& from, const QDate& to, const std::optional<QString>& status)

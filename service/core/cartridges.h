@@ -109,9 +109,14 @@ struct StockRow {
 db::Read<QList<StockRow>> stockTable();
 enum class OpenOrder { Table, Number, Customer, Everything };
 db::Read<QList<Cartridge>> openCartridges(OpenOrder order);
-db::Read<QList<Cartridge>> allCartridges();  // in control order
-// The control numbers the payment panel offers: every cartridge that is not "ABERTO".
-db::Read<QStringList> payableNumbers();
+// The lists that grow with the years, read a page at a time: the cartridges that follow `after`
+// in the list's order (nullptr: from the start), at most `count`, and how many the list holds.
+// Payable: every cartridge that is not "ABERTO", as the payment panel offers them.
+enum class CartridgeList { OpenByNumber, OpenByCustomer, All, Payable };
+db::Read<QList<Cartridge>> cartridgePage(CartridgeList list, const Cartridge* after, int count);
+db::Read<int> cartridgeCount(CartridgeList list);
+// The first payable control number starting with prefix; empty when none.
+db::Read<QString> firstPayableNumber(const QString& prefix);
 // The period lists: every cartridge by customer, or those of one status; DATA within the period.
 db::Read<QList<Cartridge>> periodCartridges(const QDate& from, const QDate& to, const std::optional<QString>& status);
 

@@ -27,6 +27,7 @@ namespace service {
 namespace {
 
 const QString kSuccess = QStringLiteral("Operação realizada com sucesso.");
+const QString kCalendarTitle = QStringLiteral("Data p/ Agendamento");
 
 using ui::pagedView;
 
@@ -148,6 +149,7 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent, Qt::Window)
     hour->setMaxVisibleItems(16);
     add(QStringLiteral("HORA:"), hour);
     QComboBox* group = m_f.combo(QStringLiteral("A3"), QStringLiteral("GRUPO"));
+    ui::dropDownOnFocus(group);
     QPushButton* groups = smallButton(this, QStringLiteral("CadGrupos"), QStringLiteral("+"), QStringLiteral("Cadastra Grupos"));
     add(QStringLiteral("GRUPO:"), group, groups);
     QComboBox* position = m_f.combo(QStringLiteral("A4"), QStringLiteral("POSIÇÃO"));
@@ -381,7 +383,8 @@ void AGENDA::stepDay(int days)
 void AGENDA::pickDate()
 {
     QLineEdit* box = m_f.box(QStringLiteral("a1"));
-    const QDate d = ui::pickDate(dateOf(m_f, QStringLiteral("a1")).isValid() ? dateOf(m_f, QStringLiteral("a1")) : QDate::currentDate(), box);
+    const QDate d = ui::pickDate(dateOf(m_f, QStringLiteral("a1")).isValid() ? dateOf(m_f, QStringLiteral("a1")) : QDate::currentDate(), box,
+                                 kCalendarTitle);
     if (!d.isValid()) return;
     m_f.setDate(QStringLiteral("a1"), d);
     box->setFocus();
@@ -622,7 +625,7 @@ AGENDA3::AGENDA3(QWidget* parent) : QDialog(parent)
 void AGENDA3::pickDate(const QString& field)
 {
     QLineEdit* box = m_f.box(field);
-    const QDate d = ui::pickDate(dateOf(m_f, field).isValid() ? dateOf(m_f, field) : QDate::currentDate(), box);
+    const QDate d = ui::pickDate(dateOf(m_f, field).isValid() ? dateOf(m_f, field) : QDate::currentDate(), box, kCalendarTitle);
     if (!d.isValid()) return;
     m_f.setDate(field, d);
     box->setFocus();

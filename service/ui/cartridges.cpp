@@ -401,6 +401,7 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
     }
     QLineEdit* feed = m_f.line(QStringLiteral("NR"), QStringLiteral("PULAR LINHAS"), 2);
     digitsOnly(feed, 2);
+    ui::keepEnter(feed);  // as the message below it: Enter does not leave the line count
     feed->setFixedWidth(40);
     auto* feedRow = new QWidget(this);
     auto* feedLayout = new QHBoxLayout(feedRow);

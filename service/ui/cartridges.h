@@ -2,6 +2,7 @@
 // The cartridge screens: the entry of empty cartridges CARTUEN with its voucher, the ticket
 // settings TICKE and the cartridge control cartu with its payment panel.
 
+#include "common/ui/pagedmodel.h"
 #include "common/ui/toolkit.h"
 #include "service/core/cartridges.h"
 
@@ -64,7 +65,7 @@ private:
     void search();
     void addNote();
     void removeGridRow(int row);
-    void fillOpen(OpenOrder order);
+    void fillOpen(CartridgeList list);
     void fillNumbers();
     void fillPayable();
     void leaveNumber();
@@ -81,8 +82,9 @@ private:
 
     ui::FieldSet m_f{this};
     QTabWidget* m_tabs = nullptr;
-    QTableWidget* m_stock = nullptr;   // Grid1
-    QTableWidget* m_open = nullptr;    // Grid2
+    // Grid1 and Grid2 list cartridges of every year: read as they are shown.
+    ui::PagedModel* m_stock = nullptr;  // Grid1
+    ui::PagedModel* m_open = nullptr;   // Grid2
     QTableWidget* m_period = nullptr;  // Grid3
     QTableWidget* m_pay = nullptr;     // Grid5
     QLabel* m_openCount = nullptr;     // NNR

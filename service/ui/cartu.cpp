@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -47,10 +48,42 @@ QPushButton* button(QWidget* owner, const QString& name, const QString& caption)
 
 QLabel* caption(QWidget* owner, const QString& text) { return new QLabel(text, owner); }
 
+// Each row carries, after its shown cells, the number and customer the next page starts after.
 QStringList openCells(const Cartridge& c)
 {
     return {c.nr, c.description, quantityText(c.quantity), unit(c.value), unit(c.subTotal()), c.codigo,
-            dates::toDisplay(c.date), c.customer, c.ident};
+            dates::toDisplay(c.date), c.customer, c.ident, c.nr, c.customer};
+}
+
+QStringList identificationCells(const Cartridge& c)
+{
+    return {c.description, QString(), QString(), QString(), c.ident, QString(), QString(), QString(), QString(), c.nr, c.customer};
+}
+
+QStringList numberCells(const Cartridge& c)
+{
+    return {c.nr, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), c.nr, c.customer};
+}
+
+ui::PagedModel::Fetch cartridgePages(CartridgeList list, QStringList (*cells)(const Cartridge&))
+{
+    return ui::showingFailure([list, cells](const ui::PagedModel::Row* last, int count, QString* error)
+                                  -> std::optional<QList<ui::PagedModel::Row>> {
+        std::optional<Cartridge> after;
+        if (last) {
+            after.emplace();
+            after->nr = last->value(9);
+            after->customer = last->value(10);
+        }
+        auto page = cartridgePage(list, after ? &*after : nullptr, count);
+        if (!page) {
+            *error = page.error;
+            return std::nullopt;
+        }
+        QList<ui::PagedModel::Row> rows;
+        for (const Cartridge& c : *page) rows << cells(c);
+        return rows;
+    });
 }
 
 } // namespace
@@ -80,11 +113,12 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     searchRow->addWidget(table);
     searchRow->addWidget(idents);
     f1->addLayout(searchRow);
-    m_stock = ui::listGrid(first, QStringLiteral("Grid1"),
-                           {QStringLiteral("DESCRIÇÃO DO CARTUCHO"), QStringLiteral("CUSTO"), QStringLiteral("EST. VAZIO"),
-                            QStringLiteral("EST. CHEIO"), QStringLiteral("NR.IDENTIFICAÇÃO")});
-    m_stock->setColumnWidth(0, 260);
-    f1->addWidget(m_stock, 1);
+    m_stock = new ui::PagedModel({QStringLiteral("DESCRIÇÃO DO CARTUCHO"), QStringLiteral("CUSTO"), QStringLiteral("EST. VAZIO"),
+                                  QStringLiteral("EST. CHEIO"), QStringLiteral("NR.IDENTIFICAÇÃO")},
+                                 this);
+    QTableView* stockView = ui::pagedView(first, QStringLiteral("Grid1"), m_stock);
+    stockView->setColumnWidth(0, 260);
+    f1->addWidget(stockView, 1);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(caption(first, QStringLiteral("NOME ")));
     QComboBox* name = m_f.combo(QStringLiteral("A3"), QStringLiteral("NOME"));
@@ -119,12 +153,13 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
                                  {kByNumber, kByCustomer, kEverything});
     openHead->addWidget(order);
     f2->addLayout(openHead);
-    m_open = ui::listGrid(second, QStringLiteral("Grid2"),
-                          {QStringLiteral("NR"), QStringLiteral("CARTUCHO"), QStringLiteral("QUANT."), QStringLiteral("VL.UNIT."),
-                           QStringLiteral("SUB.TOTAL"), QStringLiteral("CONTROLE"), QStringLiteral("DATA"),
-                           QStringLiteral("CLIENTE"), QStringLiteral("IDENTIFICAÇÃO")});
-    m_open->setMinimumHeight(120);
-    f2->addWidget(m_open, 1);
+    m_open = new ui::PagedModel({QStringLiteral("NR"), QStringLiteral("CARTUCHO"), QStringLiteral("QUANT."), QStringLiteral("VL.UNIT."),
+                                 QStringLiteral("SUB.TOTAL"), QStringLiteral("CONTROLE"), QStringLiteral("DATA"),
+                                 QStringLiteral("CLIENTE"), QStringLiteral("IDENTIFICAÇÃO")},
+                                this);
+    QTableView* openView = ui::pagedView(second, QStringLiteral("Grid2"), m_open);
+    openView->setMinimumHeight(120);
+    f2->addWidget(openView, 1);
 
     auto* control = new QGroupBox(QStringLiteral("CONTROLE DE STATUS"), second);
     auto* cl = new QHBoxLayout(control);
@@ -239,15 +274,17 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->wire(addPay, [this] { addPayment(); });
     cmd->wire(fresh, [this] { newPayment(); });
     cmd->wire(confirm, [this] { confirmPayment(); });
-    connect(m_stock, &QTableWidget::cellDoubleClicked, this,
-            [this](int r, int) { ui::runCommand(this, [this, r] { removeGridRow(r); }); });
-    connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
-        m_f.setText(QStringLiteral("nr"), m_open->item(r, 0) ? m_open->item(r, 0)->text() : QString());
+    connect(stockView, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { ui::runCommand(this, [this, r = i.row()] { removeGridRow(r); }); });
+    connect(openView, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        m_f.setText(QStringLiteral("nr"), m_open->cell(i.row(), 0));
         ui::focusLater(m_f.widget(QStringLiteral("nr")));
     });
     connect(order, &QComboBox::activated, this, [this, order](int) {
         const QString o = order->currentText();
-        fillOpen(o == kByCustomer ? OpenOrder::Customer : o == kEverything ? OpenOrder::Everything : OpenOrder::Number);
+        fillOpen(o == kByCustomer  ? CartridgeList::OpenByCustomer
+                 : o == kEverything ? CartridgeList::All
+                                    : CartridgeList::OpenByNumber);
     });
     ui::onLeave(nr, [this] { leaveNumber(); });
     ui::onLeave(b1, [this] { leavePayNumber(); });
@@ -288,19 +325,17 @@ void cartu::fillStatusLists()
 
 void cartu::fillStock()
 {
-    m_stock->setRowCount(0);
+    m_stock->clear();
     auto rows = stockTable();
     if (!ui::said(rows, kCaption)) return;
-    for (const StockRow& r : *rows)
-        appendRow(m_stock, {r.description, unit(r.cost), QString::number(r.open), QString::number(r.stock)});
+    QList<ui::PagedModel::Row> shown;
+    for (const StockRow& r : *rows) shown << QStringList{r.description, unit(r.cost), QString::number(r.open), QString::number(r.stock)};
+    m_stock->setRows(shown);
 }
 
 void cartu::fillIdentifications()
 {
-    m_stock->setRowCount(0);
-    auto rows = allCartridges();
-    if (!ui::said(rows, kCaption)) return;
-    for (const Cartridge& c : *rows) appendRow(m_stock, {c.description, QString(), QString(), QString(), c.ident});
+    m_stock->reset(cartridgePages(CartridgeList::All, identificationCells));
 }
 
 void cartu::search()
@@ -320,7 +355,7 @@ void cartu::addNote()
         const db::Result r = addCartridgeNote(name, value);
         if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
         else {
-            appendRow(m_stock, {name, value});
+            m_stock->appendRow({name, value});
             m_f.setText(QStringLiteral("A3"), QString());
             m_f.setText(QStringLiteral("A4"), QStringLiteral("0,00"));
         }
@@ -331,38 +366,41 @@ void cartu::addNote()
 void cartu::removeGridRow(int row)
 {
     if (row < 0 || row >= m_stock->rowCount()) return;
-    const QString name = m_stock->item(row, 0) ? m_stock->item(row, 0)->text() : QString();
+    const QString name = m_stock->cell(row, 0);
     const db::Result r = deleteCartridgeNote(name.toUpper());
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
         return;
     }
-    m_stock->removeRow(row);
+    m_stock->removeRows(row, 1);
 }
 
-void cartu::fillOpen(OpenOrder order)
+void cartu::fillOpen(CartridgeList list)
 {
     m_openCount->clear();
-    m_open->setRowCount(0);
-    auto rows = openCartridges(order);
-    if (!ui::said(rows, kCaption)) return;
-    for (const Cartridge& c : *rows) appendRow(m_open, openCells(c));
-    if (!rows->isEmpty()) m_openCount->setText(QString::number(rows->size()));
+    m_open->clear();
+    const auto count = cartridgeCount(list);
+    if (!ui::said(count, kCaption)) return;
+    m_open->reset(cartridgePages(list, openCells));
+    if (*count > 0) m_openCount->setText(QString::number(*count));
 }
 
 void cartu::fillNumbers()
 {
-    fillOpen(OpenOrder::Table);
+    fillOpen(CartridgeList::OpenByNumber);
+    // The open cartridges are those waiting for their test: a short list.
+    auto open = openCartridges(OpenOrder::Table);
+    if (!ui::said(open, kCaption)) return;
     QStringList numbers;
-    for (int r = 0; r < m_open->rowCount(); ++r) numbers << m_open->item(r, 0)->text();
+    for (const Cartridge& c : *open) numbers << c.nr;
     ui::refill(m_f.comboBox(QStringLiteral("nr")), numbers);
 }
 
 void cartu::fillPayable()
 {
-    auto numbers = payableNumbers();
-    if (!ui::said(numbers, kCaption)) return;
-    ui::refill(m_f.comboBox(QStringLiteral("B1")), *numbers);
+    // Every cartridge ever paid stays offered: the list is read as it drops down.
+    ui::pagedCombo(m_f.comboBox(QStringLiteral("B1")), cartridgePages(CartridgeList::Payable, numberCells),
+                   [](const QString& prefix) { return firstPayableNumber(prefix).value; });
 }
 
 void cartu::leaveNumber()

@@ -29,10 +29,10 @@ void registerScreens()
         const QString name = QString::fromLatin1(editor);
         ui::registerScreen(name, [name](QWidget* p) { return new PickListEditor(name, p); });
     }
-    ui::setDatePicker([](const QDate& initial, QWidget* caller) {
+    ui::setDatePicker([](const QDate& initial, QWidget* caller, const QString& title) {
         Cale cale(caller ? caller->window() : nullptr);
         QDate d = initial.isValid() ? initial : QDate::currentDate();
-        return cale.GetDate(d, {}, caller) ? d : QDate();
+        return cale.GetDate(d, title, caller) ? d : QDate();
     });
     registerMaintenanceScreens();
 }

@@ -53,6 +53,8 @@ const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     // As the payroll receipt is meant: leaving DESCONTOS always returns to CÓD., so the bases,
     // totals and company lines are reached with the mouse.
     {"salario", "enter"},
+    // As the ticket settings are meant: Enter does not leave the line count nor the message.
+    {"TICKE", "enter"},
 };
 
 bool notYetOnToolkit(const QString& screen, const QString& check)
@@ -357,7 +359,8 @@ private slots:
         QVERIFY(first);
         first->setFocus(Qt::TabFocusReason);
         testing::settle();
-        const QList<QWidget*> walked = testing::enterWalk(w.get(), int(fields.size()) * 2 + 4);
+        // Bounded by every widget of the screen: Enter may bring up the fields of other pages.
+        const QList<QWidget*> walked = testing::enterWalk(w.get(), int(w->findChildren<QWidget*>().size()) + 4);
         QStringList path;
         for (QWidget* x : walked) path << QStringLiteral("%1(%2)").arg(x->objectName(), QString::fromLatin1(x->metaObject()->className()));
         for (QWidget* x : walked) {

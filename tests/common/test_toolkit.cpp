@@ -6,6 +6,7 @@
 #include "common/snapshot.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/toolkit.h"
 
 #include <QApplication>
@@ -261,6 +262,45 @@ private slots:
         }
     }
 
+    // "#,##0.00;(#,##0.00)": a negative amount shows in parentheses and reads back negative;
+    // a box without that format refuses parentheses.
+    void negativeInParentheses_data()
+    {
+        QTest::addColumn<bool>("parentheses");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("cents");  // -1: does not read
+        QTest::newRow("negative") << true << "-1500" << "(1.500,00)" << qint64(-150000);
+        QTest::newRow("shown form reads") << true << "(2,5)" << "(2,50)" << qint64(-250);
+        QTest::newRow("positive") << true << "7,1" << "7,10" << qint64(710);
+        QTest::newRow("negative inside") << true << "(-3)" << "(-3)" << qint64(-1);
+        QTest::newRow("empty parentheses") << true << "()" << "()" << qint64(-1);
+        QTest::newRow("plain box") << false << "(2,5)" << "(2,5)" << qint64(-1);
+        QTest::newRow("plain box negative") << false << "-2,5" << "-2,50" << qint64(-250);
+    }
+    void negativeInParentheses()
+    {
+        QFETCH(bool, parentheses);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(qint64, cents);
+        testing::PrompterScope p;
+        auto s = testing::open<Fixture>();
+        auto* d5 = testing::child<QLineEdit>(s.get(), "D5");
+        if (parentheses) ui::setNegativeInParentheses(d5);
+        d5->setFocus();
+        testing::settle();
+        d5->setText(text);
+        testing::pressEnter(d5);
+        QCOMPARE(d5->text(), shown);
+        const auto m = s->f.money("D5");
+        QCOMPARE(m.has_value(), cents != -1);
+        if (!m) return;
+        QCOMPARE(*m, Money::fromCents(cents));
+        s->f.setMoney("D5", *m);
+        QCOMPARE(d5->text(), shown);
+    }
+
     void decimalBoxKeysAndLeaving()
     {
         testing::PrompterScope p;
@@ -425,6 +465,34 @@ private slots:
         now = loaded;
         now.row.insert("A40", "x");
         QCOMPARE(db::staleness(&loaded, now, false), db::Stale::No);
+    }
+
+    // Rows added by the screen stay below the list's own, however many pages come later; a
+    // removal takes the row shown, fetched or added.
+    void pagedListKeepsAddedRowsBelow()
+    {
+        ui::PagedModel m({"N"});
+        int fetches = 0;
+        m.reset([&fetches](const ui::PagedModel::Row* last, int count) -> std::optional<QList<ui::PagedModel::Row>> {
+            ++fetches;
+            const int from = last ? last->first().toInt() + 1 : 1;
+            QList<ui::PagedModel::Row> page;
+            for (int i = from; i < from + count && i <= 5; ++i) page << ui::PagedModel::Row{QString::number(i)};
+            return page;
+        }, 2);
+        m.appendRow({"novo"});
+        QCOMPARE(m.rowCount(), 3);
+        while (m.canFetchMore({})) m.fetchMore({});
+        QStringList shown;
+        for (int r = 0; r < m.rowCount(); ++r) shown << m.cell(r, 0);
+        QCOMPARE(shown, (QStringList{"1", "2", "3", "4", "5", "novo"}));
+        QVERIFY(m.removeRows(5, 1));
+        QVERIFY(m.removeRows(0, 1));
+        QCOMPARE(m.rowCount(), 4);
+        QCOMPARE(m.cell(0, 0), QString("2"));
+        QCOMPARE(m.cell(9, 0), QString());
+        m.setRows({});
+        QCOMPARE(m.rowCount(), 0);
     }
 
     void readFailureIsSaid()

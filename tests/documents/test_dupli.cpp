@@ -135,6 +135,7 @@ private slots:
         QTest::newRow("no customer") << "7" << "" << "10,00" << "Nome do sacado não pode ficar em branco." << "A9";
         QTest::newRow("negative amount") << "7" << "Ana" << "-150,00" << "Valor da duplicata inválido." << "A4";
         QTest::newRow("no amount") << "7" << "Ana" << "12,3,4" << "Valor da duplicata inválido." << "A4";
+        QTest::newRow("negative as shown") << "7" << "Ana" << "(150,00)" << "Valor da duplicata inválido." << "A4";
     }
     void refusals()
     {
@@ -156,6 +157,23 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(bills(), 0);
+    }
+
+    void loadedNegativeInvoiceInParentheses()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        Bill b;
+        b.number = QStringLiteral("9");
+        b.amount = Money::fromReais(10);
+        b.invoice = -Money::fromReais(40);
+        b.texts["A9"] = QStringLiteral("Ana");
+        QVERIFY(saveBill(b, nullptr, false).ok());
+        auto s = openBill();
+        fill(s.get(), "A1", "9");
+        testing::click(s.get(), "Command7");
+        QCOMPARE(textOf(s.get(), "A2"), QStringLiteral("(40,00)"));
+        QCOMPARE(textOf(s.get(), "A4"), QStringLiteral("10,00"));
     }
 
     void deletesOnlyTheLoadedBill()

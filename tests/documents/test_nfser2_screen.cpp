@@ -98,6 +98,28 @@ private slots:
         QCOMPARE(textOf(s.get(), "A5"), QString("10000"));
     }
 
+    // Enter from A15 brings up "Parte 2" at the first line's unit, and from A70 goes back to
+    // "Parte 1" at the number.
+    void enterTurnsThePage()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<nfser2>();
+        auto* tabs = testing::child<QTabWidget>(s.get(), "SSTab1");
+        testing::child(s.get(), "A15")->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing::settle();
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("A16"));
+        testing::child(s.get(), "A70")->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing::settle();
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("A5"));
+    }
+
     // Another station stores the number this screen proposed: Exclui on the proposal deletes
     // nothing, and a save goes in under the next number with the notice.
     void proposalTakenMeanwhile()
@@ -259,6 +281,8 @@ private slots:
         const QString text = testing::reportText(runs.list[0]);
         QVERIFY2(text.contains("TEXTO GRAVADO") && !text.contains("TEXTO ALTERADO"), qPrintable(text));
         QVERIFY2(text.contains("LIMPEZA DE LENTES") && text.contains("80,00"), qPrintable(text));
+        // The blank service lines print blank, not 0,00.
+        QVERIFY2(!text.split(QRegularExpression("\\s+")).contains("0,00"), qPrintable(text));
     }
 
     void companyIsRequiredAndAmountsMustRead()

@@ -6,9 +6,13 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/report/report.h"
+#include "common/ui/screens.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
@@ -240,6 +244,42 @@ private slots:
         QCOMPARE(p->shown[2].title, QString("Cadastro de Posições"));
         QCOMPARE(p->last(), kSuccess);
         QCOMPARE(testing::child<QComboBox>(s.get(), "A4")->findText("EM ANDAMENTO"), -1);
+    }
+
+    // The calendar asks under its title and fills a1; the group list drops down when Enter
+    // reaches it, and one Enter in the open list takes the item and moves on.
+    void calendarAndGroupList()
+    {
+        testing::PrompterScope p;
+        {
+            db::Transaction tx(kGroupsFile);
+            QVERIFY(tx.exec("INSERT INTO AGE (AGE) VALUES ('VISITA')"));
+            QVERIFY(tx.commit());
+        }
+        QString asked;
+        ui::setDatePicker([&asked](const QDate&, QWidget*, const QString& t) {
+            asked = t;
+            return QDate(2027, 2, 3);
+        });
+        auto s = testing::open<AGENDA>();
+        testing::click(s.get(), "Calendario");
+        QCOMPARE(asked, QString("Data p/ Agendamento"));
+        QCOMPARE(testing::textOf(s.get(), "a1"), QString("03/02/2027"));
+        ui::setDatePicker({});
+
+        auto* group = testing::child<QComboBox>(s.get(), "A3");
+        QVERIFY(group->findText("VISITA") >= 0);
+        testing::child(s.get(), "A2")->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing::settle();
+        QTRY_VERIFY(group->view()->isVisible());
+        group->view()->setCurrentIndex(group->model()->index(group->findText("VISITA"), 0));
+        QTest::keyClick(group->view(), Qt::Key_Return);
+        testing::settle();
+        QVERIFY(!group->view()->isVisible());
+        QCOMPARE(group->currentText(), QString("VISITA"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("A4"));
     }
 
     // Holidays: listed day first; a date already registered refused; the clicked one deleted.

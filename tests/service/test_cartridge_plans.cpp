@@ -50,9 +50,18 @@ private slots:
                  QVERIFY(payableCartridge("00000002"));
                  QVERIFY(payCartridges({"00000002"}, Money::fromCents(500), "", first).result);
              }},
-            {"a pagar", PlanStep::WholeTable, [] { QVERIFY(payableNumbers()); }},
+            {"a pagar, uma página", PlanStep::Keyed, [] {
+                 Cartridge after;
+                 after.nr = "00000005";
+                 QVERIFY(cartridgePage(CartridgeList::Payable, &after, 50));
+                 QVERIFY(firstPayableNumber("0000001"));
+             }},
             {"tabela de estoque", PlanStep::WholeTable, [] { QVERIFY(stockTable()); }},
-            {"todos", PlanStep::WholeTable, [] { QVERIFY(allCartridges()); }},
+            {"todos, uma página", PlanStep::Keyed, [] {
+                 Cartridge after;
+                 after.nr = "00000005";
+                 QVERIFY(cartridgePage(CartridgeList::All, &after, 50));
+             }},
         };
         const QString failures = testing::checkPlans(steps);
         QVERIFY2(failures.isEmpty(), qPrintable(failures));

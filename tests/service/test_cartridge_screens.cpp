@@ -234,6 +234,40 @@ private slots:
         QCOMPARE(t.a1, QString("ÓTICA SOL"));
         QCOMPARE(t.nr, QString("12"));
     }
+    // The lists of every year are read as they are shown: "VER TODOS" counts them all and
+    // shows a first page; the identifications grow as they scroll and keep a name added by
+    // hand below them.
+    void longListsReadAsShown()
+    {
+        {
+            Entry e;
+            e.customer = "ANA";
+            e.today = QDate(2026, 1, 5);
+            for (int i = 0; i < 450; ++i) e.lines << EntryLine{"HP 21", Money::fromCents(500), QString("ID%1").arg(i)};
+            QVERIFY(saveEntry(e).result);
+        }
+        testing::PrompterScope p;
+        auto s = testing::open<cartu>();
+        QCOMPARE(testing::textOf(s.get(), "NNR"), QString("450"));
+        QAbstractItemModel* open = testing::child<QTableView>(s.get(), "Grid2")->model();
+        QVERIFY(open->rowCount() < 450);
+        while (open->canFetchMore({})) open->fetchMore({});
+        QCOMPARE(open->rowCount(), 450);
+        QCOMPARE(open->index(449, 0).data().toString(), QString("00000450"));
+
+        testing::click(s.get(), "AtualizaIdentificacao");
+        QAbstractItemModel* grid = testing::child<QTableView>(s.get(), "Grid1")->model();
+        QVERIFY(grid->rowCount() < 450);
+        QCOMPARE(grid->index(0, 4).data().toString(), QString("ID0"));
+        testing::fill(s.get(), "A3", "Tinta");
+        testing::fill(s.get(), "A4", "3");
+        testing::click(s.get(), "AdicionaNome");
+        while (grid->canFetchMore({})) grid->fetchMore({});
+        QCOMPARE(grid->rowCount(), 451);
+        QCOMPARE(grid->index(450, 0).data().toString(), QString("Tinta"));
+        QVERIFY(p->shown.isEmpty());
+    }
+
     // The status control saves and refills its lists; the status list keeps the fixed statuses
     // in front after a change; the second "> AVANÇA" goes back to the first tab.
     void statusControl()

@@ -74,7 +74,7 @@ private slots:
     {
         QCOMPARE(entry("Ana Souza", {line("HP 21", 500, "X1"), line("HP 22", 750)}, true), QString("000001"));
         QCOMPARE(entry("José", {line("HP 21", 100)}), QString("000002"));
-        const auto rows = allCartridges();
+        const auto rows = cartridgePage(CartridgeList::All, nullptr, 100);
         QVERIFY(rows);
         QCOMPARE(rows->size(), 3);
         QCOMPARE(rows->at(0).nr, QString("00000001"));
@@ -157,10 +157,34 @@ private slots:
         QCOMPARE(t->size(), 1);
         QCOMPARE(t->first().open, 2.0);
         QCOMPARE(t->first().stock, 4.0);
-        QCOMPARE(*payableNumbers(), QStringList{"00000002"});
         QCOMPARE(openCartridges(OpenOrder::Number)->size(), 3);
         QCOMPARE(openCartridges(OpenOrder::Customer)->first().customer, QString("ANA"));
         QCOMPARE(openCartridges(OpenOrder::Everything)->size(), 4);
+        // The long lists, a page at a time, come in the same order as read whole.
+        const auto pagesOf = [](CartridgeList list) {
+            QStringList nrs;
+            std::optional<Cartridge> after;
+            for (int guard = 0; guard < 10; ++guard) {
+                const auto page = cartridgePage(list, after ? &*after : nullptr, 2);
+                if (!page || page->isEmpty()) break;
+                for (const Cartridge& c : *page) nrs << c.nr;
+                after = page->last();
+            }
+            return nrs;
+        };
+        const auto numbers = [](const QList<Cartridge>& l) {
+            QStringList out;
+            for (const Cartridge& c : l) out << c.nr;
+            return out;
+        };
+        QCOMPARE(pagesOf(CartridgeList::OpenByCustomer), numbers(*openCartridges(OpenOrder::Customer)));
+        QCOMPARE(pagesOf(CartridgeList::OpenByNumber), numbers(*openCartridges(OpenOrder::Number)));
+        QCOMPARE(pagesOf(CartridgeList::All).size(), 4);
+        QCOMPARE(pagesOf(CartridgeList::Payable), QStringList{"00000002"});
+        QCOMPARE(*cartridgeCount(CartridgeList::OpenByNumber), 3);
+        QCOMPARE(*cartridgeCount(CartridgeList::All), 4);
+        QCOMPARE(*firstPayableNumber("0000000"), QString("00000002"));
+        QCOMPARE(*firstPayableNumber("00000003"), QString());
     }
 
     void periods()

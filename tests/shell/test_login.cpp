@@ -30,7 +30,7 @@ QStringList g_opened;
 // Stand-ins for other subsystems' screens: they record that they were opened.
 void registerStandIns()
 {
-    for (const char* n : {"Cadastro", "FORNE", "VENDAS", "Atendimento", "PLANO", "SERVI"}) {
+    for (const char* n : {"Cadastro", "FORNE", "VENDAS", "Atendimento", "PLANO", "SERVI", "CARTUEN"}) {
         const QString name = QString::fromLatin1(n);
         ui::registerScreen(name, [name](QWidget* p) {
             g_opened << name;
@@ -157,6 +157,9 @@ private slots:
         QVERIFY(g_opened.isEmpty());
         menu->findChild<QPushButton*>("Command7")->click();  // products: not built here, nothing
         QVERIFY(prompts->messages().isEmpty());
+        menu->findChild<QPushButton*>("Command14")->click();  // cartridges pay out of the cash book
+        QCOMPARE(g_opened, QStringList{"CARTUEN"});
+        g_opened.clear();
 
         // Ana: customers yes, suppliers no.
         w.findChild<QLineEdit*>("A1")->setText("azul");
@@ -164,6 +167,7 @@ private slots:
         menu->findChild<QPushButton*>("Command1")->click();
         menu->findChild<QPushButton*>("Command2")->click();
         menu->findChild<QPushButton*>("Command10")->click();  // services need the suppliers' text
+        menu->findChild<QPushButton*>("Command14")->click();  // cartridges need "Caixa"
         QCOMPARE(g_opened, QStringList{"Cadastro"});
         menu->findChild<QPushButton*>("Command1")->click();  // already open: raised, not created again
         QCOMPARE(g_opened, QStringList{"Cadastro"});
