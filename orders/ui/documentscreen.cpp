@@ -280,7 +280,7 @@ QWidget* DocumentScreen::customerPage()
     next->setObjectName(QStringLiteral("Command10"));
     m_cmd.wire(next, [this] { m_tabs->setCurrentIndex(1); });
     form->addWidget(next, r2++, 3);
-    addHistory(page, form, r2, std::max(row, r2 + 3) - r2);
+    addHistory(page, form, r2, std::max(row, r2 + 3) - r2 + 1);
     form->setRowStretch(std::max(row, r2), 1);
     return page;
 }

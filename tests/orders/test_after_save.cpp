@@ -303,7 +303,11 @@ private slots:
         click(s.get(), "HistoryFill");
         QCOMPARE(prompts->last(), kCustomerRequired);
         child<QComboBox>(s.get(), "A1")->setEditText("MARIA SILVA");
-        click(s.get(), "HistoryFill");
+        {
+            db::PlanRecorder plans;
+            click(s.get(), "HistoryFill");
+            for (const auto& seen : plans.take()) QVERIFY2(seen.scans.isEmpty(), qPrintable(seen.sql));
+        }
         QCOMPARE(gridColumn(s.get(), "Grid2", 1), (QStringList{"00001", "00001", ""}));
         QCOMPARE(gridColumn(s.get(), "Grid2", 0).first(), QString("05/01/2027"));
         QCOMPARE(gridColumn(s.get(), "Grid2", 4), (QStringList{"10,00", "5,50", ""}));
@@ -395,8 +399,10 @@ private slots:
         QCOMPARE(textOf(w.get(), "NP"), QString("00002"));
         QCOMPARE(textOf(w.get(), "A1"), QString("ANA"));
         child<QLineEdit>(w.get(), "A3")->clear();
+        db::PlanRecorder plans;
         click(w.get(), "Command2");
         click(w.get(), "Command2");
+        for (const auto& seen : plans.take()) QVERIFY2(seen.scans.isEmpty(), qPrintable(seen.sql));
         QCOMPARE(gridColumn(w.get(), "Grid1", 0), (QStringList{"T1", "T2"}));
         emit child<QTableWidget>(w.get(), "Grid1")->cellDoubleClicked(0, 0);
         settle();
