@@ -16,9 +16,11 @@ ActResult notDone() { return {Acted::Failed, QString::fromUtf8(db::kNotDone)}; }
 
 using Compositions = QMap<QString, QList<products::Component>>;
 
-// The compositions of the products whose lines took stock, read before the write lock is taken.
-std::optional<Compositions> compositionsOf(const QString& number)
+// The compositions of the products whose lines took stock, read before the write lock is taken
+// (none when the stock stays); nullopt when the read failed.
+std::optional<Compositions> compositionsOf(const QString& number, bool stockBack)
 {
+    if (!stockBack) return Compositions();
     const auto stored = storedDocument(Copy::Orders, number);
     if (!stored) return std::nullopt;
     Compositions out;
@@ -109,12 +111,8 @@ db::Read<StoredStock> storedStockOf(const QString& number)
 
 ActResult reverseOrder(const QString& number, bool stockBack)
 {
-    Compositions compositions;
-    if (stockBack) {
-        const auto c = compositionsOf(number);
-        if (!c) return notDone();
-        compositions = *c;
-    }
+    const auto compositions = compositionsOf(number, stockBack);
+    if (!compositions) return notDone();
     QStringList files{kOrderHeaderFile, kOrderLinesFile};
     if (stockBack) files << products::kProductFile << kStockLogFile;
     db::Transaction tx(files);
@@ -122,19 +120,15 @@ ActResult reverseOrder(const QString& number, bool stockBack)
     const auto stored = headerStored(tx, kOrderHeaderFile, number);
     if (!stored) return notDone();
     if (!*stored) return {Acted::NotFound, kOrderNotFound};
-    if (stockBack && !returnStock(tx, number, compositions, true)) return notDone();
+    if (stockBack && !returnStock(tx, number, *compositions, true)) return notDone();
     if (!deleteDocument(tx, Copy::Orders, number)) return notDone();
     return committed(tx, {Acted::Done, kReversed});
 }
 
 ActResult deleteOrder(const QString& number, bool stockBack)
 {
-    Compositions compositions;
-    if (stockBack) {
-        const auto c = compositionsOf(number);
-        if (!c) return notDone();
-        compositions = *c;
-    }
+    const auto compositions = compositionsOf(number, stockBack);
+    if (!compositions) return notDone();
     QStringList files{kOrderHeaderFile, kOrderLinesFile, kReceiptsFile, kFollowUpFile};
     if (stockBack) files << products::kProductFile;
     db::Transaction tx(files);
@@ -146,7 +140,7 @@ ActResult deleteOrder(const QString& number, bool stockBack)
     if (!stored) return notDone();
     // A reversed order has no header: only its plan and follow-up row go.
     if (!*stored) return committed(tx, {Acted::NotFound, kOrderNotFound});
-    if (stockBack && !returnStock(tx, number, compositions, false)) return notDone();
+    if (stockBack && !returnStock(tx, number, *compositions, false)) return notDone();
     if (!deleteDocument(tx, Copy::Orders, number)) return notDone();
     return committed(tx, {Acted::Done, kDeleted});
 }
