@@ -103,6 +103,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_cmd.add(QStringLiteral("Command4"), kind.clearWord, [this] { limpa(); });
     m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
     m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Impressão"), [this] { print(); });
+    addAfterSaveCommands();
     m_cmd.add(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
     // Esc closes this screen only: the other open screens keep their work.
     m_cmd.key(Qt::Key_Escape, [this] { close(); });
@@ -263,7 +264,7 @@ QWidget* DocumentScreen::customerPage()
     editor->setObjectName(QStringLiteral("Command9"));
     m_cmd.wire(editor, [] { ui::openScreen(QStringLiteral("C6"), true); });
     right(order ? QStringLiteral("POSIÇÃO:") : QStringLiteral("POSIÇÃO DO ORÇAMENTO:"),
-          m_f.combo(QStringLiteral("A22"), QStringLiteral("POSIÇÃO")), editor);
+          m_f.combo(QStringLiteral("A22"), QStringLiteral("POSIÇÃO")), positionButtons(page, editor));
     auto* number = m_f.line(QStringLiteral("NP"), QStringLiteral("Nº DOC."), 8);
     digitsOnly(number);
     number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
@@ -279,6 +280,7 @@ QWidget* DocumentScreen::customerPage()
     next->setObjectName(QStringLiteral("Command10"));
     m_cmd.wire(next, [this] { m_tabs->setCurrentIndex(1); });
     form->addWidget(next, r2++, 3);
+    addHistory(page, form, r2, std::max(row, r2 + 3) - r2 + 1);
     form->setRowStretch(std::max(row, r2), 1);
     return page;
 }
@@ -581,7 +583,11 @@ void DocumentScreen::clearDocument(bool forLoad)
     m_f.comboBox(QStringLiteral("Combo2"))->setEditText(QString());
     m_body = DocumentBody();
     showLines();
-    if (!forLoad) m_fresh = true;
+    if (!forLoad) {
+        m_fresh = true;
+        m_storedNumber.clear();
+        if (m_history) m_history->setRowCount(0);
+    }
     if (order) {
         if (!forLoad) {
             m_f.setText(QStringLiteral("x1"), dates::today());
@@ -1103,6 +1109,7 @@ void DocumentScreen::save()
         return;
     }
     m_fresh = false;
+    m_storedNumber = r.number;
     m_f.setText(QStringLiteral("NP"), r.number);
     if (order) {
         // The plan as stored: its documents carry the number the save took.
@@ -1135,6 +1142,7 @@ void DocumentScreen::load()
     m_tabs->setCurrentIndex(0);
     m_body.receipts = loaded.sheet.body.receipts;
     if (m_kind.copy == Copy::Orders) showReceipts();
+    m_storedNumber = loaded.found ? loaded.sheet.number : QString();
     if (!loaded.found) return;
     for (auto it = loaded.sheet.fields.begin(); it != loaded.sheet.fields.end(); ++it) {
         if (!m_f.has(it.key())) continue;

@@ -14,6 +14,7 @@
 class QTabWidget;
 class QTableWidget;
 class QLabel;
+class QGridLayout;
 
 namespace orders {
 
@@ -83,6 +84,19 @@ private:
     DocumentSheet sheet() const;
     void save();
     void load();
+    // After the save (documentcommands.cpp): reversal, deletion, position change, the purchase
+    // history and the tag registry.
+    void addAfterSaveCommands();
+    QWidget* positionButtons(QWidget* page, QWidget* editor);
+    void addHistory(QWidget* page, QGridLayout* form, int row, int rowSpan);
+    QString actingNumber(const QString& notFound);
+    void reverse();
+    void remove();
+    void changeStoredPosition();
+    void fillHistory();
+    void takeFromHistory(int row);
+    void printHistory();
+    void openTags();
 
     const DocumentKind& m_kind;
     ui::FieldSet m_f{this};
@@ -94,6 +108,8 @@ private:
     DocumentBody m_body;
     bool m_fresh = true;             // neither loaded nor saved since the last clearing
     QString m_lookedUpDescription;   // what the code look-up put into P3
+    QString m_storedNumber;          // the document loaded or saved here (a reversed one included)
+    QTableWidget* m_history = nullptr;
 };
 
 class Pedido : public DocumentScreen {

@@ -1,0 +1,23 @@
+#pragma once
+// TELA: the deletion of old documents, the orders and purchase orders or the service orders up
+// to a date.
+
+#include "common/ui/toolkit.h"
+
+#include <QWidget>
+
+namespace orders {
+
+class TELA : public QWidget {
+    Q_OBJECT
+public:
+    explicit TELA(QWidget* parent = nullptr);
+
+private:
+    void purge(bool serviceOrders);
+
+    ui::FieldSet m_f{this};
+    ui::Commands m_cmd{this};
+};
+
+} // namespace orders

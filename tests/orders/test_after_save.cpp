@@ -1,0 +1,465 @@
+// What the shop does with a stored order or budget from its screen: the reversal and deletion
+// giving back the stock the save took (components included), the position change, the purchase
+// history with its print, the tag registry, and the deletion of old documents.
+#include "tests/frontdesk/fixtures.h"
+
+#include "common/datafolder.h"
+#include "common/dates.h"
+#include "common/testing/reports.h"
+#include "common/testing/screens.h"
+#include "common/testing/testing.h"
+#include "common/ui/screens.h"
+#include "orders/core/history.h"
+#include "orders/core/purge.h"
+#include "orders/core/reversal.h"
+#include "orders/core/save.h"
+#include "orders/core/tags.h"
+#include "orders/screens.h"
+#include "orders/ui/documentscreen.h"
+#include "orders/ui/pedi.h"
+#include "orders/ui/tela.h"
+#include "products/core/labels.h"
+#include "products/core/product.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace orders;
+using namespace testing;
+
+namespace {
+
+int count(const QString& file, const QString& table, const QString& where = "1=1", const QVariantList& p = {})
+{
+    return db::selectText(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), p).toInt();
+}
+
+QString stock(const QString& code)
+{
+    return db::selectText(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = ?", {code});
+}
+
+void shop()
+{
+    fixtures::product("000123", "LENTE");
+    fixtures::product("P", "OCULOS MONTADO");
+    fixtures::product("X", "HASTE");
+    fixtures::product("Y", "FRENTE");
+    db::Transaction tx(products::kCompositionFile);
+    tx.exec("INSERT INTO PRIMA (CD, Q2, Q1) VALUES ('P', 'X', 2), ('P', 'Y', 1)");
+    QVERIFY(tx.commit().ok);
+}
+
+struct Line {
+    QString quantity, code, price;
+};
+
+DocumentSheet sheetOf(const QString& number, const QString& name, const QList<Line>& lines, const QString& type = kSalesOrder)
+{
+    DocumentSheet s;
+    s.number = number;
+    s.fields = {{"A1", name}, {"A22", "ABERTO"}, {"A3", "05/01/2027"}, {"A18", "PAULO"}, {"RD", kLocalMode},
+                {"Combo1", type}, {"A45", "0"}, {"A39", "0"}, {"A41", "0"}, {"A42", "0"}, {"A43", "0"},
+                {"A44", "0"}, {"A46", "0"}, {"A47", "0"}, {"IP", "0"}};
+    for (const Line& l : lines) s.body.lines << ItemLine::fromCells({l.quantity, l.code, "ITEM " + l.code, "UN", l.price, l.price, "0,00", "0"});
+    return s;
+}
+
+void storeOrder(const QString& number, const QList<Line>& lines, bool writeOff, const QString& name = "MARIA SILVA")
+{
+    DocumentSheet s = sheetOf(number, name, lines);
+    s.body.receipts << Receipt{"10/01/2027", "BOLETO", "NF/" + number, kToAccounts, "10,00"};
+    const DocumentSaved r = saveOrder(s, true, writeOff);
+    QVERIFY2(r.result.ok, qPrintable(r.result.message));
+    QCOMPARE(r.number, number);
+}
+
+template <class S>
+std::unique_ptr<S> loaded(const QString& number)
+{
+    auto s = open<S>();
+    child<QLineEdit>(s.get(), "NP")->setText(number);
+    click(s.get(), "Command18");
+    return s;
+}
+
+bool asked(ScriptedPrompter& p, const QString& text) { return p.messages().contains(text); }
+
+} // namespace
+
+class TestAfterSave : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { orders::registerScreens(); }
+
+    void reversalReturnsWhatTheSaveTook_data()
+    {
+        QTest::addColumn<bool>("writeOff");
+        QTest::newRow("stock taken") << true;
+        QTest::newRow("stock kept") << false;
+    }
+    void reversalReturnsWhatTheSaveTook()
+    {
+        QFETCH(bool, writeOff);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"2", "000123", "10,00"}}, writeOff);
+        QCOMPARE(stock("000123"), writeOff ? QString("8") : QString("10"));
+        auto s = loaded<Pedido>("00001");
+        if (writeOff) prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command27");
+        QCOMPARE(asked(*prompts, kAskStockBack), writeOff);
+        QCOMPARE(prompts->last(), kReversed);
+        QCOMPARE(stock("000123"), QString("10"));
+        QCOMPARE(count(kStockLogFile, "indi", "A6 = ?", {kReversalLogText}), writeOff ? 1 : 0);
+        if (writeOff)
+            QCOMPARE(count(kStockLogFile, "indi", "A6 = ? AND A5 = 2 AND A1 = '000123' AND A3 = '00001' AND A4 = 'MARIA SILVA'",
+                           {kReversalLogText}),
+                     1);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED") + count(kOrderLinesFile, "PEDIDO"), 0);
+        // The plan and its posting stay; the screen keeps the order, saved again under its number.
+        QCOMPARE(count(kReceiptsFile, "pedirec", "a1 = '00001'"), 1);
+        QCOMPARE(textOf(s.get(), "A1"), QString("MARIA SILVA"));
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED", "CODIGO = '00001'"), 1);
+    }
+
+    void deletionReturnsComponentsAndFractions()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"1,5", "000123", "10,00"}, {"1", "P", "50,00"}}, true);
+        QCOMPARE(stock("X"), QString("8"));
+        {
+            db::Transaction tx(kFollowUpFile);
+            tx.exec("INSERT INTO PLA (CODIGO) VALUES ('00001')");
+            QVERIFY(tx.commit().ok);
+        }
+        const int logged = count(kStockLogFile, "indi");
+        auto s = loaded<Pedido>("00001");
+        prompts->answer(ui::Answer::Yes);
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->messages(), (QStringList{kAskDeleteOrder, kAskStockBack, kDeleted}));
+        for (const char* code : {"000123", "P", "X", "Y"}) QCOMPARE(stock(code), QString("10"));
+        QCOMPARE(count(kStockLogFile, "indi"), logged);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED") + count(kOrderLinesFile, "PEDIDO") + count(kReceiptsFile, "pedirec") +
+                     count(kFollowUpFile, "PLA"),
+                 0);
+        // The screen is cleared for a new order.
+        QCOMPARE(textOf(s.get(), "A1"), QString());
+        QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 0);
+    }
+
+    void deletingAReversedOrderTakesItsPlanOnly()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"2", "000123", "10,00"}}, true);
+        {
+            db::Transaction tx(kFollowUpFile);
+            tx.exec("INSERT INTO PLA (CODIGO) VALUES ('00001')");
+            QVERIFY(tx.commit().ok);
+        }
+        auto s = loaded<Pedido>("00001");
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command27");
+        QCOMPARE(prompts->last(), kReversed);
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->messages(), (QStringList{kAskDeleteOrder, kOrderNotFound}));
+        QCOMPARE(count(kReceiptsFile, "pedirec") + count(kFollowUpFile, "PLA"), 0);
+        QCOMPARE(stock("000123"), QString("8"));
+    }
+
+    void commandsOnANewOrderTouchNothing()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        // Another station saves the number this screen only proposes.
+        storeOrder("00001", {{"2", "000123", "10,00"}}, true);
+        child<QComboBox>(s.get(), "A22")->setEditText("ENTREGUE");
+        for (const char* command : {"Command27", "Command19", "SSCommand9"}) {
+            prompts->clear();
+            click(s.get(), command);
+            QCOMPARE(prompts->messages(), QStringList{kOrderNotFound});
+        }
+        QCOMPARE(count(kOrderHeaderFile, "TLPED", "TIPO = 'ABERTO'"), 1);
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO"), 1);
+        QCOMPARE(count(kReceiptsFile, "pedirec"), 1);
+        QCOMPARE(stock("000123"), QString("8"));
+        // A number typed over a loaded one is not acted on either.
+        storeOrder("00002", {{"1", "000123", "10,00"}}, false);
+        auto t = loaded<Pedido>("00001");
+        child<QLineEdit>(t.get(), "NP")->setText("00002");
+        prompts->clear();
+        click(t.get(), "Command19");
+        QCOMPARE(prompts->messages(), QStringList{ui::kNotLoaded});
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 2);
+    }
+
+    void lockedStockDeletesNothing()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"2", "000123", "10,00"}}, true);
+        db::setBusyTimeout(100);
+        auto s = loaded<Pedido>("00001");
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-esto");
+        other.setDatabaseName(datafolder::dbPath(products::kProductFile));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+        prompts->answer(ui::Answer::Yes);
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QSqlQuery(other).exec("ROLLBACK");
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-esto");
+        QCOMPARE(prompts->last(), QString::fromUtf8(db::kNotDone));
+        QCOMPARE(count(kOrderHeaderFile, "TLPED") + count(kOrderLinesFile, "PEDIDO") + count(kReceiptsFile, "pedirec"), 3);
+        QCOMPARE(stock("000123"), QString("8"));
+        QCOMPARE(textOf(s.get(), "A1"), QString("MARIA SILVA"));
+    }
+
+    void positionChange_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::newRow("Pedido") << true;
+        QTest::newRow("ORCA") << false;
+    }
+    void positionChange()
+    {
+        QFETCH(bool, order);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        const QList<Line> three{{"1", "000123", "1,00"}, {"1", "X", "2,00"}, {"1", "Y", "3,00"}};
+        if (order) storeOrder("00001", three, false);
+        else QVERIFY(saveBudget(sheetOf("00001", "MARIA SILVA", three), true).result.ok);
+        storeOrder("00002", {{"1", "000123", "1,00"}}, false);
+        const CopyFiles files = filesOf(order ? Copy::Orders : Copy::Budgets);
+        std::unique_ptr<QWidget> s;
+        if (order) s = loaded<Pedido>("00001");
+        else s = loaded<ORCA>("00001");
+        child<QComboBox>(s.get(), "A22")->setEditText("ENTREGUE");
+        db::PlanRecorder plans;
+        click(s.get(), "SSCommand9");
+        QCOMPARE(prompts->last(), kPositionChanged);
+        QCOMPARE(count(files.header, "TLPED", "TIPO = 'ENTREGUE'"), 1);
+        QCOMPARE(count(files.lines, "PEDIDO", "A22 = 'ENTREGUE'"), 3);
+        // The other document keeps its position.
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO", "Codigo = '00002' AND A22 = 'ABERTO'"), 1);
+        for (const auto& seen : plans.take()) QVERIFY2(seen.scans.isEmpty(), qPrintable(seen.sql));
+    }
+
+    void budgetDeletion()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        QVERIFY(saveBudget(sheetOf("00001", "MARIA SILVA", {{"1", "000123", "1,00"}}), true).result.ok);
+        {
+            // A new budget's number is only proposed.
+            auto fresh = open<ORCA>();
+            click(fresh.get(), "Command19");
+            QCOMPARE(prompts->messages(), QStringList{kBudgetNotFound});
+            prompts->clear();
+        }
+        auto s = loaded<ORCA>("00001");
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command19");
+        QCOMPARE(count(kBudgetHeaderFile, "TLPED"), 1);
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->messages(), (QStringList{kAskDeleteBudget, kAskDeleteBudget, kDeleted}));
+        QCOMPARE(count(kBudgetHeaderFile, "TLPED") + count(kBudgetLinesFile, "PEDIDO"), 0);
+        QCOMPARE(stock("000123"), QString("10"));
+        prompts->clear();
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->messages(), QStringList{kBudgetNotFound});
+    }
+
+    void history()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"1", "000123", "10,00"}, {"1", "X", "5,50"}}, false);
+        storeOrder("00002", {{"1", "Y", "0,50"}}, false, "D'Ávila");
+        auto s = open<Pedido>();
+        click(s.get(), "HistoryFill");
+        QCOMPARE(prompts->last(), kCustomerRequired);
+        child<QComboBox>(s.get(), "A1")->setEditText("MARIA SILVA");
+        {
+            db::PlanRecorder plans;
+            click(s.get(), "HistoryFill");
+            for (const auto& seen : plans.take()) QVERIFY2(seen.scans.isEmpty(), qPrintable(seen.sql));
+        }
+        QCOMPARE(gridColumn(s.get(), "Grid2", 1), (QStringList{"00001", "00001", ""}));
+        QCOMPARE(gridColumn(s.get(), "Grid2", 0).first(), QString("05/01/2027"));
+        QCOMPARE(gridColumn(s.get(), "Grid2", 4), (QStringList{"10,00", "5,50", ""}));
+        QCOMPARE(gridColumn(s.get(), "Grid2", 6), (QStringList{"10,00", "5,50", "15,50"}));
+        // A double click takes the number to load.
+        auto* grid = child<QTableWidget>(s.get(), "Grid2");
+        emit grid->cellDoubleClicked(1, 3);
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        // A name without documents empties the grid.
+        child<QComboBox>(s.get(), "A1")->setEditText("JOSÉ");
+        click(s.get(), "HistoryFill");
+        QCOMPARE(grid->rowCount(), 0);
+
+        // The print selects the name, a quote in it included.
+        child<QComboBox>(s.get(), "A1")->setEditText("D'Ávila");
+        ReportRuns runs;
+        click(s.get(), "Command3");
+        QCOMPARE(runs.list.size(), 1);
+        QCOMPARE(runs.list.first().output, report::Output::Preview);
+        const QString text = reportText(runs.list.first());
+        QVERIFY2(text.contains("D'Ávila") && text.contains("ITEM Y") && !text.contains("ITEM X"), qPrintable(text));
+        QVERIFY2(text.contains(",50"), qPrintable(text));
+    }
+
+    void budgetHistoryHasNoTotal()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        QVERIFY(saveBudget(sheetOf("00001", "ANA", {{"2", "B", "3,00"}}), true).result.ok);
+        auto s = open<ORCA>();
+        child<QComboBox>(s.get(), "A1")->setEditText("ANA");
+        click(s.get(), "HistoryFill");
+        QCOMPARE(child<QTableWidget>(s.get(), "Grid2")->columnCount(), 6);
+        QCOMPARE(gridColumn(s.get(), "Grid2", 2), QStringList{"2"});
+    }
+
+    void tagRegistry()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        QVERIFY(saveBudget(sheetOf("00007", "ANA", {{"1", "B", "3,00"}}), true).result.ok);
+        auto s = loaded<ORCA>("00007");
+        // F1 opens the registry with the budget's number and customer.
+        static QStringList got;
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "PEDI" && w->isVisible()) {
+                    got = {textOf(w, "NP"), textOf(w, "A1")};
+                    for (const char* tag : {"T1", "T2"}) {
+                        fill(w, "A3", tag);
+                        click(w, "Command1");
+                    }
+                    got << gridColumn(w, "Grid1", 0);
+                    w->close();
+                }
+        });
+        pressKey(child(s.get(), "A1"), Qt::Key_F1);
+        QTRY_COMPARE(got, (QStringList{"00007", "ANA", "T1", "T2"}));
+        QCOMPARE(count(kTagsFile, "ETI", "a1 = '00007' AND a2 = 'ANA'"), 2);
+
+        // T1 registered again for another order moves there.
+        QVERIFY(registerTag("00009", "BIA", "T1").ok);
+        QCOMPARE(count(kTagsFile, "ETI", "a3 = 'T1'"), 1);
+        QCOMPARE(tagOwner("T1").value->number, QString("00009"));
+        QCOMPARE(registerTag("", "BIA", "T3").message, kIdentifySale);
+        // An empty tag is stored and deletes nothing.
+        QVERIFY(registerTag("00009", "BIA", "").ok);
+        QCOMPARE(count(kTagsFile, "ETI"), 3);
+        QCOMPARE(tagsOf("bia").value, (QStringList{"T1", ""}));
+
+        // The shipping-label print leaves every tag row.
+        QVERIFY(products::writeShippingLabel({"A", "B", "C", "D", "E", "F"}, false).ok);
+        QCOMPARE(count(kTagsFile, "ETI", "a3 IS NOT NULL"), 3);
+        QVERIFY(removeTag("T2").ok);
+        QCOMPARE(tagsOf("ANA").value, QStringList{});
+    }
+
+    void tagScreenFindsAndRemoves()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        QVERIFY(registerTag("00001", "ANA", "T1").ok);
+        QVERIFY(registerTag("00002", "ANA", "T2").ok);
+        auto w = open<PEDI>();
+        click(w.get(), "Command1");
+        QCOMPARE(prompts->last(), kIdentifySale);
+        fill(w.get(), "A3", "T2");
+        click(w.get(), "Command2");
+        QCOMPARE(textOf(w.get(), "NP"), QString("00002"));
+        QCOMPARE(textOf(w.get(), "A1"), QString("ANA"));
+        child<QLineEdit>(w.get(), "A3")->clear();
+        db::PlanRecorder plans;
+        click(w.get(), "Command2");
+        click(w.get(), "Command2");
+        for (const auto& seen : plans.take()) QVERIFY2(seen.scans.isEmpty(), qPrintable(seen.sql));
+        QCOMPARE(gridColumn(w.get(), "Grid1", 0), (QStringList{"T1", "T2"}));
+        emit child<QTableWidget>(w.get(), "Grid1")->cellDoubleClicked(0, 0);
+        settle();
+        QCOMPARE(gridColumn(w.get(), "Grid1", 0), QStringList{"T2"});
+        QCOMPARE(count(kTagsFile, "ETI"), 1);
+    }
+
+    void purge()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        const QDate today = QDate::currentDate();
+        const auto put = [](const QString& file, const QString& sql, const QVariantList& p) {
+            db::Transaction tx(file);
+            QVERIFY(tx.exec(sql, p));
+            QVERIFY(tx.commit().ok);
+        };
+        const QList<QVariant> dated{dates::bind(today), dates::bind(today.addYears(-3)), dates::bind(today.addDays(1)), "",
+                                    QVariant()};
+        for (int i = 0; i < dated.size(); ++i) {
+            const QString n = QString("0000%1").arg(i + 1);
+            put(kOrderHeaderFile, "INSERT INTO TLPED (CODIGO, DATA) VALUES (?, ?)", {n, dated.at(i)});
+            put(kOrderLinesFile, "INSERT INTO PEDIDO (Codigo, LINHA, A3) VALUES (?, 1, ?)", {n, dated.at(i)});
+            put(kBudgetHeaderFile, "INSERT INTO TLPED (CODIGO, DATA) VALUES (?, ?)", {n, dated.at(i)});
+        }
+        put("OS.Mdb", "INSERT INTO OS (CODIGO, O2) VALUES ('00001', ?), ('00002', ?)",
+            {dates::bind(today.addDays(-1)), dates::bind(today.addDays(1))});
+
+        auto s = open<TELA>();
+        QCOMPARE(textOf(s.get(), "A2"), dates::today());
+        // No deletes nothing and keeps the screen.
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command2");
+        QCOMPARE(prompts->last(), kAskPurgeOrders);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 5);
+        QVERIFY(s->isVisible());
+        // An empty end date becomes today's.
+        child<QLineEdit>(s.get(), "A2")->clear();
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command2");
+        QCOMPARE(textOf(s.get(), "A2"), dates::today());
+        QCOMPARE(prompts->last(), kPurgeDone);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 3);
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO"), 3);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED", "CODIGO IN ('00001', '00002')"), 0);
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO", "Codigo IN ('00001', '00002')"), 0);
+        QCOMPARE(count(kBudgetHeaderFile, "TLPED"), 5);
+        QCOMPARE(count("OS.Mdb", "OS"), 2);
+
+        auto t = open<TELA>();
+        prompts->answer(ui::Answer::Yes);
+        click(t.get(), "Command1");
+        QCOMPARE(prompts->last(), kPurgeDone);
+        QCOMPARE(count("OS.Mdb", "OS"), 1);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 3);
+    }
+};
+
+QTEST_MAIN(TestAfterSave)
+#include "test_after_save.moc"
