@@ -2,6 +2,7 @@
 
 #include "common/ui/screens.h"
 #include "orders/ui/documentscreen.h"
+#include "orders/ui/impeped.h"
 
 namespace orders {
 
@@ -9,6 +10,10 @@ void registerScreens()
 {
     ui::registerScreen(kOrderScreen, [](QWidget* p) { return new Pedido(p); });
     ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
+    ui::registerScreen(QStringLiteral("IMPEPED"), [](QWidget* p) { return new IMPEPED(p); });
+    ui::registerScreen(QStringLiteral("IMPEOR"), [](QWidget* p) { return new IMPEOR(p); });
+    ui::registerScreen(QStringLiteral("lu"), [](QWidget* p) { return new lu(p); });
+    ui::registerScreen(QStringLiteral("ormail"), [](QWidget* p) { return new ormail(p); });
 }
 
 } // namespace orders
