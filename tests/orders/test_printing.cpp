@@ -272,7 +272,10 @@ private slots:
         const QByteArray eml = f.readAll();
         QVERIFY(eml.contains("\r\nTo: joao@mail.com\r\n"));
         QVERIFY(eml.contains("<FONT FACE=3DARIAL SIZE=3D4><b><font color=3D#0000FF>&nbspPEDIDO</font></b>=\r\n<BR>\r\n"));
-        QVERIFY(eml.contains("Software Corvista Empresarial</a><BR><BR>\r\n</body></html>"));
+        QByteArray joined = eml;
+        joined.replace("=\r\n", "");   // the soft line breaks of quoted-printable
+        QVERIFY(joined.contains("Software Corvista Empresarial</a><BR><BR>\r\n</body></html>"));
+        QVERIFY(eml.endsWith("<BR>\r\n</body></html>\r\n\r\n------=_NextPart_000_0008_01C02C02.AC122180--\r\n"));
     }
 
     void budgetMailWithoutIpi()
