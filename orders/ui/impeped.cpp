@@ -254,18 +254,9 @@ IMPEOR::IMPEOR(QWidget* parent) : DocumentPrintWindow(Copy::Budgets, QStringLite
     buildPageSize();
     finish();
     m_cmd.button(QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { a4(false); });
-    m_cmd.button(QStringLiteral("Command5"), QStringLiteral("&E-mail"), [this] {
-        // The budget's stored check first, as every print of the window.
-        DocumentPrint check = print(false, true);
-        check.sheet.body.lines.clear();
-        if (fill(check)) mail();
-    });
+    m_cmd.button(QStringLiteral("Command5"), QStringLiteral("&E-mail"), [this] { mail(); });
     m_cmd.button(QStringLiteral("Command4"), QStringLiteral("Imprime Com IPI"), [this] { withIpi(); });
-    m_cmd.button(QStringLiteral("Command6"), QStringLiteral("&Matricial"), [this] {
-        DocumentPrint check = print(false, true);
-        check.sheet.body.lines.clear();
-        if (fill(check)) matrix();
-    });
+    m_cmd.button(QStringLiteral("Command6"), QStringLiteral("&Matricial"), [this] { matrix(); });
     m_cmd.button(QStringLiteral("Command2"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); });
     m_cmd.button(QStringLiteral("Command3"), QStringLiteral("&Volta"), [this] { close(); });
     ui::installFieldBehaviour(this);

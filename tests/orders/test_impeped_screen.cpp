@@ -1,6 +1,9 @@
 // The print and e-mail windows as the user works them: the document handed over by its screen,
 // the stored check, the preview question, the recipient box and its refusal.
+#include "tests/frontdesk/fixtures.h"
+
 #include "common/core/instance.h"
+#include "common/core/printerport.h"
 #include "common/db.h"
 #include "common/testing/reports.h"
 #include "common/testing/screens.h"
@@ -13,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -43,6 +48,12 @@ void storeOrder(const QString& number)
     db::Transaction tx(kOrderHeaderFile);
     QVERIFY(tx.exec(QStringLiteral("INSERT INTO %1 (CODIGO) VALUES (?)").arg(tx.table(kOrderHeaderFile, "TLPED")), {number}));
     QVERIFY(tx.commit().ok);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 int printRows() { return db::selectText(kPrintFile, "SELECT COUNT(*) FROM PEDIDO").toInt(); }
@@ -128,6 +139,48 @@ private slots:
         QCOMPARE(runs.list.size(), 3);
         QCOMPARE(runs.list[2].layout, QString("PEDIX"));
         QCOMPARE(runs.list[2].output, report::Output::Printer);
+    }
+
+    void budgetMatrixAndMail()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        fixtures::customer("MARIA SOUZA", {{"A15", "maria@mail.com"}});
+        QTemporaryDir dir;
+        const QString lp = dir.filePath("lp");
+        {
+            QFile f(lp);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\ncat > '%1/data'\n").arg(dir.path()).toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        printerport::setSpoolProgram(lp);
+        printerport::setReceiptQueue("matricial");
+        auto w = open<IMPEOR>();
+        w->setDocument(sheet("00004"));
+        QCOMPARE(textOf(w.get(), "TT"), kBudgetPrintTitle);
+        prompts->answer(ui::Answer::No);
+        click(w.get(), "Command6");
+        QCOMPARE(prompts->last(), kAskMatrixOnly);
+        QVERIFY(!QFileInfo::exists(dir.filePath("data")));
+        prompts->answer(ui::Answer::Yes);
+        click(w.get(), "Command6");
+        QTRY_VERIFY(QFileInfo::exists(dir.filePath("data")));
+        const QByteArray bytes = readAll(dir.filePath("data"));
+        QVERIFY2(bytes.contains("\x1b\x0f ORCAMENTO\r\n") && bytes.contains("|ESTOJO"), bytes.constData());
+        printerport::setSpoolProgram({});
+
+        // "&E-mail" opens ormail with the customer's registered address.
+        QString to;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            QVERIFY(m && m->objectName() == "ormail");
+            to = textOf(m, "a2");
+            m->close();
+        });
+        click(w.get(), "Command5");
+        QCOMPARE(to, QString("maria@mail.com"));
     }
 
     void mailWindowRecipient()
