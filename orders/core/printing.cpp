@@ -85,8 +85,21 @@ const QString kRule72 = QString(72, QLatin1Char('-')) + QLatin1Char(' ');
 const QString kRule73 = QString(73, QLatin1Char('-'));
 const QString kItemHeading = QStringLiteral(" QTDA  |CODIGO  |DESCRICAO                          VL.UNIT. | SUB TOTAL ");
 
-void matrixItems(printerport::Document& d, const QList<ItemLine>& lines, const QString& sep)
+// The customer lines, the item heading and one line per grid row; the order's document shows the
+// phone, the budget's separates the columns with "|".
+void matrixCustomerAndItems(printerport::Document& d, const QMap<QString, QString>& f, const QList<ItemLine>& lines,
+                            bool phone, const QString& sep)
 {
+    d.line(QStringLiteral(" Cliente.: ") + plain(f.value("A1")) + QStringLiteral(" -  ") + plain(f.value("a2")));
+    if (phone) d.line(QStringLiteral(" Telefone: ") + plain(f.value("A4")));
+    d.line(QStringLiteral(" Endereco: ") + plain(f.value("A9")))
+        .line(QStringLiteral(" Bairro..: ") + plain(f.value("A11")))
+        .line(QStringLiteral(" Cidade..: ") + plain(f.value("A12")) + QStringLiteral("   UF.: ") + f.value("A13")
+              + QStringLiteral("  ") + f.value("A14"))
+        .line(QStringLiteral(" CNPJ....: ") + f.value("A23") + QStringLiteral("   I.E.: ") + f.value("A25"))
+        .line(kRule73)
+        .line(kItemHeading)
+        .line(kRule73);
     for (const ItemLine& l : lines) {
         printerport::Line line;
         line.text(l.quantity)
@@ -111,18 +124,8 @@ printerport::Document orderMatrixDocument(const DocumentPrint& p, const QDate& d
         .line(QStringLiteral(" ") + plain(c.nome))
         .line(QStringLiteral(" ") + plain(c.endereco) + QStringLiteral("  ") + c.site + QStringLiteral("  ") + c.fone)
         .line(kRule72)
-        .line(QStringLiteral(" Nr......: ") + p.sheet.number + QStringLiteral("  Data: ") + today(day))
-        .line(QStringLiteral(" Cliente.: ") + plain(f.value("A1")) + QStringLiteral(" -  ") + plain(f.value("a2")))
-        .line(QStringLiteral(" Telefone: ") + plain(f.value("A4")))
-        .line(QStringLiteral(" Endereco: ") + plain(f.value("A9")))
-        .line(QStringLiteral(" Bairro..: ") + plain(f.value("A11")))
-        .line(QStringLiteral(" Cidade..: ") + plain(f.value("A12")) + QStringLiteral("   UF.: ") + f.value("A13")
-              + QStringLiteral("  ") + f.value("A14"))
-        .line(QStringLiteral(" CNPJ....: ") + f.value("A23") + QStringLiteral("   I.E.: ") + f.value("A25"))
-        .line(kRule73)
-        .line(kItemHeading)
-        .line(kRule73);
-    matrixItems(d, p.sheet.body.lines, QStringLiteral(" "));
+        .line(QStringLiteral(" Nr......: ") + p.sheet.number + QStringLiteral("  Data: ") + today(day));
+    matrixCustomerAndItems(d, f, p.sheet.body.lines, true, QStringLiteral(" "));
     d.line(kRule73)
         .line(QStringLiteral(" ") + QString(43, QLatin1Char(' ')) + QStringLiteral("Total R$: ") + shownMoney(f.value("A45")))
         .line(kRule73)
@@ -147,17 +150,8 @@ printerport::Document budgetMatrixDocument(const DocumentPrint& p, const QDate& 
     d.line(QStringLiteral(" Cidade: ") + c.cidade + QStringLiteral(" U.F.: ") + c.uf + QStringLiteral("  CEP: ") + c.cep)
         .line(kRule72)
         .line(QStringLiteral(" Nr......: ") + p.sheet.number)
-        .line(QStringLiteral(" Data....: ") + today(day))
-        .line(QStringLiteral(" Cliente.: ") + plain(f.value("A1")) + QStringLiteral(" -  ") + plain(f.value("a2")))
-        .line(QStringLiteral(" Endereco: ") + plain(f.value("A9")))
-        .line(QStringLiteral(" Bairro..: ") + plain(f.value("A11")))
-        .line(QStringLiteral(" Cidade..: ") + plain(f.value("A12")) + QStringLiteral("   UF.: ") + f.value("A13")
-              + QStringLiteral("  ") + f.value("A14"))
-        .line(QStringLiteral(" CNPJ....: ") + f.value("A23") + QStringLiteral("   I.E.: ") + f.value("A25"))
-        .line(kRule73)
-        .line(kItemHeading)
-        .line(kRule73);
-    matrixItems(d, p.sheet.body.lines, QStringLiteral("|"));
+        .line(QStringLiteral(" Data....: ") + today(day));
+    matrixCustomerAndItems(d, f, p.sheet.body.lines, false, QStringLiteral("|"));
     d.line(kRule73)
         .line(QStringLiteral(" ") + QString(52, QLatin1Char(' ')) + QStringLiteral("Total R$: ") + shownMoney(f.value("A45")))
         .line(kRule73)
