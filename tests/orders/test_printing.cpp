@@ -97,7 +97,7 @@ private slots:
         // Another station's rows and an older print of this one.
         {
             db::Transaction tx(kPrintFile);
-            QVERIFY(tx.exec("INSERT INTO PEDIDO (INSTANCE, Codigo) VALUES ('outra', '00001')"));
+            QVERIFY(tx.exec("INSERT INTO PEDIDO (INSTANCE, Codigo, P3) VALUES ('outra', '00012', 'LINHA DE OUTRA')"));
             QVERIFY(workrows::add(tx, kPrintFile, kPrintTable, {{"Codigo", "99999"}}));
             QVERIFY(tx.commit().ok);
         }
@@ -135,7 +135,7 @@ private slots:
         const QString text = reportText(req);
         QVERIFY2(text.contains("FORNECEDOR: DISTRIBUIDORA") && text.contains("E-mail: loja@otica.com.br"), qPrintable(text));
         QVERIFY(text.contains("ARMAÇÃO"));
-        QVERIFY(!text.contains("00001"));
+        QVERIFY(!text.contains("LINHA DE OUTRA"));
 
         // A budget: no customer code, no supplier on "&Imprime"; with IPI the IPI columns.
         storeHeader(Copy::Budgets, "00012");
