@@ -1,4 +1,5 @@
 #include "orders/ui/documentscreen.h"
+#include "orders/ui/impeped.h"
 #include "common/dates.h"
 
 #include "common/format.h"
@@ -725,7 +726,11 @@ void DocumentScreen::search()
 
 void DocumentScreen::print()
 {
-    if (ui::hasScreen(m_kind.printScreen)) ui::openScreen(m_kind.printScreen, true);
+    if (!ui::hasScreen(m_kind.printScreen)) return;
+    QWidget* w = ui::createScreen(m_kind.printScreen, this);
+    // The print window prints the document as it stands here.
+    if (auto* p = qobject_cast<DocumentPrintWindow*>(w)) p->setDocument(sheet());
+    ui::showScreen(w, true);
 }
 
 // ---- items and totals

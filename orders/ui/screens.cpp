@@ -4,6 +4,7 @@
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/pedi.h"
 #include "orders/ui/tela.h"
+#include "orders/ui/impeped.h"
 
 namespace orders {
 
@@ -13,6 +14,10 @@ void registerScreens()
     ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
     ui::registerScreen(kTagScreen, [](QWidget* p) { return new PEDI(p); });
     ui::registerScreen(kPurgeScreen, [](QWidget* p) { return new TELA(p); });
+    ui::registerScreen(QStringLiteral("IMPEPED"), [](QWidget* p) { return new IMPEPED(p); });
+    ui::registerScreen(QStringLiteral("IMPEOR"), [](QWidget* p) { return new IMPEOR(p); });
+    ui::registerScreen(QStringLiteral("lu"), [](QWidget* p) { return new lu(p); });
+    ui::registerScreen(QStringLiteral("ormail"), [](QWidget* p) { return new ormail(p); });
 }
 
 } // namespace orders
