@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const int runs = 7;
-    const QDate last = QDate::fromString(isoDay(kOrders / 50 - 1), Qt::ISODate);
+    // isoDay() spreads the orders over 3,900 days from 01/01/2015.
+    const QDate last = QDate(2015, 1, 1).addDays(3899);
     const QDate monthFrom = last.addDays(-30), yearFrom = last.addDays(-364), ever(2000, 1, 1);
 
     const auto listing = [&](Listing kind, const QDate& from) {

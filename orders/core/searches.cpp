@@ -17,6 +17,14 @@ const QString kHeaders = kHeaderTable;
 const QString kLines = kLinesTable;
 const QString kFollowUpTable = QStringLiteral("PLA");
 
+// Stored ISO dates shown as dd/MM/yyyy by rearranging the text: a year of rows is read per search.
+QString shownDate(const QString& iso)
+{
+    if (iso.size() == 10 && iso.at(4) == QLatin1Char('-') && iso.at(7) == QLatin1Char('-'))
+        return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
+    return dates::isoToDisplay(iso);
+}
+
 QString moneyShort(const Money& m) { return fmt::number(m, QStringLiteral("###,###.00")); }
 QString percentShort(double v) { return fmt::number(v, QStringLiteral("###,###.00")); }
 QString quantityPlain(double q) { return plainAmount(Money::fromDouble(q)); }
@@ -63,7 +71,7 @@ Money unitCost(const QString& currency, const QVariant& e19, double rate)
     return Money();
 }
 
-db::Read<OrderListing> readHeaders(const ListingQuery& q)
+db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
 {
     OrderListing out;
     Conditions c;
@@ -87,29 +95,33 @@ db::Read<OrderListing> readHeaders(const ListingQuery& q)
                        QStringLiteral("leitura dos pedidos"));
     if (!r) return db::Read<OrderListing>::failure(tx.error());
     Money total;
+    // Columns by position: a name looked up per row costs more than the row.
+    enum { Number, Name, Date, Value, Seller, Percent, Commission };
     while (r->next()) {
-        const QString date = dates::isoToDisplay(r->str("DATA"));
-        const Money value = Money::fromVariant(r->value("VALOR"));
-        const Money commission = Money::fromVariant(r->value("A47"));
-        const double pct = r->value("A46").toDouble();
+        const QString date = shownDate(r->str(Date)), number = r->str(Number), name = r->str(Name);
+        const Money value = Money::fromVariant(r->value(Value));
+        const Money commission = Money::fromVariant(r->value(Commission));
+        const double pct = r->value(Percent).toDouble();
         ListedRow row;
-        row.print = {{"CODIGO", r->str("CODIGO")}, {"DATA", date}, {"NOME", r->str("NOME")}, {"VALOR", value.toVariant()}};
         if (q.kind == Listing::BySeller) {
-            row.cells = {date, r->str("NOME"), r->str("CODIGO"), moneyShort(value), percentShort(pct), moneyShort(commission)};
+            row.cells = {date, name, number, moneyShort(value), percentShort(pct), moneyShort(commission)};
             total += commission;
         } else {
-            row.cells = {date, r->str("NOME"), r->str("CODIGO"), moneyShort(value), r->str("VENDEDOR")};
+            row.cells = {date, name, number, moneyShort(value), r->str(Seller)};
             total += value;
         }
-        if (q.kind == Listing::General) row.print.insert("VENDEDOR", r->str("VENDEDOR"));
-        else row.print.insert({{"A46", percentShort(pct)}, {"A47", commission.toVariant()}});
+        if (forPrint) {
+            row.print = {{"CODIGO", number}, {"DATA", date}, {"NOME", name}, {"VALOR", value.toVariant()}};
+            if (q.kind == Listing::General) row.print.insert("VENDEDOR", r->str(Seller));
+            else row.print.insert({{"A46", percentShort(pct)}, {"A47", commission.toVariant()}});
+        }
         out.rows << row;
     }
     out.total = q.kind == Listing::BySeller ? plainAmount(total) : fmt::money(total);
     return db::Read<OrderListing>::of(out);
 }
 
-db::Read<OrderListing> readProducts(const ListingQuery& q)
+db::Read<OrderListing> readProducts(const ListingQuery& q, bool forPrint)
 {
     OrderListing out;
     Conditions c;
@@ -140,21 +152,24 @@ db::Read<OrderListing> readProducts(const ListingQuery& q)
     const double rate = costed ? shownRate() : 0;
     double quantity = 0;
     Money sale, result;
+    enum { Code, Description, Unit, Quantity, Sale, Currency, Cost };
     while (r->next()) {
-        const double qty = r->value("q").toDouble();
-        const Money total = Money::fromVariant(r->value("s"));
-        const QString currency = r->str("E23");
+        const double qty = r->value(Quantity).toDouble();
+        const Money total = Money::fromVariant(r->value(Sale));
+        const QString currency = r->str(Currency), code = r->str(Code), description = r->str(Description),
+                      unit = r->str(Unit), quantityText = quantityPlain(qty);
         ListedRow row;
-        row.cells = {quantityPlain(qty), r->str("P2"), r->str("P3"), currency, r->str("P4"), fmt::money(total)};
+        row.cells = {quantityText, code, description, currency, unit, fmt::money(total)};
         if (costed) {
-            const Money cost = unitCost(currency, r->value("E19"), rate) * qty;
+            const Money cost = unitCost(currency, r->value(Cost), rate) * qty;
             row.cells << fmt::money(cost) << fmt::money(total - cost);
             result += total - cost;
         } else {
             row.cells << QString() << QString();
         }
-        row.print = {{"CODIGO", r->str("P2")}, {"NOME", r->str("P3")}, {"VALOR", quantityPlain(qty)},
-                     {"VENDEDOR", r->str("P4")}, {"A46", total.toVariant()}, {"embala", currency}};
+        if (forPrint)
+            row.print = {{"CODIGO", code}, {"NOME", description}, {"VALOR", quantityText},
+                         {"VENDEDOR", unit}, {"A46", total.toVariant()}, {"embala", currency}};
         quantity += qty;
         sale += total;
         out.rows << row;
@@ -216,14 +231,18 @@ db::Read<OrderListing> readLines(const ListingQuery& q)
     double quantity = 0;
     Money total;
     const QString amountField = q.kind == Listing::PositionSupplier ? QStringLiteral("A45") : QStringLiteral("P7");
+    const QStringList fields = select.split(QStringLiteral(", "));
+    const int amountAt = int(fields.indexOf(amountField)), quantityAt = int(fields.size()) - 1;
     while (r->next()) {
-        Group g{r->row(), Money::fromVariant(r->value(amountField))};
-        quantity += r->value("q").toDouble();
+        Group g;
+        for (int i = 0; i < quantityAt; ++i) g.v.insert(fields.at(i), r->value(i));
+        g.amount = Money::fromVariant(r->value(amountAt));
+        quantity += r->value(quantityAt).toDouble();
         total += g.amount;
         groupsRead << g;
     }
     for (const Group& g : groupsRead) {
-        const QString date = dates::isoToDisplay(db::text(g.v, "A3"));
+        const QString date = shownDate(db::text(g.v, "A3"));
         ListedRow row;
         if (q.kind == Listing::ProductsByCustomer)
             row.cells = {date, db::text(g.v, "Codigo"), db::text(g.v, "P3"), quantityPlain(g.v.value("P1").toDouble()),
@@ -247,6 +266,8 @@ QVariantMap fromGrid(const QStringList& cells, const QStringList& fields)
     for (int i = 0; i < fields.size(); ++i) m.insert(fields.at(i), cells.value(i));
     return m;
 }
+
+db::Read<OrderListing> listingOf(const ListingQuery& q, bool forPrint);
 
 } // namespace
 
@@ -292,12 +313,18 @@ QStringList listingHeadings(Listing l)
     return {};
 }
 
-db::Read<OrderListing> searchOrders(const ListingQuery& q)
+namespace {
+
+db::Read<OrderListing> listingOf(const ListingQuery& q, bool forPrint)
 {
-    if (isHeaderKind(q.kind)) return readHeaders(q);
-    if (isProductKind(q.kind)) return readProducts(q);
+    if (isHeaderKind(q.kind)) return readHeaders(q, forPrint);
+    if (isProductKind(q.kind)) return readProducts(q, forPrint);
     return readLines(q);
 }
+
+} // namespace
+
+db::Read<OrderListing> searchOrders(const ListingQuery& q) { return listingOf(q, false); }
 
 db::Read<ListingPrint> fillListingPrint(const ListingQuery& q, const QString& company, const QList<QStringList>& gridRows)
 {
@@ -345,7 +372,7 @@ db::Read<ListingPrint> fillListingPrint(const ListingQuery& q, const QString& co
         break;
     }
     if (!fromGridRows) {
-        const auto listed = searchOrders(q);
+        const auto listed = listingOf(q, true);
         if (!listed) return db::Read<ListingPrint>::failure(listed.error);
         for (const ListedRow& r : listed->rows) rows << r.print;
     }
@@ -378,8 +405,7 @@ db::Read<QList<QStringList>> budgetListing(const QDate& from, const QDate& to, c
     if (!r) return db::Read<QList<QStringList>>::failure(tx.error());
     QList<QStringList> rows;
     while (r->next())
-        rows << QStringList{dates::isoToDisplay(r->str("DATA")), r->str("CODIGO"), r->str("NOME"),
-                            moneyShort(Money::fromVariant(r->value("VALOR")))};
+        rows << QStringList{shownDate(r->str(2)), r->str(0), r->str(1), moneyShort(Money::fromVariant(r->value(3)))};
     return db::Read<QList<QStringList>>::of(rows);
 }
 
@@ -400,20 +426,20 @@ db::Read<FollowUpListing> followUpListing(const QDate& from, const QDate& to, co
     if (!r) return db::Read<FollowUpListing>::failure(tx.error());
     FollowUpListing out;
     Money total, commission, paid, balance;
+    enum { Number, Name, Date, Value, Commission, Paid, PaidOn, Amount, Balance };
     while (r->next()) {
-        const Money value = Money::fromVariant(r->value("VALOR"));
-        const Money comm = Money::fromVariant(r->value("A47"));
+        const Money value = Money::fromVariant(r->value(Value));
+        const Money comm = Money::fromVariant(r->value(Commission));
         total += value;
         commission += comm;
-        QStringList row{dates::isoToDisplay(r->str("DATA")), r->str("CODIGO"), r->str("NOME"), moneyShort(value),
-                        moneyShort(comm)};
-        if (r->value("PC").isNull()) {
+        QStringList row{shownDate(r->str(Date)), r->str(Number), r->str(Name), moneyShort(value), moneyShort(comm)};
+        if (r->value(Paid).isNull()) {
             row << QString() << QString() << QString();
         } else {
-            const Money v1 = Money::fromVariant(r->value("V1")), v2 = Money::fromVariant(r->value("V2"));
+            const Money v1 = Money::fromVariant(r->value(Amount)), v2 = Money::fromVariant(r->value(Balance));
             paid += v1;
             balance += v2;
-            row << dates::isoToDisplay(r->str("PD")) << moneyShort(v1) << moneyShort(v2);
+            row << shownDate(r->str(PaidOn)) << moneyShort(v1) << moneyShort(v2);
         }
         out.rows << row;
     }

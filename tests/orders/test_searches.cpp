@@ -93,6 +93,15 @@ void period(QWidget* s, const QString& from, const QString& to, const char* from
     setText(s, toName, to);
 }
 
+// The search a screen's command opened (modeless, on its own).
+template <class S>
+S* shownScreen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<S*>(w); s && s->isVisible()) return s;
+    return nullptr;
+}
+
 void doubleClick(QWidget* s, int row)
 {
     auto* view = child<QTableView>(s, "Grid1");
@@ -184,6 +193,13 @@ private slots:
         setText(s.get(), "A1", "PRONTO");
         click(s.get(), "Command1");
         QCOMPARE(column(s.get(), 2), (QStringList{"00001"}));
+        // Emptying the position and leaving it lists every position again.
+        setText(s.get(), "A1", "");
+        child(s.get(), "A1")->setFocus();
+        settle();
+        pressEnter(child(s.get(), "A1"));
+        QCOMPARE(column(s.get(), 2), (QStringList{"00001", "00002"}));
+        QCOMPARE(textOf(s.get(), "NN"), QString("2"));
     }
 
     // An empty start reads from 01/01/2000 in the search and in its print alike.
@@ -210,6 +226,58 @@ private slots:
         QVERIFY2(text.contains("00002") && text.contains("00003") && !text.contains("00001"), qPrintable(text));
         QVERIFY(text.contains("1.254,00"));
         QVERIFY(text.contains("01/01/2000"));
+    }
+
+    // Every print's layout draws its heading, period and rows.
+    void everyPrintRenders_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("GERAL") << int(Listing::General) << "R21" << QStringList{"POSIÇÃO: PRONTO", "MARIA", "100,00"};
+        QTest::newRow("PRODUTOS") << int(Listing::Products) << "R22" << QStringList{"POSIÇÃO: PRONTO", "ESTOJO", "30,00"};
+        QTest::newRow("POR VENDEDOR") << int(Listing::BySeller) << "R23"
+                                      << QStringList{"POSIÇÃO: PRONTO", "VENDEDOR: ANA", "MARIA", "5,00"};
+        QTest::newRow("PRODUTOS X VENDEDOR") << int(Listing::ProductsBySeller) << "R22"
+                                             << QStringList{"VENDEDOR: ANA", "ESTOJO", "30,00"};
+        QTest::newRow("POR FORNECEDOR") << int(Listing::BySupplier) << "R23X"
+                                        << QStringList{"FORNECEDOR: LENTES SUL", "MARIA", "100,00"};
+        QTest::newRow("PRODUTOS X CLIENTE") << int(Listing::ProductsByCustomer) << "R22X"
+                                            << QStringList{"CLIENTE: LENTES SUL", "CELULA-1"};
+        QTest::newRow("VENDEDOR X FORNECEDOR") << int(Listing::SellerSupplier) << "R22Xx"
+                                               << QStringList{"VENDEDOR / FORNECEDOR: ANA - ÓTICA NORTE", "CELULA-1"};
+        QTest::newRow("POSIÇÃO X FORNECEDOR") << int(Listing::PositionSupplier) << "R22XxX"
+                                              << QStringList{"POSIÇÃO / FORNECEDOR: PRONTO - ÓTICA NORTE", "CELULA-1"};
+        QTest::newRow("PRODUTOS X FORNECEDOR") << int(Listing::ProductsBySupplier) << "" << QStringList{};
+    }
+    void everyPrintRenders()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, layout);
+        QFETCH(QStringList, texts);
+        ProgramFolder folder;
+        addOrder({"00001", "2026-03-02", "MARIA", 100, "ANA", "PRONTO", "PEDIDO", "LENTES SUL"});
+        addLine({"00001", "2026-03-02", "MARIA", "R1", "ESTOJO", 1, 30, 100, "ANA", "PRONTO", "LENTES SUL"});
+        ListingQuery q;
+        q.kind = Listing(kind);
+        q.type = "PEDIDO";
+        q.from = QDate(2026, 3, 1);
+        q.to = QDate(2026, 3, 31);
+        q.position = "PRONTO";
+        q.seller = "ANA";
+        q.party = "LENTES SUL";
+        q.supplier = "ÓTICA NORTE";
+        const auto filled = fillListingPrint(q, "ÓTICA CENTRAL", {{"02/03/2026", "CELULA-1", "00001", "1", "30,00", "100,00"}});
+        QVERIFY(filled.ok());
+        QCOMPARE(filled->layout, layout);
+        if (layout.isEmpty()) return;
+        report::Request r;
+        r.layout = layout;
+        r.file = kSearchPrintFile;
+        r.table = kSearchPrintTable;
+        const QString text = reportText(r);
+        for (const QString& t : texts + QStringList{"ÓTICA CENTRAL", "01/03/2026", "31/03/2026"})
+            QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
     }
 
     void productsByCustomerNeedsCustomer()
@@ -243,9 +311,7 @@ private slots:
         addOrder({"00007", "2026-03-02", "MARIA", 100, "ANA", "PRONTO"});
         auto order = open<Pedido>();
         QVERIFY(triggerMenu(order.get(), "Pesquisa"));
-        BusPedi* s = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<BusPedi*>(w); b && b->isVisible()) s = b;
+        auto* s = shownScreen<BusPedi>();
         QVERIFY(s);
         QPointer<BusPedi> search(s);
         period(s, "01/03/2026", "31/03/2026");
@@ -270,16 +336,27 @@ private slots:
         addOrder({"00001", "2026-03-01", "MARIA", 100, "ANA", "PRONTO"}, kBudgetHeaderFile);
         addOrder({"00002", "2026-03-31", "JOSÉ", 1234, "ANA", "ABERTO"}, kBudgetHeaderFile);
         addOrder({"00003", "2026-04-01", "RITA", 50, "ANA", "ABERTO"}, kBudgetHeaderFile);
-        busorca s;
-        s.show();
-        period(&s, "01/03/2026", "31/03/2026", "A1", "a2");
-        click(&s, "Command1");
-        click(&s, "Command1");  // twice: each budget once
-        QCOMPARE(column(&s, 1), (QStringList{"00001", "00002"}));
-        QCOMPARE(column(&s, 3), (QStringList{"100,00", "1.234,00"}));
-        setText(&s, "A22", "ABERTO");
-        click(&s, "Command2");
-        QCOMPARE(column(&s, 1), QStringList{"00002"});
+        auto budget = open<ORCA>();
+        QVERIFY(triggerMenu(budget.get(), "Pesquisa"));
+        auto* s = shownScreen<busorca>();
+        QVERIFY(s);
+        QPointer<busorca> search(s);
+        doubleClick(s, 0);  // nothing listed: nothing happens
+        QVERIFY(search && search->isVisible());
+        period(s, "01/03/2026", "31/03/2026", "A1", "a2");
+        click(s, "Command1");
+        click(s, "Command1");  // twice: each budget once
+        QCOMPARE(column(s, 1), (QStringList{"00001", "00002"}));
+        QCOMPARE(column(s, 3), (QStringList{"100,00", "1.234,00"}));
+        setText(s, "A22", "ABERTO");
+        click(s, "Command2");
+        QCOMPARE(column(s, 1), QStringList{"00002"});
+        // The number goes to the budget screen, whose focus moves on from NP by one Tab.
+        doubleClick(s, 0);
+        QCOMPARE(textOf(budget.get(), "NP"), QString("00002"));
+        QTRY_VERIFY(!search || !search->isVisible());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == budget.get());
+        QVERIFY(QApplication::focusWidget() != child(budget.get(), "NP"));
     }
 
     void followUpKeepsOneRowPerOrder()
