@@ -121,7 +121,8 @@ int main(int argc, char** argv)
         q.type = QStringLiteral("PEDIDO");
         q.from = from;
         q.to = last;
-        q.seller = seller(3);
+        // Supplier 17's orders are those of seller 7 (and of position 1).
+        q.seller = kind == Listing::SellerSupplier ? seller(7) : seller(3);
         q.supplier = supplier(17);
         q.party = kind == Listing::ProductsByCustomer ? name(12345) : supplier(17);
         q.position = kind == Listing::PositionSupplier ? position(1) : QString();
@@ -131,7 +132,10 @@ int main(int argc, char** argv)
     const auto ours = [&](const ListingQuery& q) {
         return [&allOk, q] {
             const auto r = searchOrders(q);
-            if (!r || r->rows.isEmpty()) allOk = false;
+            if (!r || r->rows.isEmpty()) {
+                std::printf("%s: %s\n", qPrintable(listingName(q.kind)), r ? "nothing listed" : qPrintable(r.error));
+                allOk = false;
+            }
         };
     };
     const auto bareOf = [&](const char* sql, QStringList binds) { return [=] { bareRun(bare, sql, binds); }; };
@@ -165,7 +169,7 @@ int main(int argc, char** argv)
     reportGoal("VENDEDOR X FORNECEDOR, history", alternate(ours(listing(Listing::SellerSupplier, ever)),
         bareOf("SELECT A3, P3, Codigo, P7, A46, A47, SUM(P1) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? "
                "AND COMBO2 = ? AND A18 = ? GROUP BY A3, P3, Codigo, P7, A46, A47 ORDER BY A3, P3, Codigo, P7, A46, A47",
-               {"PEDIDO", everIso, lastIso, supplier(17), seller(3)}), runs), 100, 0);
+               {"PEDIDO", everIso, lastIso, supplier(17), seller(7)}), runs), 100, 0);
     reportGoal("POSIÇÃO X FORNECEDOR, history", alternate(ours(listing(Listing::PositionSupplier, ever)),
         bareOf("SELECT A3, A1, Codigo, A45, A18, SUM(P1) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? "
                "AND A22 = ? AND COMBO2 = ? GROUP BY A3, A1, Codigo, A45, A18 ORDER BY A3, A1, Codigo, A45, A18",

@@ -274,7 +274,7 @@ void BusPedi::positionLeft()
     if (again && std::as_const(m_f).date(QStringLiteral("a2")).isValid() && std::as_const(m_f).date(QStringLiteral("A3")).isValid()) search();
 }
 
-ListingQuery BusPedi::query(bool)
+ListingQuery BusPedi::query()
 {
     ListingQuery q;
     q.kind = kind();
@@ -291,7 +291,7 @@ void BusPedi::search()
 {
     m_f.setText(QStringLiteral("L2"), QStringLiteral("0"));
     clearListing();
-    const ListingQuery q = query(false);
+    const ListingQuery q = query();
     db::Read<OrderListing> r;
     {
         ui::BusyCursor busy;
@@ -322,7 +322,7 @@ QList<QStringList> BusPedi::gridRows() const
 
 void BusPedi::print()
 {
-    const ListingQuery q = query(true);
+    const ListingQuery q = query();
     db::Read<ListingPrint> filled;
     {
         ui::BusyCursor busy;

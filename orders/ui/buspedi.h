@@ -49,7 +49,7 @@ private:
     void positionLeft();
     void clearListing();
     void chosen(int row);
-    ListingQuery query(bool forPrint);
+    ListingQuery query();
     QList<QStringList> gridRows() const;
 
     ui::FieldSet m_f{this};

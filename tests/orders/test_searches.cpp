@@ -87,6 +87,15 @@ void setText(QWidget* s, const char* name, const QString& text)
     }
 }
 
+// Empties a field and leaves it with Enter.
+void emptyAndLeave(QWidget* s, const char* name)
+{
+    setText(s, name, "");
+    child(s, name)->setFocus();
+    settle();
+    pressEnter(child(s, name));
+}
+
 void period(QWidget* s, const QString& from, const QString& to, const char* fromName = "a2", const char* toName = "A3")
 {
     setText(s, fromName, from);
@@ -194,10 +203,7 @@ private slots:
         click(s.get(), "Command1");
         QCOMPARE(column(s.get(), 2), (QStringList{"00001"}));
         // Emptying the position and leaving it lists every position again.
-        setText(s.get(), "A1", "");
-        child(s.get(), "A1")->setFocus();
-        settle();
-        pressEnter(child(s.get(), "A1"));
+        emptyAndLeave(s.get(), "A1");
         QCOMPARE(column(s.get(), 2), (QStringList{"00001", "00002"}));
         QCOMPARE(textOf(s.get(), "NN"), QString("2"));
     }
@@ -366,6 +372,7 @@ private slots:
         addOrder({"00001", "2026-03-02", "MARIA", 100, "ANA", "PRONTO", "PEDIDO", "LENTES SUL"});
         addOrder({"00002", "2026-03-03", "JOSÉ", 200, "ANA", "PRONTO", "ORD.COMPRA", "LENTES SUL"});
         addOrder({"00003", "2026-03-04", "RITA", 300, "ANA", "PRONTO", "PROPOSTA"});
+        addOrder({"00004", "2026-03-05", "LUÍS", 400, "ANA", "PRONTO", "PEDIDO", "ÓTICA NORTE"});
         for (const QString& amount : {QStringLiteral("50,00"), QStringLiteral("1.234,50")}) {
             PLANIX dialog;
             dialog.setOrder("00001", "MARIA");
@@ -381,10 +388,17 @@ private slots:
         sheet.show();
         setText(&sheet, "a2", "01/03/2026");
         fill(&sheet, "A3", "31/03/2026");
-        QCOMPARE(column(&sheet, 1), QStringList{"00001"});
-        QCOMPARE(column(&sheet, 6), QStringList{"1.234,50"});
+        // Purchase orders and proposals never show; an order without a payment has empty cells.
+        QCOMPARE(column(&sheet, 1), (QStringList{"00001", "00004"}));
+        QCOMPARE(column(&sheet, 6), (QStringList{"1.234,50", ""}));
         QCOMPARE(textOf(&sheet, "TL2"), QString("1.234,50"));
-        QCOMPARE(textOf(&sheet, "tl"), QString("100,00"));
+        QCOMPARE(textOf(&sheet, "tl"), QString("500,00"));
+        fill(&sheet, "XX", "LENTES SUL");
+        QCOMPARE(column(&sheet, 1), QStringList{"00001"});
+        // Leaving the period end lists every supplier's orders again.
+        emptyAndLeave(&sheet, "A3");
+        QCOMPARE(textOf(&sheet, "A3"), QString("01/01/2999"));
+        QCOMPARE(column(&sheet, 1), (QStringList{"00001", "00004"}));
     }
 };
 
