@@ -9,6 +9,8 @@
 #include "orders/core/opening.h"
 #include "products/core/product.h"
 
+#include <QHash>
+
 namespace orders {
 
 namespace {
@@ -20,9 +22,13 @@ const QString kFollowUpTable = QStringLiteral("PLA");
 // Stored ISO dates shown as dd/MM/yyyy by rearranging the text: a year of rows is read per search.
 QString shownDate(const QString& iso)
 {
-    if (iso.size() == 10 && iso.at(4) == QLatin1Char('-') && iso.at(7) == QLatin1Char('-'))
-        return iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4);
-    return dates::isoToDisplay(iso);
+    if (iso.size() != 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-')) return dates::isoToDisplay(iso);
+    QString out(10, QLatin1Char('/'));
+    QChar* d = out.data();
+    const QChar* s = iso.constData();
+    d[0] = s[8], d[1] = s[9], d[3] = s[5], d[4] = s[6];
+    for (int i = 0; i < 4; ++i) d[6 + i] = s[i];
+    return out;
 }
 
 QString moneyShort(const Money& m) { return fmt::number(m, QStringLiteral("###,###.00")); }
@@ -97,6 +103,13 @@ db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
     Money total;
     // Columns by position: a name looked up per row costs more than the row.
     enum { Number, Name, Date, Value, Seller, Percent, Commission };
+    // A shop uses a handful of commission rates: each is formatted once.
+    QHash<double, QString> percents;
+    const auto percentText = [&percents](double pct) {
+        auto it = percents.constFind(pct);
+        if (it == percents.constEnd()) it = percents.insert(pct, percentShort(pct));
+        return *it;
+    };
     while (r->next()) {
         const QString date = shownDate(r->str(Date)), number = r->str(Number), name = r->str(Name);
         const Money value = Money::fromVariant(r->value(Value));
@@ -104,7 +117,7 @@ db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
         const double pct = r->value(Percent).toDouble();
         ListedRow row;
         if (q.kind == Listing::BySeller) {
-            row.cells = {date, name, number, moneyShort(value), percentShort(pct), moneyShort(commission)};
+            row.cells = {date, name, number, moneyShort(value), percentText(pct), moneyShort(commission)};
             total += commission;
         } else {
             row.cells = {date, name, number, moneyShort(value), r->str(Seller)};
@@ -113,7 +126,7 @@ db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
         if (forPrint) {
             row.print = {{"CODIGO", number}, {"DATA", date}, {"NOME", name}, {"VALOR", value.toVariant()}};
             if (q.kind == Listing::General) row.print.insert("VENDEDOR", r->str(Seller));
-            else row.print.insert({{"A46", percentShort(pct)}, {"A47", commission.toVariant()}});
+            else row.print.insert({{"A46", percentText(pct)}, {"A47", commission.toVariant()}});
         }
         out.rows << row;
     }
