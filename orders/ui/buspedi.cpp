@@ -176,6 +176,8 @@ BusPedi::BusPedi(QWidget* parent) : QDialog(parent)
         w->setVisible(false);
     kindBox->setCurrentIndex(0);
     connect(kindBox, &QComboBox::currentIndexChanged, this, [this] { chooseKind(); });
+    // The screen opens arranged for the kind it shows, so no total stands without its heading.
+    chooseKind();
     ui::onLeave(position, [this] { positionLeft(); });
 
     ui::installFieldBehaviour(this);
