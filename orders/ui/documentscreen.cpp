@@ -1,5 +1,6 @@
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/impeped.h"
+
 #include "common/dates.h"
 
 #include "common/format.h"
@@ -9,6 +10,7 @@
 #include "common/ui/widgethelpers.h"
 #include "frontdesk/core/consignment.h"
 #include "orders/core/opening.h"
+#include "orders/ui/buspedi.h"
 #include "products/core/documentitem.h"
 #include "registries/core/customer_search.h"
 #include "registries/core/people.h"
@@ -16,6 +18,7 @@
 #include "shell/core/session.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -721,7 +724,19 @@ void DocumentScreen::addCustomer()
 void DocumentScreen::search()
 {
     if (m_kind.searchNeedsPermission && !shell::hasPermission(kSearchAll)) return;
-    if (ui::hasScreen(m_kind.searchScreen)) ui::openScreen(m_kind.searchScreen);
+    if (!ui::hasScreen(m_kind.searchScreen)) return;
+    if (auto* s = dynamic_cast<NumberSearch*>(ui::openScreen(m_kind.searchScreen)))
+        s->setHandBack([self = QPointer<DocumentScreen>(this)](const QString& n) {
+            if (self) self->takeNumber(n);
+        });
+}
+
+void DocumentScreen::takeNumber(const QString& number)
+{
+    m_f.setText(QStringLiteral("NP"), number);
+    activateWindow();
+    m_f.widget(QStringLiteral("NP"))->setFocus();
+    if (m_kind.copy == Copy::Budgets) ui::focusNextField(m_f.widget(QStringLiteral("NP")));
 }
 
 void DocumentScreen::print()

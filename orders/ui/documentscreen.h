@@ -39,6 +39,9 @@ public:
     void limpa();
     // Clear before a document is loaded: the number stays, none is taken, the focus stays.
     void limpa1();
+    // A search hands a document number back: it goes into NP, which takes the focus (a budget's
+    // moves on by one Tab); "< Busca" loads it.
+    void takeNumber(const QString& number);
 
 private:
     QWidget* customerPage();

@@ -1,10 +1,12 @@
 #include "orders/screens.h"
 
 #include "common/ui/screens.h"
+#include "orders/ui/buspedi.h"
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/pedi.h"
 #include "orders/ui/tela.h"
 #include "orders/ui/impeped.h"
+#include "orders/ui/plani.h"
 
 namespace orders {
 
@@ -18,6 +20,10 @@ void registerScreens()
     ui::registerScreen(QStringLiteral("IMPEOR"), [](QWidget* p) { return new IMPEOR(p); });
     ui::registerScreen(QStringLiteral("lu"), [](QWidget* p) { return new lu(p); });
     ui::registerScreen(QStringLiteral("ormail"), [](QWidget* p) { return new ormail(p); });
+    ui::registerScreen(kOrderSearchScreen, [](QWidget* p) { return new BusPedi(p); });
+    ui::registerScreen(kBudgetSearchScreen, [](QWidget* p) { return new busorca(p); });
+    ui::registerScreen(kFollowUpScreen, [](QWidget* p) { return new plani(p); });
+    ui::registerScreen(kFollowUpPaymentScreen, [](QWidget* p) { return new PLANIX(p); });
 }
 
 } // namespace orders
