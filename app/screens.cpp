@@ -36,8 +36,6 @@
 QStringList notBuiltScreens()
 {
     return {
-        // Registries menu
-        QStringLiteral("KITS"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),
         // The service order's prints, observations and label
