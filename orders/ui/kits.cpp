@@ -65,7 +65,7 @@ KITS::KITS(QWidget* parent) : QWidget(parent)
 
     auto* qty = m_f.line(kK5, QStringLiteral("QTDA"), 6);
     qty->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), qty));
-    qty->setMaximumWidth(70);
+    qty->setFixedWidth(70);
     auto* description = m_f.combo(kK2, QStringLiteral("DESCRIÇÃO DO PRODUTO"));
     description->setMinimumWidth(360);
     description->setToolTip(QStringLiteral("Produto não cadastrado? Cadastre-o antes no estoque."));
