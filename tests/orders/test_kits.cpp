@@ -171,6 +171,30 @@ private slots:
         QCOMPARE(names->itemText(0), QString("OUTRO"));
     }
 
+    // A kit that cannot be read is said, and the lines on screen stay as they were.
+    void failedReadIsSaid()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        fixtures::product("L1", "LENTE");
+        kitRows("KIT", {{"F1", "FLANELA", 2}});
+        auto s = open<KITS>();
+        fill(s.get(), "K1", "NOVO");
+        addLine(s.get(), "1", "LENTE");
+        db::setBusyTimeout(100);
+        db::closeAll();
+        {
+            FileLock lock(frontdesk::kKitFile);
+            QVERIFY(lock.ok());
+            fill(s.get(), "K1", "KIT");
+            QCOMPARE(prompts->shown.size(), 1);
+            QCOMPARE(gridColumn(s.get(), "Grid1", 2), QStringList{"L1"});
+            QVERIFY(!kitComponentsAtCost("KIT", "1,00").ok());
+        }
+        db::setBusyTimeout(5000);
+        db::closeAll();
+    }
+
     // A kit changed by another station after the screen loaded it is not overwritten unasked.
     void changedMeanwhileAsks()
     {
