@@ -256,6 +256,25 @@ private slots:
         QVERIFY(prompts->shown.isEmpty());
     }
 
+    // A component whose product is gone costs nothing and still goes into the order.
+    void missingProductListedAtZero()
+    {
+        ProgramFolder folder;
+        shop();
+        kitRows("SOLTO", {{"Z", "ZETA", 3}, {"A", "ALFA", 1}});
+        const auto lines = kitComponentsAtCost("SOLTO", "5,00");
+        QVERIFY(lines.ok());
+        QCOMPARE(lines->size(), 2);
+        QCOMPARE(lines->at(1).code, QString("Z"));
+        QCOMPARE(lines->at(1).price, Money());
+        QCOMPARE(lines->at(1).group, QString());
+        DocumentBody body;
+        QVERIFY(loadKitIntoDocument(body, listedKit("SOLTO", *lines)).outcome == Launch::Added);
+        QCOMPARE(body.lines.size(), 3);
+        QCOMPARE(body.lines.at(2).quantity, QString("3"));
+        QCOMPARE(body.totals.products, QString("10,00"));
+    }
+
     void lookUpLoadsIntoTheOrder()
     {
         ProgramFolder folder;
