@@ -36,8 +36,6 @@
 QStringList notBuiltScreens()
 {
     return {
-        // Registries menu
-        QStringLiteral("KITS"),
         // The service order's prints, observations and label
         QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
     };

@@ -1,6 +1,7 @@
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/impeped.h"
 
+#include "orders/ui/kitbus.h"
 #include "common/dates.h"
 
 #include "common/format.h"
@@ -308,6 +309,24 @@ QWidget* DocumentScreen::itemsPage()
     entryField(QStringLiteral("CÓDIGO:"), code);
     auto* description = m_f.combo(QStringLiteral("P3"), QStringLiteral("DESCRIÇÃO DO PRODUTO"));
     entryField(QStringLiteral("DESCRIÇÃO DO PRODUTO:"), description, 1);
+    // The order's kit look-up, beside the description: it adds the kit through the line routine.
+    if (order) {
+        auto* kitButton = new QPushButton(QStringLiteral("Kit"), page);
+        kitButton->setObjectName(QStringLiteral("KitBus"));
+        kitButton->setFocusPolicy(Qt::NoFocus);
+        kitButton->setMaximumWidth(40);
+        m_cmd.wire(kitButton, [this] {
+            KITBUS look(this, m_rate->text(), [this](const KitLookUp& k) {
+                m_body.totals = totalsOnScreen();
+                if (loadKitIntoDocument(m_body, k).outcome != Launch::Added) return;
+                showLines();
+                showTotals(m_body.totals);
+            });
+            look.exec();
+            ui::focusLater(m_f.widget(QStringLiteral("P1")));
+        });
+        entry->addWidget(kitButton, 1, col++);
+    }
     auto* unit = m_f.line(QStringLiteral("P4"), QStringLiteral("UNID."));
     unit->setMaximumWidth(50);
     entryField(QStringLiteral("UNID.:"), unit);

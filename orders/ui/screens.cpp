@@ -7,6 +7,9 @@
 #include "orders/ui/tela.h"
 #include "orders/ui/impeped.h"
 #include "orders/ui/plani.h"
+#include "orders/ui/kitbus.h"
+#include "orders/ui/kitcompo.h"
+#include "orders/ui/kits.h"
 
 namespace orders {
 
@@ -24,6 +27,10 @@ void registerScreens()
     ui::registerScreen(kBudgetSearchScreen, [](QWidget* p) { return new busorca(p); });
     ui::registerScreen(kFollowUpScreen, [](QWidget* p) { return new plani(p); });
     ui::registerScreen(kFollowUpPaymentScreen, [](QWidget* p) { return new PLANIX(p); });
+    ui::registerScreen(kKitScreen, [](QWidget* p) { return new KITS(p); });
+    ui::registerScreen(kKitSlotScreen, [](QWidget* p) { return new KITCOMPO(p); });
+    // Opened by the order screen with its rate; by name it loads nowhere.
+    ui::registerScreen(kKitLookUpScreen, [](QWidget* p) { return new KITBUS(p, QStringLiteral("0,00"), {}); });
 }
 
 } // namespace orders
