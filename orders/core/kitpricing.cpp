@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "orders/core/pricebase.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 #include "products/core/stock.h"
@@ -169,7 +170,13 @@ db::Read<Money> kitBudgetTotal(const QStringList& codes, const QString& pricingM
                                          QStringLiteral("SELECT E19, E22, E23 FROM ESTO WHERE CODIGO = ? COLLATE FOLD"),
                                          {code}, &error);
         if (!rows) return db::Read<Money>::failure(error);
-        if (rows->isEmpty()) continue;  // neither a product nor (yet) a price-base item: no price
+        if (rows->isEmpty()) {
+            // Not a product: an item of the supplier price base, in dollars; else no price.
+            const auto dollars = priceBaseDollars(code);
+            if (!dollars) return db::Read<Money>::failure(dollars.error);
+            if (dollars->has_value()) total += (**dollars * rateShown).roundedCents();
+            continue;
+        }
         const QVariantMap& r = rows->first();
         const Money price = Money::fromVariant(r.value(sale ? QStringLiteral("E22") : QStringLiteral("E19")));
         total += kitCostInReais(price, db::text(r, QStringLiteral("E23")), rateShown).roundedCents();
@@ -340,21 +347,23 @@ db::WriteOutcome deleteKitBudget(const db::Snapshot& loaded)
     return db::WriteOutcome::written(loaded.key);
 }
 
-db::Read<int> writeOffKitBudget(const db::Snapshot& loaded)
+db::WriteOutcome writeOffKitBudget(const db::Snapshot& loaded, int* lines)
 {
+    *lines = 0;
     // Budget first: the files are locked in one order whatever the caller lists.
     db::Transaction tx({kKitBudgetFile, products::kProductFile});
-    if (!tx.ok()) return db::Read<int>::failure(tx.error());
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
     const auto now = budgetRows(tx, loaded.key);
-    if (!now) return db::Read<int>::failure(tx.error());
-    if (!*now) return db::Read<int>::failure(db::kDeletedMeanwhile);
-    // The stored lines are what is written off, even when the screen shows others unsaved.
-    const QList<db::SnapshotRow> lines = (*now)->lines.value(kLinesName);
-    for (const db::SnapshotRow& line : lines)
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    const db::Stale s = db::staleness(&loaded, *now, false);
+    if (s != db::Stale::No) return db::WriteOutcome::staleAs(s);
+    const QList<db::SnapshotRow> stored = (*now)->lines.value(kLinesName);
+    for (const db::SnapshotRow& line : stored)
         if (products::changeStock(tx, line.value(QStringLiteral("D2")), -1) == products::StockChange::Failed) break;
     const db::Result r = tx.commit();
-    if (!r) return db::Read<int>::failure(r.message);
-    return db::Read<int>::of(int(lines.size()));
+    if (!r) return db::WriteOutcome::failed(r);
+    *lines = int(stored.size());
+    return db::WriteOutcome::written(loaded.key);
 }
 
 } // namespace orders

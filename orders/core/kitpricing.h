@@ -39,8 +39,9 @@ db::Read<QList<KitPick>> kitSaleProducts(const QString& group);
 // The stored cost E19 of a product (0 when there is none).
 db::Read<Money> kitStoredCost(const QString& code);
 
-// Soma: the line prices from the current records (cost or sale price by the mode), rounded to
-// cents, plus the amount margin, plus the percentage over both.
+// Soma: the line prices from the current records (a product at cost or sale price by the mode, else
+// a price-base item at VV times the rate), rounded to cents, plus the amount margin, plus the
+// percentage over both.
 db::Read<Money> kitBudgetTotal(const QStringList& codes, const QString& pricingMode, double rateShown,
                                Money marginAmount, double marginPercent);
 // The total shown "###,###.00", "0,00" for zero.
@@ -88,8 +89,9 @@ struct KitBudgetSave {
 KitBudgetSave saveKitBudget(const KitBudget& budget, const db::Snapshot* loaded, bool overwrite);
 db::WriteOutcome deleteKitBudget(const db::Snapshot& loaded);
 
-// Lowers by one the stock of each stored line's product, all in one transaction; a line whose
-// product is missing changes nothing. The number of lines (one posting each) on success.
-db::Read<int> writeOffKitBudget(const db::Snapshot& loaded);
+// Lowers by one the stock of each stored line's product, all in one transaction, unless the
+// budget changed since it was loaded; a line whose product is missing changes nothing. *lines
+// receives the number of lines written off (one posting each).
+db::WriteOutcome writeOffKitBudget(const db::Snapshot& loaded, int* lines);
 
 } // namespace orders

@@ -82,9 +82,6 @@ void KITORCA::buildLayout()
     auto* bar = new QHBoxLayout;
     auto* cmd = new ui::Commands(this);
     cmd->setBar(bar);
-    QMenu* none = nullptr;
-    auto word = [&](const QString& caption, std::function<void()> run) { cmd->menuWord(menuBar->addMenu(caption), caption, run); };
-    (void)none;
     // The words that are also toolbar buttons.
     auto both = [&](const char* name, const QString& menuCaption, const QString& button, std::function<void()> run) {
         QAction* a = menuBar->addAction(menuCaption);
@@ -109,7 +106,6 @@ void KITORCA::buildLayout()
         else ui::prompter().message(QString::fromUtf8(ui::kNotAvailable), ui::Icon::Information, kCaption);
     });
     both("Command6", QStringLiteral(">&Volta"), QStringLiteral("Volta"), [this] { close(); });
-    (void)word;
     auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
     help->setObjectName(QStringLiteral("Image1"));
     help->setFocusPolicy(Qt::NoFocus);
@@ -147,10 +143,8 @@ void KITORCA::buildLayout()
         if (std::as_const(m_f).date(QStringLiteral("A3")).isNull()) m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
     });
     int col = 0;
-    for (auto [caption, w] : QList<std::pair<QString, QWidget*>>{{QStringLiteral("NÚMERO"), np}}) {
-        head->addWidget(label(caption), 0, col++);
-        head->addWidget(w, 0, col++);
-    }
+    head->addWidget(label(QStringLiteral("NÚMERO")), 0, col++);
+    head->addWidget(np, 0, col++);
     head->addWidget(busca, 0, col++);
     for (auto [caption, w] : QList<std::pair<QString, QWidget*>>{{QStringLiteral("POSIÇÃO:"), position},
                                                                 {QStringLiteral("CÓD.VENDA:"), margin},
@@ -561,11 +555,11 @@ void KITORCA::writeOff()
         != ui::Answer::Yes)
         return;
     const db::Snapshot loaded = *m_doc.snapshot();
-    const auto done = writeOffKitBudget(loaded);
-    if (!ui::said(done, kCaption)) return;
+    int lines = 0;
+    if (!ui::actChecked([&] { return writeOffKitBudget(loaded, &lines); }, kCaption)) return;
     // One posting per line written off, each for the budget's customer.
     const QString customer = m_f.text(QStringLiteral("A1"));
-    for (int i = 0; i < *done; ++i) {
+    for (int i = 0; i < lines; ++i) {
         QWidget* fina = ui::createScreen(QStringLiteral("FINA"), this);
         if (!fina) return;
         if (auto* e = fina->findChild<QLineEdit*>(QStringLiteral("D9"))) e->setText(customer);

@@ -13,6 +13,8 @@
 #include "products/core/product.h"
 #include "shell/core/company.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -42,6 +44,16 @@ double stockOf(const QString& code)
 int rowsOf(const QString& number)
 {
     return db::selectText(kKitBudgetFile, "SELECT COUNT(*) FROM KITORCA WHERE CODIGO = ?", {number}).toInt();
+}
+
+// A dialog fits a 1366x768 laptop (a picture of it kept when OTICA_SHOT names a folder).
+void fits(QWidget* w, const QString& name)
+{
+    w->show();
+    settle();
+    QVERIFY2(w->width() <= 1360 && w->height() <= 690, qPrintable(name));
+    if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+        w->grab().save(QStringLiteral("%1/screen-%2.png").arg(qEnvironmentVariable("OTICA_SHOT"), name));
 }
 
 // Picks the listed product at row of the slot's picker (at sale prices when asked).
@@ -106,6 +118,12 @@ private slots:
         // Removing a line recomputes.
         emit child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(1, 0);
         QCOMPARE(textOf(s.get(), "A39"), QString("310,00"));
+        // A margin changed counts from F1 on.
+        fill(s.get(), "A46", "20,00");
+        QCOMPARE(textOf(s.get(), "A39"), QString("310,00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        settle();
+        QCOMPARE(textOf(s.get(), "A39"), QString("320,00"));
     }
 
     void instalmentSimulation()
@@ -226,6 +244,79 @@ private slots:
         click(s.get(), "Command4");
         for (const char* c : {"A", "B", "C", "D"}) QCOMPARE(stockOf(c), 4.0);
         QCOMPARE(FakeFina::seen, QStringList(4, "JOSÉ SILVA"));
+    }
+
+    void dialogs()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        product("A", "100,00", "150,00");
+        QVERIFY(addKitSlot("PLACA MÃE", "PLACA").result.ok);
+        auto s = open<KITORCA>();
+        {
+            KITITEM picker(s.get(), "PLACA MÃE", "PLACA");
+            fits(&picker, "KITITEM");
+            QCOMPARE(textOf(&picker, "nnr"), QString("1"));
+            QCOMPARE(child<QComboBox>(&picker, "E29")->count(), 1);
+        }
+
+        // Plans: an empty count is one instalment; a known name changes its plan.
+        {
+            kitpar plans(s.get());
+            fits(&plans, "kitpar");
+            fill(&plans, "D1", "CARTÃO");
+            fill(&plans, "D2", "0,35");
+            fill(&plans, "A3", "");
+            QVERIFY(triggerMenu(&plans, "Grava"));
+            QCOMPARE(prompts->last(), QString("Operação confirmada."));
+            fill(&plans, "D1", "CARTÃO");
+            fill(&plans, "D2", "0,4");
+            fill(&plans, "A3", "2");
+            QVERIFY(triggerMenu(&plans, "Grava"));
+            QCOMPARE(gridColumn(&plans, "Grid1", 1), QStringList{"0,4000000"});
+            QCOMPARE((*instalmentPlan("CARTÃO"))->count, 2);
+            fill(&plans, "D1", "BOLETO");
+            fill(&plans, "D2", "0,1");
+            QVERIFY(triggerMenu(&plans, "Grava"));
+            QCOMPARE((*instalmentPlan("BOLETO"))->count, 1);
+            fill(&plans, "D1", "BOLETO");
+            prompts->answer(ui::Answer::Yes);
+            QVERIFY(triggerMenu(&plans, "Exclui"));
+            QCOMPARE(gridColumn(&plans, "Grid1", 1), QStringList{"0,400"});
+            QVERIFY(!instalmentPlan("BOLETO")->has_value());
+        }
+
+        // Observations: stored and copied into the budget.
+        {
+            kitobe obs(s.get());
+            fits(&obs, "kitobe");
+            fill(&obs, "O1", "GARANTIA DE 1 ANO");
+            click(&obs, "Command1");
+            QCOMPARE(textOf(s.get(), "O1"), QString("GARANTIA DE 1 ANO"));
+            QCOMPARE(kitObservations()->first(), QString("GARANTIA DE 1 ANO"));
+        }
+
+        // Search: every line row, or the customer's by exact name; the choice goes to NP.
+        pick(s.get(), 0);
+        pick(s.get(), 0);
+        header(s.get());
+        click(s.get(), "Command1");
+        click(s.get(), "Command2");
+        {
+            kitbubu search(s.get());
+            fits(&search, "kitbubu");
+            QCOMPARE(gridColumn(&search, "Grid1", 0), (QStringList{"00001", "00001"}));
+            fill(&search, "R2", "MARIA");
+            click(&search, "Command1");
+            QCOMPARE(child<QTableWidget>(&search, "Grid1")->rowCount(), 0);
+            fill(&search, "R2", "JOSÉ SILVA");
+            click(&search, "Command1");
+            QCOMPARE(gridColumn(&search, "Grid1", 4), (QStringList{"200,00", "200,00"}));
+            emit child<QTableWidget>(&search, "Grid1")->cellDoubleClicked(0, 0);
+        }
+        QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        click(s.get(), "Command7");
+        QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 2);
     }
 
     void printsTheSavedBudget()

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/testing/testing.h"
 #include "orders/core/kitpricing.h"
+#include "orders/core/pricebase.h"
 #include "products/core/product.h"
 
 #include <QtTest>
@@ -91,8 +92,14 @@ private slots:
         product("C", "50,00", "60,00", "IENE");
         // Cost mode: 100 + 10 × 5,25 + 0 (neither real nor dollar) + an unknown code that adds nothing.
         QCOMPARE(kitBudgetTotal({"A", "B", "C", "ZZ"}, "", 5.25, {}, 0)->toString(), QString("152,50"));
-        // Sale mode: every line at E22, the dollar one converted.
-        QCOMPARE(kitBudgetTotal({"A", "B"}, "v", 5.25, {}, 0)->toString(), QString("255,00"));
+        // Sale mode: every line at E22, the dollar one converted; a price-base item at VV either way.
+        {
+            db::Transaction tx(kPriceBaseFile);
+            tx.exec("INSERT INTO bs (CODIGO, DESCRICAO, VV) VALUES ('777', 'MEMÓRIA', ?)", {reais("2,00").toVariant()});
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(kitBudgetTotal({"A", "B", "777"}, "v", 5.25, {}, 0)->toString(), QString("265,50"));
+        QCOMPARE(kitBudgetTotal({"777"}, "", 5.25, {}, 0)->toString(), QString("10,50"));
         // The percentage applies to the sum plus the amount margin.
         QCOMPARE(kitBudgetTotal({"A"}, "", 1, reais("10,00"), 10)->toString(), QString("121,00"));
         QCOMPARE(kitTotalText(reais("0,50")), QString(",50"));
@@ -189,18 +196,24 @@ private slots:
         for (const char* c : {"A", "B", "C", "D"}) product(c, "1,00", "2,00");
         QVERIFY(saveKitBudget(budget("00001", {"A", "B", "C", "D", "GONE"}), nullptr, false).outcome.ok());
         const db::Snapshot s = loaded("00001");
+        int lines = -1;
         {
             db::setBusyTimeout(50);
             testing::FileLock lock(products::kProductFile);
             QVERIFY(lock.ok());
-            QVERIFY(!writeOffKitBudget(s).ok());
+            QVERIFY(!writeOffKitBudget(s, &lines).ok());
             db::setBusyTimeout(5000);
             db::closeAll();
         }
         for (const char* c : {"A", "B", "C", "D"}) QCOMPARE(stockOf(c), 5.0);
-        const auto done = writeOffKitBudget(s);
-        QVERIFY(done.ok());
-        QCOMPARE(*done, 5);  // one posting per line, the missing product too
+        QCOMPARE(lines, 0);
+        // Changed since it was loaded: nothing written off.
+        db::Snapshot old = s;
+        old.lines["linhas"][0]["D1"] = "OUTRA";
+        QCOMPARE(writeOffKitBudget(old, &lines).stale, db::Stale::Changed);
+        for (const char* c : {"A", "B", "C", "D"}) QCOMPARE(stockOf(c), 5.0);
+        QVERIFY(writeOffKitBudget(s, &lines).ok());
+        QCOMPARE(lines, 5);  // one posting per line, the missing product too
         for (const char* c : {"A", "B", "C", "D"}) QCOMPARE(stockOf(c), 4.0);
     }
 };
