@@ -31,13 +31,13 @@ QPushButton* commandButton(QWidget* owner, const char* name, const QString& capt
     return b;
 }
 
-void setRow(QTableWidget* g, const QStringList& texts, int rightFrom)
+void setRow(QTableWidget* g, const QStringList& texts, int amountColumn)
 {
     const int r = g->rowCount();
     g->insertRow(r);
     for (int c = 0; c < texts.size(); ++c) {
         auto* item = new QTableWidgetItem(texts[c]);
-        if (c >= rightFrom) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == amountColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setItem(r, c, item);
     }
 }

@@ -41,6 +41,19 @@ const QString kOpen = QStringLiteral("ABERTO");
 
 QString cell(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
 
+void appendLineRow(QTableWidget* grid, const KitBudgetLine& line)
+{
+    const int r = grid->rowCount();
+    grid->insertRow(r);
+    const QStringList texts{line.description, line.code, line.value.toString(), line.cost.toString(),
+                            line.difference.toString()};
+    for (int c = 0; c < texts.size(); ++c) {
+        auto* item = new QTableWidgetItem(texts[c]);
+        if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(r, c, item);
+    }
+}
+
 // A rate or percentage with only the decimals it has ("10", "0,1").
 QString plainNumber(double v, const QString& pattern)
 {
@@ -70,7 +83,7 @@ KITORCA::KITORCA(QWidget* parent) : QWidget(parent, Qt::Window)
     const auto obs = kitObservations();
     if (ui::said(obs, kCaption)) setObservations(*obs);
     limpa();
-    resize(1180, 700);
+    resize(1180, 650);
     ui::centreOnShow(this);
 }
 
@@ -118,6 +131,14 @@ void KITORCA::buildLayout()
     // Header.
     auto* head = new QGridLayout;
     auto label = [this](const QString& t) { return new QLabel(t, this); };
+    // Boxes the screen fills itself: shown, never typed in.
+    auto shown = [this](const QString& name, const QString& caption, bool amount) {
+        QLineEdit* box = m_f.line(name, caption);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        if (amount) box->setAlignment(Qt::AlignRight);
+        return box;
+    };
     auto* np = m_f.line(QStringLiteral("NP"), QStringLiteral("NÚMERO"), 5);
     np->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), np));
     np->setMaximumWidth(70);
@@ -127,15 +148,14 @@ void KITORCA::buildLayout()
     cmd->wire(busca, [this] { load(); });
     auto* position = m_f.combo(QStringLiteral("A10"), QStringLiteral("POSIÇÃO"), true, {kOpen, QStringLiteral("FECHADO")});
     ui::comboTypeAhead(position);
+    position->setMinimumWidth(120);
     auto* margin = m_f.decimal(QStringLiteral("A46"), QStringLiteral("CÓD.VENDA"), ui::Decimal::Money);
     ui::setEmptyText(margin, QStringLiteral("0"));
     margin->setMaximumWidth(90);
     auto* percent = m_f.decimal(QStringLiteral("XX"), QStringLiteral("( R / P )"), ui::Decimal::Percent);
     percent->setMaximumWidth(60);
     auto* seller = m_f.line(QStringLiteral("A18"), QStringLiteral("ATENDIDO POR"));
-    auto* rate = m_f.line(QStringLiteral("DR"), QStringLiteral("DÓLAR"));
-    rate->setReadOnly(true);
-    rate->setFocusPolicy(Qt::NoFocus);
+    auto* rate = shown(QStringLiteral("DR"), QStringLiteral("DÓLAR"), true);
     rate->setMaximumWidth(70);
     auto* date = m_f.date(QStringLiteral("A3"), QStringLiteral("DATA"));
     date->setMaximumWidth(100);
@@ -206,25 +226,14 @@ void KITORCA::buildLayout()
     for (int i = 1; i <= 6; ++i) obsLay->addWidget(m_f.line(QStringLiteral("O%1").arg(i), QStringLiteral("OBSERVAÇÃO %1").arg(i)));
     bottom->addWidget(obsBox, 3);
     auto* totals = new QGridLayout;
-    auto* cash = m_f.line(QStringLiteral("A39"), QStringLiteral("Á VISTA R$"));
-    cash->setReadOnly(true);
-    cash->setFocusPolicy(Qt::NoFocus);
-    cash->setAlignment(Qt::AlignRight);
-    auto* onTerm = m_f.line(QStringLiteral("P1"), QStringLiteral("Á PRAZO R$"));
-    onTerm->setReadOnly(true);
-    onTerm->setFocusPolicy(Qt::NoFocus);
-    onTerm->setAlignment(Qt::AlignRight);
+    auto* cash = shown(QStringLiteral("A39"), QStringLiteral("Á VISTA R$"), true);
+    auto* onTerm = shown(QStringLiteral("P1"), QStringLiteral("Á PRAZO R$"), true);
     auto* down = m_f.decimal(QStringLiteral("P2"), QStringLiteral("ENTRADA R$"));
     auto* plan = m_f.combo(QStringLiteral("P3"), QStringLiteral("PARCELAMENTO"));
     ui::comboTypeAhead(plan);
     ui::onLeave(plan, [this] { simulate(); });
-    auto* coefficient = m_f.line(QStringLiteral("P4"), QStringLiteral("JUROS"));
-    coefficient->setReadOnly(true);
-    coefficient->setFocusPolicy(Qt::NoFocus);
-    auto* instalment = m_f.line(QStringLiteral("P5"), QStringLiteral("VL.PARC. R$"));
-    instalment->setReadOnly(true);
-    instalment->setFocusPolicy(Qt::NoFocus);
-    instalment->setAlignment(Qt::AlignRight);
+    auto* coefficient = shown(QStringLiteral("P4"), QStringLiteral("JUROS"), false);
+    auto* instalment = shown(QStringLiteral("P5"), QStringLiteral("VL.PARC. R$"), true);
     auto* clear = new QPushButton(QStringLiteral("x"), this);
     clear->setObjectName(QStringLiteral("Command8"));
     clear->setFocusPolicy(Qt::NoFocus);
@@ -319,15 +328,7 @@ void KITORCA::pickForSlot(int row)
 void KITORCA::addLine(const KitBudgetLine& line, bool salePrices)
 {
     if (salePrices) m_mode = kKitSaleMode;
-    const int r = m_lines->rowCount();
-    m_lines->insertRow(r);
-    const QStringList texts{line.description, line.code, line.value.toString(), line.cost.toString(),
-                            line.difference.toString()};
-    for (int c = 0; c < texts.size(); ++c) {
-        auto* item = new QTableWidgetItem(texts[c]);
-        if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lines->setItem(r, c, item);
-    }
+    appendLineRow(m_lines, line);
     soma();
 }
 
@@ -428,12 +429,7 @@ void KITORCA::showBudget(const KitBudget& b)
     m_mode = b.pricingMode;
     m_f.setText(QStringLiteral("XX"), plainNumber(b.marginPercent, QStringLiteral("0.####")));
     m_lines->setRowCount(0);
-    for (const KitBudgetLine& l : b.lines) {
-        const int r = m_lines->rowCount();
-        m_lines->insertRow(r);
-        const QStringList texts{l.description, l.code, l.value.toString(), l.cost.toString(), l.difference.toString()};
-        for (int c = 0; c < texts.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(texts[c]));
-    }
+    for (const KitBudgetLine& l : b.lines) appendLineRow(m_lines, l);
 }
 
 void KITORCA::setNumber(const QString& number)
