@@ -10,6 +10,7 @@
 #include "orders/ui/kitbus.h"
 #include "orders/ui/kitcompo.h"
 #include "orders/ui/kits.h"
+#include "orders/ui/kitorca.h"
 
 namespace orders {
 
@@ -31,6 +32,7 @@ void registerScreens()
     ui::registerScreen(kKitSlotScreen, [](QWidget* p) { return new KITCOMPO(p); });
     // Opened by the order screen with its rate; by name it loads nowhere.
     ui::registerScreen(kKitLookUpScreen, [](QWidget* p) { return new KITBUS(p, QStringLiteral("0,00"), {}); });
+    ui::registerScreen(kKitBudgetScreen, [](QWidget* p) { return new KITORCA(p); });
 }
 
 } // namespace orders

@@ -118,7 +118,8 @@ OPERA::OPERA(QWidget* parent)
                   {"Command17", "14> Consignação                          ", "Venda balcão", "CONSI", true},
                   {"Command18", "15> Orçamento / Pedido - Ferramentas", "Venda balcão", "OSFE"},
                   {"Command19", "16> Pedido / Ordem de Compra        ", "Venda balcão", "Pedido"},
-                  {"Command20", "17> Orçamentos                             ", "Venda balcão", "ORCA"}},
+                  {"Command20", "17> Orçamentos                             ", "Venda balcão", "ORCA"},
+                  {"Command21", "18> Orçamentos - Computador          ", "Venda balcão", "KITORCA"}},
                  parent)
 {
 }
