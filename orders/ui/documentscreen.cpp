@@ -1,4 +1,5 @@
 #include "orders/ui/documentscreen.h"
+#include "orders/ui/conversions.h"
 #include "common/dates.h"
 
 #include "common/format.h"
@@ -120,6 +121,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     }
     outer->addLayout(top);
 
+    if (order) outer->addLayout(conversionRow(this));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(customerPage(), order ? QStringLiteral("&Dados do Cliente") : QStringLiteral("01- Dados do Cliente"));

@@ -3,6 +3,7 @@
 // differences of a DocumentKind (the copy they number in, the commands, the customer block's
 // code box, the seller rules).
 
+#include "orders/core/conversions.h"
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
 #include "orders/core/items.h"
@@ -38,6 +39,8 @@ public:
     void limpa();
     // Clear before a document is loaded: the number stays, none is taken, the focus stays.
     void limpa1();
+    // A budget, kit budget or consignment copied onto the order screen (orders/ui/conversions.cpp).
+    void showConverted(const ConvertedDocument& doc);
 
 private:
     QWidget* customerPage();
