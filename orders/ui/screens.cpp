@@ -2,6 +2,7 @@
 
 #include "common/ui/screens.h"
 #include "orders/ui/documentscreen.h"
+#include "orders/ui/impoki.h"
 
 namespace orders {
 
@@ -9,6 +10,7 @@ void registerScreens()
 {
     ui::registerScreen(kOrderScreen, [](QWidget* p) { return new Pedido(p); });
     ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
+    ui::registerScreen(kPriceImportScreen, [](QWidget* p) { return new IMPOKI(p); });
 }
 
 } // namespace orders
