@@ -1,6 +1,7 @@
 #include "orders/core/pricebase.h"
 
 #include "common/db.h"
+#include "common/format.h"
 
 #include <QSqlError>
 
@@ -82,6 +83,43 @@ Money priceBaseLineValue(Money cost, double marginPercent)
 {
     if (marginPercent == 0) return cost;
     return (cost + cost * (marginPercent / 100.0)).roundedCents();
+}
+
+std::optional<QList<QStringList>> priceBasePage(const QString& contains, const QStringList* after, int count,
+                                                QString* error)
+{
+    QSqlDatabase c = db::connection(kPriceBaseFile, error);
+    if (!c.isOpen()) return std::nullopt;
+    QString sql = QStringLiteral("SELECT CODIGO, DESCRICAO, VV, rowid FROM bs");
+    QStringList where;
+    QVariantList params;
+    if (!contains.isEmpty()) {
+        where << QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'");
+        params << db::containsPattern(contains);
+    }
+    if (after) {
+        where << QStringLiteral("(DESCRICAO > ? COLLATE FOLD OR (DESCRICAO = ? COLLATE FOLD AND rowid > ?))");
+        params << after->value(1) << after->value(1) << after->value(3).toLongLong();
+    }
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY DESCRICAO COLLATE FOLD, rowid LIMIT ?");
+    params << count;
+    db::Query q(c, sql, params);
+    q.raw().setForwardOnly(true);
+    if (!q.exec()) {
+        if (error) *error = db::describeError(q.raw().lastError(), kPriceBaseFile, kRead);
+        return std::nullopt;
+    }
+    QList<QStringList> out;
+    while (q.next())
+        out << QStringList{q.str(0), q.str(1), fmt::money(Money::fromVariant(q.value(2))), q.str(3)};
+    return out;
+}
+
+PriceBaseLine priceBaseBudgetLine(const QString& code, const QString& description, Money cost, double marginPercent)
+{
+    const Money value = priceBaseLineValue(cost, marginPercent);
+    return {description, code, fmt::money(value), fmt::money(cost), fmt::money(value - cost)};
 }
 
 } // namespace orders
