@@ -116,6 +116,30 @@ std::optional<QList<QStringList>> priceBasePage(const QString& contains, const Q
     return out;
 }
 
+db::Read<QList<PriceBaseItem>> priceTableRows()
+{
+    using R = db::Read<QList<PriceBaseItem>>;
+    QString error;
+    const auto rows = db::selectRows(kPriceBaseFile,
+                                     QStringLiteral("SELECT CODIGO, DESCRICAO, VALOR, ps, NV, MIN(VV) AS VV FROM bs "
+                                                    "GROUP BY CODIGO, DESCRICAO, VALOR, ps, NV ORDER BY DESCRICAO COLLATE FOLD"),
+                                     {}, &error);
+    if (!rows) return R::failure(error);
+    QList<PriceBaseItem> out;
+    for (const QVariantMap& r : *rows)
+        out << PriceBaseItem{db::text(r, "CODIGO"), db::text(r, "DESCRICAO"), Money::fromVariant(r.value("VALOR")),
+                             db::text(r, "ps"), Money::fromVariant(r.value("NV")), Money::fromVariant(r.value("VV"))};
+    return R::of(out);
+}
+
+db::Result storePriceTableItem(const QString& code, Money newValue, const QString& print)
+{
+    db::Transaction tx(kPriceBaseFile);
+    tx.exec(QStringLiteral("UPDATE %1 SET ps = ?, NV = ? WHERE CODIGO = ?").arg(tx.table(QStringLiteral("bs"))),
+            {print, newValue.toVariant(), code}, QStringLiteral("gravação da tabela de preços"), kPriceBaseFile);
+    return tx.commit();
+}
+
 PriceBaseLine priceBaseBudgetLine(const QString& code, const QString& description, Money cost, double marginPercent)
 {
     const Money value = priceBaseLineValue(cost, marginPercent);

@@ -54,4 +54,9 @@ struct PriceBaseLine {
 };
 PriceBaseLine priceBaseBudgetLine(const QString& code, const QString& description, Money cost, double marginPercent);
 
+// The price table KITABE: the distinct rows of the base in description order.
+db::Read<QList<PriceBaseItem>> priceTableRows();
+// "<GRAVA": the new value and print flag of the base's rows of that code.
+db::Result storePriceTableItem(const QString& code, Money newValue, const QString& print);
+
 } // namespace orders

@@ -3,6 +3,7 @@
 #include "common/ui/screens.h"
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/impoki.h"
+#include "orders/ui/kitabe.h"
 #include "orders/ui/kitpe.h"
 
 namespace orders {
@@ -13,6 +14,7 @@ void registerScreens()
     ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
     ui::registerScreen(kPriceImportScreen, [](QWidget* p) { return new IMPOKI(p); });
     ui::registerScreen(kPriceBaseSearchScreen, [](QWidget* p) { return new kitpe(p); });
+    ui::registerScreen(kPriceTableScreen, [](QWidget* p) { return new KITABE(p); });
 }
 
 } // namespace orders
