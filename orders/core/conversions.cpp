@@ -11,9 +11,9 @@ namespace {
 
 // The header fields a budget or consignment brings along, by order screen name (the consignment
 // does not carry A23 and A18: the name look-up fills them).
-const QStringList kCustomerFields{"A1", "a2", "A4", "A6", "A7", "A8", "A9", "A11", "A12", "A13", "A14", "A24", "A25"};
-const QStringList kTermsFields{"A19", "A15", "A37", "A38", "A36", "A46", "A47"};
-const QStringList kTotalFields{"A39", "A41", "A42", "A43", "A44", "A45", "IP"};
+const QStringList kCarriedFields{"A1",  "a2",  "A4",  "A6",  "A7",  "A8",  "A9",  "A11", "A12", "A13",
+                                 "A14", "A24", "A25", "A19", "A15", "A37", "A38", "A36", "A46", "A47",
+                                 "A39", "A41", "A42", "A43", "A44", "A45", "IP"};
 
 void copyFields(const QMap<QString, QString>& from, QMap<QString, QString>& to, const QStringList& names)
 {
@@ -34,9 +34,7 @@ db::Read<ConvertedDocument> budgetIntoOrder(const QString& typedNumber)
     if (!loaded->found || loaded->sheet.body.lines.isEmpty()) return R::of(out);
     const auto& f = loaded->sheet.fields;
     out.found = true;
-    copyFields(f, out.fields, kCustomerFields);
-    copyFields(f, out.fields, kTermsFields);
-    copyFields(f, out.fields, kTotalFields);
+    copyFields(f, out.fields, kCarriedFields);
     copyFields(f, out.fields, {"A23", "A18", "A22", "Combo2"});
     out.fields["Combo1"] = f.value("Combo1");
     out.lines = loaded->sheet.body.lines;
@@ -93,9 +91,7 @@ db::Read<ConvertedDocument> consignmentIntoOrder(const QString& typedNumber)
     if (!c.stored || c.sheet.lines.isEmpty()) return R::of(out);
     out.found = true;
     const auto& f = c.sheet.fields;
-    copyFields(f, out.fields, kCustomerFields);
-    copyFields(f, out.fields, kTermsFields);
-    copyFields(f, out.fields, kTotalFields);
+    copyFields(f, out.fields, kCarriedFields);
     copyFields(f, out.fields, {"A22"});
     if (f.contains("A2")) out.fields["a2"] = f.value("A2");
     if (f.contains("COMBO2")) out.fields["Combo2"] = f.value("COMBO2");
