@@ -36,7 +36,7 @@ KITABE::KITABE(QWidget* parent) : QWidget(parent)
     m_grid = ui::pagedView(this, QStringLiteral("Grid1"), m_model);
     m_grid->setMinimumSize(760, 340);
     m_grid->horizontalHeader()->resizeSection(0, 70);
-    m_grid->horizontalHeader()->resizeSection(1, 420);
+    m_grid->horizontalHeader()->resizeSection(1, 360);
     m_grid->horizontalHeader()->resizeSection(2, 90);
     m_grid->horizontalHeader()->resizeSection(3, 90);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pick(i.row()); });
