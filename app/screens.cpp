@@ -38,8 +38,6 @@ QStringList notBuiltScreens()
     return {
         // The service order's prints, observations and label
         QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
-        // The computer-assembly budget's price-file import
-        QStringLiteral("IMPOKI"),
     };
 }
 

@@ -100,6 +100,18 @@ SendResult kept(const Document& doc, const QString& title, const QString& why)
 
 } // namespace
 
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool high = b >= 0x80 && b < 0xA0 && k1252High[b - 0x80] != 0xFFFF;
+        out.append(QChar(high ? k1252High[b - 0x80] : char16_t(b)));
+    }
+    return out;
+}
+
 QByteArray toWindows1252(const QString& text)
 {
     QByteArray out;

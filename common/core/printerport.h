@@ -18,6 +18,8 @@ inline const QChar kDc2Char = QChar(18);
 
 // Text to Windows-1252; a character it cannot hold becomes '?'.
 QByteArray toWindows1252(const QString& text);
+// Windows-1252 bytes (a supplier's text file) to text; the five unassigned bytes pass as Latin-1.
+QString fromWindows1252(const QByteArray& bytes);
 
 // One line being built: texts placed at 1-based columns, as the old Tab(n) of the text-file print
 // did. On a port line every byte is a column, the two bytes of the ESC SI prefix that

@@ -42,4 +42,21 @@ db::Read<QStringList> priceBaseGroups();
 // the fourth decimal, then to cents) when the margin is not zero, else the cost itself.
 Money priceBaseLineValue(Money cost, double marginPercent);
 
+// A page of the base search for a grid: up to count rows after the row given (nullptr: from the
+// start), each code, description, VV "###,##0.00" and, hidden, the rowid the next page starts
+// after. nullopt when the read failed (the message in *error).
+std::optional<QList<QStringList>> priceBasePage(const QString& contains, const QStringList* after, int count,
+                                                QString* error = nullptr);
+
+// A budget line taken from the base, as the computer-assembly budget's grid shows it ("###,##0.00").
+struct PriceBaseLine {
+    QString description, code, value, cost, difference;
+};
+PriceBaseLine priceBaseBudgetLine(const QString& code, const QString& description, Money cost, double marginPercent);
+
+// The price table KITABE: the distinct rows of the base in description order.
+db::Read<QList<PriceBaseItem>> priceTableRows();
+// "<GRAVA": the new value and print flag of the base's rows of that code.
+db::Result storePriceTableItem(const QString& code, Money newValue, const QString& print);
+
 } // namespace orders

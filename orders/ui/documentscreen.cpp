@@ -2,6 +2,7 @@
 #include "orders/ui/impeped.h"
 
 #include "orders/ui/kitbus.h"
+#include "orders/ui/conversions.h"
 #include "common/dates.h"
 
 #include "common/format.h"
@@ -126,6 +127,7 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     }
     outer->addLayout(top);
 
+    if (order) outer->addLayout(conversionRow(this));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_tabs->addTab(customerPage(), order ? QStringLiteral("&Dados do Cliente") : QStringLiteral("01- Dados do Cliente"));

@@ -3,6 +3,7 @@
 // differences of a DocumentKind (the copy they number in, the commands, the customer block's
 // code box, the seller rules).
 
+#include "orders/core/conversions.h"
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
 #include "orders/core/items.h"
@@ -42,6 +43,8 @@ public:
     // A search hands a document number back: it goes into NP, which takes the focus (a budget's
     // moves on by one Tab); "< Busca" loads it.
     void takeNumber(const QString& number);
+    // A budget, kit budget or consignment copied onto the order screen (orders/ui/conversions.cpp).
+    void showConverted(const ConvertedDocument& doc);
 
 private:
     QWidget* customerPage();

@@ -11,6 +11,9 @@
 #include "orders/ui/kitcompo.h"
 #include "orders/ui/kits.h"
 #include "orders/ui/kitorca.h"
+#include "orders/ui/impoki.h"
+#include "orders/ui/kitabe.h"
+#include "orders/ui/kitpe.h"
 
 namespace orders {
 
@@ -33,6 +36,9 @@ void registerScreens()
     // Opened by the order screen with its rate; by name it loads nowhere.
     ui::registerScreen(kKitLookUpScreen, [](QWidget* p) { return new KITBUS(p, QStringLiteral("0,00"), {}); });
     ui::registerScreen(kKitBudgetScreen, [](QWidget* p) { return new KITORCA(p); });
+    ui::registerScreen(kPriceImportScreen, [](QWidget* p) { return new IMPOKI(p); });
+    ui::registerScreen(kPriceBaseSearchScreen, [](QWidget* p) { return new kitpe(p); });
+    ui::registerScreen(kPriceTableScreen, [](QWidget* p) { return new KITABE(p); });
 }
 
 } // namespace orders
