@@ -42,6 +42,8 @@ QStringList notBuiltScreens()
         QStringLiteral("TELA"),
         // The service order's prints, observations and label
         QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
+        // The closing's print menu
+        QStringLiteral("IMPEOSF"),
     };
 }
 
