@@ -420,6 +420,25 @@ private slots:
         QCOMPARE(text(kClosingFile, "SELECT COUNT(*) FROM OS2"), QString("0"));
     }
 
+    // Every tab shows all of its fields at the size the screen opens with (a laptop's 1366x768).
+    void everyTabFits()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Fechaos>();
+        auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle();
+            QWidget* page = tabs->widget(i);
+            const QSize least = page->minimumSizeHint();
+            QVERIFY2(least.width() <= page->width() && least.height() <= page->height(),
+                     qPrintable(QString("%1 needs %2x%3").arg(tabs->tabText(i)).arg(least.width()).arg(least.height())));
+            if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+                s->grab().save(QString("%1/fechaos-tab%2.png").arg(qEnvironmentVariable("OTICA_SHOT")).arg(i + 1));
+        }
+    }
+
     // The print menu receives the consulted order as a value, its lines included.
     void printsReceiveTheOrder()
     {
