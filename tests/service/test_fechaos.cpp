@@ -11,7 +11,9 @@
 #include "orders/core/documents.h"
 #include "service/core/closing.h"
 #include "service/ui/fechaos.h"
+#include "registries/core/services.h"
 #include "shell/core/company.h"
+#include "shell/core/picklists.h"
 
 #include <QDialog>
 #include <QShowEvent>
@@ -83,36 +85,27 @@ void addService(QWidget* s, const QString& name, const QString& perHour, const Q
     click(s, "Command5");
 }
 
+// The closing screen with the order consulted and the new position chosen.
+std::unique_ptr<Fechaos> closing(const QString& number, const QString& position = kClosedPosition)
+{
+    auto s = open<Fechaos>();
+    consult(s.get(), number);
+    put(s.get(), "T4", position);
+    return s;
+}
+
 void removeLine(QWidget* s, const char* grid, int row)
 {
     emit child<QTableWidget>(s, grid)->cellDoubleClicked(row, 0);
     settle();
 }
 
-// Stands in for the finance posting dialog: records what the caller filled in.
-class FakeFina : public QDialog {
-public:
-    static inline QMap<QString, QString> seen;
-    explicit FakeFina(QWidget* parent) : QDialog(parent)
-    {
-        for (const char* n : {"D4", "D5", "D9"}) (new QLineEdit(this))->setObjectName(QLatin1String(n));
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        for (const char* n : {"D4", "D5", "D9"}) seen[QLatin1String(n)] = findChild<QLineEdit*>(QLatin1String(n))->text();
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-};
-
 } // namespace
 
 class TestFechaos : public QObject {
     Q_OBJECT
 private slots:
-    void init() { FakeFina::seen.clear(); }
+    void init() { RecordingDialog::seen.clear(); }
 
     // An order only opened: its opening data, "0,00" totals, no lines, no new position; the
     // number padded on leaving.
@@ -163,9 +156,7 @@ private slots:
         ProgramFolder folder;
         PrompterScope prompts;
         const QString n = opened();
-        auto s = open<Fechaos>();
-        consult(s.get(), n);
-        put(s.get(), "T4", kClosedPosition);
+        auto s = closing(n);
         exec(kOrderFile, "UPDATE OS SET O21 = 'Aguardando' WHERE CODIGO = ?", {n});
         QVERIFY(triggerMenu(s.get(), "Grava"));
         QCOMPARE(prompts->messages(), QStringList{db::kChangedMeanwhile});
@@ -186,9 +177,7 @@ private slots:
         PrompterScope prompts;
         products();
         const QString n = opened();
-        auto s = open<Fechaos>();
-        consult(s.get(), n);
-        put(s.get(), "T4", kClosedPosition);
+        auto s = closing(n);
         addPart(s.get(), "1", "P1");
         addPart(s.get(), "3", "P3");
         QCOMPARE(gridColumn(s.get(), "Grid1", 1), (QStringList{"P1", "P3"}));
@@ -223,9 +212,7 @@ private slots:
         PrompterScope prompts;
         products();
         const QString n = opened();
-        auto s = open<Fechaos>();
-        consult(s.get(), n);
-        put(s.get(), "T4", kClosedPosition);
+        auto s = closing(n);
         put(s.get(), "T5", "TROCA");
         addPart(s.get(), "1", "P1");
         addService(s.get(), "LIMPEZA", "50,00", "1");
@@ -249,11 +236,15 @@ private slots:
         ProgramFolder folder;
         PrompterScope prompts;
         products();
+        QVERIFY(registries::addService("LIMPEZA", "50,00").result.ok);
         const QString n = opened();
         auto s = open<Fechaos>();
         consult(s.get(), n);
         put(s.get(), "T14", "10");
         addPart(s.get(), "1", "P1");
+        // The price list's price comes with the description.
+        put(s.get(), "SS1", "LIMPEZA");
+        QCOMPARE(textOf(s.get(), "SS2"), QString("50,00"));
         addService(s.get(), "LIMPEZA", "50", "2");
         QCOMPARE(gridColumn(s.get(), "Grid2", 1), QStringList{"100,00"});
         QCOMPARE(textOf(s.get(), "T13"), QString("100,00"));
@@ -346,19 +337,19 @@ private slots:
     {
         ProgramFolder folder;
         PrompterScope prompts;
-        ui::registerScreen("FINA", [](QWidget* p) { return new FakeFina(p); });
+        ui::registerScreen("FINA", [](QWidget* p) { return new RecordingDialog(p, {"D4", "D5", "D9"}); });
         const QString n = opened();
         auto s = open<Fechaos>();
         consult(s.get(), n);
         put(s.get(), "T4", "Aguardando");
         put(s.get(), "T14", "12,5");
         QVERIFY(triggerMenu(s.get(), "Grava"));
-        QVERIFY(FakeFina::seen.isEmpty());
+        QVERIFY(RecordingDialog::seen.isEmpty());
         prompts->answer(ui::Answer::Yes);
         QVERIFY(triggerMenu(s.get(), "Grava"));
-        QCOMPARE(FakeFina::seen.value("D9"), QString("MARIA"));
-        QCOMPARE(FakeFina::seen.value("D4"), n);
-        QCOMPARE(FakeFina::seen.value("D5"), QString("12,50"));
+        QCOMPARE(RecordingDialog::seen.value("D9"), QString("MARIA"));
+        QCOMPARE(RecordingDialog::seen.value("D4"), n);
+        QCOMPARE(RecordingDialog::seen.value("D5"), QString("12,50"));
     }
 
     // "Apaga" keeps stock and history and empties the screen; an order without services after
@@ -370,9 +361,7 @@ private slots:
         products();
         const QString n = opened();
         const QString other = opened("SN-2");
-        auto s = open<Fechaos>();
-        consult(s.get(), n);
-        put(s.get(), "T4", kClosedPosition);
+        auto s = closing(n);
         addPart(s.get(), "1", "P1");
         addService(s.get(), "LIMPEZA", "50", "1");
         QVERIFY(triggerMenu(s.get(), "Grava"));
@@ -410,14 +399,23 @@ private slots:
         PrompterScope prompts;
         const QString first = opened();
         const QString second = opened("SN-2");
-        auto s = open<Fechaos>();
-        consult(s.get(), first);
-        put(s.get(), "T4", kClosedPosition);
+        auto s = closing(first);
         put(s.get(), "CODIGO", second);
         QVERIFY(triggerMenu(s.get(), command));
         QCOMPARE(prompts->messages(), QStringList{message});
         QCOMPARE(text(kOrderFile, "SELECT COUNT(*) FROM OS WHERE O21 = ?", {kOpenPosition}), QString("2"));
         QCOMPARE(text(kClosingFile, "SELECT COUNT(*) FROM OS2"), QString("0"));
+    }
+
+    // A position added in its editor shows at once in the new position's list.
+    void positionAddedElsewhereShows()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Fechaos>();
+        exec("C18.Mdb", "INSERT INTO A1 (A1) VALUES ('Aguardando peça')");
+        emit shell::pickListNotifier()->changed("C18.Mdb");
+        QCOMPARE(child<QComboBox>(s.get(), "T4")->findText(QString::fromUtf8("Aguardando peça")), 0);
     }
 
     // Every tab shows all of its fields at the size the screen opens with (a laptop's 1366x768).
