@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace testing {
@@ -133,6 +135,28 @@ inline void paste(QWidget* screen, const char* name, const QString& text)
         box->insert(text);
     }
 }
+
+// Stands in for a dialog a screen opens by name and fills before showing it (a posting dialog):
+// boxes of the given names; what they held when it was shown is kept in `seen`, and it closes.
+class RecordingDialog : public QDialog {
+public:
+    static inline QMap<QString, QString> seen;
+    RecordingDialog(QWidget* parent, const QStringList& fields) : QDialog(parent), m_fields(fields)
+    {
+        for (const QString& n : fields) (new QLineEdit(this))->setObjectName(n);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        for (const QString& n : m_fields) seen[n] = findChild<QLineEdit*>(n)->text();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    QStringList m_fields;
+};
 
 // Shows a screen and waits until it is the active window.
 template <class S>

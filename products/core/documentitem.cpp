@@ -53,16 +53,24 @@ std::optional<DocumentProduct> firstWhere(const QString& field, const QString& v
 }
 
 // One page in description order, continuing after (description, code).
-std::optional<QList<QStringList>> page(bool codesFirst, const QStringList* after, int count, QString* error)
+// With a group, only its products (read along the description index, which holds the group).
+std::optional<QList<QStringList>> page(bool codesFirst, const QStringList* after, int count, QString* error,
+                                       const QString* group = nullptr)
 {
     QString sql = QStringLiteral("SELECT E5, CODIGO FROM ESTO ");
     QVariantList params;
+    QStringList where;
+    if (group) {
+        where << QStringLiteral("E26 = ? COLLATE FOLD");
+        params << *group;
+    }
     if (after && after->size() >= 2) {
         const QString e5 = codesFirst ? after->at(1) : after->at(0);
         const QString code = codesFirst ? after->at(0) : after->at(1);
-        sql += QStringLiteral("WHERE (E5 COLLATE FOLD > ? OR (E5 = ? COLLATE FOLD AND CODIGO > ?)) ");
+        where << QStringLiteral("(E5 COLLATE FOLD > ? OR (E5 = ? COLLATE FOLD AND CODIGO > ?))");
         params << e5 << e5 << code;
     }
+    if (!where.isEmpty()) sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
     sql += QStringLiteral("ORDER BY E5 COLLATE FOLD, CODIGO LIMIT ?");
     params << count;
     QString err;
@@ -133,6 +141,28 @@ std::optional<QList<QStringList>> codesInCodeOrderPage(const QStringList* after,
     QList<QStringList> out;
     for (const QVariantMap& r : *rows) out << QStringList{db::text(r, "CODIGO")};
     return out;
+}
+
+std::optional<QList<QStringList>> groupDescriptionsPage(const QString& group, const QStringList* after, int count,
+                                                        QString* error)
+{
+    return page(false, after, count, error, &group);
+}
+
+std::optional<QList<QStringList>> groupCodesPage(const QString& group, const QStringList* after, int count,
+                                                 QString* error)
+{
+    return page(true, after, count, error, &group);
+}
+
+QString groupDescriptionStartingWith(const QString& group, const QString& prefix)
+{
+    if (prefix.isEmpty()) return {};
+    const QString found = db::selectText(kProductFile,
+                                         QStringLiteral("SELECT E5 FROM ESTO WHERE E5 >= ? COLLATE FOLD AND E26 = ? COLLATE FOLD "
+                                                        "ORDER BY E5 COLLATE FOLD LIMIT 1"),
+                                         {prefix, group});
+    return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
 }
 
 QString descriptionStartingWith(const QString& prefix) { return firstStarting(QStringLiteral("E5"), prefix); }

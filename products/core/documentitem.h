@@ -30,6 +30,12 @@ std::optional<DocumentProduct> documentProductByDescription(const QString& descr
 // after) and of the code list (the code, then the hidden description), both in description order.
 std::optional<QList<QStringList>> descriptionsPage(const QStringList* after, int count, QString* error = nullptr);
 std::optional<QList<QStringList>> codesPage(const QStringList* after, int count, QString* error = nullptr);
+// The same two pages over the products of one group (E26, letter case not counted).
+std::optional<QList<QStringList>> groupDescriptionsPage(const QString& group, const QStringList* after, int count,
+                                                        QString* error = nullptr);
+std::optional<QList<QStringList>> groupCodesPage(const QString& group, const QStringList* after, int count,
+                                                 QString* error = nullptr);
+QString groupDescriptionStartingWith(const QString& group, const QString& prefix);
 // Pages of the codes in code order.
 std::optional<QList<QStringList>> codesInCodeOrderPage(const QStringList* after, int count, QString* error = nullptr);
 QString descriptionStartingWith(const QString& prefix);

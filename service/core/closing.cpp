@@ -29,7 +29,7 @@ ClosingSaved refused(ClosingRefusal why, const QString& message)
 
 ClosingSaved failed()
 {
-    return refused(ClosingRefusal::Failed, QString::fromLatin1(db::kNotDone));
+    return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
 }
 
 // Whether OS holds the number, read inside tx; nullopt when the read failed.
@@ -83,6 +83,21 @@ bool moveStock(db::Transaction& tx, const QString& number, const QList<PartLine>
             !db::insertRow(tx, kClosingFile, kStockTakenTable, {{"CODIGO", number}, {"T7", code}, {"QT", quantity}}))
             return false;
     return true;
+}
+
+// The order as stored now: outer nullopt when the read failed, inner when there is no such order.
+std::optional<std::optional<db::Snapshot>> orderAsStored(db::Transaction& tx, const QString& number)
+{
+    const QString key = QStringLiteral("CODIGO");
+    auto head = db::rowSnapshot(tx, kOrderFile, kOrderTable, key, number);
+    if (!head) return std::nullopt;
+    if (!*head) return std::optional<db::Snapshot>{};
+    db::Snapshot s = **head;
+    if (!db::addLineSnapshot(tx, s, kClosingTable, kClosingFile, kClosingTable, key, number, {}, QStringLiteral("rowid")) ||
+        !db::addLineSnapshot(tx, s, kServiceLinesTable, kServiceLinesFile, kServiceLinesTable, key, number, {},
+                             QStringLiteral("rowid")))
+        return std::nullopt;
+    return std::optional<db::Snapshot>(s);
 }
 
 bool growHistory(db::Transaction& tx, const ClosingSheet& s, const QString& number, const QDate& warranty)
@@ -176,10 +191,13 @@ db::Read<std::optional<ClosingSheet>> consultOrder(const QString& number)
         if (!hist) return R::failure(tx.error());
         if (hist->next()) s.history = hist->str("HISTO");
     }
+    const auto snapshot = orderAsStored(tx, number);
+    if (!snapshot) return R::failure(tx.error());
+    s.loaded = *snapshot;
     return R::of(s);
 }
 
-ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted)
+ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool overwrite)
 {
     const QString number = orderNumberText(s.number);
     if (number.isEmpty() || number != consulted) return refused(ClosingRefusal::NotConsulted, kConsultBeforeSaving);
@@ -189,9 +207,11 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted)
 
     db::Transaction tx(closingFiles());
     if (!tx.ok()) return failed();
-    const std::optional<bool> stored = orderStored(tx, number);
+    const auto stored = orderAsStored(tx, number);
     if (!stored) return failed();
     if (!*stored) return refused(ClosingRefusal::NotFound, kOrderNotFound);
+    if (s.loaded && db::staleness(&*s.loaded, *stored, overwrite) != db::Stale::No)
+        return refused(ClosingRefusal::Changed, db::kChangedMeanwhile);
 
     // Header: D1, D2, O23 and SERVI keep what the opening stored.
     QStringList sets;
@@ -257,8 +277,11 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted)
         if (!moveStock(tx, number, s.partLines, &out.stockMoved)) return failed();
         if (!s.header.value("O15").isEmpty() && !growHistory(tx, s, number, warranty)) return failed();
     }
+    const auto after = orderAsStored(tx, number);
+    if (!after || !*after) return failed();
+    out.saved = **after;
     const db::Result done = tx.commit();
-    if (!done) return refused(ClosingRefusal::Failed, QString::fromLatin1(db::kNotDone));
+    if (!done) return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
     return out;
 }
 
@@ -278,7 +301,7 @@ ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted)
         !db::deleteRows(tx, kClosingFile, kStockTakenTable, key, number))
         return failed();
     const db::Result done = tx.commit();
-    if (!done) return refused(ClosingRefusal::Failed, QString::fromLatin1(db::kNotDone));
+    if (!done) return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
     return {};
 }
 

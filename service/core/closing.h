@@ -9,6 +9,7 @@
 
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 #include "service/core/serviceorder.h"
 
 #include <QList>
@@ -58,20 +59,25 @@ struct ClosingSheet {
     QList<PartLine> partLines;
     QList<ServiceLine> serviceLines;
     QString history;          // HISTO of the serial
+    // The order as consulted (header, closing rows, service lines): the save writes over it only
+    // when it is still stored so, or when told to overwrite. None: no check.
+    std::optional<db::Snapshot> loaded;
 };
 
 // The consultation: the order of that number; nullopt inside when OS has no such row.
 db::Read<std::optional<ClosingSheet>> consultOrder(const QString& number);
 
-enum class ClosingRefusal { None, NotConsulted, PositionMissing, NotFound, Failed };
+enum class ClosingRefusal { None, NotConsulted, PositionMissing, NotFound, Changed, Failed };
 struct ClosingSaved {
     db::Result result;        // failure: the message to show
     ClosingRefusal refusal = ClosingRefusal::None;
     bool stockMoved = false;  // "Estoque movimentado" to say after the commit
+    std::optional<db::Snapshot> saved;  // the order as the save left it (the next save's check)
 };
 // "Grava": acts on the consulted number only (consulted: the number the screen last consulted;
-// another number shown stores nothing). One transaction over OS, OS2, OSER, C19 and Esto.
-ClosingSaved saveClosing(const ClosingSheet& sheet, const QString& consulted);
+// another number shown stores nothing). One transaction over OS, OS2, OSER, C19 and Esto. An
+// order changed meanwhile (sheet.loaded) is refused with Changed unless overwrite.
+ClosingSaved saveClosing(const ClosingSheet& sheet, const QString& consulted, bool overwrite = false);
 
 // "Apaga" (after its question): the order's OSER, OS and OS2 rows and its stock record, in one
 // transaction; stock and machine history stay. The same refusals as the save.

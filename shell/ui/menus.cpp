@@ -73,7 +73,9 @@ OPERA8::OPERA8(QWidget* parent)
                   // Service orders, beside the agenda, for those who take customers in.
                   {"Command13", "12> Abertura de O.S.                  ", "Atendimento", "Abreos", true},
                   // The cartridges bought back pay out of the cash book.
-                  {"Command14", "13> Cartuchos                              ", "Caixa", "CARTUEN"}},
+                  {"Command14", "13> Cartuchos                              ", "Caixa", "CARTUEN"},
+                  // Closing the orders opened beside it.
+                  {"Command15", "14> Fechamento de O.S.              ", "Atendimento", "Fechaos", true}},
                  parent)
 {
 }

@@ -83,24 +83,6 @@ QStringList modelColumn(QAbstractItemModel* m, int column)
     return out;
 }
 
-// Stands for the finance dialog: keeps what the caller filled in before showing it.
-class FakeFina : public QDialog {
-public:
-    static inline QMap<QString, QString> seen;
-    explicit FakeFina(QWidget* parent) : QDialog(parent)
-    {
-        for (const char* n : {"D4", "D5", "D9"}) (new QLineEdit(this))->setObjectName(QLatin1String(n));
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        for (const char* n : {"D4", "D5", "D9"}) seen[QLatin1String(n)] = findChild<QLineEdit*>(QLatin1String(n))->text();
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-};
-
 struct Runs {
     QList<report::Request> requests;
     report::DeviceHook previous;
@@ -333,19 +315,19 @@ private slots:
     {
         ProgramFolder folder;
         PrompterScope prompts;
-        ui::registerScreen("FINA", [](QWidget* p) { return new FakeFina(p); });
+        ui::registerScreen("FINA", [](QWidget* p) { return new RecordingDialog(p, {"D4", "D5", "D9"}); });
         auto s = open<OSFE>();
         header(s.get(), "Ana Lima");
         prompts->answer(ui::Answer::No);
         click(s.get(), "Command6");
-        QVERIFY(FakeFina::seen.isEmpty());
+        QVERIFY(RecordingDialog::seen.isEmpty());
         prompts->answer(ui::Answer::Yes);
         click(s.get(), "Command6");
         QCOMPARE(prompts->messages(), (QStringList{QString::fromUtf8("Deseja lançar está O.S. no financeiro?"),
                                                    QString::fromUtf8("Deseja lançar está O.S. no financeiro?")}));
-        QCOMPARE(FakeFina::seen.value("D9"), QString("Ana Lima"));
-        QCOMPARE(FakeFina::seen.value("D4"), QString("0001"));
-        QCOMPARE(FakeFina::seen.value("D5"), QString());
+        QCOMPARE(RecordingDialog::seen.value("D9"), QString("Ana Lima"));
+        QCOMPARE(RecordingDialog::seen.value("D4"), QString("0001"));
+        QCOMPARE(RecordingDialog::seen.value("D5"), QString());
     }
 
     void listByTypePositionAndCustomer()

@@ -49,6 +49,14 @@ PartLine part(double quantity, const QString& code, const QString& price = "10,0
     return {quantity, code, "PEÇA " + code, "UN", p, (p * quantity).roundedCents()};
 }
 
+// Saves again as the screen does: over the order as its last save left it.
+ClosingSaved saveAgain(ClosingSheet& s, const QString& n)
+{
+    const ClosingSaved r = saveClosing(s, n);
+    if (r.saved) s.loaded = r.saved;
+    return r;
+}
+
 void products()
 {
     exec("Esto.Mdb", "INSERT INTO ESTO (CODIGO, E5, E23, E30) VALUES ('P1', 'CABEÇA', 'REAL', 10), ('P3', 'ROLO', 'REAL', 10)");
@@ -90,23 +98,23 @@ private slots:
         s.newPosition = kClosedPosition;
         s.service = "TROCA DA CABEÇA";
         s.partLines = {part(1, "P1"), part(3, "p3")};
-        ClosingSaved r = saveClosing(s, n);
+        ClosingSaved r = saveAgain(s, n);
         QVERIFY2(r.result.ok, qPrintable(r.result.message));
         QVERIFY(r.stockMoved);
         QCOMPARE(stockOf("P1"), QString("9"));
         QCOMPARE(stockOf("P3"), QString("7"));
-        r = saveClosing(s, n);
+        r = saveAgain(s, n);
         QVERIFY(r.result.ok);
         QVERIFY(!r.stockMoved);
         QCOMPARE(stockOf("P3"), QString("7"));
         s.partLines = {part(2.5, "P1")};
-        QVERIFY(saveClosing(s, n).result.ok);
+        QVERIFY(saveAgain(s, n).result.ok);
         QCOMPARE(stockOf("P1"), QString("7.5"));
         QCOMPARE(stockOf("P3"), QString("10"));
         // Another position moves nothing.
         s.newPosition = "Aguardando peça";
         s.partLines = {part(5, "P1")};
-        QVERIFY(saveClosing(s, n).result.ok);
+        QVERIFY(saveAgain(s, n).result.ok);
         QCOMPARE(stockOf("P1"), QString("7.5"));
         // The history grew at each save at "Executado".
         const QString histo = text(kHistoryFile, "SELECT HISTO FROM C19 WHERE CODIGO = 'SN-1'");
@@ -149,6 +157,27 @@ private slots:
         QCOMPARE(back.header.value("TEXT1"), kClosedPosition);
     }
 
+    // An order changed at another station since the consultation is not written over unless told.
+    void changedMeanwhile()
+    {
+        testing::ProgramFolder folder;
+        const QString n = opened();
+        ClosingSheet s = consulted(n);
+        s.newPosition = kClosedPosition;
+        exec(kOrderFile, "UPDATE OS SET O1 = 'OUTRA' WHERE CODIGO = ?", {n});
+        ClosingSaved r = saveClosing(s, n);
+        QVERIFY(r.refusal == ClosingRefusal::Changed);
+        QCOMPARE(text(kOrderFile, "SELECT O1 FROM OS"), QString("OUTRA"));
+        QCOMPARE(text(kClosingFile, "SELECT COUNT(*) FROM OS2"), QString("0"));
+        r = saveClosing(s, n, true);
+        QVERIFY(r.result.ok);
+        QCOMPARE(text(kOrderFile, "SELECT O1 FROM OS"), QString("MARIA"));
+        // A service line added elsewhere counts too.
+        s.loaded = r.saved;
+        exec(kServiceLinesFile, "INSERT INTO OSER (CODIGO, SS1) VALUES (?, 'OUTRO')", {n});
+        QVERIFY(saveClosing(s, n).refusal == ClosingRefusal::Changed);
+    }
+
     void lockedStockStoresNothing()
     {
         testing::ProgramFolder folder;
@@ -166,7 +195,7 @@ private slots:
             QSqlQuery q(other);
             QVERIFY(q.exec("BEGIN EXCLUSIVE"));
             const ClosingSaved r = saveClosing(s, n);
-            QCOMPARE(r.result.message, QString::fromLatin1(db::kNotDone));
+            QCOMPARE(r.result.message, QString::fromUtf8(db::kNotDone));
             q.exec("ROLLBACK");
             other.close();
         }
