@@ -40,8 +40,8 @@ QStringList notBuiltScreens()
         QStringLiteral("KITS"),
         // Cash search: the deletion of old orders
         QStringLiteral("TELA"),
-        // The service order's prints, observations and label
-        QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
+        // The service order's e-mail document
+        QStringLiteral("OSEMAIL"),
     };
 }
 
