@@ -258,6 +258,11 @@ bool periodNeedsPosition(PeriodReport report)
     return report == PeriodReport::CustomerPosition || report == PeriodReport::Position;
 }
 
+std::pair<QDate, QDate> defaultPeriod(const QDate& today)
+{
+    return {QDate(today.year(), today.month(), 1), today};
+}
+
 PeriodFill fillPeriodReport(const PeriodRequest& rq)
 {
     PeriodFill out;

@@ -80,6 +80,9 @@ enum class PeriodList { None, Customers, Technicians, Types };
 PeriodList periodList(PeriodReport report);
 bool periodNeedsPosition(PeriodReport report);
 
+// The period a list screen opens with: the first day of the month up to today.
+std::pair<QDate, QDate> defaultPeriod(const QDate& today);
+
 struct PeriodRequest {
     PeriodReport report = PeriodReport::All;
     QString selection;      // A1

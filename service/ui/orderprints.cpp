@@ -294,9 +294,9 @@ IMPEOS3::IMPEOS3(PeriodReport report, QWidget* parent) : QDialog(parent), m_repo
     lay->addWidget(boldLabel(this, periodHeading(report), QStringLiteral("X")));
     auto* form = new QGridLayout;
     int row = 0;
-    const QDate today = QDate::currentDate();
-    QLineEdit* from = ui::periodField(this, QStringLiteral("A2"), {}, dates::toDisplay(QDate(today.year(), today.month(), 1)));
-    QLineEdit* to = ui::periodField(this, QStringLiteral("A3"), {}, dates::toDisplay(today));
+    const auto [first, last] = defaultPeriod(QDate::currentDate());
+    QLineEdit* from = ui::periodField(this, QStringLiteral("A2"), {}, dates::toDisplay(first));
+    QLineEdit* to = ui::periodField(this, QStringLiteral("A3"), {}, dates::toDisplay(last));
     m_f.add(from, QStringLiteral("A2"), QStringLiteral("DATA INICIAL:"));
     m_f.add(to, QStringLiteral("A3"), QStringLiteral("DATA FINAL:"));
     ui::addFormRow(form, row, this, QStringLiteral("DATA INICIAL:"), from);

@@ -237,6 +237,12 @@ private slots:
         QVERIFY2(text.contains("O.S. ESPECIAL") && text.contains("Peça 3"), qPrintable(text));
     }
 
+    void defaultPeriodIsTheMonthUpToToday()
+    {
+        QCOMPARE(defaultPeriod(QDate(2026, 12, 15)), std::make_pair(QDate(2026, 12, 1), QDate(2026, 12, 15)));
+        QCOMPARE(defaultPeriod(QDate(2027, 1, 1)), std::make_pair(QDate(2027, 1, 1), QDate(2027, 1, 1)));
+    }
+
     void periodReports_data()
     {
         QTest::addColumn<int>("report");
