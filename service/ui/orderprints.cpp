@@ -142,7 +142,10 @@ DADOS::DADOS(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Dados - Ordem de Serviço"));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(QStringLiteral("Observações do Comprovante de Entrega:"), this));
-    lay->addWidget(m_f.memo(QStringLiteral("A1"), QStringLiteral("Observações do Comprovante de Entrega")));
+    QPlainTextEdit* receipt = m_f.memo(QStringLiteral("A1"), QStringLiteral("Observações do Comprovante de Entrega"));
+    // Enter goes on to the order form's text (Shift+Enter breaks a line here); the last box keeps Enter for lines.
+    receipt->setProperty("oticaEnterKeepsLine", false);
+    lay->addWidget(receipt);
     lay->addWidget(new QLabel(QStringLiteral("Observações da Ordem de Serviço"), this));
     lay->addWidget(m_f.memo(QStringLiteral("A2"), QStringLiteral("Observações da Ordem de Serviço")));
     auto* row = new QHBoxLayout;
