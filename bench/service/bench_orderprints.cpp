@@ -12,6 +12,7 @@
 #include "common/report/report.h"
 
 #include "bench/common/bare.h"
+#include "bench/service/orderdata.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -23,10 +24,9 @@
 
 namespace {
 
-const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA"};
-const char* kLast[] = {"DA SILVA", "DOS SANTOS", "OLIVEIRA", "SOUZA", "PEREIRA", "LIMA", "CARVALHO", "GONÇALVES",
-                       "RODRIGUES", "ALMEIDA"};
-const char* kMachines[] = {"IMPRESSORA", "MONITOR", "COMPUTADOR", "NOTEBOOK", "ESTABILIZADOR", "SCANNER"};
+using benchorders::kMachines;
+using benchorders::name;
+
 const char* kPositions[] = {"Executado", "Aguardando peça", "Em orçamento", "Entregue"};
 
 using bench::bindText;
@@ -34,10 +34,6 @@ using bench::fillRows;
 using bench::handleOf;
 using bench::runSql;
 
-QString name(int i)
-{
-    return QString::fromUtf8(kFirst[i % 10]) + ' ' + QString::fromUtf8(kLast[(i / 10) % 10]) + QString(" %1").arg(i % 997);
-}
 QDate opened(int i) { return QDate(2017, 1, 1).addDays(i / 55); }
 bool isOpen(int i) { return i % 666 == 0; }
 

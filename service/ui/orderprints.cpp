@@ -105,7 +105,7 @@ void IMPEOS::paper(OrderPaper kind)
     db::Result filled;
     {
         ui::BusyCursor busy;
-        filled = fillOrderPaper(kind, m_order, m_f.text(QStringLiteral("A3")), m_heading, QTime::currentTime());
+        filled = fillOrderPaper(kind, m_order, m_f.dateText(QStringLiteral("A3")), m_heading, QTime::currentTime());
     }
     if (!filled) {
         ui::prompter().message(filled.message, filled.message == kOrderNotFound ? ui::Icon::Warning : ui::Icon::Critical,
@@ -131,7 +131,7 @@ void IMPEOS::backSide()
 void IMPEOS::textReceipt()
 {
     if (ui::prompter().yesNo(kConfirmPrint, windowTitle()) != ui::Answer::Yes) return;
-    report::printDocument(receiptText(m_order, m_f.text(QStringLiteral("A3")), m_heading), {}, windowTitle());
+    report::printDocument(receiptText(m_order, m_f.dateText(QStringLiteral("A3")), m_heading), {}, windowTitle());
 }
 
 // ---- DADOS ----
@@ -272,7 +272,7 @@ void Impeos2::print()
     db::Result filled;
     {
         ui::BusyCursor busy;
-        filled = fillIndividualPrint(m_sheet, m_f.text(QStringLiteral("A3")), ui::dateText(m_f.box(QStringLiteral("t16"))),
+        filled = fillIndividualPrint(m_sheet, m_f.dateText(QStringLiteral("A3")), m_f.dateText(QStringLiteral("t16")),
                                      m_f.text(QStringLiteral("TT")), m_heading);
     }
     if (!filled) {
