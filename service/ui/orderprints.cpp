@@ -53,6 +53,26 @@ QLabel* boldLabel(QWidget* parent, const QString& text, const QString& name = {}
     return l;
 }
 
+struct RowButton {
+    QString name, caption;
+    std::function<void()> handler;
+};
+// A row of command buttons, right-aligned after the stretch (the left ones before it).
+QHBoxLayout* buttonRow(QWidget* screen, const QList<RowButton>& left, const QList<RowButton>& right)
+{
+    auto* row = new QHBoxLayout;
+    const auto add = [&](const RowButton& b) {
+        auto* button = new QPushButton(b.caption, screen);
+        button->setObjectName(b.name);
+        ui::commandsOf(screen).wire(button, b.handler);
+        row->addWidget(button);
+    };
+    for (const RowButton& b : left) add(b);
+    row->addStretch();
+    for (const RowButton& b : right) add(b);
+    return row;
+}
+
 } // namespace
 
 // ---- IMPEOS ----
@@ -77,17 +97,8 @@ IMPEOS::IMPEOS(QWidget* parent) : QDialog(parent)
     button(QStringLiteral("Command4"), QStringLiteral("04> Ord. Serviço mod 2"), [this] { paper(OrderPaper::Model2); });
     button(QStringLiteral("Command5"), QStringLiteral("05> Verso Ord. Serviço"), [this] { backSide(); });
     button(QStringLiteral("Command6"), QStringLiteral("06> Ord. Serviço mod 3"), [this] { paper(OrderPaper::Model3); });
-    auto* row = new QHBoxLayout;
-    auto* select = new QPushButton(QStringLiteral("&Seleciona"), this);
-    select->setObjectName(QStringLiteral("Command7"));
-    cmd.wire(select, [] { report::choosePagePrinter(); });
-    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
-    back->setObjectName(QStringLiteral("Command8"));
-    cmd.wire(back, [this] { reject(); });
-    row->addWidget(select);
-    row->addStretch();
-    row->addWidget(back);
-    lay->addLayout(row);
+    lay->addLayout(buttonRow(this, {{QStringLiteral("Command7"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); }}},
+                             {{QStringLiteral("Command8"), QStringLiteral("&Volta"), [this] { reject(); }}}));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     resize(460, 330);
@@ -148,17 +159,9 @@ DADOS::DADOS(QWidget* parent) : QDialog(parent)
     lay->addWidget(receipt);
     lay->addWidget(new QLabel(QStringLiteral("Observações da Ordem de Serviço"), this));
     lay->addWidget(m_f.memo(QStringLiteral("A2"), QStringLiteral("Observações da Ordem de Serviço")));
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&CONFIRMA"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    auto* back = new QPushButton(QStringLiteral("&VOLTA"), this);
-    back->setObjectName(QStringLiteral("Command2"));
-    ui::commandsOf(this).wire(ok, [this] { confirm(); });
-    ui::commandsOf(this).wire(back, [this] { reject(); });
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(back);
-    lay->addLayout(row);
+    lay->addLayout(buttonRow(this, {},
+                             {{QStringLiteral("Command1"), QStringLiteral("&CONFIRMA"), [this] { confirm(); }},
+                              {QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { reject(); }}}));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     resize(620, 420);
@@ -423,17 +426,9 @@ IMPEOSF::IMPEOSF(QWidget* parent) : QDialog(parent)
         lay->addWidget(b);
     }
     m_options.first()->setChecked(true);
-    auto* row = new QHBoxLayout;
-    auto* next = new QPushButton(QStringLiteral("&AVANÇAR >>"), this);
-    next->setObjectName(QStringLiteral("Command1"));
-    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
-    back->setObjectName(QStringLiteral("Command2"));
-    ui::commandsOf(this).wire(next, [this] { advance(); });
-    ui::commandsOf(this).wire(back, [this] { reject(); });
-    row->addStretch();
-    row->addWidget(next);
-    row->addWidget(back);
-    lay->addLayout(row);
+    lay->addLayout(buttonRow(this, {},
+                             {{QStringLiteral("Command1"), QStringLiteral("&AVANÇAR >>"), [this] { advance(); }},
+                              {QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { reject(); }}}));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     resize(520, 420);
