@@ -36,10 +36,8 @@
 QStringList notBuiltScreens()
 {
     return {
-        // The service order's prints, observations and label
-        QStringLiteral("DADOS"), QStringLiteral("IMPEOS"), QStringLiteral("etix"),
-        // The closing's print menu
-        QStringLiteral("IMPEOSF"),
+        // The service order's e-mail document
+        QStringLiteral("OSEMAIL"),
     };
 }
 

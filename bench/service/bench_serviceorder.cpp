@@ -11,6 +11,7 @@
 #include "orders/core/documents.h"
 
 #include "bench/common/bare.h"
+#include "bench/service/orderdata.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,16 +25,11 @@
 
 namespace {
 
-const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA"};
-const char* kLast[] = {"DA SILVA", "DOS SANTOS", "OLIVEIRA", "SOUZA", "PEREIRA", "LIMA", "CARVALHO", "GONÇALVES",
-                       "RODRIGUES", "ALMEIDA"};
-const char* kMachines[] = {"IMPRESSORA", "MONITOR", "COMPUTADOR", "NOTEBOOK", "ESTABILIZADOR", "SCANNER"};
+using benchorders::kMachines;
+using benchorders::name;
+
 const char* kBrands[] = {"EPSON", "HP", "SAMSUNG", "LG", "POSITIVO", "DELL"};
 
-QString name(int i)
-{
-    return QString::fromUtf8(kFirst[i % 10]) + ' ' + QString::fromUtf8(kLast[(i / 10) % 10]) + QString(" %1").arg(i % 997);
-}
 QString serial(int i) { return QString("SN%1").arg(i % 60000, 7, 10, QChar('0')); }
 
 using bench::bindText;

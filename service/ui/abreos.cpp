@@ -1,4 +1,5 @@
 #include "service/ui/abreos.h"
+#include "service/ui/orderprints.h"
 
 #include "common/dates.h"
 #include "common/ui/pagedmodel.h"
@@ -56,6 +57,20 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& ti
     b->setToolTip(tip);
     b->setMaximumWidth(32);
     return b;
+}
+
+// The print screens get the order as shown, never this screen's widgets.
+void openWithOrder(QWidget* caller, const QString& name, const OrderTexts& shown)
+{
+    if (!ui::hasScreen(name)) {
+        ui::BusyCursor busy;
+        ui::openScreen(name, true, caller);  // says it is not available yet
+        return;
+    }
+    QWidget* screen = ui::createScreen(name, caller);
+    if (auto* papers = qobject_cast<IMPEOS*>(screen)) papers->setOrder(shown);
+    if (auto* label = qobject_cast<etix*>(screen)) label->setOrder(shown);
+    ui::showScreen(screen, true);
 }
 
 } // namespace
@@ -242,7 +257,7 @@ QWidget* Abreos::equipmentPage()
     int row = 0;
     auto* serial = m_f.line(QStringLiteral("O15"), QStringLiteral("NR. SÉRIE"));
     auto* label = smallButton(page, QStringLiteral("Command1"), QStringLiteral("Etiqueta do equipamento"));
-    m_cmd.wire(label, [this] { openByName(QStringLiteral("etix")); });
+    m_cmd.wire(label, [this] { openWithOrder(this, QStringLiteral("etix"), this->form()); });
     ui::addFormRow(form, row, this, QStringLiteral("NR. SÉRIE: (+)"), serial, label);
     hint(serial, QStringLiteral(" DIGITE O NÚMERO DE SÉRIE DO EQUIPAMENTO E TECLE [ENTER]."));
     ui::onLeave(serial, [this] { serialLeft(); });
@@ -552,14 +567,7 @@ void Abreos::openByName(const QString& name)
 
 void Abreos::print()
 {
-    const QString name = QStringLiteral("IMPEOS");
-    if (!ui::hasScreen(name)) {
-        openByName(name);  // says it is not available yet
-        return;
-    }
-    QWidget* prints = ui::createScreen(name, this);
-    if (auto* date = prints->findChild<QLineEdit*>(QStringLiteral("A3"))) date->setText(m_f.text(QStringLiteral("O2")));
-    ui::showScreen(prints, true);
+    openWithOrder(this, QStringLiteral("IMPEOS"), form());
 }
 
 void Abreos::openEditor(const QString& editor, const QString& title)

@@ -3,6 +3,7 @@
 #include "common/ui/screens.h"
 #include "service/ui/agenda.h"
 #include "service/ui/cartridges.h"
+#include "service/ui/orderprints.h"
 
 namespace service {
 
@@ -16,6 +17,7 @@ void registerScreens()
     ui::registerScreen(kCartridgeControlScreen, [](QWidget* p) { return new cartu(p); });
     ui::registerScreen(kTicketScreen, [](QWidget* p) { return new TICKE(p); });
     registerOrderScreens();
+    registerPrintScreens();
 }
 
 } // namespace service
