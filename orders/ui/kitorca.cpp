@@ -1,4 +1,5 @@
 #include "orders/ui/kitorca.h"
+#include "orders/ui/kitpe.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -118,6 +119,8 @@ void KITORCA::buildLayout()
         if (ui::hasScreen(QStringLiteral("IMPOKI"))) ui::openScreen(QStringLiteral("IMPOKI"), true, this);
         else ui::prompter().message(QString::fromUtf8(ui::kNotAvailable), ui::Icon::Information, kCaption);
     });
+    // The price base search adds an item of the base as a line, priced with the margin XX.
+    cmd->menuWord(settings, QStringLiteral(">Pesquisa na &base de preços"), [this] { searchPriceBase(); });
     both("Command6", QStringLiteral(">&Volta"), QStringLiteral("Volta"), [this] { close(); });
     auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
     help->setObjectName(QStringLiteral("Image1"));
@@ -330,6 +333,20 @@ void KITORCA::addLine(const KitBudgetLine& line, bool salePrices)
     if (salePrices) m_mode = kKitSaleMode;
     appendLineRow(m_lines, line);
     soma();
+}
+
+void KITORCA::searchPriceBase()
+{
+    auto* search = qobject_cast<kitpe*>(ui::createScreen(kPriceBaseSearchScreen, this));
+    if (!search) return;
+    search->setMargin(marginPercent());
+    connect(search, &kitpe::lineChosen, this, [this](const PriceBaseLine& l) {
+        addLine({l.description, l.code, Money::parse(l.value).value_or(Money()), Money::parse(l.cost).value_or(Money()),
+                 Money::parse(l.difference).value_or(Money())},
+                false);
+        ui::focusLater(m_f.widget(QStringLiteral("A39")));
+    });
+    ui::showScreen(search, true);
 }
 
 void KITORCA::removeLine(int row)

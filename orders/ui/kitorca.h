@@ -43,6 +43,7 @@ private:
     void clearPlan();
     void reloadSlots();
     void pickForSlot(int row);
+    void searchPriceBase();
     void removeLine(int row);
     void load();
     void save();

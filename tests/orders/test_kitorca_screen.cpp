@@ -9,7 +9,9 @@
 #include "orders/core/kitpricing.h"
 #include "orders/core/kitslots.h"
 #include "orders/ui/kitdialogs.h"
+#include "orders/core/pricebase.h"
 #include "orders/ui/kitorca.h"
+#include "orders/ui/kitpe.h"
 #include "products/core/product.h"
 #include "shell/core/company.h"
 
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -124,6 +127,34 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         settle();
         QCOMPARE(textOf(s.get(), "A39"), QString("320,00"));
+    }
+
+    // The price base search hands an item over as a line priced with the margin XX.
+    void lineFromThePriceBase()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        {
+            db::Transaction tx(kPriceBaseFile);
+            QVERIFY(db::insertRow(tx, kPriceBaseFile, "bs",
+                                  {{"CODIGO", "20"}, {"DESCRICAO", "FONTE ATX 500W"}, {"VALOR", Money().toVariant()},
+                                   {"ps", "NÃO"}, {"NV", Money().toVariant()}, {"VV", reais("30,00").toVariant()}}));
+            QVERIFY(tx.commit().ok);
+        }
+        ui::registerScreen(kPriceBaseSearchScreen, [](QWidget* p) { return new kitpe(p); });
+        auto s = open<KITORCA>();
+        fill(s.get(), "XX", "10");
+        QTimer::singleShot(0, s.get(), [&s] {
+            auto* search = s->findChild<kitpe*>();
+            QVERIFY(search);
+            auto* grid = child<QTableView>(search, "DBGrid1");
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            pressKey(grid, Qt::Key_Return);
+        });
+        QVERIFY(triggerMenu(s.get(), QString::fromUtf8(">Pesquisa na base de preços")));
+        QCOMPARE(gridColumn(s.get(), "Grid1", 1), QStringList{"20"});
+        QCOMPARE(gridColumn(s.get(), "Grid1", 2), QStringList{"33,00"});
     }
 
     void instalmentSimulation()
