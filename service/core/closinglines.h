@@ -33,7 +33,7 @@ struct ClosingLists {
 };
 ClosingLists closingLists();
 
-// ---- Part look-ups ----
+// ---- Spare-part look-ups ----
 struct PartProduct {
     QString code, description, unit;
     QString stock;             // E30 as a plain number ("0" when never filled)

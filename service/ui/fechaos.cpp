@@ -236,7 +236,7 @@ QWidget* Fechaos::servicePage()
     top->setColumnStretch(3, 2);
     lay->addLayout(top);
 
-    // Part entry: captions above the boxes, as on a line of the grid.
+    // Spare-part entry: captions above the boxes, as on a line of the grid.
     auto* parts = new QGridLayout;
     parts->setVerticalSpacing(1);
     const auto caption = [&](int column, const QString& text) { parts->addWidget(new QLabel(text, page), 0, column); };
