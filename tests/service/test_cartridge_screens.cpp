@@ -282,6 +282,8 @@ private slots:
         QCOMPARE(items(s.get(), "B1"), QStringList({"00000002", "00000003"}));
         QCOMPARE(testing::textOf(s.get(), "NNR"), QString("1"));
         testing::click(s.get(), "Avanca1");
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT"))
+            s->grab().save(qEnvironmentVariable("OTICA_SHOT") + "/screen-cartu-2.png");
         testing::fill(s.get(), "nr", "00000001");
         testing::fill(s.get(), "T1", "TESTADO - OK - A PAGAR");
         testing::fill(s.get(), "T2", "10052024");
