@@ -8,6 +8,7 @@
 #include "common/testing/screens.h"
 #include "common/testing/reports.h"
 #include "common/testing/testing.h"
+#include "common/ui/screens.h"
 #include "documents/core/payroll.h"
 #include "documents/ui/salario.h"
 #include "registries/core/employees.h"
@@ -297,6 +298,27 @@ private slots:
                  (QStringList{QString::fromUtf8("ÓTICA VISÃO LTDA"), "AV. BRASIL, 5", "CNPJ 11.222.333/0001-81"}));
         auto s = open<salario>();
         QCOMPARE(textOf(s.get(), "A2"), QString("AV. BRASIL, 5"));
+    }
+
+    // The small button beside the name opens the employees' registry, ">Empresa" the company
+    // lines; both by name, modal.
+    void opensRegistryAndCompany()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        static QStringList opened;
+        opened.clear();
+        for (const char* n : {"SALACAD", "SALAEM"}) {
+            const QString name = QString::fromLatin1(n);
+            ui::registerScreen(name, [name](QWidget* p) {
+                opened << name;
+                return new RecordingDialog(p, {});
+            });
+        }
+        auto s = open<salario>();
+        click(s.get(), "Command7");
+        click(s.get(), "Command5");
+        QCOMPARE(opened, (QStringList{"SALACAD", "SALAEM"}));
     }
 };
 
