@@ -435,7 +435,8 @@ QWidget* DocumentScreen::extraPage()
     ui::addFormRow(form, row, this, QStringLiteral("PRAZO DE ENTREGA:"), m_f.line(QStringLiteral("A19"), QStringLiteral("PRAZO DE ENTREGA")));
     ui::addFormRow(form, row, this, QStringLiteral("CONDIÇÕES DE PAGAMENTO:"),
                    m_f.combo(QStringLiteral("A15"), QStringLiteral("CONDIÇÕES DE PAGAMENTO")));
-    ui::addFormRow(form, row, this, QStringLiteral("TRANSPORTE:"), m_f.combo(QStringLiteral("A37"), QStringLiteral("TRANSPORTE")));
+    auto* carrier = m_f.combo(QStringLiteral("A37"), QStringLiteral("TRANSPORTE"));
+    ui::addFormRow(form, row, this, QStringLiteral("TRANSPORTE:"), carrier);
     ui::addFormRow(form, row, this, QStringLiteral("GARANTIA:"), m_f.line(QStringLiteral("A38"), QStringLiteral("GARANTIA")));
     auto* obs = m_f.memo(QStringLiteral("A36"), QStringLiteral("OBSERVAÇÕES"));
     obs->setMaximumHeight(90);
@@ -476,6 +477,12 @@ QWidget* DocumentScreen::extraPage()
     auto* seller = m_f.combo(QStringLiteral("A18"), QStringLiteral("VENDEDOR / ATENDENTE"));
     ui::addFormRow(c, cr, this, QStringLiteral("VENDEDOR / ATENDENTE:"), seller);
     if (order) ui::onLeave(seller, [this] { sellerLeft(); });
+    // The budget screen completes the carrier and the seller from their lists as they are typed;
+    // the order screen takes them as typed.
+    for (QComboBox* box : {carrier, seller}) {
+        if (order) box->setCompleter(nullptr);
+        else ui::comboTypeAhead(box);
+    }
     auto* pct = m_f.decimal(QStringLiteral("A46"), QStringLiteral("COMISSÃO"), ui::Decimal::Percent);
     ui::addFormRow(c, cr, this, QStringLiteral("%:"), pct);
     ui::addFormRow(c, cr, this, QStringLiteral("VLR.COMISSÃO:"), m_f.decimal(QStringLiteral("A47"), QStringLiteral("VLR.COMISSÃO")));
