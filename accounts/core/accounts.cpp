@@ -100,9 +100,14 @@ bool logDate(db::Transaction& tx, const QDate& day)
 
 std::optional<Money> openReceivables(const QString& name, const QDate& from, const QDate& to, QString* error)
 {
-    return sum(QStringLiteral("SELECT SUM(D5) AS total FROM CADA WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ? "
-                              "AND D9 LIKE ? ESCAPE '\\'"),
-               {kOpen, kReceivable, dates::bind(from), dates::bind(to), db::startsPattern(name)}, error);
+    // The folded range reads only the names that can match through the name's index; the pattern
+    // decides, as before.
+    return sum(QStringLiteral("SELECT SUM(D5) AS total FROM CADA") + db::indexedBy(QStringLiteral("CADA_D9"))
+                   + QStringLiteral(" WHERE D9 >= ? COLLATE FOLD AND D9 < ? COLLATE FOLD AND BX = ? AND D1 = ? "
+                                    "AND D3 BETWEEN ? AND ? AND D9 LIKE ? ESCAPE '\\'"),
+               {name, name + QChar(0xFFFF), kOpen, kReceivable, dates::bind(from), dates::bind(to),
+                db::startsPattern(name)},
+               error);
 }
 
 std::optional<Money> documentTotal(const QString& operation, const QString& document, const QDate& from,

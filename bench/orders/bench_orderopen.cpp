@@ -1,0 +1,223 @@
+// Opening the order screen Pedido with 100,000 customers, 50,000 products and 500 kits (its
+// lists filled, its name and product boxes completing from the registries), and the name look-up
+// with its credit check among 500,000 accounts. Each beside a bare baseline of the same reads: the
+// SELECTs the program ran (traced once, with their values in place) run again through SQLite's C
+// API on connections of their own, alternated pair by pair.
+// Run headless: QT_QPA_PLATFORM=offscreen bench_orderopen
+#include "orders/core/customerblock.h"
+#include "orders/ui/documentscreen.h"
+
+#include "accounts/core/accounts.h"
+#include "bench/common/bare.h"
+#include "bench/common/filling.h"
+#include "common/datafolder.h"
+#include "common/db.h"
+#include "frontdesk/core/consignment.h"
+#include "products/core/product.h"
+#include "registries/core/customer.h"
+#include "registries/core/people.h"
+#include "shell/core/session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLocale>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kCustomers = 100000;
+
+QString customerName(int i) { return name(i) + QStringLiteral(" %1").arg(i); }
+
+// The SELECTs one piece of work runs, each with the file it ran on.
+struct Traced {
+    QString file;
+    QByteArray sql;
+};
+std::vector<Traced>* g_trace = nullptr;
+
+int traceStatement(unsigned, void* ctx, void* p, void*)
+{
+    if (!g_trace) return 0;
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql) return 0;
+    const QByteArray s = QByteArray(sql).trimmed();
+    sqlite3_free(sql);
+    if (s.startsWith("SELECT") || s.startsWith("select") || s.startsWith("WITH"))
+        g_trace->push_back({*static_cast<QString*>(ctx), s});
+    return 0;
+}
+
+// Every connection the program has opened so far reports its statements.
+std::vector<std::unique_ptr<QString>> g_traceFiles;
+void traceConnections()
+{
+    for (const QString& n : QSqlDatabase::connectionNames()) {
+        QSqlDatabase c = QSqlDatabase::database(n, false);
+        if (!c.isOpen() || n.startsWith(QLatin1String("bare"))) continue;
+        g_traceFiles.push_back(std::make_unique<QString>(c.databaseName()));
+        sqlite3_trace_v2(handleOf(c), SQLITE_TRACE_STMT, traceStatement, g_traceFiles.back().get());
+    }
+}
+
+std::vector<Traced> traceOf(const std::function<void()>& work)
+{
+    std::vector<Traced> out;
+    g_trace = &out;
+    work();
+    g_trace = nullptr;
+    return out;
+}
+
+// The same statements run bare, each on a connection of its own to the file it ran on (the
+// folding collation registered, as the program's queries need it).
+struct BareReads {
+    QMap<QString, sqlite3*> handles;
+    std::vector<std::pair<sqlite3*, QByteArray>> steps;
+
+    bool prepare(const std::vector<Traced>& trace)
+    {
+        for (const Traced& t : trace) {
+            if (!handles.contains(t.file)) {
+                static int made = 0;
+                QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", QStringLiteral("bare%1").arg(made++));
+                c.setDatabaseName(t.file);
+                if (!c.open()) return false;
+                db::registerFunctions(c);
+                handles[t.file] = handleOf(c);
+            }
+            steps.emplace_back(handles[t.file], t.sql);
+        }
+        return true;
+    }
+    int run() const
+    {
+        int rows = 0;
+        for (const auto& [h, sql] : steps) rows += bareRun(h, sql.constData(), {});
+        return rows;
+    }
+};
+
+bool fill()
+{
+    bool ok = fillRows(QString::fromLatin1(registries::kCustomerFile),
+                       "INSERT INTO CADA (CODIGO, A1, A2, A4, A9, A12, A13, A26, A32) VALUES (?,?,?,?,?,?,'SP',?,?)", 0,
+                       kCustomers, [](sqlite3_stmt* s, int i) {
+                           bindText(s, 1, QString::number(i + 1).rightJustified(6, '0'));
+                           bindText(s, 2, customerName(i));
+                           bindText(s, 3, QString::fromUtf8(kFirst[i % 10]) + QStringLiteral(" %1").arg(i));
+                           bindText(s, 4, QStringLiteral("(11) 9%1").arg(i, 8, 10, QChar('0')));
+                           bindText(s, 5, QStringLiteral("RUA DAS PALMEIRAS %1").arg(i % 2000));
+                           bindText(s, 6, "SÃO PAULO");
+                           bindText(s, 7, i % 100 ? "CLIENTE" : registries::kClassSupplier);
+                           sqlite3_bind_int64(s, 8, 50000000);
+                       });
+    ok = ok && fillRows(products::kProductFile, "INSERT INTO ESTO (CODIGO, E3, E5, E19, E22, E23, E30) VALUES (?,?,?,?,?,'REAL',?)",
+                        1, 50001, [](sqlite3_stmt* s, int i) {
+                            bindText(s, 1, code(i));
+                            bindText(s, 2, QString("789%1").arg(i, 10, 10, QChar('0')));
+                            bindText(s, 3, QString::fromUtf8(kGoods[i % 7]) + QString(" MOD %1").arg(i));
+                            sqlite3_bind_int64(s, 4, 400000 + i);
+                            sqlite3_bind_int64(s, 5, 600000);
+                            sqlite3_bind_double(s, 6, 100.0);
+                        });
+    // 500 kits of three products each.
+    ok = ok && fillRows(frontdesk::kKitFile, "INSERT INTO KIT (NOME, COD, QTDA, K4) VALUES (?,?,1,10000)", 0, 1500,
+                        [](sqlite3_stmt* s, int i) {
+                            bindText(s, 1, QStringLiteral("KIT ÓCULOS COMPLETO %1").arg(i / 3 + 1, 3, 10, QChar('0')));
+                            bindText(s, 2, code(i * 31 % 50000 + 1));
+                        });
+    ok = ok && fillRows(registries::kEmployeeFile, "INSERT INTO SALA (X2, X9) VALUES (?,?)", 0, 30,
+                        [](sqlite3_stmt* s, int i) {
+                            bindText(s, 1, name(i));
+                            bindText(s, 2, "5");
+                        });
+    // Five accounts for each customer, three of four receivable, a third of them open.
+    ok = ok && fillRows(accounts::kAccountsFile,
+                        "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, GRUPO, BX) VALUES (?,?,?,?,'',?,?,?,?,?,?,?)",
+                        1, 500001, [](sqlite3_stmt* s, int i) {
+                            bindText(s, 1, QString::number(i).rightJustified(7, '0'));
+                            bindText(s, 2, i % 4 ? accounts::kReceivable : accounts::kPayable);
+                            bindText(s, 3, isoDay(i / 120));
+                            bindText(s, 4, isoDay(i / 120 + 30));
+                            sqlite3_bind_int64(s, 5, 160000 + i % 3000 * 100);
+                            bindText(s, 6, "Recebimento de pedido de venda");
+                            bindText(s, 7, "BOLETO");
+                            bindText(s, 8, "VENDAS");
+                            bindText(s, 9, customerName(i % kCustomers));
+                            bindText(s, 10, "VENDAS");
+                            bindText(s, 11, i % 3 ? "F" : "A");
+                        });
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir dir;
+    datafolder::setPath(dir.path());
+    if (!datafolder::layOut().ok) {
+        std::printf("lay-out failed\n");
+        return 1;
+    }
+    QElapsedTimer filling;
+    filling.start();
+    if (!fill()) return 1;
+    std::printf("100,000 customers, 50,000 products, 500 kits, 500,000 accounts (filled in %.1f s)\n",
+                filling.elapsed() / 1000.0);
+    shell::setSession(name(3), {});
+    const int runs = 15;
+
+    // Opening: built, shown and its first events handled, its lists filled.
+    int named = 0, products = 0;
+    const auto openOrder = [&] {
+        orders::Pedido s;
+        s.show();
+        QApplication::processEvents();
+        named = s.findChild<QComboBox*>("A1")->count();
+        products = s.findChild<QComboBox*>("P3")->count() + s.findChild<QComboBox*>("P2")->count();
+    };
+    openOrder();  // connections opened and the schema checked once, as the program's start does
+    traceConnections();
+    BareReads openingBare;
+    const std::vector<Traced> opening = traceOf(openOrder);
+    if (!openingBare.prepare(opening)) return 1;
+    std::printf("opening: %zu reads; name box %d entries, product boxes %d entries shown first\n", opening.size(), named,
+                products);
+    reportGoal("Pedido opens", alternate(openOrder, [&] { openingBare.run(); }, runs), 500, 0);
+
+    // The name look-up with its credit check, as leaving the name box runs them.
+    int k = 0;
+    bool over = false;
+    const auto nameLeft = [&] {
+        const QString who = customerName(k++ * 7919 % kCustomers);
+        const orders::BlockLookUp r = orders::lookUpCustomer(orders::BlockKey::Name, who, orders::BlockScreen::Order);
+        const orders::CreditCheck c = orders::creditCheck(who, r.fill.value(QStringLiteral("A32")));
+        over = over || (r.found && !c.balance.isEmpty() && c.error.isEmpty() && c.over);
+    };
+    nameLeft();
+    traceConnections();
+    std::vector<std::vector<Traced>> lookUps;
+    for (int i = 0; i < runs; ++i) lookUps.push_back(traceOf(nameLeft));
+    std::vector<BareReads> lookUpBare(lookUps.size());
+    for (size_t i = 0; i < lookUps.size(); ++i)
+        if (!lookUpBare[i].prepare(lookUps[i])) return 1;
+    std::printf("name look-up: %zu reads per look-up\n", lookUps.front().size());
+    for (const Traced& t : lookUps.front()) std::printf("  %s\n", t.sql.left(160).constData());
+    k = 1;
+    size_t b = 0;
+    reportGoal("Name look-up + credit check", alternate(nameLeft, [&] { lookUpBare[b++ % lookUpBare.size()].run(); }, runs),
+               20, 0);
+    return 0;
+}
