@@ -191,6 +191,33 @@ private slots:
         QCOMPARE(box->currentText(), shown);
     }
 
+    void enterOrder_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("walk");
+        const QStringList block{"A1", "a2", "A4", "A6", "A8", "A9", "A10", "A11", "A12", "A13", "A14", "A23", "A24"};
+        const QStringList right{"Combo2", "A3", "A22", "NP", "Grid2"};
+        QTest::newRow("Pedido customer page") << true << "A1" << block + QStringList{"A25"} + right;
+        QTest::newRow("ORCA customer page") << false << "A1" << block + right;
+        const QStringList extra{"A19", "A15", "A37", "A38", "A36"};
+        QTest::newRow("Pedido additional data") << true << "A19" << extra;
+        QTest::newRow("ORCA additional data") << false << "A19" << extra;
+    }
+    // Enter walks each page in the order the form is filled, down the customer block, then the
+    // document's own column; on the additional data it stops in the observations.
+    void enterOrder()
+    {
+        QFETCH(bool, order);
+        QFETCH(QString, start);
+        QFETCH(QStringList, walk);
+        DocumentScreen* s = screen(order);
+        focusField(s, start.toLatin1().constData());
+        QStringList names;
+        for (QWidget* w : enterWalk(s, 60)) names << w->objectName();
+        QCOMPARE(names, walk);
+    }
+
     // The products total shows "0,00" whenever its text becomes empty, on both screens.
     void totalNeverEmpty()
     {
