@@ -727,7 +727,14 @@ void DocumentScreen::typeLeft()
     // opens again.
     auto* name = m_f.comboBox(QStringLiteral("A1"));
     const QString shown = name->currentText();
-    name->setModel(new QStringListModel(registries::supplierNames(), name));
+    const QStringList suppliers = registries::supplierNames();
+    name->setModel(new QStringListModel(suppliers, name));
+    // Typing completes from the suppliers shown, no longer from the customer registry.
+    ui::comboTypeAhead(name, [suppliers](const QString& prefix) {
+        for (const QString& s : suppliers)
+            if (s.startsWith(prefix, Qt::CaseInsensitive)) return s;
+        return QString();
+    });
     name->setEditText(shown);
 }
 

@@ -1,10 +1,12 @@
 // The document fields of the order and budget screens as the keyboard finds them: the colour on
 // entering and leaving, where Enter goes, the boxes that take digits only, the carrier and seller
 // completing on the budget screen only, and the products total that never shows empty.
+#include "common/testing/plans.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 #include "common/ui/fields.h"
 #include "orders/ui/documentscreen.h"
+#include "registries/core/people.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -216,6 +218,43 @@ private slots:
         QStringList names;
         for (QWidget* w : enterWalk(s, 60)) names << w->objectName();
         QCOMPARE(names, walk);
+    }
+
+    // Leaving the seller looks its commission up on the order screen only ("0" for a seller
+    // without one); leaving the type with "ORD.COMPRA" makes the name box offer and complete the
+    // suppliers, and another type afterwards keeps them.
+    void leaving()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        QVERIFY(fillTable(registries::kEmployeeFile, "SALA", 2, [](int i) {
+            return QVariantMap{{"X2", i ? "PAULO" : "BEATRIZ"}, {"X9", i ? "" : "7,5"}};
+        }));
+        QVERIFY(fillTable(registries::kSupplierFile, "CLI", 1, [](int) {
+            return QVariantMap{{"A1", "0001"}, {"A2", "LENTES DO SUL"}};
+        }));
+        auto budget = open<ORCA>();
+        focusField(budget.get(), "A18");
+        fill(budget.get(), "A18", "BEATRIZ");
+        QCOMPARE(textOf(budget.get(), "A46"), QString("0,00"));
+        auto order = open<Pedido>();
+        for (const auto& [seller, pct] : {std::pair{"BEATRIZ", "7,5"}, std::pair{"PAULO", "0"}}) {
+            focusField(order.get(), "A18");
+            fill(order.get(), "A18", seller);
+            QCOMPARE(textOf(order.get(), "A46"), QString(pct));
+        }
+        auto* names = child<QComboBox>(order.get(), "A1");
+        for (const char* type : {"ORD.COMPRA", "PEDIDO"}) {
+            focusField(order.get(), "Combo1");
+            child<QComboBox>(order.get(), "Combo1")->setCurrentText(type);
+            pressEnter(QApplication::focusWidget());
+            QCOMPARE(names->count(), 1);
+            QCOMPARE(names->itemText(0), QString("LENTES DO SUL"));
+        }
+        focusField(order.get(), "A1");
+        names->lineEdit()->selectAll();
+        typeText(QApplication::focusWidget(), "LEN");
+        QCOMPARE(names->currentText(), QString("LENTES DO SUL"));
     }
 
     // The products total shows "0,00" whenever its text becomes empty, on both screens.
