@@ -10,6 +10,7 @@
 #include "accounts/core/accounts.h"
 #include "bench/common/bare.h"
 #include "bench/common/filling.h"
+#include "bench/orders/orderfill.h"
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "frontdesk/core/consignment.h"
@@ -120,15 +121,7 @@ bool fill()
                            bindText(s, 7, i % 100 ? "CLIENTE" : registries::kClassSupplier);
                            sqlite3_bind_int64(s, 8, 50000000);
                        });
-    ok = ok && fillRows(products::kProductFile, "INSERT INTO ESTO (CODIGO, E3, E5, E19, E22, E23, E30) VALUES (?,?,?,?,?,'REAL',?)",
-                        1, 50001, [](sqlite3_stmt* s, int i) {
-                            bindText(s, 1, code(i));
-                            bindText(s, 2, QString("789%1").arg(i, 10, 10, QChar('0')));
-                            bindText(s, 3, QString::fromUtf8(kGoods[i % 7]) + QString(" MOD %1").arg(i));
-                            sqlite3_bind_int64(s, 4, 400000 + i);
-                            sqlite3_bind_int64(s, 5, 600000);
-                            sqlite3_bind_double(s, 6, 100.0);
-                        });
+    ok = ok && fillGoods(50000);
     // 500 kits of three products each.
     ok = ok && fillRows(frontdesk::kKitFile, "INSERT INTO KIT (NOME, COD, QTDA, K4) VALUES (?,?,1,10000)", 0, 1500,
                         [](sqlite3_stmt* s, int i) {
@@ -140,22 +133,8 @@ bool fill()
                             bindText(s, 1, name(i));
                             bindText(s, 2, "5");
                         });
-    // Five accounts for each customer, three of four receivable, a third of them open.
-    ok = ok && fillRows(accounts::kAccountsFile,
-                        "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, GRUPO, BX) VALUES (?,?,?,?,'',?,?,?,?,?,?,?)",
-                        1, 500001, [](sqlite3_stmt* s, int i) {
-                            bindText(s, 1, QString::number(i).rightJustified(7, '0'));
-                            bindText(s, 2, i % 4 ? accounts::kReceivable : accounts::kPayable);
-                            bindText(s, 3, isoDay(i / 120));
-                            bindText(s, 4, isoDay(i / 120 + 30));
-                            sqlite3_bind_int64(s, 5, 160000 + i % 3000 * 100);
-                            bindText(s, 6, "Recebimento de pedido de venda");
-                            bindText(s, 7, "BOLETO");
-                            bindText(s, 8, "VENDAS");
-                            bindText(s, 9, customerName(i % kCustomers));
-                            bindText(s, 10, "VENDAS");
-                            bindText(s, 11, i % 3 ? "F" : "A");
-                        });
+    // Five accounts for each customer.
+    ok = ok && fillAccountRows(500000, [](int i) { return customerName(i % kCustomers); });
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "accounts/core/accounts.h"
 #include "bench/common/bare.h"
 #include "bench/common/filling.h"
+#include "bench/orders/orderfill.h"
 #include "cash/core/entries.h"
 #include "common/datafolder.h"
 #include "common/db.h"
@@ -290,16 +291,7 @@ int main(int argc, char** argv)
     }
     QElapsedTimer filling;
     filling.start();
-    bool ok = fillRows(products::kProductFile,
-                   "INSERT INTO ESTO (CODIGO, E3, E5, E19, E22, E23, E30) VALUES (?,?,?,?,?,'REAL',?)", 1, 50001,
-                   [](sqlite3_stmt* s, int i) {
-                       bindText(s, 1, code(i));
-                       bindText(s, 2, QString("789%1").arg(i, 10, 10, QChar('0')));
-                       bindText(s, 3, QString::fromUtf8(kGoods[i % 7]) + QString(" MOD %1").arg(i));
-                       sqlite3_bind_int64(s, 4, 400000 + i);
-                       sqlite3_bind_int64(s, 5, 600000);
-                       sqlite3_bind_double(s, 6, 100000.0);
-                   });
+    bool ok = fillGoods(50000);
     ok = ok && fillRows(products::kCompositionFile, "INSERT INTO PRIMA (CD, Q2, Q1) VALUES (?,?,?)", 0, 4,
                     [](sqlite3_stmt* s, int i) {
                         bindText(s, 1, code(i / 2 + 1));
@@ -317,21 +309,7 @@ int main(int argc, char** argv)
                         bindText(s, 7, "Venda " + name(i));
                         bindText(s, 8, "VENDAS");
                     });
-    ok = ok && fillRows(accounts::kAccountsFile,
-                    "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, GRUPO, BX) VALUES (?,?,?,?,'',?,?,?,?,?,?,?)",
-                    1, 500001, [](sqlite3_stmt* s, int i) {
-                        bindText(s, 1, code(i));
-                        bindText(s, 2, i % 4 ? accounts::kReceivable : accounts::kPayable);
-                        bindText(s, 3, isoDay(i / 120));
-                        bindText(s, 4, isoDay(i / 120 + 30));
-                        sqlite3_bind_int64(s, 5, 160000 + i % 3000 * 100);
-                        bindText(s, 6, "Recebimento de pedido de venda");
-                        bindText(s, 7, "BOLETO");
-                        bindText(s, 8, "VENDAS");
-                        bindText(s, 9, name(i));
-                        bindText(s, 10, "VENDAS");
-                        bindText(s, 11, i % 3 ? "F" : "A");
-                    });
+    ok = ok && fillAccountRows(500000, [](int i) { return name(i); });
     ok = ok && fillOrders(0, 1000);
     if (!ok) return 1;
     std::printf("50,000 products, 300,000 cash rows, 500,000 accounts, 1,000 orders (filled in %.1f s)\n",
