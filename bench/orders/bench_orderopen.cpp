@@ -38,7 +38,7 @@ constexpr int kCustomers = 100000;
 
 QString customerName(int i) { return name(i) + QStringLiteral(" %1").arg(i); }
 
-// The SELECTs one piece of work runs, each with the file it ran on.
+// The SELECTs one step of the measured work runs, each with the file it ran on.
 struct Traced {
     QString file;
     QByteArray sql;
