@@ -10,7 +10,7 @@
 #include "accounts/core/accounts.h"
 #include "bench/common/bare.h"
 #include "bench/common/filling.h"
-#include "bench/orders/orderfill.h"
+#include "bench/common/orderfill.h"
 #include "cash/core/entries.h"
 #include "common/datafolder.h"
 #include "common/db.h"

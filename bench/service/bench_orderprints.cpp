@@ -12,7 +12,7 @@
 #include "common/report/report.h"
 
 #include "bench/common/bare.h"
-#include "bench/service/orderdata.h"
+#include "bench/common/serviceorderdata.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "orders/core/documents.h"
 
 #include "bench/common/bare.h"
-#include "bench/service/orderdata.h"
+#include "bench/common/serviceorderdata.h"
 
 #include <QCoreApplication>
 #include <QDate>
