@@ -6,6 +6,8 @@
 #include "registries/core/customer.h"
 #include "service/core/serviceorder.h"
 
+#include <QHash>
+
 namespace service {
 
 namespace {
@@ -88,6 +90,43 @@ Where whereOf(const OrderSearch& s)
     }
     w.order = QStringLiteral("O2 DESC, CODIGO DESC");
     return w;
+}
+
+// The export formats two dates and an amount per row, half a million rows at a time: these give
+// the same texts as dates::isoToDisplay and Money::toString without their pattern parsing.
+QString displayDay(const QString& iso)
+{
+    if (iso.size() != 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-')) return dates::isoToDisplay(iso);
+    bool okY = false, okM = false, okD = false;
+    const int y = QStringView(iso).mid(0, 4).toInt(&okY);
+    const int m = QStringView(iso).mid(5, 2).toInt(&okM);
+    const int d = QStringView(iso).mid(8, 2).toInt(&okD);
+    if (!okY || !okM || !okD || !QDate(y, m, d).isValid()) return dates::isoToDisplay(iso);
+    QString out;
+    out.reserve(10);
+    out.append(QStringView(iso).mid(8, 2)).append(QLatin1Char('/')).append(QStringView(iso).mid(5, 2))
+        .append(QLatin1Char('/')).append(QStringView(iso).mid(0, 4));
+    return out;
+}
+
+QString amountText(const QVariant& stored)
+{
+    if (stored.isNull()) return {};
+    const Money m = Money::fromVariant(stored);
+    if (m.outOfRange()) return m.toString();
+    const qint64 cents = m.roundedCents().raw() / 100;
+    const quint64 abs = cents < 0 ? quint64(-cents) : quint64(cents);
+    const QString whole = QString::number(abs / 100);
+    QString out;
+    out.reserve(whole.size() + whole.size() / 3 + 4);
+    if (cents < 0) out += QLatin1Char('-');
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += QLatin1Char('.');
+        out += whole.at(i);
+    }
+    out += QLatin1Char(',');
+    out += QString::number(abs % 100).rightJustified(2, QLatin1Char('0'));
+    return out;
 }
 
 } // namespace
@@ -214,23 +253,47 @@ OrdersExported exportOrdersToSite()
     }
     const QString net = tx.table(kSiteOrdersFile, kSiteOrdersTable);
     tx.exec(QStringLiteral("DELETE FROM %1").arg(net));
-    // The customer's e-mail comes with each row, through the name index.
-    auto rows = tx.select(
-        QStringLiteral("SELECT o.CODIGO, o.O1, o.O13, o.O11, o.O15, o.O16, o.T5, o.T2, o.T15, o.RE, o.T16, "
-                       "(SELECT c.A15 FROM %2 c WHERE c.A1 = o.O1 COLLATE FOLD LIMIT 1) AS A15 FROM %1 o")
-            .arg(tx.table(kClosingFile, QStringLiteral("OS2")), tx.table(QString::fromLatin1(registries::kCustomerFile), QStringLiteral("CADA"))));
-    if (rows) {
-        const QString insert =
-            QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(net);
-        while (tx.ok() && rows->next()) {
-            const QString total = rows->value(8).isNull() ? QString() : Money::fromVariant(rows->value(8)).toString();
-            tx.exec(insert, QVariantList{QString::number(db::leadingNumber(rows->str(0))), rows->str(1), rows->str(2),
-                                         rows->str(3), rows->str(4), rows->str(5), rows->str(6), rows->str(7), total,
-                                         dates::isoToDisplay(rows->str(9)), dates::isoToDisplay(rows->str(10)),
-                                         rows->str(11)});
-            ++out.rows;
+    // The customers' e-mails are read once, with the rows, and found by the name folded as the
+    // registry compares names; the first customer of a name gives it.
+    QHash<QString, QString> emails;
+    if (auto customers = tx.select(QStringLiteral("SELECT A1, A15 FROM %1 ORDER BY rowid")
+                                       .arg(tx.table(QString::fromLatin1(registries::kCustomerFile), QStringLiteral("CADA"))))) {
+        while (customers->next()) {
+            const QString key = customers->str(0).toCaseFolded();
+            if (!emails.contains(key)) emails.insert(key, customers->str(1));
         }
+    }
+    auto rows = tx.select(QStringLiteral("SELECT CODIGO, O1, O13, O11, O15, O16, T5, T2, T15, RE, T16 FROM %1")
+                              .arg(tx.table(kClosingFile, QStringLiteral("OS2"))));
+    if (rows) {
+        // Rows go in by batches: one statement per row would cost more than the rows themselves.
+        constexpr int kBatch = 64;
+        const auto insertOf = [&net](int count) {
+            QString sql = QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12) VALUES ").arg(net);
+            for (int i = 0; i < count; ++i)
+                sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            return sql;
+        };
+        const QString batchInsert = insertOf(kBatch);
+        const QString oneInsert = insertOf(1);
+        QVariantList values;
+        values.reserve(kBatch * 12);
+        int pending = 0;
+        while (tx.ok() && rows->next()) {
+            const QString customer = rows->str(1);
+            const QVariant total = rows->value(8);
+            values << QString::number(db::leadingNumber(rows->str(0))) << customer << rows->str(2) << rows->str(3)
+                   << rows->str(4) << rows->str(5) << rows->str(6) << rows->str(7)
+                   << amountText(total) << displayDay(rows->str(9)) << displayDay(rows->str(10))
+                   << emails.value(customer.toCaseFolded());
+            ++out.rows;
+            if (++pending == kBatch) {
+                tx.exec(batchInsert, values);
+                values.clear();
+                pending = 0;
+            }
+        }
+        for (int i = 0; tx.ok() && i < pending; ++i) tx.exec(oneInsert, values.mid(i * 12, 12));
         rows.reset();
     }
     const db::Result r = tx.commit();

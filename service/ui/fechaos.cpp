@@ -436,6 +436,7 @@ QWidget* Fechaos::searchPage()
     see("Command11", OrderSearchKind::Technician, row, 2);
     see("Command12", OrderSearchKind::All, row++, 6, QStringLiteral("Ver todas"));
     for (const char* name : {"X1", "Combo2"}) ui::comboTypeAhead(m_f.comboBox(QString::fromLatin1(name)));
+    for (const char* name : {"Combo1", "Combo2"}) m_f.comboBox(QString::fromLatin1(name))->setMinimumWidth(300);
     auto* model = new ui::PagedModel(orderSearchHeaders(), page);
     m_search = ui::pagedView(page, QStringLiteral("DBGrid1"), model);
     connect(m_search, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pickSearched(i); });

@@ -164,12 +164,21 @@ private slots:
         exec(kClosingFile, insert, {"00012", "josé", "SN1", "P1", 1234500, "2024-02-01", "2024-05-01"});
         exec(kClosingFile, insert, {"00012", "josé", "SN1", "P2", 1234500, "2024-02-01", "2024-05-01"});
         exec(kClosingFile, insert, {"00013", "SEM CADASTRO", "SN2", "", QVariant(), "", ""});
+        // Amounts and dates as the screens show them, whatever their size or sign.
+        exec(kClosingFile, insert, {"00015", "X", "SN3", "", qint64(12345678955), "2024-02-30", "31/12/2024"});
+        exec(kClosingFile, insert, {"00016", "X", "SN4", "", qint64(-50000), "2024-12-31", ""});
+        exec(kClosingFile, insert, {"00017", "X", "SN5", "", qint64(9999), "", ""});
         order("00014", "NUNCA FECHADA", "2024-01-01", "Aberta");
         const OrdersExported r = exportOrdersToSite();
         QVERIFY2(r.ok, qPrintable(r.message));
-        QCOMPARE(r.rows, 3);
+        QCOMPARE(r.rows, 6);
         const auto rows = net();
-        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(db::text(rows[3], "a9"), QString("1.234.567,90"));
+        QCOMPARE(db::text(rows[3], "a10"), QString());
+        QCOMPARE(db::text(rows[4], "a9"), QString("-5,00"));
+        QCOMPARE(db::text(rows[4], "a10"), QString("31/12/2024"));
+        QCOMPARE(db::text(rows[5], "a9"), QString("1,00"));
         QCOMPARE(db::text(rows[0], "a1"), QString("12"));
         QCOMPARE(db::text(rows[1], "a1"), QString("12"));
         QCOMPARE(db::text(rows[2], "a1"), QString("13"));
