@@ -10,6 +10,7 @@
 #include "common/db.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/testing/urlcatcher.h"
 #include "common/ui/screens.h"
 
 #include <QDesktopServices>
@@ -21,14 +22,6 @@
 #include <QUrl>
 
 using namespace products;
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -65,14 +58,9 @@ QWidget* siteTab(ESTOQUE& screen)
 
 class TestWebshop : public QObject {
     Q_OBJECT
-    UrlCatcher catcher;
+    testing::UrlCatcher catcher;
 
 private slots:
-    void initTestCase()
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    }
     void init() { catcher.opened.clear(); }
 
     void sitePages_data()

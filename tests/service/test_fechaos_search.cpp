@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/testing/urlcatcher.h"
 #include "orderfixtures.h"
 #include "service/core/ordersearch.h"
 #include "service/core/serviceorder.h"
@@ -19,14 +20,6 @@
 using namespace service;
 using namespace testing;
 using servicetests::exec;
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -65,13 +58,8 @@ void showTab(QWidget* s, int index)
 
 class TestFechaosSearch : public QObject {
     Q_OBJECT
-    UrlCatcher catcher;
+    testing::UrlCatcher catcher;
 private slots:
-    void initTestCase()
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    }
     void init() { catcher.opened.clear(); }
 
     void opensOnTheOpenOrdersAndSearches()
