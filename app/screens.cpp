@@ -35,10 +35,7 @@
 
 QStringList notBuiltScreens()
 {
-    return {
-        // The service order's e-mail document
-        QStringLiteral("OSEMAIL"),
-    };
+    return {};
 }
 
 void registerAllScreens()

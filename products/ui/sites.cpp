@@ -1,6 +1,7 @@
 #include "products/ui/sites.h"
 #include "common/ui/commands.h"
 #include "products/core/webshop.h"
+#include "service/core/ordersearch.h"
 #include "service/core/serviceorder.h"
 
 #include "common/ui/fields.h"
@@ -31,7 +32,9 @@ bool openSitePage(const QString& address, const QString& page)
     return true;
 }
 
-void runSiteExport(const QString& address)
+void runSiteExport(const QString& address) { runSiteExport(address, [] { return db::Result(exportToSite()); }); }
+
+void runSiteExport(const QString& address, const std::function<db::Result()>& exportRows)
 {
     if (address.trimmed().isEmpty()) return;
     if (!sitePage(address, kSiteProductPage).isValid()) {
@@ -39,10 +42,10 @@ void runSiteExport(const QString& address)
         return;
     }
     if (!ui::confirm(QStringLiteral("Confirma operação?"))) return;
-    SiteExport r;
+    db::Result r;
     {
         ui::BusyCursor busy;
-        r = exportToSite();
+        r = exportRows();
     }
     if (!r.ok) {
         ui::prompter().message(QStringLiteral("Operação não realizada.\n") + r.message, ui::Icon::Warning);
@@ -86,9 +89,8 @@ sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
     top->addWidget(m_site, 0, 1, 1, 3);
     const QList<std::tuple<const char*, QString, std::function<void()>>> commands{
         {"Command1", QStringLiteral("> Envia produtos para o site"), [this] { runSiteExport(m_site->text()); }},
-        // The service orders' export comes with the service orders.
         {"Command2", QStringLiteral("> Envia O.S. para o site"),
-         [] { ui::prompter().message(QString::fromUtf8(ui::kNotAvailable)); }},
+         [this] { runSiteExport(m_site->text(), [] { return db::Result(service::exportOrdersToSite()); }); }},
         {"Command36", QStringLiteral("> Visualizar produtos"), [this] { showProducts(); }},
         {"Command3", QStringLiteral("> Visualizar Ord. Serviços"), [this] { showServiceOrders(); }}};
     int col = 0;

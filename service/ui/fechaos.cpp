@@ -413,24 +413,38 @@ QWidget* Fechaos::searchPage()
     form->addWidget(new QLabel(QStringLiteral("BUSCAR PELA:"), page), row, 4);
     form->addWidget(m_f.combo(QStringLiteral("Combo3"), QStringLiteral("BUSCAR PELA"), false,
                               {QStringLiteral("EMISSÃO"), QStringLiteral("FECHAMENTO")}),
-                    row++, 5);
+                    row, 5);
+    const auto see = [&](const char* name, OrderSearchKind kind, int r, int c, const QString& caption = QStringLiteral("< Ver")) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        m_cmd.wire(b, [this, kind] { searchBy(kind); });
+        form->addWidget(b, r, c);
+    };
+    see("Command8", OrderSearchKind::Period, row++, 6);
     form->addWidget(new QLabel(QStringLiteral("BUSCA PELO TELEFONE:"), page), row, 0);
     form->addWidget(m_f.line(QStringLiteral("Text4"), QStringLiteral("BUSCA PELO TELEFONE")), row, 1, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("BUSCA PELO ENDEREÇO:"), page), row, 3);
     form->addWidget(m_f.line(QStringLiteral("Text5"), QStringLiteral("BUSCA PELO ENDEREÇO")), row++, 4, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("BUSCA POR CLIENTE:"), page), row, 0);
-    form->addWidget(m_f.combo(QStringLiteral("Combo1"), QStringLiteral("BUSCA POR CLIENTE")), row, 1, 1, 2);
+    form->addWidget(m_f.combo(QStringLiteral("Combo1"), QStringLiteral("BUSCA POR CLIENTE")), row, 1);
+    see("Command9", OrderSearchKind::Customer, row, 2);
     form->addWidget(new QLabel(QStringLiteral("BUSCA POR POSIÇÃO:"), page), row, 3);
-    form->addWidget(m_f.combo(QStringLiteral("X1"), QStringLiteral("BUSCA POR POSIÇÃO")), row++, 4, 1, 2);
+    form->addWidget(m_f.combo(QStringLiteral("X1"), QStringLiteral("BUSCA POR POSIÇÃO")), row, 4, 1, 2);
+    see("Command10", OrderSearchKind::Position, row++, 6);
     form->addWidget(new QLabel(QStringLiteral("EXECUTADO POR:"), page), row, 0);
-    form->addWidget(m_f.combo(QStringLiteral("Combo2"), QStringLiteral("EXECUTADO POR")), row++, 1, 1, 2);
-    for (const char* name : {"Combo1", "X1", "Combo2"}) ui::comboTypeAhead(m_f.comboBox(QString::fromLatin1(name)));
-    // The open orders, read as they are shown.
-    auto* model = new ui::PagedModel({QStringLiteral("Data"), QStringLiteral("Hora"), QString::fromUtf8("NºO.S."),
-                                      QStringLiteral("Cliente"), QStringLiteral("Tipo"), QStringLiteral("Equipamento")},
-                                     page);
+    form->addWidget(m_f.combo(QStringLiteral("Combo2"), QStringLiteral("EXECUTADO POR")), row, 1);
+    see("Command11", OrderSearchKind::Technician, row, 2);
+    see("Command12", OrderSearchKind::All, row++, 6, QStringLiteral("Ver todas"));
+    for (const char* name : {"X1", "Combo2"}) ui::comboTypeAhead(m_f.comboBox(QString::fromLatin1(name)));
+    for (const char* name : {"Combo1", "Combo2"}) m_f.comboBox(QString::fromLatin1(name))->setMinimumWidth(300);
+    auto* model = new ui::PagedModel(orderSearchHeaders(), page);
     m_search = ui::pagedView(page, QStringLiteral("DBGrid1"), model);
-    form->addWidget(m_search, row++, 0, 1, 6);
+    connect(m_search, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pickSearched(i); });
+    connect(m_f.box(QStringLiteral("Text4")), &QLineEdit::textEdited, this,
+            [this] { showSearch(searchOf(OrderSearchKind::Phone)); });
+    connect(m_f.box(QStringLiteral("Text5")), &QLineEdit::textEdited, this,
+            [this] { showSearch(searchOf(OrderSearchKind::Address)); });
+    form->addWidget(m_search, row++, 0, 1, 7);
     m_searchCount = new QLabel(page);
     m_searchCount->setObjectName(QStringLiteral("NNR"));
     form->addWidget(new QLabel(QStringLiteral("PARA CONSULTAR UMA ORDEM DE SERVIÇO. DE UM DUPLO CLIQUE SOBRE A MESMA."), page),
@@ -451,6 +465,19 @@ QWidget* Fechaos::historyPage()
     history->setProperty("oticaEnterKeepsLine", true);
     ui::addFormRow(form, row, this, QStringLiteral("HISTÓRICO DE SERVIÇOS EFETUADOS:"), history);
     ui::addFormRow(form, row, this, QStringLiteral("ENDEREÇO DO SITE:"), m_f.line(QStringLiteral("SITE"), QStringLiteral("ENDEREÇO DO SITE")));
+    ui::onLeave(m_f.widget(QStringLiteral("Text2")), [this] { showHistory(); });
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, caption, run] : QList<std::tuple<const char*, QString, std::function<void()>>>{
+             {"Command1", QStringLiteral("Al&tera"), [this] { storeHistory(); }},
+             {"SSCommand1", QStringLiteral("A&paga"), [this] { eraseHistory(); }},
+             {"Command17", QStringLiteral(">> ATUALIZAR O.S. NO SITE"), [this] { exportToSite(); }}}) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        m_cmd.wire(b, run);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    form->addLayout(buttons, row++, 0, 1, 2);
     form->setColumnStretch(1, 1);
     return page;
 }
@@ -470,10 +497,8 @@ void Fechaos::fillLists()
     };
     fill("SS1", l.services);
     m_rate->setText(l.rate);
-    auto* model = static_cast<ui::PagedModel*>(m_search->model());
-    model->reset(ui::showingFailure([](const QStringList* after, int n, QString* e) {
-        return ordersAtPosition(kOpenPosition, after, n, e);
-    }));
+    showSearch(searchOf(OrderSearchKind::Open));
+    fillSearchCustomers();
     fill("T18", l.payments);
     m_company->setText(l.company);
     m_f.setText(QStringLiteral("SITE"), l.site);

@@ -4,10 +4,12 @@
 
 #include "common/ui/toolkit.h"
 #include "service/core/closinglines.h"
+#include "service/core/ordersearch.h"
 
 #include <QWidget>
 
 class QLabel;
+class QModelIndex;
 class QTabWidget;
 class QTableWidget;
 class QTableView;
@@ -56,6 +58,16 @@ private:
     void save();
     void remove();
     void reports();
+    // The search and history tabs (fechaos_search.cpp).
+    OrderSearch searchOf(OrderSearchKind kind) const;
+    void showSearch(const OrderSearch& s);
+    void searchBy(OrderSearchKind kind);
+    void pickSearched(const QModelIndex& index);
+    void fillSearchCustomers();
+    void showHistory();
+    void storeHistory();
+    void eraseHistory();
+    void exportToSite();
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};

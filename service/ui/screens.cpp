@@ -4,6 +4,7 @@
 #include "service/ui/agenda.h"
 #include "service/ui/cartridges.h"
 #include "service/ui/orderprints.h"
+#include "service/ui/osemail.h"
 
 namespace service {
 
@@ -18,6 +19,7 @@ void registerScreens()
     ui::registerScreen(kTicketScreen, [](QWidget* p) { return new TICKE(p); });
     registerOrderScreens();
     registerPrintScreens();
+    ui::registerScreen(QStringLiteral("OSEMAIL"), [](QWidget* p) { return new OSEMAIL(p); });
 }
 
 } // namespace service

@@ -10,6 +10,7 @@
 #include "common/db.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/testing/urlcatcher.h"
 #include "common/ui/screens.h"
 
 #include <QDesktopServices>
@@ -21,14 +22,6 @@
 #include <QUrl>
 
 using namespace products;
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -65,14 +58,9 @@ QWidget* siteTab(ESTOQUE& screen)
 
 class TestWebshop : public QObject {
     Q_OBJECT
-    UrlCatcher catcher;
+    testing::UrlCatcher catcher;
 
 private slots:
-    void initTestCase()
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-    }
     void init() { catcher.opened.clear(); }
 
     void sitePages_data()
@@ -227,12 +215,25 @@ private slots:
         QCOMPARE(testing::gridColumn(&screen, "Grid2", 1), QStringList{"ANA"});
         QCOMPARE(testing::gridColumn(&screen, "Grid2", 2), QStringList{"PRONTA"});
 
+        // Empty site: neither export does anything.
+        prompter->clear();
         testing::click(&screen, "Command2");
-        QCOMPARE(prompter->last(), QString::fromUtf8(ui::kNotAvailable));
-        // Empty site: the export does nothing.
         testing::click(&screen, "Command1");
-        QCOMPARE(prompter->shown.size(), 1);
+        QVERIFY(prompter->shown.isEmpty());
         QVERIFY(catcher.opened.isEmpty());
+
+        // The service orders' export with the screen's own site.
+        {
+            db::Transaction tx("OS2.Mdb");
+            tx.exec("INSERT INTO OS2 (CODIGO, O1) VALUES ('00012', 'ANA')");
+            QVERIFY(tx.commit().ok);
+        }
+        testing::fill(&screen, "site", "loja.com.br");
+        prompter->answer(ui::Answer::Yes);
+        testing::click(&screen, "Command2");
+        QCOMPARE(prompter->messages(), QStringList{"Confirma operação?"});
+        QCOMPARE(db::selectText("osnet.MDB", "SELECT a1 FROM net"), QString("12"));
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("http://loja.com.br/pro.asp")});
     }
 };
 

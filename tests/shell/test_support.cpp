@@ -2,6 +2,7 @@
 // is missing or not a web page.
 #include "common/datafolder.h"
 #include "common/testing/testing.h"
+#include "common/testing/urlcatcher.h"
 #include "common/ui/screens.h"
 #include "shell/screens.h"
 #include "shell/ui/support.h"
@@ -13,23 +14,13 @@
 #include <QTest>
 #include <QUrl>
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class TestSupport : public QObject {
     Q_OBJECT
-    UrlCatcher catcher;
+    testing::UrlCatcher catcher;
 
 private slots:
     void initTestCase()
     {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
         shell::registerMaintenanceScreens();
     }
     void init() { catcher.opened.clear(); }

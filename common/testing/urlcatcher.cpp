@@ -1,0 +1,3 @@
+#include "common/testing/urlcatcher.h"
+
+#include "moc_urlcatcher.cpp"

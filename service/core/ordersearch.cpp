@@ -1,0 +1,306 @@
+#include "service/core/ordersearch.h"
+
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/money.h"
+#include "registries/core/customer.h"
+#include "service/core/serviceorder.h"
+
+#include <QHash>
+
+namespace service {
+
+namespace {
+
+const QString kOpenPosition = QStringLiteral("Aberta");
+const QString kOpening = QStringLiteral("EMISSÃO");
+const QString kClosing = QStringLiteral("FECHAMENTO");
+
+QVariant boundDate(const QString& typed)
+{
+    QDate d = dates::toSqlDate(typed);
+    if (!d.isValid()) d = QDate::currentDate();
+    return dates::bind(d);
+}
+
+struct Where {
+    QString where, order;
+    QVariantList params;
+    bool none = false;  // the search does nothing
+};
+
+// A prefix through the column's folding index: the range narrows the rows, LIKE decides. The
+// range's end is the prefix followed by the greatest character, so it holds every text that
+// begins with the prefix once folded.
+void prefixRange(Where& w, const QString& column, const QString& typed)
+{
+    w.where += QStringLiteral(" AND %1 >= ? COLLATE FOLD AND %1 < ? COLLATE FOLD AND %1 LIKE ? ESCAPE '\\'").arg(column);
+    w.params << typed << typed + QChar(0xFFFF) << db::startsPattern(typed);
+}
+
+void prefixLike(Where& w, const QString& column, const QString& typed)
+{
+    w.where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(column);
+    w.params << db::startsPattern(typed);
+}
+
+Where whereOf(const OrderSearch& s)
+{
+    Where w;
+    w.where = QStringLiteral("1 = 1");
+    switch (s.kind) {
+    case OrderSearchKind::Open:
+        w.where = QStringLiteral("O21 = ?");
+        w.params << kOpenPosition;
+        w.order = QStringLiteral("O21, LENGTH(CODIGO), CODIGO");
+        return w;
+    case OrderSearchKind::All:
+        w.order = QStringLiteral("CODIGO");
+        return w;
+    case OrderSearchKind::Phone:
+    case OrderSearchKind::Address: {
+        const QString column = s.kind == OrderSearchKind::Phone ? QStringLiteral("O4") : QStringLiteral("O6");
+        if (!s.text.isEmpty()) prefixRange(w, column, s.text);
+        w.order = column + QStringLiteral(" COLLATE FOLD");
+        return w;
+    }
+    default:
+        break;
+    }
+    if (!periodApplies(s)) {
+        w.none = true;
+        return w;
+    }
+    const QString date = s.dateField == kOpening ? QStringLiteral("O2") : QStringLiteral("O12");
+    w.where = QStringLiteral("%1 >= ? AND %1 <= ?").arg(date);
+    w.params << boundDate(s.from) << boundDate(s.to);
+    switch (s.kind) {
+    case OrderSearchKind::Customer: prefixLike(w, QStringLiteral("O1"), s.customer); break;
+    case OrderSearchKind::Position: prefixLike(w, QStringLiteral("O21"), s.position); break;
+    case OrderSearchKind::CustomerPosition:
+        prefixLike(w, QStringLiteral("O21"), s.position);
+        prefixLike(w, QStringLiteral("O1"), s.customer);
+        break;
+    case OrderSearchKind::Technician: prefixLike(w, QStringLiteral("T3"), s.technician); break;
+    case OrderSearchKind::TechnicianPosition:
+        prefixLike(w, QStringLiteral("T3"), s.technician);
+        prefixLike(w, QStringLiteral("O21"), s.position);
+        break;
+    default: break;
+    }
+    w.order = QStringLiteral("O2 DESC, CODIGO DESC");
+    return w;
+}
+
+// The export formats two dates and an amount per row, half a million rows at a time: these give
+// the same texts as dates::isoToDisplay and Money::toString without their pattern parsing.
+QString displayDay(const QString& iso)
+{
+    if (iso.size() != 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-')) return dates::isoToDisplay(iso);
+    bool okY = false, okM = false, okD = false;
+    const int y = QStringView(iso).mid(0, 4).toInt(&okY);
+    const int m = QStringView(iso).mid(5, 2).toInt(&okM);
+    const int d = QStringView(iso).mid(8, 2).toInt(&okD);
+    if (!okY || !okM || !okD || !QDate(y, m, d).isValid()) return dates::isoToDisplay(iso);
+    QString out;
+    out.reserve(10);
+    out.append(QStringView(iso).mid(8, 2)).append(QLatin1Char('/')).append(QStringView(iso).mid(5, 2))
+        .append(QLatin1Char('/')).append(QStringView(iso).mid(0, 4));
+    return out;
+}
+
+QString amountText(const QVariant& stored)
+{
+    if (stored.isNull()) return {};
+    const Money m = Money::fromVariant(stored);
+    if (m.outOfRange()) return m.toString();
+    const qint64 cents = m.roundedCents().raw() / 100;
+    const quint64 abs = cents < 0 ? quint64(-cents) : quint64(cents);
+    const QString whole = QString::number(abs / 100);
+    QString out;
+    out.reserve(whole.size() + whole.size() / 3 + 4);
+    if (cents < 0) out += QLatin1Char('-');
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += QLatin1Char('.');
+        out += whole.at(i);
+    }
+    out += QLatin1Char(',');
+    out += QString::number(abs % 100).rightJustified(2, QLatin1Char('0'));
+    return out;
+}
+
+} // namespace
+
+bool periodApplies(const OrderSearch& s) { return s.dateField == kOpening || s.dateField == kClosing; }
+
+QStringList orderSearchHeaders()
+{
+    return {QStringLiteral("Data"),     QStringLiteral("Hora"),     QStringLiteral("Nr.O.S."),
+            QStringLiteral("Cliente"),  QStringLiteral("Posição"),  QStringLiteral("Nr.Série"),
+            QStringLiteral("Telefone"), QStringLiteral("Endereço"), QStringLiteral("Equipamento")};
+}
+
+db::Read<QList<QStringList>> orderSearchRows(const OrderSearch& s, int offset, int count)
+{
+    const Where w = whereOf(s);
+    if (w.none) return db::Read<QList<QStringList>>::of({});
+    QVariantList params = w.params;
+    params << count << offset;
+    QString error;
+    const auto rows = db::selectRows(
+        kOrderFile,
+        QStringLiteral("SELECT O2, O23, CODIGO, O1, O21, O15, O4, O6, O13 FROM OS WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+            .arg(w.where, w.order),
+        params, &error);
+    if (!rows) return db::Read<QList<QStringList>>::failure(error);
+    QList<QStringList> out;
+    out.reserve(rows->size());
+    for (const QVariantMap& r : *rows)
+        out << QStringList{dates::isoToDisplay(db::text(r, "O2")), db::text(r, "O23"), db::text(r, "CODIGO"),
+                           db::text(r, "O1"),  db::text(r, "O21"), db::text(r, "O15"),
+                           db::text(r, "O4"),  db::text(r, "O6"),  db::text(r, "O13")};
+    return db::Read<QList<QStringList>>::of(out);
+}
+
+db::Read<int> orderSearchCount(const OrderSearch& s)
+{
+    const Where w = whereOf(s);
+    if (w.none) return db::Read<int>::of(0);
+    QString error;
+    const auto rows = db::selectRows(kOrderFile, QStringLiteral("SELECT COUNT(*) AS N FROM OS WHERE %1").arg(w.where),
+                                     w.params, &error);
+    if (!rows) return db::Read<int>::failure(error);
+    return db::Read<int>::of(rows->isEmpty() ? 0 : rows->first().value("N").toInt());
+}
+
+db::Read<QStringList> orderCustomers(int offset, int count)
+{
+    QString error;
+    const auto rows = db::selectRows(
+        kOrderFile,
+        QStringLiteral("SELECT DISTINCT O1 FROM OS WHERE O1 <> '' ORDER BY O1 COLLATE FOLD LIMIT ? OFFSET ?"),
+        {count, offset}, &error);
+    if (!rows) return db::Read<QStringList>::failure(error);
+    QStringList out;
+    for (const QVariantMap& r : *rows) out << db::text(r, "O1");
+    return db::Read<QStringList>::of(out);
+}
+
+QString firstOrderCustomer(const QString& prefix)
+{
+    if (prefix.isEmpty()) return {};
+    return db::selectText(kOrderFile,
+                          QStringLiteral("SELECT O1 FROM OS WHERE O1 >= ? COLLATE FOLD AND O1 < ? COLLATE FOLD "
+                                         "AND O1 LIKE ? ESCAPE '\\' ORDER BY O1 COLLATE FOLD LIMIT 1"),
+                          {prefix, prefix + QChar(0xFFFF), db::startsPattern(prefix)});
+}
+
+// ---- Machine history ----
+
+db::Read<QString> machineHistory(const QString& serial)
+{
+    QString error;
+    const auto rows = db::selectRows(kHistoryFile, QStringLiteral("SELECT HISTO FROM C19 WHERE CODIGO = ? COLLATE FOLD"),
+                                     {serial}, &error);
+    if (!rows) return db::Read<QString>::failure(error);
+    return db::Read<QString>::of(rows->isEmpty() ? QString() : db::text(rows->first(), "HISTO"));
+}
+
+db::Result storeMachineHistory(const QString& serial, const QString& history)
+{
+    db::Transaction tx(kHistoryFile);
+    if (!tx.ok()) return tx.status();
+    const QString table = tx.table(QStringLiteral("C19"));
+    auto found = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(table), {serial});
+    if (!found) return tx.status();
+    const bool exists = found->next() && found->value(0).toInt() > 0;
+    found.reset();
+    if (exists)
+        tx.exec(QStringLiteral("UPDATE %1 SET CODIGO = ?, HISTO = ? WHERE CODIGO = ? COLLATE FOLD").arg(table),
+                {serial, history, serial});
+    else
+        db::insertRow(tx, kHistoryFile, QStringLiteral("C19"),
+                      {{QStringLiteral("CODIGO"), serial}, {QStringLiteral("HISTO"), history}});
+    return tx.commit();
+}
+
+db::Read<bool> deleteMachineHistory(const QString& serial)
+{
+    db::Transaction tx(kHistoryFile);
+    if (!tx.ok()) return db::Read<bool>::failure(tx.error());
+    auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(QStringLiteral("C19"))),
+                       {serial});
+    if (!q) return db::Read<bool>::failure(tx.error());
+    const bool exists = q->next() && q->value(0).toInt() > 0;
+    q.reset();
+    if (exists)
+        tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(QStringLiteral("C19"))), {serial});
+    const db::Result r = tx.commit();
+    if (!r) return db::Read<bool>::failure(r.message);
+    return db::Read<bool>::of(exists);
+}
+
+// ---- Site export ----
+
+OrdersExported exportOrdersToSite()
+{
+    OrdersExported out;
+    db::Transaction tx({kSiteOrdersFile, kClosingFile, QString::fromLatin1(registries::kCustomerFile)});
+    if (!tx.ok()) {
+        out.ok = false;
+        out.message = tx.error();
+        return out;
+    }
+    const QString net = tx.table(kSiteOrdersFile, kSiteOrdersTable);
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(net));
+    // The customers' e-mails are read once, with the rows, and found by the name folded as the
+    // registry compares names; the first customer of a name gives it.
+    QHash<QString, QString> emails;
+    if (auto customers = tx.select(QStringLiteral("SELECT A1, A15 FROM %1 ORDER BY rowid")
+                                       .arg(tx.table(QString::fromLatin1(registries::kCustomerFile), QStringLiteral("CADA"))))) {
+        while (customers->next()) {
+            const QString key = customers->str(0).toCaseFolded();
+            if (!emails.contains(key)) emails.insert(key, customers->str(1));
+        }
+    }
+    auto rows = tx.select(QStringLiteral("SELECT CODIGO, O1, O13, O11, O15, O16, T5, T2, T15, RE, T16 FROM %1")
+                              .arg(tx.table(kClosingFile, QStringLiteral("OS2"))));
+    if (rows) {
+        // Rows go in by batches: one statement per row would cost more than the rows themselves.
+        constexpr int kBatch = 64;
+        const auto insertOf = [&net](int count) {
+            QString sql = QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12) VALUES ").arg(net);
+            for (int i = 0; i < count; ++i)
+                sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            return sql;
+        };
+        const QString batchInsert = insertOf(kBatch);
+        const QString oneInsert = insertOf(1);
+        QVariantList values;
+        values.reserve(kBatch * 12);
+        int pending = 0;
+        while (tx.ok() && rows->next()) {
+            const QString customer = rows->str(1);
+            const QVariant total = rows->value(8);
+            values << QString::number(db::leadingNumber(rows->str(0))) << customer << rows->str(2) << rows->str(3)
+                   << rows->str(4) << rows->str(5) << rows->str(6) << rows->str(7)
+                   << amountText(total) << displayDay(rows->str(9)) << displayDay(rows->str(10))
+                   << emails.value(customer.toCaseFolded());
+            ++out.rows;
+            if (++pending == kBatch) {
+                tx.exec(batchInsert, values);
+                values.clear();
+                pending = 0;
+            }
+        }
+        for (int i = 0; tx.ok() && i < pending; ++i) tx.exec(oneInsert, values.mid(i * 12, 12));
+        rows.reset();
+    }
+    const db::Result r = tx.commit();
+    out.ok = r.ok;
+    out.message = r.message;
+    if (!r.ok) out.rows = 0;
+    return out;
+}
+
+} // namespace service
