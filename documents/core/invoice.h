@@ -23,6 +23,8 @@ inline const QString kInvoicePrintFile = QStringLiteral("IMNF.Mdb");
 inline constexpr int kInvoiceNumberWidth = 4;
 
 inline const QString kCannotDo = QStringLiteral("Esta operação não pode ser realizada");
+inline const QString kStockOut = QStringLiteral("S");
+inline const QString kStockIn = QStringLiteral("E");
 
 // The text columns of NF as the screen shows them (A55 .. A58 are the lines Z1 .. Z4).
 const QStringList& invoiceTextColumns();
@@ -43,6 +45,8 @@ struct InvoiceHeader {
     QMap<QString, Money> money;    // by column, invoiceMoneyColumns()
     bool outgoing = true;          // "Saída" (A); false: "Entrada" (B)
     QDate issued, moved;           // A7, A11 (null when empty)
+    // How the stored note moved the stock: kStockOut, kStockIn or empty (never moved).
+    QString stockMark;
     QString number() const { return text.value(QStringLiteral("A1")); }
 };
 
@@ -75,6 +79,17 @@ struct InvoiceSaved {
 InvoiceSaved insertInvoice(const Invoice& note, bool proposal);
 // Replaces the stored note of the number with this one (delete, then insert, one transaction).
 InvoiceSaved replaceInvoice(const Invoice& note);
+// The number stored and whether its note moved the stock, read before a save asks its question:
+// nullopt when no header carries the number.
+db::Read<std::optional<QString>> invoiceStockMark(const QString& number);
+
+// Stores the note with its stock in one transaction over NF, GR and Esto. `alter`: the stored
+// note of the number gives way (stored as new when none is); otherwise as insertInvoice. The
+// stock moves when `moveStock` or when the stored note had moved it: the stored movement is given
+// back and the new one applied, so the products move by the difference. A code no product has
+// moves nothing.
+InvoiceSaved saveInvoiceWithStock(const Invoice& note, bool alter, bool proposal, bool moveStock);
+
 // Deletes the lines and the header of a number; *existed tells whether the header was stored.
 db::Result deleteInvoice(const QString& number, bool* existed);
 
