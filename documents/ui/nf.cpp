@@ -1,4 +1,5 @@
 #include "documents/ui/nf.h"
+#include "documents/core/invoiceimport.h"
 #include "products/core/movement.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -41,26 +42,13 @@ const QString kCpfMask = QStringLiteral("000000000-00");
 const QString kMaxLinesText = QStringLiteral("Limite de itens atingido.");
 constexpr int kMaxLines = 17;
 
-// A rate as typed ("18", "5,5"); nullopt when it is no number.
-std::optional<double> rateOf(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
-}
-
 // What a line adds to the ICMS base and value: nothing without a numeric rate other than 0.
 bool hasRate(const QString& text)
 {
-    const auto r = rateOf(text);
+    const auto r = invoiceRate(text);
     return r && *r != 0;
 }
 
-Money shareOf(const Money& total, const QString& rate) { return hasRate(rate) ? total * (*rateOf(rate) / 100.0) : Money(); }
 
 // Sorting key of a grid cell: numbers compared as numbers, other text as text.
 bool cellLess(const QString& a, const QString& b)
@@ -68,7 +56,7 @@ bool cellLess(const QString& a, const QString& b)
     const auto number = [](const QString& t) {
         QString u = t.trimmed();
         u.remove(QLatin1Char('.'));
-        return rateOf(u);
+        return invoiceRate(u);
     };
     const auto x = number(a), y = number(b);
     if (x && y) return *x < *y;
@@ -266,6 +254,18 @@ QWidget* NF::recipientPage()
         m_f.widget(QStringLiteral("a27"))->setFocus();
     });
     g->addLayout(inst, 9, 0, 1, 6);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(new QLabel(QStringLiteral("NR.PED.:"), page));
+    auto* order = m_f.line(QStringLiteral("Text1"), QStringLiteral("NR.PED.:"));
+    digitsOnly(order);
+    ui::fitWidthTo(order, QStringLiteral("0000000"));
+    orderRow->addWidget(order);
+    auto* import = new QPushButton(QStringLiteral("< BUSCA"), page);
+    import->setObjectName(QStringLiteral("Command4"));
+    m_cmd.wire(import, [this] { importOrder(); });
+    orderRow->addWidget(import);
+    orderRow->addStretch();
+    g->addLayout(orderRow, 10, 0, 1, 3);
     auto* advance = new QPushButton(QStringLiteral("AVANÇA >"), page);
     advance->setObjectName(QStringLiteral("Command1"));
     m_cmd.wire(advance, [this] {
@@ -699,7 +699,7 @@ void NF::busca()
 void NF::novo()
 {
     QStringList names;
-    names << columns(QStringLiteral("F"), 1, 12) << columns(QStringLiteral("Z"), 1, 4) << columns(QStringLiteral("A"), 1, 5)
+    names << QStringLiteral("Text1") << columns(QStringLiteral("F"), 1, 12) << columns(QStringLiteral("Z"), 1, 4) << columns(QStringLiteral("A"), 1, 5)
           << QStringLiteral("A8") << QStringLiteral("A9") << QStringLiteral("A10") << columns(QStringLiteral("A"), 12, 15)
           << QStringLiteral("a27") << QStringLiteral("a28") << columns(QStringLiteral("A"), 29, 31) << QStringLiteral("A34")
           << QStringLiteral("A35") << QStringLiteral("A36") << columns(QStringLiteral("A"), 141, 155);
@@ -772,7 +772,7 @@ bool NF::shiftTotals(const InvoiceLine& l, int sign)
     const auto shift = [sign](Money& total, const Money& by) { total = sign > 0 ? total + by : total - by; };
     if (hasRate(l.icms)) {
         shift(base, l.total);
-        shift(icms, shareOf(l.total, l.icms));
+        shift(icms, invoiceShare(l.total, l.icms));
     }
     shift(goods, l.total);
     shift(ipi, l.ipiValue);
@@ -825,7 +825,7 @@ void NF::lanca()
     l.unit = m_f.text(QStringLiteral("A30"));
     l.icms = m_f.text(QStringLiteral("A34")).trimmed();
     l.ipiRate = m_f.text(QStringLiteral("A36")).trimmed();
-    l.ipiValue = shareOf(l.total, l.ipiRate);
+    l.ipiValue = invoiceShare(l.total, l.ipiRate);
     if (!shiftTotals(l, 1)) return;
     m_lines << l;
     showLines();
@@ -861,7 +861,7 @@ void NF::applyRate(bool icms)
             l.icms = rate;
         } else {
             l.ipiRate = rate;
-            l.ipiValue = shareOf(l.total, rate);
+            l.ipiValue = invoiceShare(l.total, rate);
         }
         shiftTotals(l, 1);
     }
@@ -953,6 +953,28 @@ void NF::store(bool alter)
     if (move || !ask)
         ui::info(note->header.outgoing ? QStringLiteral("Saída no estoque realizada com sucesso.")
                                        : QStringLiteral("Entrada no estoque realizada com sucesso."));
+}
+
+void NF::importOrder()
+{
+    const QString number = orderNumberForInvoice(m_f.text(QStringLiteral("Text1")));
+    m_f.setText(QStringLiteral("Text1"), number);
+    if (number.isEmpty()) return;
+    ui::BusyCursor busy;
+    const auto order = orderForInvoice(number, m_natureRate);
+    if (!ui::said(order, windowTitle())) return;
+    // An order not found leaves the note as it is.
+    if (order->lines.isEmpty()) return;
+    // The order's lines take the place of the note's, with the totals they feed.
+    m_lines.clear();
+    for (const char* name : {"A131", "A132", "A135", "A139"}) m_f.setText(QLatin1String(name), kZero);
+    for (const InvoiceLine& l : order->lines) {
+        shiftTotals(l, 1);
+        m_lines << l;
+    }
+    showLines();
+    recomputeTotal();
+    m_f.setText(QStringLiteral("A5"), order->customer);
 }
 
 void NF::inclui() { store(false); }

@@ -31,6 +31,8 @@ public:
     // "< Lança": the entry becomes a line.
     void lanca();
     void removeLine(int row);
+    // "< BUSCA" beside NR.PED.: the order's lines become the note's.
+    void importOrder();
 
 private:
     QWidget* recipientPage();

@@ -6,6 +6,7 @@
 #include "common/testing/testing.h"
 #include "documents/core/invoice.h"
 #include "documents/ui/nf.h"
+#include "orders/core/documents.h"
 #include "products/core/product.h"
 
 #include <QRadioButton>
@@ -233,6 +234,54 @@ private slots:
         QVERIFY(triggerMenu(nf.get(), "Inclui"));
         QCOMPARE(prompts->last(), QString("Entrada no estoque realizada com sucesso."));
         QCOMPARE(stockOf("P1"), 6.5);
+    }
+
+    void orderImportReplacesTheLines()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        product("P1", 1000, "12");
+        product("P2", 500, "");
+        {
+            db::Transaction tx({orders::kOrderHeaderFile, orders::kOrderLinesFile});
+            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES ('00012', 'MARIA')");
+            const QString row = "INSERT INTO PEDIDO (Codigo, LINHA, A1, P1, P2, P3, P4, P6, P7, IPI) VALUES ('00012', ?, 'MARIA', ?, ?, ?, 'UN', ?, ?, ?)";
+            tx.exec(row, {1, 2.0, "P1", "LENTE P1", Money::fromCents(1000).toVariant(), Money::fromCents(2000).toVariant(), 10.0});
+            tx.exec(row, {2, 1.0, "P2", "LENTE P2", Money::fromCents(500).toVariant(), Money::fromCents(500).toVariant(), QVariant()});
+            tx.exec(row, {3, 1.0, "X9", "SEM CADASTRO", Money::fromCents(50).toVariant(), Money::fromCents(50).toVariant(), QVariant()});
+            QVERIFY(tx.commit().ok);
+        }
+        auto nf = open<NF>();
+        for (int i = 0; i < 5; ++i) {
+            tab(nf.get(), 1);
+            fill(nf.get(), "a27", "P1");
+            fill(nf.get(), "A29", "CLX");
+            fill(nf.get(), "A31", "1");
+            fill(nf.get(), "A36", "5");
+            click(nf.get(), "Command10");
+        }
+        tab(nf.get(), 0);
+        fill(nf.get(), "Text1", "12");
+        click(nf.get(), "Command4");
+        QCOMPARE(textOf(nf.get(), "Text1"), QString("00012"));
+        QCOMPARE(textOf(nf.get(), "A5"), QString("MARIA"));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 0), QStringList({"P1", "P2", "X9"}));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 2), QStringList({"", "", ""}));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 6).last(), QString("0,50"));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 8), QStringList({"12", "", ""}));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 9), QStringList({"10", "", ""}));
+        QCOMPARE(textOf(nf.get(), "TL"), QString("25,50"));
+        QCOMPARE(textOf(nf.get(), "PC"), QString("4"));
+        QCOMPARE(textOf(nf.get(), "A135"), QString("25,50"));
+        QCOMPARE(textOf(nf.get(), "A131"), QString("20,00"));
+        QCOMPARE(textOf(nf.get(), "A132"), QString("2,40"));
+        QCOMPARE(textOf(nf.get(), "A139"), QString("2,00"));
+        QCOMPARE(textOf(nf.get(), "A140"), QString("27,50"));
+        // An order not stored leaves the note as it is, silently.
+        fill(nf.get(), "Text1", "99");
+        click(nf.get(), "Command4");
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 0).size(), 3);
+        QVERIFY(prompts->shown.isEmpty());
     }
 
     void failuresStoreAndDeleteNothing()
