@@ -314,8 +314,6 @@ QWidget* NF::productsPage()
     ui::onLeave(m_f.widget(QStringLiteral("A33")), [this] {
         if (m_f.text(QStringLiteral("A33")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A33"), kZero);
     });
-    // The total follows quantity and price; Enter passes it by (it may still be typed over).
-    ui::setEnterStop(m_f.widget(QStringLiteral("A33")), false);
     // The nature's own rate, when it has one, is the line's ICMS.
     ui::onEnter(icms, [this] {
         if (m_natureRate.trimmed().isEmpty() || m_natureRate.trimmed() == QLatin1String("0")) return;
@@ -323,7 +321,10 @@ QWidget* NF::productsPage()
     });
     v->addLayout(entry);
     m_grid = ui::listGrid(page, QStringLiteral("Grid1"), kLineHeaders);
+    // At most 17 lines: every column fits its text and the description takes the rest.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     // The lines are read and removed with the mouse; Enter goes on past them.
     ui::setEnterStop(m_grid, false);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { removeLine(row); });
