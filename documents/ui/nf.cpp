@@ -1,5 +1,7 @@
 #include "documents/ui/nf.h"
 #include "documents/core/invoiceimport.h"
+#include "documents/core/invoiceprint.h"
+#include "common/report/report.h"
 #include "products/core/movement.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -111,6 +113,7 @@ NF::NF(QWidget* parent) : QWidget(parent)
     m_cmd.add(QStringLiteral("Altera"), QStringLiteral("&Altera"), [this] { altera(); });
     m_cmd.add(QStringLiteral("Apaga"), QStringLiteral("A&paga"), [this] { apaga(); });
     m_cmd.add(QStringLiteral("Novo"), QStringLiteral("&Novo"), [this] { novo(); });
+    m_cmd.add(QStringLiteral("Imprime"), QStringLiteral("I&mprime"), [this] { imprime(); });
     m_cmd.add(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); });
     m_cmd.key(Qt::Key_Escape, [this] { close(); });
     bar->addStretch();
@@ -976,6 +979,42 @@ void NF::importOrder()
     showLines();
     recomputeTotal();
     m_f.setText(QStringLiteral("A5"), order->customer);
+}
+
+void NF::imprime()
+{
+    if (!report::choosePagePrinter()) return;
+    QMap<QString, QString> h;
+    h.insert(QStringLiteral("X"), m_out->isChecked() ? QStringLiteral("X") : QString());
+    h.insert(QStringLiteral("X1"), m_in->isChecked() ? QStringLiteral("X") : QString());
+    for (const QString& f : {"A1", "A2", "A3", "A5", "A6", "A8", "A9", "A10", "A12", "A13", "A14", "A15", "A140", "A141", "A142"})
+        h.insert(f, m_f.text(f));
+    h.insert(QStringLiteral("A7"), m_f.dateText(QStringLiteral("A7")));
+    h.insert(QStringLiteral("A11"), m_f.dateText(QStringLiteral("A11")));
+    for (int i = 1; i <= 8; ++i) h.insert(QStringLiteral("f%1").arg(i), m_f.text(QStringLiteral("F%1").arg(i)));
+    const QList<std::pair<const char*, const char*>> renamed = {
+        {"XX1", "A131"}, {"dd28", "A132"}, {"DD30", "A135"}, {"XX2", "A136"}, {"vvipi", "A139"}, {"DD1", "A143"},
+        {"DD2", "A144"}, {"DD3", "A145"}, {"XX3", "A146"}, {"DD4", "A147"}, {"DD5", "A148"}, {"DD6", "A149"},
+        {"XX4", "A150"}, {"XX5", "A151"}, {"XX6", "A152"}, {"XX7", "A153"}, {"XX8", "A154"}, {"XX9", "A155"}, {"DD29", "tT2"}};
+    for (const auto& [column, field] : renamed) h.insert(QLatin1String(column), m_f.text(QLatin1String(field)));
+    // The CNPJ box's mask alone is no CNPJ.
+    if (digitsOf(h.value(QStringLiteral("DD3"))).isEmpty()) h.insert(QStringLiteral("DD3"), QString());
+    for (int i = 1; i <= 4; ++i) {
+        const QString z = m_f.text(QStringLiteral("Z%1").arg(i));
+        h.insert(QStringLiteral("Z%1").arg(i), z);
+        h.insert(QStringLiteral("ZZ%1").arg(i), z);
+    }
+    QList<QStringList> lines;
+    for (const InvoiceLine& l : m_lines) lines << cellsOf(l).mid(0, 9);
+    db::Result r = fillInvoicePrint(h, lines);
+    if (r) {
+        report::Request request;
+        request.layout = kInvoiceLayout;
+        request.output = report::Output::Preview;
+        request.title = windowTitle();
+        r = report::run(request);
+    }
+    if (!r) ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
 }
 
 void NF::inclui() { store(false); }

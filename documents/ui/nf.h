@@ -33,6 +33,8 @@ public:
     void removeLine(int row);
     // "< BUSCA" beside NR.PED.: the order's lines become the note's.
     void importOrder();
+    // "I&mprime": the printer dialog, then the note on the screen in the preview.
+    void imprime();
 
 private:
     QWidget* recipientPage();

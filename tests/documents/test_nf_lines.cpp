@@ -2,9 +2,12 @@
 // the look-ups, the line amounts, the tax shares each line adds and takes back, the line limit,
 // the rates applied to every line, and the stock moved once per note.
 #include "common/db.h"
+#include "common/core/instance.h"
+#include "common/testing/reports.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 #include "documents/core/invoice.h"
+#include "documents/core/invoiceprint.h"
 #include "documents/ui/nf.h"
 #include "orders/core/documents.h"
 #include "products/core/product.h"
@@ -282,6 +285,55 @@ private slots:
         click(nf.get(), "Command4");
         QCOMPARE(gridColumn(nf.get(), "Grid1", 0).size(), 3);
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    void printFillsThisStationsRows()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        ReportRuns runs;
+        product("P1", 1000, "18");
+        product("P2", 500, "");
+        {
+            db::Transaction tx(kInvoicePrintFile);
+            tx.exec("INSERT INTO imnf (INSTANCE, A1, P2) VALUES ('outra', '0999', 'DE OUTRA ESTAÇÃO')");
+            QVERIFY(tx.commit().ok);
+        }
+        auto nf = open<NF>();
+        header(nf.get(), QStringLiteral("MARIA DESTINATÁRIA"));
+        addLine(nf.get(), "P1", "3");
+        addLine(nf.get(), "P2", "1");
+        addLine(nf.get(), "P1", "1");
+        const auto mine = [] {
+            return db::selectText(kInvoicePrintFile, "SELECT COUNT(*) FROM imnf WHERE INSTANCE = ?", {workrows::instanceId()}).toInt();
+        };
+        prompts->answers.push_back(false);   // the printer dialog cancelled
+        QVERIFY(triggerMenu(nf.get(), "Imprime"));
+        QVERIFY(runs.list.isEmpty());
+        QCOMPARE(mine(), 0);
+        for (int time = 0; time < 2; ++time) {
+            prompts->answers.push_back(true);
+            QVERIFY(triggerMenu(nf.get(), "Imprime"));
+            QCOMPARE(mine(), 3);
+        }
+        QCOMPARE(db::selectText(kInvoicePrintFile, "SELECT COUNT(*) FROM imnf WHERE INSTANCE = 'outra'"), QString("1"));
+        QCOMPARE(db::selectText(kInvoicePrintFile, "SELECT Z3 || '|' || Pp3 || '|' || X || '|' || DD30 FROM imnf WHERE INSTANCE = ? AND LINHA = 1",
+                                {workrows::instanceId()}),
+                 QString("|18|X|45,00"));
+        QCOMPARE(textOf(nf.get(), "Z3"), QString());
+        QCOMPARE(runs.list.size(), 2);
+        QCOMPARE(runs.list.last().layout, kInvoiceLayout);
+        const QString pdf = reportText(runs.list.last());
+        if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) {
+            report::Request keep = runs.list.last();
+            keep.output = report::Output::Pdf;
+            keep.pdfPath = qEnvironmentVariable("OTICA_SHOT") + QStringLiteral("/nF.pdf");
+            QVERIFY(report::run(keep).ok);
+        }
+        for (const QString& shown : {textOf(nf.get(), "A1"), QString("MARIA DESTINATÁRIA"), QString("LENTE P2"), QString("45,00")})
+            QVERIFY2(pdf.contains(shown), qPrintable(shown + " not in: " + pdf));
+        QVERIFY(!pdf.contains("DE OUTRA ESTAÇÃO"));
+        for (const auto& shown : prompts->shown) QCOMPARE(shown.kind, QString("printer"));
     }
 
     void failuresStoreAndDeleteNothing()
