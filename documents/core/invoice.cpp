@@ -81,29 +81,66 @@ bool storedNumber(db::Transaction& tx, const QString& number, bool* stored)
     return true;
 }
 
-bool writeNote(db::Transaction& tx, const Invoice& note, const QString& number)
+QVariantMap lineRow(const InvoiceLine& l, const QString& number, int place)
 {
-    if (!db::insertRow(tx, kInvoiceFile, kNF, headerRow(note.header, number))) return false;
+    return {{QStringLiteral("Codigo"), number},
+            {QStringLiteral("LINHA"), place},
+            {QStringLiteral("A27"), l.code},
+            {QStringLiteral("A28"), l.description},
+            {QStringLiteral("A29"), l.cl},
+            {QStringLiteral("A35"), l.sit},
+            {QStringLiteral("A30"), l.unit},
+            {QStringLiteral("A31"), l.quantity},
+            {QStringLiteral("A32"), l.price.toVariant()},
+            {QStringLiteral("A33"), l.total.toVariant()},
+            {QStringLiteral("A34"), l.icms},
+            {QStringLiteral("A36"), l.ipiRate},
+            {QStringLiteral("A37"), l.ipiValue.toVariant()}};
+}
+
+// The columns a save writes: what a screen's snapshot of a note compares.
+const QStringList& headerColumns()
+{
+    static const QStringList cols = headerRow(InvoiceHeader(), QString()).keys();
+    return cols;
+}
+const QStringList& lineColumns()
+{
+    static const QStringList cols = lineRow(InvoiceLine(), QString(), 0).keys();
+    return cols;
+}
+
+// Writes the note; `written`, when given, becomes its snapshot as stored.
+bool writeNote(db::Transaction& tx, const Invoice& note, const QString& number, db::Snapshot* written = nullptr)
+{
+    const QVariantMap head = headerRow(note.header, number);
+    if (!db::insertRow(tx, kInvoiceFile, kNF, head)) return false;
     // Lines left under the number by an earlier failure give way to the note's own.
     if (!db::deleteRows(tx, kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), number)) return false;
+    QList<QVariantMap> rows;
     int place = 0;
     for (const InvoiceLine& l : note.lines) {
-        const QVariantMap row{{QStringLiteral("Codigo"), number},
-                              {QStringLiteral("LINHA"), ++place},
-                              {QStringLiteral("A27"), l.code},
-                              {QStringLiteral("A28"), l.description},
-                              {QStringLiteral("A29"), l.cl},
-                              {QStringLiteral("A35"), l.sit},
-                              {QStringLiteral("A30"), l.unit},
-                              {QStringLiteral("A31"), l.quantity},
-                              {QStringLiteral("A32"), l.price.toVariant()},
-                              {QStringLiteral("A33"), l.total.toVariant()},
-                              {QStringLiteral("A34"), l.icms},
-                              {QStringLiteral("A36"), l.ipiRate},
-                              {QStringLiteral("A37"), l.ipiValue.toVariant()}};
-        if (!db::insertRow(tx, kInvoiceLinesFile, kGR, row)) return false;
+        rows << lineRow(l, number, ++place);
+        if (!db::insertRow(tx, kInvoiceLinesFile, kGR, rows.last())) return false;
+    }
+    if (written) {
+        *written = db::Snapshot::fromRow(number, head, headerColumns());
+        written->addLines(QStringLiteral("linhas"), rows, lineColumns());
     }
     return true;
+}
+
+// Header and lines as stored now, inside the caller's transaction (outer nullopt: the read failed).
+std::optional<std::optional<db::Snapshot>> snapshotIn(db::Transaction& tx, const QString& number)
+{
+    auto head = db::rowSnapshot(tx, kInvoiceFile, kNF, QStringLiteral("A1"), number, headerColumns());
+    if (!head) return std::nullopt;
+    if (!*head) return head;
+    db::Snapshot& s = **head;
+    if (!db::addLineSnapshot(tx, s, QStringLiteral("linhas"), kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), number,
+                             lineColumns(), QStringLiteral("LINHA")))
+        return std::nullopt;
+    return head;
 }
 
 InvoiceSaved failed(const db::Result& r)
@@ -164,7 +201,12 @@ db::Read<StoredInvoice> findInvoice(const QString& number)
     auto head = tx.select(QStringLiteral("SELECT * FROM %1 WHERE A1 = ?").arg(tx.table(kInvoiceFile, kNF)), {number},
                           operation, kInvoiceFile);
     if (!head) return R::failure(tx.error());
-    if (head->next()) out.header = headerOf(head->row());
+    if (head->next()) {
+        out.header = headerOf(head->row());
+        auto snap = snapshotIn(tx, number);
+        if (!snap) return R::failure(tx.error());
+        out.snapshot = *snap;
+    }
     auto lines = tx.select(QStringLiteral("SELECT * FROM %1 WHERE Codigo = ? ORDER BY LINHA").arg(tx.table(kInvoiceLinesFile, kGR)),
                            {number}, operation, kInvoiceLinesFile);
     if (!lines) return R::failure(tx.error());
@@ -231,7 +273,8 @@ db::Read<std::optional<QString>> invoiceStockMark(const QString& number)
     return R::of(out);
 }
 
-InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposal, bool move)
+InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposal, bool move, const db::Snapshot* loaded,
+                                  bool overwrite)
 {
     db::Transaction tx({kInvoiceFile, kInvoiceLinesFile, products::kProductFile});
     if (!tx.ok()) return failed(tx.status());
@@ -243,6 +286,16 @@ InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposa
     if (number.isEmpty()) {
         number = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
     } else if (alter) {
+        if (loaded) {
+            const auto now = snapshotIn(tx, number);
+            if (!now) return failed(tx.status());
+            const db::Stale stale = db::staleness(loaded, *now, overwrite);
+            if (stale != db::Stale::No) {
+                InvoiceSaved out;
+                out.stale = stale;
+                return out;
+            }
+        }
         if (!storedMovement(tx, number, &oldMark, &oldLines)) return failed(tx.status());
         if (!db::deleteRows(tx, kInvoiceFile, kNF, QStringLiteral("A1"), number)) return failed(tx.status());
     } else {
@@ -259,7 +312,8 @@ InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposa
     const QString newMark = note.header.outgoing ? kStockOut : kStockIn;
     const bool moves = move || !oldMark.isEmpty();
     note.header.stockMark = moves ? newMark : QString();
-    if (!writeNote(tx, note, number)) return failed(tx.status());
+    db::Snapshot written;
+    if (!writeNote(tx, note, number, &written)) return failed(tx.status());
     if (moves) {
         QHash<QString, QPair<QString, double>> by;
         addMovement(by, oldLines, -stockSign(oldMark));
@@ -268,7 +322,24 @@ InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposa
     }
     const db::Result r = tx.commit();
     if (!r) return failed(r);
-    return {db::Result::success(), number, notice};
+    InvoiceSaved out{db::Result::success(), number, notice};
+    out.snapshot = written;
+    return out;
+}
+
+db::WriteOutcome deleteLoadedInvoice(const db::Snapshot& loaded)
+{
+    db::Transaction tx({kInvoiceFile, kInvoiceLinesFile});
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    const auto now = snapshotIn(tx, loaded.key);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    const db::Stale stale = db::staleness(&loaded, *now, false);
+    if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+    db::deleteRows(tx, kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), loaded.key);
+    db::deleteRows(tx, kInvoiceFile, kNF, QStringLiteral("A1"), loaded.key);
+    const db::Result r = tx.commit();
+    if (!r) return db::WriteOutcome::failed(r);
+    return db::WriteOutcome::written(loaded.key);
 }
 
 InvoiceSaved insertInvoice(const Invoice& note, bool proposal)

@@ -5,6 +5,7 @@
 
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QDate>
 #include <QList>
@@ -64,6 +65,7 @@ db::Read<QString> proposedInvoiceNumber();
 struct StoredInvoice {
     std::optional<InvoiceHeader> header;
     QList<InvoiceLine> lines;
+    std::optional<db::Snapshot> snapshot;   // header and lines as read, when the header is stored
 };
 db::Read<StoredInvoice> findInvoice(const QString& number);
 
@@ -71,6 +73,13 @@ struct InvoiceSaved {
     db::Result result;     // failure: the message to show (kCannotDo, kNotDone ...)
     QString number;        // the number stored under
     QString notice;        // said after the save when the proposal was taken meanwhile
+    db::Stale stale = db::Stale::No;        // an alteration found the note changed or deleted
+    std::optional<db::Snapshot> snapshot;   // the note as stored by the save
+    db::WriteOutcome outcome() const
+    {
+        if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+        return result.ok ? db::WriteOutcome::written(number) : db::WriteOutcome::failed(result);
+    }
 };
 // Stores a new note. `proposal`: the number is the screen's own offer, so when another station
 // stored it meanwhile the note goes under the next free number (the notice says so); a number
@@ -88,7 +97,12 @@ db::Read<std::optional<QString>> invoiceStockMark(const QString& number);
 // stock moves when `moveStock` or when the stored note had moved it: the stored movement is given
 // back and the new one applied, so the products move by the difference. A code no product has
 // moves nothing.
-InvoiceSaved saveInvoiceWithStock(const Invoice& note, bool alter, bool proposal, bool moveStock);
+// `loaded`: the note the screen brought up; an alteration finding it stored otherwise now stops
+// with `stale` unless `overwrite`.
+InvoiceSaved saveInvoiceWithStock(const Invoice& note, bool alter, bool proposal, bool moveStock,
+                                  const db::Snapshot* loaded = nullptr, bool overwrite = false);
+// Deletes the note the screen brought up, unless it was changed or deleted meanwhile.
+db::WriteOutcome deleteLoadedInvoice(const db::Snapshot& loaded);
 
 // Deletes the lines and the header of a number; *existed tells whether the header was stored.
 db::Result deleteInvoice(const QString& number, bool* existed);

@@ -688,14 +688,14 @@ void NF::busca()
     const auto stored = findInvoice(number);
     if (!ui::said(stored, windowTitle())) return;
     m_proposal = false;
-    m_loadedNumber.clear();
+    m_loaded.reset();
     if (stored->header) {
         showNote(*stored->header);
         const auto n = natureByCode(stored->header->text.value(QStringLiteral("A3")));
         if (n.ok() && n.value) m_natureRate = documents::natureRate(*n.value);
         else if (n.ok()) m_natureRate = QStringLiteral("0");
     }
-    if (stored->header) m_loadedNumber = number;
+    if (stored->header) m_loaded = stored->snapshot;
     m_lines = stored->lines;
     showLines();
 }
@@ -713,7 +713,7 @@ void NF::novo()
     m_f.setText(QStringLiteral("A11"), dates::today());
     m_grid->setRowCount(0);
     m_lines.clear();
-    m_loadedNumber.clear();
+    m_loaded.reset();
     resetTotals();
     // The standard lines come back for the new note.
     const auto lines = standardLines();
@@ -888,7 +888,7 @@ void NF::sortLines(bool ascending)
 
 bool NF::isLoaded() const
 {
-    return !m_loadedNumber.isEmpty() && invoiceNumberPicture(m_f.text(QStringLiteral("A1"))) == m_loadedNumber;
+    return m_loaded && invoiceNumberPicture(m_f.text(QStringLiteral("A1"))) == m_loaded->key;
 }
 
 bool NF::headerChecks()
@@ -941,17 +941,18 @@ void NF::store(bool alter)
     }
     const bool move = ask && ui::confirm(QStringLiteral("Deseja movimentar o estoque?"));
     InvoiceSaved saved;
-    {
-        ui::BusyCursor busy;
-        saved = saveInvoiceWithStock(*note, alter, m_proposal && !alter, move);
-    }
-    if (!saved.result) {
-        ui::info(saved.result.message);
-        return;
-    }
+    const bool written = ui::saveChecked(
+        [&](bool overwrite) {
+            ui::BusyCursor busy;
+            saved = saveInvoiceWithStock(*note, alter, m_proposal && !alter, move, alter && m_loaded ? &*m_loaded : nullptr,
+                                         overwrite);
+            return saved.outcome();
+        },
+        windowTitle());
+    if (!written) return;
     m_f.setText(QStringLiteral("A1"), saved.number);
     m_proposal = false;
-    m_loadedNumber = saved.number;
+    m_loaded = saved.snapshot;
     if (!saved.notice.isEmpty()) ui::info(saved.notice);
     ui::info(QStringLiteral("Operação realizada."));
     if (move || !ask)
@@ -1038,16 +1039,7 @@ void NF::apaga()
         return;
     }
     if (!ui::confirm(QStringLiteral("Deseja apagar esta nota?"))) return;
-    bool existed = false;
-    const db::Result r = deleteInvoice(m_loadedNumber, &existed);
-    if (!r) {
-        ui::info(r.message);
-        return;
-    }
-    if (!existed) {
-        ui::info(kCannotDo);
-        return;
-    }
+    if (!ui::actChecked([this] { return deleteLoadedInvoice(*m_loaded); }, windowTitle())) return;
     ui::info(QStringLiteral("Nota Fiscal Excluida com sucesso"));
     novo();
 }

@@ -86,9 +86,9 @@ private:
     bool m_proposal = false;
     // The lines as the grid shows them, in its order.
     QList<InvoiceLine> m_lines;
-    // The number of the note "< BUSCA" brought up or this screen stored: altering and deleting act
-    // only on it.
-    QString m_loadedNumber;
+    // The note "< BUSCA" brought up or this screen stored, as stored then: altering and deleting
+    // act only on it, and only while it is stored so.
+    std::optional<db::Snapshot> m_loaded;
 };
 
 } // namespace documents

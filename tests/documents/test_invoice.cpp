@@ -200,8 +200,24 @@ private slots:
         product("L1", 10);
         Invoice n = note("0001", 0);
         n.lines = {line("L1", 5, 1000), line("SEM", 4, 100)};   // an unknown code moves nothing
-        QVERIFY(saveInvoiceWithStock(n, false, false, true).result.ok);
+        const InvoiceSaved first = saveInvoiceWithStock(n, false, false, true);
+        QVERIFY(first.result.ok);
         QCOMPARE(stockOf("L1"), 5.0);
+        // The note as the save stored it is the note as read back: an alteration right after asks nothing.
+        QVERIFY(first.snapshot);
+        QVERIFY(*first.snapshot == *findInvoice("0001")->snapshot);
+        {
+            db::Transaction tx(kInvoiceLinesFile);
+            tx.exec("UPDATE GR SET A31 = 9 WHERE Codigo = '0001' AND LINHA = 1");
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(saveInvoiceWithStock(n, true, false, false, &*first.snapshot).stale, db::Stale::Changed);
+        QCOMPARE(stockOf("L1"), 5.0);
+        {
+            db::Transaction tx(kInvoiceLinesFile);
+            tx.exec("UPDATE GR SET A31 = 5 WHERE Codigo = '0001' AND LINHA = 1");
+            QVERIFY(tx.commit().ok);
+        }
         QCOMPARE(invoiceStockMark("1").value, std::optional<QString>(kStockOut));
         n.lines[0].quantity = 3;
         QVERIFY(saveInvoiceWithStock(n, true, false, false).result.ok);   // moved notes move the difference

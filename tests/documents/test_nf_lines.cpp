@@ -369,6 +369,23 @@ private slots:
         QCOMPARE(notes(), 2);
         QCOMPARE(db::selectText(kInvoiceFile, "SELECT A5 FROM NF WHERE A1 = '0001'"), QString("OUTRA ESTAÇÃO"));
         QCOMPARE(textOf(nf.get(), "A1"), QString("0002"));
+
+        // Changed by another station after this screen stored it: "&Altera" asks before writing
+        // over it, "A&paga" deletes nothing.
+        {
+            db::Transaction tx(kInvoiceFile);
+            tx.exec("UPDATE NF SET A5 = 'MUDADO EM OUTRA ESTAÇÃO' WHERE A1 = '0002'");
+            QVERIFY(tx.commit().ok);
+        }
+        prompts->clear();
+        prompts->answer(ui::Answer::No);   // the stock question
+        QVERIFY(triggerMenu(nf.get(), "Altera"));
+        QCOMPARE(prompts->shown.last().text, db::kChangedMeanwhile);   // unanswered: No
+        QCOMPARE(db::selectText(kInvoiceFile, "SELECT A5 FROM NF WHERE A1 = '0002'"), QString("MUDADO EM OUTRA ESTAÇÃO"));
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(triggerMenu(nf.get(), "Apaga"));
+        QCOMPARE(prompts->last(), ui::kChangedBeforeCommand);
+        QCOMPARE(notes(), 2);
     }
 };
 
