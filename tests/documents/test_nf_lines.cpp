@@ -280,6 +280,14 @@ private slots:
         QCOMPARE(textOf(nf.get(), "A132"), QString("2,40"));
         QCOMPARE(textOf(nf.get(), "A139"), QString("2,00"));
         QCOMPARE(textOf(nf.get(), "A140"), QString("27,50"));
+        // Under a nature with a rate every imported line takes it.
+        bool added = false;
+        QVERIFY(includeNature({"5.102", "VENDA NO ESTADO", "18"}, &added).ok);
+        fill(nf.get(), "A3", "5.102");
+        click(nf.get(), "Command4");
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 8), QStringList({"18", "18", "18"}));
+        QCOMPARE(textOf(nf.get(), "A131"), QString("25,50"));
+        QCOMPARE(textOf(nf.get(), "A132"), QString("4,59"));
         // An order not stored leaves the note as it is, silently.
         fill(nf.get(), "Text1", "99");
         click(nf.get(), "Command4");
