@@ -314,6 +314,9 @@ QWidget* NF::productsPage()
     ui::onLeave(desc, [this] { productLeft(false); });
     ui::onLeave(m_f.widget(QStringLiteral("A31")), [this] { lineAmount(true); });
     ui::onLeave(m_f.widget(QStringLiteral("A32")), [this] { lineAmount(false); });
+    // Enter from the unit price goes on to the ICMS rate: the line total is computed, and typed
+    // over only after a Tab or a click.
+    ui::setEnterStop(m_f.widget(QStringLiteral("A33")), false);
     ui::onLeave(m_f.widget(QStringLiteral("A33")), [this] {
         if (m_f.text(QStringLiteral("A33")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A33"), kZero);
     });

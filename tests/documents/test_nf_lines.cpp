@@ -88,6 +88,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("A29"));
         fill(nf.get(), "A31", "3");
         QCOMPARE(textOf(nf.get(), "A33"), QString("30,00"));
+        // Enter goes from the quantity to the unit price, and from there past the line total.
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("A32"));
+        pressEnter(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("A34"));
         fill(nf.get(), "A34", "18");
         fill(nf.get(), "A36", "10");
         click(nf.get(), "Command10");
