@@ -206,38 +206,63 @@ db::Read<QString> machineHistory(const QString& serial)
     return db::Read<QString>::of(rows->isEmpty() ? QString() : db::text(rows->first(), "HISTO"));
 }
 
-db::Result storeMachineHistory(const QString& serial, const QString& history)
+namespace {
+
+// The stored history of a serial inside tx: nullopt when the read failed; "" with exists false
+// when the serial has no row.
+std::optional<QString> storedHistory(db::Transaction& tx, const QString& serial, bool* exists)
+{
+    auto q = tx.select(QStringLiteral("SELECT HISTO FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(QStringLiteral("C19"))),
+                       {serial});
+    if (!q) return std::nullopt;
+    *exists = q->next();
+    return *exists ? q->str(0) : QString();
+}
+
+} // namespace
+
+db::WriteOutcome storeMachineHistory(const QString& serial, const QString& history, const QString& loaded, bool overwrite)
 {
     db::Transaction tx(kHistoryFile);
-    if (!tx.ok()) return tx.status();
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    bool exists = false;
+    const std::optional<QString> now = storedHistory(tx, serial, &exists);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    if (!overwrite && *now != loaded) return db::WriteOutcome::staleAs(db::Stale::Changed);
     const QString table = tx.table(QStringLiteral("C19"));
-    auto found = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(table), {serial});
-    if (!found) return tx.status();
-    const bool exists = found->next() && found->value(0).toInt() > 0;
-    found.reset();
     if (exists)
         tx.exec(QStringLiteral("UPDATE %1 SET CODIGO = ?, HISTO = ? WHERE CODIGO = ? COLLATE FOLD").arg(table),
                 {serial, history, serial});
     else
         db::insertRow(tx, kHistoryFile, QStringLiteral("C19"),
                       {{QStringLiteral("CODIGO"), serial}, {QStringLiteral("HISTO"), history}});
-    return tx.commit();
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(serial) : db::WriteOutcome::failed(r);
 }
 
-db::Read<bool> deleteMachineHistory(const QString& serial)
+HistoryDeleted deleteMachineHistory(const QString& serial, const QString& loaded)
 {
+    HistoryDeleted out;
     db::Transaction tx(kHistoryFile);
-    if (!tx.ok()) return db::Read<bool>::failure(tx.error());
-    auto q = tx.select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(QStringLiteral("C19"))),
-                       {serial});
-    if (!q) return db::Read<bool>::failure(tx.error());
-    const bool exists = q->next() && q->value(0).toInt() > 0;
-    q.reset();
-    if (exists)
+    if (!tx.ok()) {
+        out.outcome = db::WriteOutcome::failed(tx.status());
+        return out;
+    }
+    const std::optional<QString> now = storedHistory(tx, serial, &out.existed);
+    if (!now) {
+        out.outcome = db::WriteOutcome::failed(tx.status());
+        return out;
+    }
+    if (*now != loaded) {
+        out.outcome = db::WriteOutcome::staleAs(db::Stale::Changed);
+        return out;
+    }
+    if (out.existed)
         tx.exec(QStringLiteral("DELETE FROM %1 WHERE CODIGO = ? COLLATE FOLD").arg(tx.table(QStringLiteral("C19"))), {serial});
     const db::Result r = tx.commit();
-    if (!r) return db::Read<bool>::failure(r.message);
-    return db::Read<bool>::of(exists);
+    out.outcome = r ? db::WriteOutcome::written(serial) : db::WriteOutcome::failed(r);
+    if (!r) out.existed = false;
+    return out;
 }
 
 // ---- Site export ----

@@ -4,6 +4,7 @@
 // closing rows into osnet.MDB for the shop's site.
 
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,10 +52,18 @@ QString firstOrderCustomer(const QString& prefix);
 // ---- Machine history (C19) ----
 // The history of a serial ("" when it has none).
 db::Read<QString> machineHistory(const QString& serial);
-// "Al&tera": the history stored as typed, the row added when missing.
-db::Result storeMachineHistory(const QString& serial, const QString& history);
-// "A&paga" after its question: false inside when the serial had no history.
-db::Read<bool> deleteMachineHistory(const QString& serial);
+// "Al&tera": the history stored as typed, the row added when missing. loaded is the history the
+// screen showed for the serial; when the stored one differs now (another station wrote or deleted
+// it meanwhile) nothing is written and the outcome is Changed, unless overwrite.
+db::WriteOutcome storeMachineHistory(const QString& serial, const QString& history, const QString& loaded,
+                                     bool overwrite = false);
+// "A&paga" after its question: Changed (nothing deleted) when the stored history is no longer the
+// one the screen showed; false inside the written key's place when the serial had no row.
+struct HistoryDeleted {
+    db::WriteOutcome outcome;
+    bool existed = false;
+};
+HistoryDeleted deleteMachineHistory(const QString& serial, const QString& loaded);
 
 // ---- Site export ----
 struct OrdersExported : db::Result {

@@ -584,6 +584,8 @@ void Fechaos::showSheet(const ClosingSheet& s)
     m_f.setText(QStringLiteral("RE"), s.takenBack);
     m_f.setText(QStringLiteral("DI"), s.warrantyDays);
     m_f.setText(QStringLiteral("T20"), s.history);
+    m_historySerial = s.header.value("O15");
+    m_historyLoaded = s.history;
     m_parts = s.partLines;
     m_services = s.serviceLines;
     showParts();

@@ -83,6 +83,9 @@ private:
     QString m_consulted;       // the number last consulted ("" when none)
     bool m_found = false;      // that number has an OS row
     std::optional<db::Snapshot> m_loaded;  // the order as consulted or last saved here
+    // The machine history as shown: its serial ("" when none was read) and the stored text.
+    QString m_historySerial;
+    QString m_historyLoaded;
 };
 
 } // namespace service

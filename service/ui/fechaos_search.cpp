@@ -2,6 +2,7 @@
 // history of a serial number and the export of the closed orders to the shop's site.
 #include "service/ui/fechaos.h"
 
+#include "common/ui/document.h"
 #include "common/ui/helpers.h"
 #include "common/ui/pagedmodel.h"
 #include "products/core/webshop.h"
@@ -137,11 +138,15 @@ void Fechaos::showHistory()
 {
     ui::BusyCursor busy;
     m_f.setText(QStringLiteral("T20"), QString());
+    m_historySerial.clear();
+    m_historyLoaded.clear();
     const QString serial = m_f.text(QStringLiteral("Text2"));
     if (serial.isEmpty()) return;
     const db::Read<QString> history = machineHistory(serial);
     if (!ui::said(history, kCaption)) return;
     m_f.setText(QStringLiteral("T20"), history.value);
+    m_historySerial = serial;
+    m_historyLoaded = history.value;
 }
 
 void Fechaos::storeHistory()
@@ -153,15 +158,20 @@ void Fechaos::storeHistory()
         m_f.widget(QStringLiteral("Text2"))->setFocus();
         return;
     }
-    db::Result r;
-    {
-        ui::BusyCursor busy;
-        r = storeMachineHistory(serial, m_f.text(QStringLiteral("T20")));
-    }
-    if (!r) {
-        ui::prompter().message(QString::fromUtf8(db::kNotDone) + QLatin1Char('\n') + r.message, ui::Icon::Warning, kCaption);
+    // The history written over is the one shown, never one another station stored meanwhile.
+    if (serial != m_historySerial) {
+        ui::prompter().message(ui::kNotLoaded, ui::Icon::Warning, kCaption);
         return;
     }
+    const QString typed = m_f.text(QStringLiteral("T20"));
+    const bool written = ui::saveChecked(
+        [&](bool overwrite) {
+            ui::BusyCursor busy;
+            return storeMachineHistory(serial, typed, m_historyLoaded, overwrite);
+        },
+        kCaption);
+    if (!written) return;
+    m_historyLoaded = typed;
     ui::prompter().message(QStringLiteral("Alteração registrada com sucesso."), ui::Icon::None, kCaption);
 }
 
@@ -173,17 +183,22 @@ void Fechaos::eraseHistory()
         m_f.widget(QStringLiteral("Text2"))->setFocus();
         return;
     }
-    if (!ui::confirm(QStringLiteral("Deseja realmente apagar o histórico destá máquina?"))) return;
-    db::Read<bool> deleted;
-    {
-        ui::BusyCursor busy;
-        deleted = deleteMachineHistory(serial);
-    }
-    if (!deleted) {
-        ui::prompter().message(QString::fromUtf8(db::kNotDone) + QLatin1Char('\n') + deleted.error, ui::Icon::Warning, kCaption);
+    if (serial != m_historySerial) {
+        ui::prompter().message(ui::kNotLoaded, ui::Icon::Warning, kCaption);
         return;
     }
-    if (!deleted.value) return;
+    if (!ui::confirm(QStringLiteral("Deseja realmente apagar o histórico destá máquina?"))) return;
+    HistoryDeleted deleted;
+    const bool done = ui::actChecked(
+        [&] {
+            ui::BusyCursor busy;
+            deleted = deleteMachineHistory(serial, m_historyLoaded);
+            return deleted.outcome;
+        },
+        kCaption);
+    if (!done || !deleted.existed) return;
+    m_historySerial.clear();
+    m_historyLoaded.clear();
     ui::prompter().message(QStringLiteral("Exlusão de histórico realizado com sucesso."), ui::Icon::None, kCaption);
     m_f.setText(QStringLiteral("T20"), QString());
     m_f.setText(QStringLiteral("Text2"), QString());

@@ -115,7 +115,7 @@ private slots:
         ProgramFolder folder;
         PrompterScope prompts;
         order("00001", "ANA", "Aberta", "", "", "SN-1");
-        QVERIFY(storeMachineHistory("SN-1", "troca da fonte").ok);
+        QVERIFY(storeMachineHistory("SN-1", "troca da fonte", "").ok());
         auto s = open<Fechaos>();
         fill(s.get(), "CODIGO", "00001");
         click(s.get(), "Command4");
@@ -132,11 +132,27 @@ private slots:
         QCOMPARE(prompts->last(), QString("Alteração registrada com sucesso."));
         QCOMPARE(machineHistory("SN-2").value, QString("limpeza"));
 
+        // Another station adds to the history meanwhile: Al&tera asks before writing over it, and
+        // No keeps the other station's text.
+        QVERIFY(storeMachineHistory("SN-2", "limpeza\ntroca do cabo", "limpeza").ok());
+        child<QPlainTextEdit>(s.get(), "T20")->setPlainText("limpeza\najuste");
+        prompts->answer(ui::Answer::No);
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), QString("Este registro foi alterado em outra tela ou estação depois de aberto. Gravar por cima?"));
+        QCOMPARE(machineHistory("SN-2").value, QString("limpeza\ntroca do cabo"));
+        // A&paga does not delete a history it did not show.
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "SSCommand1");
+        QCOMPARE(machineHistory("SN-2").value, QString("limpeza\ntroca do cabo"));
+        // Shown again, it is what the screen acts on.
+        fill(s.get(), "Text2", "SN-2");
+        QCOMPARE(textOf(s.get(), "T20"), QString("limpeza\ntroca do cabo"));
+
         // No to the question keeps it.
         prompts->answer(ui::Answer::No);
         click(s.get(), "SSCommand1");
         QCOMPARE(prompts->last(), QString("Deseja realmente apagar o histórico destá máquina?"));
-        QCOMPARE(machineHistory("SN-2").value, QString("limpeza"));
+        QCOMPARE(machineHistory("SN-2").value, QString("limpeza\ntroca do cabo"));
         QCOMPARE(textOf(s.get(), "Text2"), QString("SN-2"));
 
         prompts->answer(ui::Answer::Yes);

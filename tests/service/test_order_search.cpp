@@ -143,15 +143,27 @@ private slots:
     {
         testing::ProgramFolder folder;
         QCOMPARE(machineHistory("SN1").value, QString());
-        QVERIFY(storeMachineHistory("SN1", "trocou a fonte").ok);
+        QVERIFY(storeMachineHistory("SN1", "trocou a fonte", "").ok());
         QCOMPARE(machineHistory("sn1").value, QString("trocou a fonte"));
-        QVERIFY(storeMachineHistory("SN1", "trocou a fonte\nlimpeza").ok);
+        QVERIFY(storeMachineHistory("SN1", "trocou a fonte\nlimpeza", "trocou a fonte").ok());
         const auto rows = db::selectRows(kHistoryFile, "SELECT * FROM C19");
         QCOMPARE(rows->size(), 1);
         QCOMPARE(db::text(rows->first(), "HISTO"), QString("trocou a fonte\nlimpeza"));
         QCOMPARE(db::text(rows->first(), "EQUI"), QString());
-        QCOMPARE(deleteMachineHistory("SN1").value, true);
-        QCOMPARE(deleteMachineHistory("SN1").value, false);
+
+        // Written meanwhile by another station: nothing stored or deleted over it without a Yes.
+        for (const char* shown : {"trocou a fonte", ""}) {
+            QCOMPARE(storeMachineHistory("SN1", "outra", shown).stale, db::Stale::Changed);
+            QCOMPARE(deleteMachineHistory("SN1", shown).outcome.stale, db::Stale::Changed);
+            QCOMPARE(machineHistory("SN1").value, QString("trocou a fonte\nlimpeza"));
+        }
+        QVERIFY(storeMachineHistory("SN1", "outra", "trocou a fonte", true).ok());
+        QCOMPARE(machineHistory("SN1").value, QString("outra"));
+
+        const HistoryDeleted deleted = deleteMachineHistory("SN1", "outra");
+        QVERIFY(deleted.outcome.ok());
+        QVERIFY(deleted.existed);
+        QVERIFY(!deleteMachineHistory("SN1", "").existed);
         QCOMPARE(machineHistory("SN1").value, QString());
     }
 
