@@ -13,7 +13,9 @@
 #include "shell/ui/uso.h"
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
 
@@ -148,6 +150,50 @@ private slots:
         prompts->answer(ui::Answer::Yes);
         button(&w, "Command11")->click();
         QVERIFY(!shell::attemptLogin("lua").found);
+    }
+
+    // Altera and Apaga act on the user consulted, never on a name typed after it, by button or
+    // menu word; the deletion question names the user.
+    void usersScreenCommandsActOnTheConsultedUser_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Apaga, button") << "Apaga" << false;
+        QTest::newRow("Apaga, menu") << "Apaga" << true;
+        QTest::newRow("Altera, button") << "Altera" << false;
+        QTest::newRow("Altera, menu") << "Altera" << true;
+    }
+    void usersScreenCommandsActOnTheConsultedUser()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, byMenu);
+        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
+        QVERIFY(shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok);
+        testing::PrompterScope prompts;
+        shell::uso w;
+        w.show();
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        name->setEditText("Carla");
+        button(&w, "Command6")->click();
+        grid->cellDoubleClicked(rowOf(grid, "Bancos"), 0);
+        name->setEditText("Davi");  // typed, not consulted
+        if (byMenu) QVERIFY(testing::triggerMenu(&w, command));
+        else button(&w, command == "Apaga" ? "Command11" : "Command27")->click();
+        QCOMPARE(prompts->messages(), QStringList{ui::kNotLoaded});  // no question asked
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1 WHERE a1 IN ('Carla', 'Davi')"), QString("2"));
+        QVERIFY(shell::attemptLogin("sol").found);
+        QVERIFY(shell::hasPermission("Bancos"));
+        QVERIFY(!shell::hasPermission("Caixa"));
+
+        // Back on the consulted name: Apaga asks about her by name, and deletes her only.
+        if (command != "Apaga") return;
+        name->setEditText("Carla");
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "Command11")->click();
+        QVERIFY(prompts->messages().contains("Confirma exclusão de Carla?"));
+        QVERIFY(!shell::attemptLogin("lua").found);
+        QVERIFY(shell::attemptLogin("sol").found);
     }
 
     // Every text a menu or screen tests can be granted: each list of the grid offers it, after
