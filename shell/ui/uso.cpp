@@ -141,9 +141,17 @@ void uso::consult()
     QString error;
     const StoredUser u = loadUser(name, &error);
     if (!error.isEmpty()) {
-        ui::prompter().message(error, ui::Icon::Critical);
+        ui::readFailed(error, windowTitle());
+        // Nothing of the user shown before stays under a name that could not be read, and Grava
+        // will not write over that name until it is consulted.
+        m_doc.clear();
+        m_unread = userKey(name);
+        m_keptHash.clear();
+        m_f.clear({QStringLiteral("A2")});
+        fillGrid(clearLines());
         return;
     }
+    m_unread.clear();
     fillGrid(u.lines);
     if (!u.hash.isEmpty()) {
         m_keptHash = u.hash;
@@ -152,8 +160,10 @@ void uso::consult()
         m_keptHash.clear();
         m_f.clear({QStringLiteral("A2")});
     }
-    // Altera and Apaga act on this user, never on a name typed after it.
-    m_doc.loaded(db::Snapshot{userKey(name), {}, {}}, name);
+    // Altera and Apaga act on this user, never on a name typed after it; a save compares with
+    // the rows as consulted.
+    if (u.lines.isEmpty()) m_doc.absent(userKey(name));
+    else m_doc.loaded(userSnapshot(name, u), name);
 }
 
 void uso::toggle(int row)
@@ -197,8 +207,13 @@ void uso::save(bool change)
         m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
-    // A change is made to the user consulted, never to a name typed after it.
+    // A change is made to the user consulted, never to a name typed after it; a name whose
+    // consultation failed is never written over.
     if (change && !m_doc.ready(userKey(name), {}, {}, windowTitle())) return;
+    if (userKey(name) == m_unread) {
+        ui::prompter().message(ui::kNotLoaded, ui::Icon::Warning, windowTitle());
+        return;
+    }
     if (password.isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Senha], não pode ficar em branco."));
         m_f.widget(QStringLiteral("A2"))->setFocus();
@@ -220,13 +235,25 @@ void uso::save(bool change)
         m_f.widget(QStringLiteral("A2"))->setFocus();
         return;
     }
-    ui::BusyCursor busy;
-    const db::Result saved = saveUser(name, kept ? QString() : password, kept ? m_keptHash : QString(), gridLines());
-    if (!saved) {
-        ui::prompter().message(saved.message, ui::Icon::Critical);
-        return;
+    // Over the user consulted the save checks nobody changed it meanwhile; a name not consulted
+    // is written as typed (a new user, or every row of that name replaced, as Grava always did).
+    const db::Snapshot* loaded = m_doc.has() && m_doc.key() == userKey(name) ? m_doc.snapshot() : nullptr;
+    const QList<PermissionLine> lines = gridLines();
+    bool written = false;
+    {
+        ui::BusyCursor busy;
+        written = ui::saveChecked(
+            [&](bool overwrite) {
+                return saveConsultedUser(name, kept ? QString() : password, kept ? m_keptHash : QString(), lines, loaded,
+                                         overwrite);
+            },
+            windowTitle());
     }
-    m_doc.loaded(db::Snapshot{userKey(name), {}, {}}, name);
+    if (!written) return;
+    error.clear();
+    const StoredUser now = loadUser(name, &error);
+    if (error.isEmpty() && !now.lines.isEmpty()) m_doc.loaded(userSnapshot(name, now), name);
+    else m_doc.clear();
     ui::prompter().message(QStringLiteral("Operação realizada."));
 }
 
@@ -237,11 +264,7 @@ void uso::remove()
                      windowTitle()))
         return;
     if (!ui::confirmDeletion(m_doc.caption(), windowTitle())) return;
-    const db::Result r = deleteUser(m_doc.caption());
-    if (!r) {
-        ui::prompter().message(r.message, ui::Icon::Critical);
-        return;
-    }
+    if (!ui::actChecked([this] { return deleteConsultedUser(m_doc.caption(), *m_doc.snapshot()); }, windowTitle())) return;
     clear();
 }
 
@@ -252,6 +275,7 @@ void uso::clear()
     m_f.clear({QStringLiteral("A1"), QStringLiteral("A2")});
     m_keptHash.clear();
     m_doc.clear();
+    m_unread.clear();
     fillGrid(clearLines());
     QString error;
     name->addItems(storedUserNames(&error));

@@ -196,6 +196,69 @@ private slots:
         QVERIFY(shell::attemptLogin("sol").found);
     }
 
+    // A save over the consulted user checks another station did not change or delete it meanwhile.
+    void usersScreenSaveChecksTheConsultedUser()
+    {
+        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
+        testing::PrompterScope prompts;
+        shell::uso w;
+        w.show();
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        name->setEditText("Carla");
+        button(&w, "Command6")->click();
+        grid->cellDoubleClicked(rowOf(grid, "Caixa"), 0);  // Caixa taken away on the screen
+        // Another station grants Bancos meanwhile: the question, and No writes nothing.
+        QVERIFY(shell::saveUser("Carla", {}, shell::loadUser("Carla").hash, {{"Caixa", "Sim"}, {"Bancos", "Sim"}}).ok);
+        prompts->answer(ui::Answer::No);
+        button(&w, "Command27")->click();
+        QVERIFY(prompts->last().startsWith("Este registro foi alterado em outra tela ou estação depois de aberto."));
+        QCOMPARE(shell::loadUser("Carla").lines.size(), 2);
+        // Yes writes the screen's lines over it.
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QVERIFY(shell::attemptLogin("lua").found);
+        QVERIFY(!shell::hasPermission("Caixa"));
+        QVERIFY(!shell::hasPermission("Bancos"));
+        // Deleted meanwhile: said, and not stored again by Grava or Altera.
+        QVERIFY(shell::deleteUser("Carla").ok);
+        prompts->clear();
+        button(&w, "Command16")->click();
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->messages(), QStringList(2, db::kDeletedMeanwhile));
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1"), QString("0"));
+    }
+
+    // A consultation that cannot read the user leaves nothing of the previous one under the
+    // typed name, and Grava does not write over it.
+    void usersScreenFailedConsultationWritesNothing()
+    {
+        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
+        QVERIFY(shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok);
+        testing::PrompterScope prompts;
+        shell::uso w;
+        w.show();
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        name->setEditText("Carla");
+        button(&w, "Command6")->click();
+        QCOMPARE(grid->rowCount(), 1);
+        name->setEditText("Davi");
+        {
+            testing::FileLock lock("a5us.Mdb");
+            QVERIFY(lock.ok());
+            button(&w, "Command6")->click();
+        }
+        QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
+        QCOMPARE(granted(grid, "Caixa"), QString("Não"));  // Carla's grant no longer shown
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), ui::kNotLoaded);
+        QVERIFY(shell::attemptLogin("sol").found);
+        QVERIFY(shell::hasPermission("Bancos"));
+        QVERIFY(!shell::hasPermission("Caixa"));
+    }
+
     // Every text a menu or screen tests can be granted: each list of the grid offers it, after
     // the grid's own lines.
     // Enter after a new name goes on to the password; it neither consults nor empties the grid.
