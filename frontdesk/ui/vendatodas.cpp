@@ -6,6 +6,7 @@
 #include "common/report/report.h"
 #include "common/ui/fields.h"
 #include "common/ui/forms.h"
+#include "common/ui/document.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -203,10 +204,12 @@ void VENDAtodas::search()
 
 void VENDAtodas::loadSellers()
 {
+    const auto names = registries::readSellerNames();
+    if (!ui::said(names, kCaption)) return;  // the list stays as it was, never emptied by a failed read
     QComboBox* seller = m_f.comboBox(QStringLiteral("Combo1"));
     const QString shown = seller->currentText();
     seller->clear();
-    seller->addItems(registries::sellerNames());
+    seller->addItems(*names);
     seller->setEditText(shown);
 }
 

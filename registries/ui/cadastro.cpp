@@ -553,9 +553,9 @@ void Cadastro::loadRow(const QVariantMap& row)
 
 void Cadastro::fillLists()
 {
-    setItems(m_f.comboBox(QStringLiteral("A18")), sellerNames());
+    // A list that could not be read is said, never shown as an empty list.
+    if (const auto sellers = readSellerNames(); ui::said(sellers, windowTitle())) setItems(m_f.comboBox(QStringLiteral("A18")), *sellers);
     fillNameLists();
-    // A pick list that could not be read is said, never shown as an empty list.
     const auto pick = [this](const char* field, const QString& file) {
         const auto entries = shell::readPickList(file);
         if (ui::said(entries, windowTitle())) setItems(m_f.comboBox(QLatin1String(field)), *entries);
@@ -563,7 +563,7 @@ void Cadastro::fillLists()
     pick("A22", QStringLiteral("C2.Mdb"));
     pick("A26", QStringLiteral("C3.Mdb"));
     pick("A35", QStringLiteral("C4.Mdb"));
-    setItems(m_f.comboBox(QStringLiteral("A38")), carrierNames());
+    if (const auto carriers = readCarrierNames(); ui::said(carriers, windowTitle())) setItems(m_f.comboBox(QStringLiteral("A38")), *carriers);
 }
 
 void Cadastro::fillNameLists()

@@ -2,6 +2,7 @@
 #include "registries/ui/forimpe.h"
 
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
 #include "registries/core/people.h"
@@ -90,9 +91,11 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
 
 void FORNE::fillCarriers()
 {
+    const auto names = readCarrierNames();
+    if (!ui::said(names, windowTitle())) return;  // said, the list left as it was
     const QString typed = m_carrier->currentText();
     m_carrier->clear();
-    m_carrier->addItems(carrierNames());
+    m_carrier->addItems(*names);
     m_carrier->setEditText(typed);
 }
 
