@@ -219,6 +219,9 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(buildSecondTab(), QStringLiteral("02- Informações Gerais 1"));
     m_tabs->addTab(buildHistoryTab(), QStringLiteral("03- Histórico"));
     root->addWidget(m_tabs);
+    // The money and date boxes of both pages, one width each.
+    for (const QString& n : customerMoneyFields()) m_f.box(n)->setMaximumWidth(120);
+    for (const QString& n : customerDateFields()) m_f.box(n)->setMaximumWidth(100);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
         if (i != 1) return;
         m_f.setText(QStringLiteral("Cc1"), m_f.text(QStringLiteral("A1")));
@@ -286,16 +289,8 @@ QWidget* Cadastro::buildMainTab()
         return c;
     };
     auto line = [this](const char* name, const QString& caption) { return m_f.line(QLatin1String(name), caption); };
-    auto money = [this](const char* name, const QString& caption) {
-        QLineEdit* e = m_f.decimal(QLatin1String(name), caption);
-        e->setMaximumWidth(120);
-        return e;
-    };
-    auto date = [this](const char* name, const QString& caption) {
-        QLineEdit* e = m_f.date(QLatin1String(name), caption);
-        e->setMaximumWidth(100);
-        return e;
-    };
+    auto money = [this](const char* name, const QString& caption) { return m_f.decimal(QLatin1String(name), caption); };
+    auto date = [this](const char* name, const QString& caption) { return m_f.date(QLatin1String(name), caption); };
     // The small "..." buttons beside a field: commands reached by the mouse, out of the Tab chain.
     ui::Commands& cmd = ui::commandsOf(this);
     cmd.setBar(nullptr);
@@ -313,7 +308,6 @@ QWidget* Cadastro::buildMainTab()
     // Declared in the order Enter walks them.
     QComboBox* name = combo("A1", QStringLiteral("NOME / RAZÃO SOCIAL"));
     QLineEdit* registered = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA"));
-    registered->setMaximumWidth(100);
     put(QStringLiteral("NOME / RAZÃO SOCIAL:"),
         withButton(name, small("Command9", QStringLiteral("Pesquisa por nome"), [this] { openNameSearch(); })), 0, 3);
     put(QStringLiteral("DATA:"), registered, 4);
@@ -425,16 +419,8 @@ QWidget* Cadastro::buildSecondTab()
         g->addWidget(w, row, col + 1);
     };
     auto line = [this](const char* name, const QString& caption) { return m_f.line(QLatin1String(name), caption); };
-    auto money = [this](const char* name, const QString& caption) {
-        QLineEdit* e = m_f.decimal(QLatin1String(name), caption);
-        e->setMaximumWidth(120);
-        return e;
-    };
-    auto date = [this](const char* name, const QString& caption) {
-        QLineEdit* e = m_f.date(QLatin1String(name), caption);
-        e->setMaximumWidth(100);
-        return e;
-    };
+    auto money = [this](const char* name, const QString& caption) { return m_f.decimal(QLatin1String(name), caption); };
+    auto date = [this](const char* name, const QString& caption) { return m_f.date(QLatin1String(name), caption); };
     put(QStringLiteral("EMPRESA/EMPREGO:"), line("D1", QStringLiteral("EMPRESA/EMPREGO")), 0);
     put(QStringLiteral("ENDEREÇO:"), line("D2", QStringLiteral("ENDEREÇO")), 2);
     ++row;

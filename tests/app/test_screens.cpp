@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -271,6 +272,12 @@ private slots:
         testing::settle();
         auto* edit = w->findChild<QLineEdit*>(box);
         QVERIFY(edit);
+        // A box on a page not shown has no laid-out width yet: its page is brought up first.
+        for (QWidget* page = edit; page && page != w.get(); page = page->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+                tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        testing::settle();
         // Frame, inner margins and the cursor take about 12 px of a line edit.
         const int text = edit->fontMetrics().horizontalAdvance(sample);
         QVERIFY2(edit->width() >= text + 12, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(edit->width()).arg(text)));

@@ -46,6 +46,17 @@ int rowOf(QTableWidget* g, const QString& text)
         if (g->item(r, 0)->text() == text) return r;
     return -1;
 }
+// Carla (Caixa) and Davi (Bancos) stored; the users screen shown with Carla consulted.
+std::unique_ptr<shell::uso> usersScreenWithCarlaConsulted()
+{
+    if (!shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok || !shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok)
+        qFatal("users not stored");
+    auto w = std::make_unique<shell::uso>();
+    w->show();
+    w->findChild<QComboBox*>("A1")->setEditText("Carla");
+    button(w.get(), "Command6")->click();
+    return w;
+}
 } // namespace
 
 class TestEditors : public QObject {
@@ -167,16 +178,12 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(bool, byMenu);
-        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
-        QVERIFY(shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok);
         testing::PrompterScope prompts;
-        shell::uso w;
-        w.show();
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
         auto* name = w.findChild<QComboBox*>("A1");
         auto* grid = w.findChild<QTableWidget*>("Grid1");
-        name->setEditText("Carla");
-        button(&w, "Command6")->click();
-        grid->cellDoubleClicked(rowOf(grid, "Bancos"), 0);
+        grid->cellDoubleClicked(rowOf(grid, "Caixa"), 0);
         name->setEditText("Davi");  // typed, not consulted
         if (byMenu) QVERIFY(testing::triggerMenu(&w, command));
         else button(&w, command == "Apaga" ? "Command11" : "Command27")->click();
@@ -185,6 +192,8 @@ private slots:
         QVERIFY(shell::attemptLogin("sol").found);
         QVERIFY(shell::hasPermission("Bancos"));
         QVERIFY(!shell::hasPermission("Caixa"));
+        QVERIFY(shell::attemptLogin("lua").found);
+        QVERIFY(shell::hasPermission("Caixa"));  // Carla as stored: the screen's change not written
 
         // Back on the consulted name: Apaga asks about her by name, and deletes her only.
         if (command != "Apaga") return;
@@ -199,14 +208,10 @@ private slots:
     // A save over the consulted user checks another station did not change or delete it meanwhile.
     void usersScreenSaveChecksTheConsultedUser()
     {
-        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
         testing::PrompterScope prompts;
-        shell::uso w;
-        w.show();
-        auto* name = w.findChild<QComboBox*>("A1");
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
         auto* grid = w.findChild<QTableWidget*>("Grid1");
-        name->setEditText("Carla");
-        button(&w, "Command6")->click();
         grid->cellDoubleClicked(rowOf(grid, "Caixa"), 0);  // Caixa taken away on the screen
         // Another station grants Bancos meanwhile: the question, and No writes nothing.
         QVERIFY(shell::saveUser("Carla", {}, shell::loadUser("Carla").hash, {{"Caixa", "Sim"}, {"Bancos", "Sim"}}).ok);
@@ -227,22 +232,18 @@ private slots:
         button(&w, "Command16")->click();
         button(&w, "Command27")->click();
         QCOMPARE(prompts->messages(), QStringList(2, db::kDeletedMeanwhile));
-        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1"), QString("0"));
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1 WHERE a1 = 'Carla'"), QString("0"));
     }
 
     // A consultation that cannot read the user leaves nothing of the previous one under the
     // typed name, and Grava does not write over it.
     void usersScreenFailedConsultationWritesNothing()
     {
-        QVERIFY(shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok);
-        QVERIFY(shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok);
         testing::PrompterScope prompts;
-        shell::uso w;
-        w.show();
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
         auto* name = w.findChild<QComboBox*>("A1");
         auto* grid = w.findChild<QTableWidget*>("Grid1");
-        name->setEditText("Carla");
-        button(&w, "Command6")->click();
         QCOMPARE(grid->rowCount(), 1);
         name->setEditText("Davi");
         {
