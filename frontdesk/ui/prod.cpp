@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "frontdesk/core/salesmovement.h"
 #include "frontdesk/screens.h"
@@ -97,10 +98,7 @@ void Prod::search()
         ui::BusyCursor busy;
         s = productSales(a, b, &error);
     }
-    if (!s) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(s, error, kCaption)) return;
     QList<QStringList> rows, ranking;
     for (const ProductSale& p : s->rows) rows << productSaleCells(p);
     for (const RankedProduct& p : s->ranking) ranking << rankCells(p);

@@ -185,10 +185,7 @@ void VENDAtodas::search()
             for (const RankedProduct& p : mv->ranking) ranking << rankCells(p);
         }
     }
-    if (!mv) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(mv, error, kCaption)) return;
     m_sellers->setRows(sellers);
     m_forms->setRows(forms);
     m_lines->setRows(lines);
@@ -231,10 +228,7 @@ void VENDAtodas::showLines(bool bySeller)
     QString error;
     const QString name = m_f.text(bySeller ? QStringLiteral("Combo1") : QStringLiteral("R1"));
     const auto m = movementLinesOf(bySeller ? LinesBy::Seller : LinesBy::Customer, name, a, b, &error);
-    if (!m) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(m, error, kCaption)) return;
     QList<QStringList> rows;
     for (const MovementLine& l : m->lines) rows << lineCells(l);
     m_lines->setRows(rows);
