@@ -537,7 +537,8 @@ protected:
             });
             return false;
         }
-        if (obj == m_box->view() && ev->type() == QEvent::KeyPress) {
+        // Never view() for the box's own events: making the view sends the box events of its own.
+        if (obj != m_box && obj == m_box->view() && ev->type() == QEvent::KeyPress) {
             const auto* ke = static_cast<QKeyEvent*>(ev);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
                 const QModelIndex at = m_box->view()->currentIndex();
@@ -560,8 +561,8 @@ void keepEnter(QWidget* w) { w->setProperty(kEnterKeeps, true); }
 void dropDownOnFocus(QComboBox* box)
 {
     auto* f = new DropDownOnFocus(box);
-    box->installEventFilter(f);
     box->view()->installEventFilter(f);
+    box->installEventFilter(f);
 }
 
 } // namespace ui

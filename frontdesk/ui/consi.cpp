@@ -317,10 +317,11 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     m_bar->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     root->addWidget(m_bar);
 
-    // The seller's page in the order a person fills it (the boxes were built row by row).
+    // The seller's page in the order a person fills it (the boxes were built row by row), then
+    // the price table above the tabs, chosen before the products are entered.
     QList<QWidget*> sellerOrder;
     for (const char* n : {"A1", "A4", "A6", "A3", "A9", "A11", "A12", "A13", "A24", "A25", "A22", "NP", "CC1", "CC2",
-                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8"})
+                          "CC3", "CC4", "CC5", "CC6", "CC7", "CC8", "Combo3"})
         sellerOrder << findChild<QWidget*>(QLatin1String(n));
     ui::setEnterOrder(this, sellerOrder);
     // Enter goes P1, P2, P3, P4, P6; leaving P6 adds the line and comes back to P1.

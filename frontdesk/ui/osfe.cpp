@@ -113,14 +113,13 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         {QStringLiteral("SSCommand5"), QStringLiteral("Exclui"), QStringLiteral("&Exclui"), [this] { exclui(); }},
         {QStringLiteral("SSCommand7"), QStringLiteral("Impressões"), QStringLiteral("&Impressões"), [this] { impressoes(); }},
         {QStringLiteral("SSCommand8"), QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); }}};
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.setBar(bar);
     for (const auto& [name, caption, menuCaption, run] : commands) {
-        const std::function<void()> act = [this, run] {
-            ui::leaveFocusedField(this);
-            run();
-        };
-        ui::addCommand(this, bar, nullptr, name, caption, act)->setFocusPolicy(Qt::NoFocus);
-        connect(menu->addAction(menuCaption), &QAction::triggered, this, act);
+        cmd.button(name, caption, run)->setFocusPolicy(Qt::NoFocus);
+        cmd.wire(menu->addAction(menuCaption), run);
     }
+    cmd.setBar(nullptr);
     bar->addStretch(1);
     // The shop's lines, read at opening for the operation lines and the prints.
     for (const char* n : {"X1", "X2", "X3"}) box(m_fields, QLatin1String(n))->hide();
@@ -168,9 +167,9 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         foot->addWidget(m_fields.add(ui::totalLabel(m_listPage, QStringLiteral("T1"), 120, QStringLiteral("0")), QStringLiteral("T1")));
         foot->addWidget(screen2);
         v->addLayout(foot);
-        connect(all, &QPushButton::clicked, this, [this] { verTodos(); });
-        connect(screen2, &QPushButton::clicked, this, [this] { m_tabs->setCurrentWidget(m_first); });
-        connect(positions, &QPushButton::clicked, this, [this] { editPositions(); });
+        cmd.wire(all, [this] { verTodos(); });
+        cmd.wire(screen2, [this] { m_tabs->setCurrentWidget(m_first); });
+        cmd.wire(positions, [this] { editPositions(); });
         connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { loadFromList(i.row()); });
         ui::onLeave(type, [this] {
             if (!m_fields.text("P1").isEmpty()) list({m_fields.text("P1"), {}, {}});
@@ -264,10 +263,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         auto* add = button(op, QStringLiteral("Command1"), QStringLiteral("LANÇA"));
         ol->addWidget(add, 1, c);
         v->addWidget(op);
-        connect(add, &QPushButton::clicked, this, [this] {
-            ui::leaveFocusedField(this);
-            lancaOperacao();
-        });
+        cmd.wire(add, [this] { lancaOperacao(); });
 
         m_operations = ui::listGrid(m_first, QStringLiteral("Grid3"),
                                     {QStringLiteral("QUANT"), QStringLiteral("DESCRIÇÃO"), QStringLiteral("OPERAÇÃO"),
@@ -289,10 +285,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         fin->addStretch(1);
         fin->addWidget(finance);
         v->addLayout(fin);
-        connect(finance, &QPushButton::clicked, this, [this] {
-            ui::leaveFocusedField(this);
-            financeiro();
-        });
+        cmd.wire(finance, [this] { financeiro(); });
     }
 
     // ---- "Parte 2": product lines and the product browser
@@ -339,10 +332,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
         m_browser->setColumnWidth(1, 620);
         m_browser->setFocusPolicy(Qt::NoFocus);
         v->addWidget(m_browser, 2);
-        connect(add, &QPushButton::clicked, this, [this] {
-            ui::leaveFocusedField(this);
-            lancaProduto();
-        });
+        cmd.wire(add, [this] { lancaProduto(); });
         connect(m_products, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { removeProduct(row); });
         connect(description, &QLineEdit::textEdited, this, [this](const QString& t) { filterProducts(t); });
         ui::onLeave(code, [this] { productCodeLeft(); });
@@ -360,6 +350,11 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(findChild<QWidget*>(QStringLiteral("A2")), [this] { typeLeft(); });
     ui::onLeave(findChild<QWidget*>(QStringLiteral("A4")), [this] { addresseeLeft(); });
 
+    // "Parte 1" in the order of its form: header, notes, the operation entry, the free texts.
+    QList<QWidget*> order;
+    for (int i = 1; i <= 16; ++i) order << m_fields.widget(QStringLiteral("A%1").arg(i));
+    for (int i = 1; i <= 19; ++i) order << m_fields.widget(QStringLiteral("D%1").arg(i));
+    ui::setEnterOrder(this, order);
     ui::installFieldBehaviour(this);
     fillLists();
     limpa();

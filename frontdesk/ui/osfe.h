@@ -3,6 +3,7 @@
 // the product lines, the internal follow-up of operations, the document list by type, position
 // and addressee, the prints (VENIMPE) and the posting through the finance dialog.
 
+#include "common/ui/commands.h"
 #include "common/ui/fieldset.h"
 #include "frontdesk/core/tooling.h"
 
@@ -88,7 +89,8 @@ public:
 
 private:
     Source m_source;
-    QComboBox* m_option = nullptr;  // A1
+    ui::FieldSet m_f;  // A1: the option; X1..X3: the shop's lines
+    ui::Commands m_cmd;
 };
 
 } // namespace frontdesk

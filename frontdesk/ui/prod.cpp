@@ -2,7 +2,8 @@
 
 #include "common/format.h"
 #include "common/report/report.h"
-#include "common/ui/leaving.h"
+#include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "frontdesk/core/salesmovement.h"
 #include "frontdesk/screens.h"
@@ -21,31 +22,28 @@ const QString kCaption = QStringLiteral("Busca - Vendas por Período");
 using namespace salesui;
 
 
-Prod::Prod(QWidget* parent) : QDialog(parent)
+Prod::Prod(QWidget* parent) : QDialog(parent), m_f(this), m_cmd(this)
 {
     setObjectName(kSalesRankingScreen);
     setWindowTitle(kCaption);
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("A2"));
-    ui::periodBox(m_from, QStringLiteral("01/01/2000"));
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A3"));
-    ui::dateBox(m_to);
-    for (QLineEdit* e : {m_from, m_to}) e->setMaximumWidth(110);
+    QLineEdit* from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"), QStringLiteral("01/01/2000"));
+    QLineEdit* to = m_f.date(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    for (QLineEdit* e : {from, to}) e->setMaximumWidth(110);
     top->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), this));
-    top->addWidget(m_from);
+    top->addWidget(from);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this));
-    top->addWidget(m_to);
+    top->addWidget(to);
     top->addSpacing(12);
-    top->addWidget(button(this, "Command1", QStringLiteral("<<  BUSCA"), [this] { search(); }));
+    m_cmd.setBar(top);
+    m_cmd.button(QStringLiteral("Command1"), QStringLiteral("<<  BUSCA"), [this] { search(); });
     top->addStretch(1);
-    top->addWidget(button(this, "Command2", QStringLiteral("&Imprime"), [this] { print(); }));
-    top->addWidget(button(this, "Command3", QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); }));
-    top->addWidget(button(this, "Command4", QStringLiteral("&Volta"), [this] { close(); }));
+    m_cmd.button(QStringLiteral("Command2"), QStringLiteral("&Imprime"), [this] { print(); });
+    m_cmd.button(QStringLiteral("Command3"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); });
+    m_cmd.button(QStringLiteral("Command4"), QStringLiteral("&Volta"), [this] { close(); });
     root->addLayout(top);
 
     m_products = new ui::PagedModel({QStringLiteral("Qtda."), QStringLiteral("Código"), QStringLiteral("Produto"),
@@ -84,9 +82,8 @@ Prod::Prod(QWidget* parent) : QDialog(parent)
 // that is no date 01/01/2000.
 void Prod::period(QDate* from, QDate* to)
 {
-    ui::leaveFocusedField(this);
-    *to = boundOf(m_to, QDate::currentDate());
-    *from = boundOf(m_from, QDate(2000, 1, 1));
+    *to = boundOf(m_f, QStringLiteral("A3"), QDate::currentDate());
+    *from = boundOf(m_f, QStringLiteral("A2"), QDate(2000, 1, 1));
 }
 
 void Prod::search()
@@ -101,10 +98,7 @@ void Prod::search()
         ui::BusyCursor busy;
         s = productSales(a, b, &error);
     }
-    if (!s) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(s, error, kCaption)) return;
     QList<QStringList> rows, ranking;
     for (const ProductSale& p : s->rows) rows << productSaleCells(p);
     for (const RankedProduct& p : s->ranking) ranking << rankCells(p);

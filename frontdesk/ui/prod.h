@@ -2,6 +2,9 @@
 // Prod ("Busca - Vendas por Período"): cost, sale and result per product sold in a period, with
 // the ranking of the products by quantity, and its print.
 
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -24,8 +27,8 @@ public:
 private:
     void period(QDate* from, QDate* to);
 
-    QLineEdit* m_from = nullptr;  // A2
-    QLineEdit* m_to = nullptr;    // A3
+    ui::FieldSet m_f;  // A2, A3: the period
+    ui::Commands m_cmd;
     ui::PagedModel *m_products = nullptr, *m_ranking = nullptr;  // Grid1, Grid3
     QLabel *m_cost = nullptr, *m_sale = nullptr, *m_result = nullptr;  // t1, T2, T3
 };

@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -21,28 +22,14 @@ namespace frontdesk::salesui {
 
 inline const QString kZero = QStringLiteral("0,00");
 
-inline QPushButton* button(QWidget* parent, const char* name, const QString& caption, std::function<void()> f)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, parent, [f = std::move(f)] { f(); });
-    return b;
-}
-
+// A grid over a paged model; the columns listed share the spare width.
 inline QTableView* gridView(QWidget* parent, const char* name, ui::PagedModel* model, const QList<int>& stretch = {})
 {
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setDefaultSectionSize(22);
+    QTableView* g = ui::pagedView(parent, QString::fromLatin1(name), model);
     auto* h = g->horizontalHeader();
+    h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int c : stretch) h->setSectionResizeMode(c, QHeaderView::Stretch);
-    ui::stripeGrid(g);
     return g;
 }
 
@@ -70,10 +57,10 @@ inline QList<QStringList> rowsOf(const ui::PagedModel* m)
 }
 
 // A period bound as the field shows it; a field without a valid date takes `fallback`.
-inline QDate boundOf(QLineEdit* field, const QDate& fallback)
+inline QDate boundOf(ui::FieldSet& f, const QString& name, const QDate& fallback)
 {
-    QDate d = dates::fromDisplay(field->text());
-    if (!d.isValid()) field->setText(dates::toDisplay(d = fallback));
+    QDate d = std::as_const(f).date(name);
+    if (!d.isValid()) f.setDate(name, d = fallback);
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "frontdesk/ui/vendaimpe.h"
 
 #include "common/report/report.h"
+#include "common/ui/fields.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 #include "shell/core/company.h"
@@ -19,50 +20,42 @@ const QString kCaption = QStringLiteral("Impressão");
 const QString kCouponTitle = QStringLiteral("Cupom");
 } // namespace
 
-VENDAIMPE::VENDAIMPE(const SalePrint& sale, QWidget* parent) : QWidget(parent, Qt::Window), m_sale(sale)
+VENDAIMPE::VENDAIMPE(const SalePrint& sale, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_sale(sale), m_f(this), m_cmd(this)
 {
     setObjectName(QStringLiteral("VENDAIMPE"));
     setWindowTitle(kCaption);
     auto* root = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(QStringLiteral("TÍTULO DO DOCUMENTO:"), this));
-    m_title = new QLineEdit(QStringLiteral("Venda"), this);
-    m_title->setObjectName(QStringLiteral("TT"));
-    titleRow->addWidget(m_title, 1);
+    QLineEdit* title = m_f.line(QStringLiteral("TT"), QStringLiteral("TÍTULO DO DOCUMENTO"));
+    title->setText(QStringLiteral("Venda"));
+    titleRow->addWidget(title, 1);
     root->addLayout(titleRow);
 
     const shell::Company c = shell::company();
     m_companyName = c.nome;
-    m_phone = new QLineEdit(QStringLiteral("Tel: ") + c.fone, this);
-    m_phone->setObjectName(QStringLiteral("X1"));
-    m_phone->hide();
-    m_address = new QLineEdit(QStringLiteral("  End: ") + c.endereco, this);
-    m_address->setObjectName(QStringLiteral("X2"));
-    m_address->hide();
+    // The shop's lines the A4 sale prints, kept out of sight as the old form kept them.
+    m_f.line(QStringLiteral("X1"))->hide();
+    m_f.line(QStringLiteral("X2"))->hide();
+    m_f.setText(QStringLiteral("X1"), QStringLiteral("Tel: ") + c.fone);
+    m_f.setText(QStringLiteral("X2"), QStringLiteral("  End: ") + c.endereco);
 
-    auto command = [this](QBoxLayout* into, const char* name, const QString& caption, void (VENDAIMPE::*run)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
-        connect(b, &QPushButton::clicked, this, run);
-        into->addWidget(b);
-        return b;
-    };
-    command(root, "Command1", QStringLiteral("> CUPOM  EM IMPRESSORA MATRICIAL    "), &VENDAIMPE::matrixCoupon);
-    command(root, "Command3", QStringLiteral("> CUPOM EM IMPRESSORA J.T. OU LASER "), &VENDAIMPE::pageCoupon);
-    command(root, "Command2", QStringLiteral("> A4 EM IMPRESSORA J.T. OU LASER          "), &VENDAIMPE::a4Sale);
-    command(root, "Command4", QStringLiteral("> IMPRESSÃO DE CARNÊ                                "), &VENDAIMPE::booklet);
+    m_cmd.setBar(root);
+    const QList<std::tuple<const char*, QString, std::function<void()>>> prints{
+        {"Command1", QStringLiteral("> CUPOM  EM IMPRESSORA MATRICIAL    "), [this] { matrixCoupon(); }},
+        {"Command3", QStringLiteral("> CUPOM EM IMPRESSORA J.T. OU LASER "), [this] { pageCoupon(); }},
+        {"Command2", QStringLiteral("> A4 EM IMPRESSORA J.T. OU LASER          "), [this] { a4Sale(); }},
+        {"Command4", QStringLiteral("> IMPRESSÃO DE CARNÊ                                "), [this] { booklet(); }}};
+    for (const auto& [name, caption, run] : prints)
+        m_cmd.button(QLatin1String(name), caption, run)->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
     auto* bar = new QHBoxLayout;
-    auto* select = new QPushButton(QStringLiteral("&Seleciona"), this);
-    select->setObjectName(QStringLiteral("Command5"));
-    connect(select, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
-    back->setObjectName(QStringLiteral("Command6"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
     bar->addStretch(1);
-    bar->addWidget(select);
-    bar->addWidget(back);
+    m_cmd.setBar(bar);
+    m_cmd.button(QStringLiteral("Command5"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); });
+    m_cmd.button(QStringLiteral("Command6"), QStringLiteral("&Volta"), [this] { close(); });
     root->addLayout(bar);
+    ui::installFieldBehaviour(this);
     setMinimumWidth(460);
     ui::centreOnShow(this);
 }
@@ -85,7 +78,7 @@ void VENDAIMPE::matrixCoupon()
         ui::prompter().message(kNotConfirmed, ui::Icon::Information, kNotConfirmedTitle);
         return;
     }
-    report::printDocument(frontdesk::matrixCoupon(m_sale, m_title->text(), QDateTime::currentDateTime()),
+    report::printDocument(frontdesk::matrixCoupon(m_sale, m_f.text(QStringLiteral("TT")), QDateTime::currentDateTime()),
                           QStringLiteral("LPT1"), kCouponTitle);
 }
 
@@ -96,7 +89,7 @@ void VENDAIMPE::pageCoupon()
         return;
     }
     const db::Result r =
-        report::printLines(frontdesk::pageCoupon(m_sale, m_title->text(), QDateTime::currentDateTime()), kCouponTitle);
+        report::printLines(frontdesk::pageCoupon(m_sale, m_f.text(QStringLiteral("TT")), QDateTime::currentDateTime()), kCouponTitle);
     if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
 }
 
@@ -114,7 +107,7 @@ void VENDAIMPE::a4Sale()
     r.formula = report::equalityFormula(kSaleTable, QStringLiteral("numero"), number);
     r.formulas[QStringLiteral("NOME")] = report::namedFormula(QStringLiteral("NOME"), m_companyName);
     r.formulas[QStringLiteral("ENDE")] =
-        report::namedFormula(QStringLiteral("ENDE"), m_phone->text() + QStringLiteral("  ") + m_address->text());
+        report::namedFormula(QStringLiteral("ENDE"), m_f.text(QStringLiteral("X1")) + QStringLiteral("  ") + m_f.text(QStringLiteral("X2")));
     r.output = report::Output::Preview;
     const db::Result res = report::run(r);
     if (!res) ui::prompter().message(res.message, ui::Icon::Critical, kCaption);

@@ -2,6 +2,8 @@
 // The print choices of the counter sale ("Impressão"): the two coupons, the A4 sale and the
 // instalment booklet of the sale the counter sale screen hands over.
 
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
 #include "frontdesk/core/saleprints.h"
 
 #include <QWidget>
@@ -23,9 +25,8 @@ public:
 private:
     SalePrint m_sale;
     QString m_companyName;
-    QLineEdit* m_title = nullptr;   // TT
-    QLineEdit* m_phone = nullptr;   // X1
-    QLineEdit* m_address = nullptr; // X2
+    ui::FieldSet m_f;  // TT: the title; X1, X2: the shop's phone and address lines
+    ui::Commands m_cmd;
 };
 
 } // namespace frontdesk

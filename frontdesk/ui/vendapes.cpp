@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/ui/fields.h"
 #include "common/ui/pagedmodel.h"
+#include "common/ui/document.h"
 #include "common/ui/prompter.h"
 #include "shell/core/picklists.h"
 
@@ -27,41 +28,29 @@ ui::PagedModel::Row browseCells(const products::BrowseRow& r)
 }
 } // namespace
 
-VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window), m_choose(std::move(choose))
+VENDAPES::VENDAPES(QWidget* parent, Choose choose)
+    : QWidget(parent, Qt::Window), m_choose(std::move(choose)), m_f(this), m_cmd(this)
 {
     setWindowTitle(QStringLiteral("Pesquisa"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* outer = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    m_name = new QComboBox(this);
-    m_name->setObjectName(QStringLiteral("Combo1"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_brand = new QComboBox(this);
-    m_brand->setObjectName(QStringLiteral("E7"));
-    ui::comboTypeAhead(m_brand);
-    m_group = new QComboBox(this);
-    m_group->setObjectName(QStringLiteral("E26"));
-    ui::comboTypeAhead(m_group);
-    auto button = [this](const char* name, const QString& caption, void (VENDAPES::*f)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, f);
-        return b;
-    };
+    // Declared in the order Enter walks them.
+    QComboBox* name = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("Busca por nome"));
+    QComboBox* brand = m_f.combo(QStringLiteral("E7"), QStringLiteral("Busca por marca"));
+    ui::comboTypeAhead(brand);
+    QComboBox* group = m_f.combo(QStringLiteral("E26"), QStringLiteral("Busca por grupo"));
+    ui::comboTypeAhead(group);
     g->addWidget(new QLabel(QStringLiteral("Busca por nome:"), this), 0, 0);
-    g->addWidget(m_name, 0, 1);
+    g->addWidget(name, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Busca por marca:"), this), 1, 0);
-    g->addWidget(m_brand, 1, 1);
-    g->addWidget(button("Command2", QStringLiteral(">"), &VENDAPES::filterByBrand), 1, 2);
+    g->addWidget(brand, 1, 1);
+    g->addWidget(m_cmd.button(QStringLiteral("Command2"), QStringLiteral(">"), [this] { filterByBrand(); }), 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Busca por grupo:"), this), 2, 0);
-    g->addWidget(m_group, 2, 1);
-    g->addWidget(button("Command3", QStringLiteral(">"), &VENDAPES::filterByGroup), 2, 2);
-    g->addWidget(button("Command1", QStringLiteral("Ver todos"), &VENDAPES::showAll), 0, 3);
-    auto* back = new QPushButton(QStringLiteral("Esc - Volta"), this);
-    back->setObjectName(QStringLiteral("Command4"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    g->addWidget(back, 2, 3);
+    g->addWidget(group, 2, 1);
+    g->addWidget(m_cmd.button(QStringLiteral("Command3"), QStringLiteral(">"), [this] { filterByGroup(); }), 2, 2);
+    g->addWidget(m_cmd.button(QStringLiteral("Command1"), QStringLiteral("Ver todos"), [this] { showAll(); }), 0, 3);
+    g->addWidget(m_cmd.button(QStringLiteral("Command4"), QStringLiteral("Esc - Volta"), [this] { close(); }), 2, 3);
     g->setColumnStretch(1, 1);
     outer->addLayout(g);
 
@@ -84,14 +73,16 @@ VENDAPES::VENDAPES(QWidget* parent, Choose choose) : QWidget(parent, Qt::Window)
     connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
     outer->addWidget(m_grid, 1);
 
-    ui::onEnter(m_name, [] { ui::defaultCursor(); });
-    ui::onLeave(m_name, [this] { filterByName(); });
+    ui::onEnter(name, [] { ui::defaultCursor(); });
+    ui::onLeave(name, [this] { filterByName(); });
     ui::installFieldBehaviour(this);
 
-    m_brand->addItems(shell::pickList(QStringLiteral("C13.Mdb")));
-    m_brand->setEditText(QString());
-    m_group->addItems(shell::pickList(QStringLiteral("C14.Mdb")));
-    m_group->setEditText(QString());
+    // A pick list that could not be read is said, never offered as an empty list.
+    for (const auto& [box, file] : {std::pair{brand, QStringLiteral("C13.Mdb")}, std::pair{group, QStringLiteral("C14.Mdb")}}) {
+        const auto entries = shell::readPickList(file);
+        if (ui::said(entries, windowTitle())) box->addItems(*entries);
+        box->setEditText(QString());
+    }
     apply(products::BrowseFilter::TableOrder, {});
     resize(900, 560);
     ui::centerForm(this);
@@ -120,13 +111,13 @@ void VENDAPES::apply(products::BrowseFilter filter, const QString& text)
 
 void VENDAPES::filterByName()
 {
-    const QString t = m_name->currentText();
+    const QString t = m_f.text(QStringLiteral("Combo1"));
     if (t.isEmpty()) return;
     apply(products::BrowseFilter::NamePrefix, t);
 }
 
-void VENDAPES::filterByBrand() { apply(products::BrowseFilter::Brand, m_brand->currentText()); }
-void VENDAPES::filterByGroup() { apply(products::BrowseFilter::Group, m_group->currentText()); }
+void VENDAPES::filterByBrand() { apply(products::BrowseFilter::Brand, m_f.text(QStringLiteral("E7"))); }
+void VENDAPES::filterByGroup() { apply(products::BrowseFilter::Group, m_f.text(QStringLiteral("E26"))); }
 void VENDAPES::showAll() { apply(products::BrowseFilter::All, {}); }
 
 void VENDAPES::chooseCurrent()

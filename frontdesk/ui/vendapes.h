@@ -2,6 +2,8 @@
 // The counter sale's product search: filters by name prefix, brand and group; the chosen code
 // goes back to the sale.
 
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
 #include "products/core/counter.h"
 
 #include <QWidget>
@@ -41,9 +43,8 @@ private:
     Choose m_choose;
     ui::PagedModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
-    QComboBox* m_name = nullptr;    // Combo1
-    QComboBox* m_brand = nullptr;   // E7
-    QComboBox* m_group = nullptr;   // E26
+    ui::FieldSet m_f;  // Combo1: name prefix; E7: brand; E26: group
+    ui::Commands m_cmd;
 };
 
 } // namespace frontdesk

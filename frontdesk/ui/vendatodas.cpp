@@ -6,6 +6,7 @@
 #include "common/report/report.h"
 #include "common/ui/fields.h"
 #include "common/ui/forms.h"
+#include "common/ui/document.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -44,59 +45,55 @@ using namespace salesui;
 
 // ---------------------------------------------------------------- VENDAtodas
 
-VENDAtodas::VENDAtodas(QWidget* parent) : QWidget(parent, Qt::Window)
+VENDAtodas::VENDAtodas(QWidget* parent) : QWidget(parent, Qt::Window), m_f(this), m_cmd(this)
 {
     setObjectName(kSalesMovementScreen);
     setWindowTitle(kCaption);
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("A1"));
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A2"));
-    for (QLineEdit* e : {m_from, m_to}) {
-        ui::periodBox(e);
+    // Declared in the order Enter walks them.
+    for (const auto& [name, caption] : {std::pair{"A1", "DATA INICIAL"}, std::pair{"A2", "DATA FINAL"}}) {
+        QLineEdit* e = m_f.period(QLatin1String(name), QString::fromUtf8(caption));
         e->setText(dates::today());
         e->setMaximumWidth(110);
     }
+    QComboBox* seller = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("VENDEDOR"));
+    QComboBox* customer = m_f.combo(QStringLiteral("R1"), QStringLiteral("CLIENTE"));
+    for (QComboBox* c : {seller, customer}) c->setMinimumWidth(260);
+    ui::comboTypeAhead(seller);
     top->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), this), 0, 0);
-    top->addWidget(m_from, 0, 1);
+    top->addWidget(m_f.widget(QStringLiteral("A1")), 0, 1);
     top->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this), 0, 2);
-    top->addWidget(m_to, 0, 3);
-    auto* go = button(this, "Command9", QStringLiteral("Pesquisar"), [this] { search(); });
+    top->addWidget(m_f.widget(QStringLiteral("A2")), 0, 3);
+    QPushButton* go = m_cmd.button(QStringLiteral("Command9"), QStringLiteral("Pesquisar"), [this] { search(); });
     go->setToolTip(QStringLiteral("Movimento do período"));
     top->addWidget(go, 0, 4);
-
-    m_seller = new QComboBox(this);
-    m_seller->setObjectName(QStringLiteral("Combo1"));
-    m_customer = new QComboBox(this);
-    m_customer->setObjectName(QStringLiteral("R1"));
-    for (QComboBox* c : {m_seller, m_customer}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumWidth(260);
-    }
-    ui::comboTypeAhead(m_seller);
     top->addWidget(new QLabel(QStringLiteral("Busca por vendedor:"), this), 1, 0);
-    top->addWidget(m_seller, 1, 1, 1, 3);
-    top->addWidget(button(this, "Command7", QStringLiteral("< Carrega"), [this] { loadSellers(); }), 1, 4);
-    top->addWidget(button(this, "Command6", QStringLiteral("< Ver >"), [this] { sellerLines(); }), 1, 5);
+    top->addWidget(seller, 1, 1, 1, 3);
+    top->addWidget(m_cmd.button(QStringLiteral("Command7"), QStringLiteral("< Carrega"), [this] { loadSellers(); }), 1, 4);
+    top->addWidget(m_cmd.button(QStringLiteral("Command6"), QStringLiteral("< Ver >"), [this] { sellerLines(); }), 1, 5);
     top->addWidget(new QLabel(QStringLiteral("Busca por cliente:"), this), 2, 0);
-    top->addWidget(m_customer, 2, 1, 1, 3);
-    top->addWidget(button(this, "Command8", QStringLiteral("< Carrega"), [this] { loadCustomers(); }), 2, 4);
-    top->addWidget(button(this, "Command3", QStringLiteral("< Ver >"), [this] { customerLines(); }), 2, 5);
+    top->addWidget(customer, 2, 1, 1, 3);
+    top->addWidget(m_cmd.button(QStringLiteral("Command8"), QStringLiteral("< Carrega"), [this] { loadCustomers(); }), 2, 4);
+    top->addWidget(m_cmd.button(QStringLiteral("Command3"), QStringLiteral("< Ver >"), [this] { customerLines(); }), 2, 5);
     top->setColumnStretch(6, 1);
 
     auto* prints = new QGroupBox(QStringLiteral("Impressão"), this);
     auto* pl = new QGridLayout(prints);
-    pl->addWidget(button(prints, "Command1", QStringLiteral("Relatório do período"), [this] { printPeriodReport(); }), 0, 0);
-    pl->addWidget(button(prints, "Command2", QStringLiteral("Listagem do período"), [this] { printPeriodListing(); }), 0, 1);
-    pl->addWidget(button(prints, "Command4", QStringLiteral("Itens - tela"), [this] { printItems(true); }), 1, 0);
-    pl->addWidget(button(prints, "Command5", QStringLiteral("Itens - impressora"), [this] { printItems(false); }), 1, 1);
-    pl->addWidget(button(prints, "Command10", QStringLiteral("Produtos vendidos"), [this] { printProductsSold(); }), 2, 0);
-    pl->addWidget(button(prints, "Command11", QStringLiteral("Resumo por forma de pagamento"), [this] { printFormSummary(); }),
-                  2, 1);
+    const QList<std::tuple<const char*, QString, std::function<void()>>> printCommands{
+        {"Command1", QStringLiteral("Relatório do período"), [this] { printPeriodReport(); }},
+        {"Command2", QStringLiteral("Listagem do período"), [this] { printPeriodListing(); }},
+        {"Command4", QStringLiteral("Itens - tela"), [this] { printItems(true); }},
+        {"Command5", QStringLiteral("Itens - impressora"), [this] { printItems(false); }},
+        {"Command10", QStringLiteral("Produtos vendidos"), [this] { printProductsSold(); }},
+        {"Command11", QStringLiteral("Resumo por forma de pagamento"), [this] { printFormSummary(); }}};
+    for (int i = 0; i < printCommands.size(); ++i) {
+        const auto& [name, caption, run] = printCommands[i];
+        QPushButton* b = m_cmd.button(QLatin1String(name), caption, run);
+        b->setParent(prints);
+        pl->addWidget(b, i / 2, i % 2);
+    }
     auto* head = new QHBoxLayout;
     head->addLayout(top, 1);
     head->addWidget(prints);
@@ -160,8 +157,8 @@ VENDAtodas::VENDAtodas(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centreOnShow(this);
 }
 
-QDate VENDAtodas::from() { return boundOf(m_from, QDate::currentDate()); }
-QDate VENDAtodas::to() { return boundOf(m_to, QDate::currentDate()); }
+QDate VENDAtodas::from() { return boundOf(m_f, QStringLiteral("A1"), QDate::currentDate()); }
+QDate VENDAtodas::to() { return boundOf(m_f, QStringLiteral("A2"), QDate::currentDate()); }
 
 void VENDAtodas::resetTotals()
 {
@@ -170,7 +167,6 @@ void VENDAtodas::resetTotals()
 
 void VENDAtodas::search()
 {
-    ui::leaveFocusedField(this);
     const QDate a = from(), b = to();
     for (ui::PagedModel* m : {m_sellers, m_forms, m_lines, m_sales}) m->clear();
     resetTotals();
@@ -189,10 +185,7 @@ void VENDAtodas::search()
             for (const RankedProduct& p : mv->ranking) ranking << rankCells(p);
         }
     }
-    if (!mv) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(mv, error, kCaption)) return;
     m_sellers->setRows(sellers);
     m_forms->setRows(forms);
     m_lines->setRows(lines);
@@ -208,17 +201,20 @@ void VENDAtodas::search()
 
 void VENDAtodas::loadSellers()
 {
-    const QString shown = m_seller->currentText();
-    m_seller->clear();
-    m_seller->addItems(registries::sellerNames());
-    m_seller->setEditText(shown);
+    const auto names = registries::readSellerNames();
+    if (!ui::said(names, kCaption)) return;  // the list stays as it was, never emptied by a failed read
+    QComboBox* seller = m_f.comboBox(QStringLiteral("Combo1"));
+    const QString shown = seller->currentText();
+    seller->clear();
+    seller->addItems(*names);
+    seller->setEditText(shown);
 }
 
 void VENDAtodas::loadCustomers()
 {
     ui::BusyCursor busy;
     // Read as the list is shown; the type-ahead asks the registry.
-    ui::pagedCombo(m_customer, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+    ui::pagedCombo(m_f.comboBox(QStringLiteral("R1")), ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return customerNamesPage(after, n, e);
                    }),
                    [](const QString& prefix) { return customerNameStartingWith(prefix); });
@@ -226,17 +222,13 @@ void VENDAtodas::loadCustomers()
 
 void VENDAtodas::showLines(bool bySeller)
 {
-    ui::leaveFocusedField(this);
     const QDate a = from(), b = to();
     m_lines->clear();
     resetTotals();
     QString error;
-    const QString name = bySeller ? m_seller->currentText() : m_customer->currentText();
+    const QString name = m_f.text(bySeller ? QStringLiteral("Combo1") : QStringLiteral("R1"));
     const auto m = movementLinesOf(bySeller ? LinesBy::Seller : LinesBy::Customer, name, a, b, &error);
-    if (!m) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
+    if (!ui::said(m, error, kCaption)) return;
     QList<QStringList> rows;
     for (const MovementLine& l : m->lines) rows << lineCells(l);
     m_lines->setRows(rows);
@@ -251,7 +243,6 @@ void VENDAtodas::customerLines() { showLines(false); }
 // The two prints straight from the sale table, narrowed to the period by the engine.
 void VENDAtodas::printPeriod(const QString& layout, bool onScreen)
 {
-    ui::leaveFocusedField(this);
     const QDate a = from(), b = to();
     report::Request r;
     r.layout = layout;
@@ -269,10 +260,9 @@ void VENDAtodas::printPeriodListing() { printPeriod(QStringLiteral("relatorioven
 
 void VENDAtodas::printItems(bool onScreen)
 {
-    ui::leaveFocusedField(this);
     from();
     to();
-    const db::Result filled = fillItemsPrint(m_from->text(), m_to->text(), rowsOf(m_lines));
+    const db::Result filled = fillItemsPrint(m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2")), rowsOf(m_lines));
     if (!filled.ok) return showFailure(filled, kCaption);
     report::Request r;
     r.layout = QStringLiteral("R22V");
@@ -290,10 +280,9 @@ void VENDAtodas::printItems(bool onScreen)
 
 void VENDAtodas::printProductsSold()
 {
-    ui::leaveFocusedField(this);
     from();
     to();
-    const db::Result filled = fillProductsSoldPrint(m_from->text(), m_to->text(), rowsOf(m_ranking));
+    const db::Result filled = fillProductsSoldPrint(m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2")), rowsOf(m_ranking));
     if (!filled.ok) return showFailure(filled, kCaption);
     report::Request r;
     r.layout = QStringLiteral("R22VV");

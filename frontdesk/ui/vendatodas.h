@@ -3,6 +3,9 @@
 // payment form, line by line with cost and result, sale by sale and as a ranking, with its five
 // prints.
 
+#include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -39,10 +42,8 @@ private:
     QDate from();
     QDate to();
 
-    QLineEdit* m_from = nullptr;     // A1
-    QLineEdit* m_to = nullptr;       // A2
-    QComboBox* m_seller = nullptr;   // Combo1
-    QComboBox* m_customer = nullptr; // R1
+    ui::FieldSet m_f;  // A1, A2: the period; Combo1: the seller; R1: the customer
+    ui::Commands m_cmd;
     ui::PagedModel *m_sellers = nullptr, *m_forms = nullptr, *m_lines = nullptr, *m_sales = nullptr,
                    *m_ranking = nullptr;  // Grid1, Grid2, Grid3, Grid4, Grid12
     QLabel *m_t1 = nullptr, *m_t2 = nullptr, *m_t3 = nullptr, *m_k1 = nullptr, *m_k2 = nullptr, *m_k3 = nullptr;

@@ -1,7 +1,9 @@
 #include "frontdesk/ui/osfe.h"
 
 #include "common/report/report.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -23,30 +25,9 @@ const QString kQuoteOption = QStringLiteral("IMPRIME ORÇAMENTO");
 const QString kWorkOrderOption = QStringLiteral("IMPRIME ORD.SERVIÇO");
 const QString kReceiptOption = QStringLiteral("IMPRIME COMPROVANTE DE ENTRADA");
 
-// The option list drops down as soon as it gets the focus.
-class DropOnFocus : public QObject {
-public:
-    explicit DropOnFocus(QComboBox* c) : QObject(c) { c->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::FocusIn) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(ev)->reason();
-            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
-                auto* c = static_cast<QComboBox*>(obj);
-                QTimer::singleShot(0, c, [c] {
-                    if (c->hasFocus()) c->showPopup();
-                });
-            }
-        }
-        return false;
-    }
-};
-
 } // namespace
 
-VENIMPE::VENIMPE(QWidget* parent, Source source) : QDialog(parent), m_source(std::move(source))
+VENIMPE::VENIMPE(QWidget* parent, Source source) : QDialog(parent), m_source(std::move(source)), m_f(this), m_cmd(this)
 {
     setObjectName(QStringLiteral("VENIMPE"));
     setWindowTitle(QStringLiteral("Impressões"));
@@ -56,33 +37,23 @@ VENIMPE::VENIMPE(QWidget* parent, Source source) : QDialog(parent), m_source(std
     f.setBold(true);
     head->setFont(f);
     v->addWidget(head);
-    m_option = new QComboBox(this);
-    m_option->setObjectName(QStringLiteral("A1"));
-    m_option->addItems({kQuoteOption, kWorkOrderOption, kReceiptOption});
-    m_option->setCurrentIndex(-1);
-    m_option->setMinimumContentsLength(34);
-    new DropOnFocus(m_option);
-    v->addWidget(m_option);
+    QComboBox* option = m_f.combo(QStringLiteral("A1"), QStringLiteral("OPÇÃO DE IMPRESSÃO"), false,
+                                  {kQuoteOption, kWorkOrderOption, kReceiptOption});
+    option->setMinimumContentsLength(34);
+    ui::dropDownOnFocus(option);
+    v->addWidget(option);
     // The shop's lines the quote and the receipt print.
     const ToolingShop shop = toolingShop();
     const QList<std::pair<const char*, QString>> lines{{"X1", shop.name}, {"X2", shop.phones}, {"X3", shop.address}};
     for (const auto& [name, value] : lines) {
-        auto* e = new QLineEdit(value, this);
-        e->setObjectName(QLatin1String(name));
-        e->hide();
+        m_f.line(QLatin1String(name))->hide();
+        m_f.setText(QLatin1String(name), value);
     }
     auto* buttons = new QHBoxLayout;
-    const QList<std::tuple<const char*, QString, std::function<void()>>> commands{
-        {"SSCommand7", QStringLiteral("&Imprime"), [this] { imprime(); }},
-        {"SSCommand1", QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); }},
-        {"SSCommand8", QStringLiteral("&Volta"), [this] { reject(); }}};
-    for (const auto& [name, caption, run] : commands) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, run);
-        buttons->addWidget(b);
-    }
+    m_cmd.setBar(buttons);
+    m_cmd.button(QStringLiteral("SSCommand7"), QStringLiteral("&Imprime"), [this] { imprime(); });
+    m_cmd.button(QStringLiteral("SSCommand1"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); });
+    m_cmd.button(QStringLiteral("SSCommand8"), QStringLiteral("&Volta"), [this] { reject(); });
     v->addLayout(buttons);
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
@@ -90,7 +61,7 @@ VENIMPE::VENIMPE(QWidget* parent, Source source) : QDialog(parent), m_source(std
 
 void VENIMPE::imprime()
 {
-    const QString option = m_option->currentText();
+    const QString option = m_f.text(QStringLiteral("A1"));
     const ToolingDocument d = m_source ? m_source() : ToolingDocument{};
     const QString title = windowTitle();
     db::Result done;
@@ -101,9 +72,9 @@ void VENIMPE::imprime()
             return;
         }
         ToolingShop shop;
-        shop.name = findChild<QLineEdit*>(QStringLiteral("X1"))->text();
-        shop.phones = findChild<QLineEdit*>(QStringLiteral("X2"))->text();
-        shop.address = findChild<QLineEdit*>(QStringLiteral("X3"))->text();
+        shop.name = m_f.text(QStringLiteral("X1"));
+        shop.phones = m_f.text(QStringLiteral("X2"));
+        shop.address = m_f.text(QStringLiteral("X3"));
         {
             ui::BusyCursor busy;
             done = fillToolingPrint(d, shop);

@@ -6,14 +6,20 @@ namespace registries {
 
 namespace {
 
-QStringList column(const QString& file, const QString& sql)
+db::Read<QStringList> readColumn(const QString& file, const QString& sql)
 {
+    QString error;
+    const auto rows = db::selectRows(file, sql, {}, &error);
+    if (!rows) return db::Read<QStringList>::failure(error);
     QStringList out;
-    const auto rows = db::selectRows(file, sql);
-    if (!rows) return out;
     for (const QVariantMap& r : *rows) out << db::text(r, r.firstKey());
-    return out;
+    return db::Read<QStringList>::of(out);
 }
+
+QStringList column(const QString& file, const QString& sql) { return readColumn(file, sql).value; }
+
+const QString kCarrierNames = QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1");
+const QString kSellerNames = QStringLiteral("SELECT X2 FROM SALA ORDER BY X2 COLLATE FOLD, X1");
 
 } // namespace
 
@@ -24,12 +30,15 @@ QStringList supplierNames()
 
 QStringList carrierNames()
 {
-    return column(kCarrierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
+    return column(kCarrierFile, kCarrierNames);
 }
 
 QStringList sellerNames()
 {
-    return column(kEmployeeFile, QStringLiteral("SELECT X2 FROM SALA ORDER BY X2 COLLATE FOLD, X1"));
+    return column(kEmployeeFile, kSellerNames);
 }
+
+db::Read<QStringList> readCarrierNames() { return readColumn(kCarrierFile, kCarrierNames); }
+db::Read<QStringList> readSellerNames() { return readColumn(kEmployeeFile, kSellerNames); }
 
 } // namespace registries

@@ -3,6 +3,8 @@
 // supplier, a carrier or a seller. Every list holds all rows ordered by name (blocked employees
 // included: no list leaves them out).
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +23,8 @@ QStringList supplierNames();
 QStringList carrierNames();
 // X2 of table SALA, ordered by X2.
 QStringList sellerNames();
+// The same two lists for a screen that must say a failed read (never an empty list).
+db::Read<QStringList> readCarrierNames();
+db::Read<QStringList> readSellerNames();
 
 } // namespace registries

@@ -120,15 +120,6 @@ void setItems(QComboBox* cb, const QStringList& items)
     cb->setEditText(text);
 }
 
-// The caption a refused amount is named by.
-QString moneyCaption(const QString& name)
-{
-    if (name == QLatin1String("A32")) return QStringLiteral("CRÉDITO");
-    if (name == QLatin1String("D4")) return QStringLiteral("RENDA (EMPREGO)");
-    if (name == QLatin1String("D12")) return QStringLiteral("RENDA (CÔNJUGE)");
-    return QStringLiteral("RENDA");
-}
-
 // The tab page a field sits on.
 QWidget* tabOf(QWidget* w, QTabWidget* tabs)
 {
@@ -207,11 +198,10 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("CÓDIGO:")));
-    m_nn = new QLineEdit;
-    m_nn->setObjectName(QStringLiteral("NN"));
-    m_nn->setMaximumWidth(90);
-    m_nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), m_nn));
-    top->addWidget(m_nn);
+    QLineEdit* nn = m_f.line(QStringLiteral("NN"), QStringLiteral("CÓDIGO"));
+    nn->setMaximumWidth(90);
+    nn->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), nn));
+    top->addWidget(nn);
     top->addSpacing(20);
     top->addWidget(new QLabel(QStringLiteral("NR.REGISTROS:")));
     m_nr = new QLabel(QStringLiteral("00000"));
@@ -229,10 +219,13 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(buildSecondTab(), QStringLiteral("02- Informações Gerais 1"));
     m_tabs->addTab(buildHistoryTab(), QStringLiteral("03- Histórico"));
     root->addWidget(m_tabs);
+    // The money and date boxes of both pages, one width each.
+    for (const QString& n : customerMoneyFields()) m_f.box(n)->setMaximumWidth(120);
+    for (const QString& n : customerDateFields()) m_f.box(n)->setMaximumWidth(100);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
         if (i != 1) return;
-        m_cc1->setText(fieldText(QStringLiteral("A1")));
-        m_c2->setText(fieldText(QStringLiteral("A18")));
+        m_f.setText(QStringLiteral("Cc1"), m_f.text(QStringLiteral("A1")));
+        m_f.setText(QStringLiteral("C2"), m_f.text(QStringLiteral("A18")));
     });
 
     // The hint line: shown at the foot of the window.
@@ -242,79 +235,30 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
     m_barra->setFocusPolicy(Qt::NoFocus);
     root->addWidget(m_barra);
 
-    // The screen's own filter goes on first, so the shared field behaviour (date and money
-    // clean-up) has run when a field's leaving is handled here.
-    m_nn->installEventFilter(this);
-    for (QWidget* w : std::as_const(m_fields)) w->installEventFilter(this);
+    // Hints on entering, look-ups on leaving. Hooked before the shared field behaviour, so its
+    // date and money clean-up has run when a field's leaving rule reads it.
+    for (const QString& name : m_f.names()) {
+        QWidget* w = m_f.widget(name);
+        ui::onEnter(w, [this, name] { fieldEntered(name); });
+        ui::onLeave(w, [this, name] { fieldLeft(name); });
+    }
     ui::installFieldBehaviour(this);
     // The credit limit keeps an empty content on leaving, where the other money boxes show "0,00".
-    ui::setEmptyText(static_cast<QLineEdit*>(m_fields.value("A32")), QString());
-    for (const QString& f : {QStringLiteral("A36"), QStringLiteral("MEMO")})
-        ui::keepEnter(m_fields.value(f));
+    ui::setEmptyText(m_f.box(QStringLiteral("A32")), QString());
 
     // Opening: money boxes at zero, today's date, the shop's name, the lists.
-    for (const QString& f : customerMoneyFields()) setFieldText(f, QStringLiteral("0,00"));
-    setFieldText(QStringLiteral("A3"), dates::today());
+    for (const QString& f : customerMoneyFields()) showValue(f, QStringLiteral("0,00"));
+    showValue(QStringLiteral("A3"), dates::today());
     m_shop->setText(shopName());
     fillLists();
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {
         const QString f = file.toLower();
         auto* target = f == QLatin1String("c2.mdb") ? "A22" : f == QLatin1String("c3.mdb") ? "A26"
                      : f == QLatin1String("c4.mdb") ? "A35" : nullptr;
-        if (target) setItems(static_cast<QComboBox*>(m_fields.value(target)), shell::pickList(file));
+        if (target) setItems(m_f.comboBox(QLatin1String(target)), shell::pickList(file));
     });
     resize(900, 640);
     ui::centreOnShow(this);
-}
-
-QLineEdit* Cadastro::line(const QString& name)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
-    m_fields.insert(name, e);
-    return e;
-}
-
-QComboBox* Cadastro::combo(const QString& name, const QStringList& items)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(name);
-    c->setModel(new QStringListModel(items, c));
-    ui::comboTypeAhead(c);
-    c->setCurrentIndex(-1);
-    c->setMinimumContentsLength(8);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_fields.insert(name, c);
-    return c;
-}
-
-QLineEdit* Cadastro::dateLine(const QString& name, bool todayWhenEmpty)
-{
-    QLineEdit* e = line(name);
-    if (todayWhenEmpty)
-        ui::periodBox(e);
-    else
-        ui::dateBox(e);
-    e->setMaximumWidth(100);
-    return e;
-}
-
-QLineEdit* Cadastro::moneyLine(const QString& name)
-{
-    QLineEdit* e = line(name);
-    ui::decimalBox(e, ui::Decimal::Money, moneyCaption(name));
-    e->setMaximumWidth(120);
-    return e;
-}
-
-QPushButton* Cadastro::small(const QString& name, const QString& tip)
-{
-    auto* b = new QPushButton(QStringLiteral("..."));
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setFocusPolicy(Qt::ClickFocus);
-    b->setMaximumWidth(28);
-    return b;
 }
 
 QWidget* Cadastro::buildMainTab()
@@ -334,125 +278,131 @@ QWidget* Cadastro::buildMainTab()
         h->addWidget(b);
         return box;
     };
+    // Every combo of the form accepts typed text and completes it from its list.
+    auto combo = [this](const char* name, const QString& caption, const QStringList& items = {}) {
+        QComboBox* c = m_f.combo(QLatin1String(name), caption, true);
+        c->setModel(new QStringListModel(items, c));
+        ui::comboTypeAhead(c);
+        c->setCurrentIndex(-1);
+        c->setMinimumContentsLength(8);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return c;
+    };
+    auto line = [this](const char* name, const QString& caption) { return m_f.line(QLatin1String(name), caption); };
+    auto money = [this](const char* name, const QString& caption) { return m_f.decimal(QLatin1String(name), caption); };
+    auto date = [this](const char* name, const QString& caption) { return m_f.date(QLatin1String(name), caption); };
+    // The small "..." buttons beside a field: commands reached by the mouse, out of the Tab chain.
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.setBar(nullptr);
+    auto small = [&cmd](const char* name, const QString& tip, std::function<void()> run) {
+        QPushButton* b = cmd.button(QLatin1String(name), QStringLiteral("..."), std::move(run));
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setMaximumWidth(28);
+        return b;
+    };
+    auto pickEditor = [this](const char* field, const QString& caption, const QString& file) {
+        return [this, field, caption, file] { openPickEditor(caption, file, m_f.comboBox(QLatin1String(field))); };
+    };
 
-    auto* c9 = small(QStringLiteral("Command9"), QStringLiteral("Pesquisa por nome"));
-    ui::commandsOf(this).wire(c9, [this] { openNameSearch(); });
-    put(QStringLiteral("NOME / RAZÃO SOCIAL:"), withButton(combo(QStringLiteral("A1")), c9), 0, 3);
-    put(QStringLiteral("DATA:"), dateLine(QStringLiteral("A3"), true), 4);
+    // Declared in the order Enter walks them.
+    QComboBox* name = combo("A1", QStringLiteral("NOME / RAZÃO SOCIAL"));
+    QLineEdit* registered = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA"));
+    put(QStringLiteral("NOME / RAZÃO SOCIAL:"),
+        withButton(name, small("Command9", QStringLiteral("Pesquisa por nome"), [this] { openNameSearch(); })), 0, 3);
+    put(QStringLiteral("DATA:"), registered, 4);
     ++row;
-    auto* c10 = small(QStringLiteral("Command10"), QStringLiteral("Consultar apelido"));
-    ui::commandsOf(this).wire(c10, [this] { lookUp(QStringLiteral("A2")); });
-    put(QStringLiteral("APELIDO / NOME FANTASIA: (+)"), withButton(combo(QStringLiteral("A2")), c10), 0, 3);
-    put(QStringLiteral("CONTATO:"), line(QStringLiteral("A8")), 4);
+    QComboBox* nickname = combo("A2", QStringLiteral("APELIDO / NOME FANTASIA"));
+    put(QStringLiteral("APELIDO / NOME FANTASIA: (+)"),
+        withButton(nickname, small("Command10", QStringLiteral("Consultar apelido"), [this] { lookUp(QStringLiteral("A2")); })),
+        0, 3);
+    put(QStringLiteral("CONTATO:"), line("A8", QStringLiteral("CONTATO")), 4);
     ++row;
-    auto* c12 = small(QStringLiteral("Command12"), QStringLiteral("Consultar telefone"));
-    ui::commandsOf(this).wire(c12, [this] { lookUp(QStringLiteral("A4")); });
-    auto* c13 = small(QStringLiteral("Command13"), QStringLiteral("Consultar telefone"));
-    ui::commandsOf(this).wire(c13, [this] { lookUp(QStringLiteral("A5")); });
-    put(QStringLiteral("1º TELEFONE: (+)"), withButton(line(QStringLiteral("A4")), c12), 0);
-    put(QStringLiteral("2º TELEFONE: (+)"), withButton(line(QStringLiteral("A5")), c13), 2);
-    put(QStringLiteral("FAX:"), line(QStringLiteral("A6")), 4);
+    QLineEdit* phone1 = line("A4", QStringLiteral("1º TELEFONE"));
+    QLineEdit* phone2 = line("A5", QStringLiteral("2º TELEFONE"));
+    put(QStringLiteral("1º TELEFONE: (+)"),
+        withButton(phone1, small("Command12", QStringLiteral("Consultar telefone"), [this] { lookUp(QStringLiteral("A4")); })), 0);
+    put(QStringLiteral("2º TELEFONE: (+)"),
+        withButton(phone2, small("Command13", QStringLiteral("Consultar telefone"), [this] { lookUp(QStringLiteral("A5")); })), 2);
+    put(QStringLiteral("FAX:"), line("A6", QStringLiteral("FAX")), 4);
     ++row;
-    put(QStringLiteral("RAMAL:"), line(QStringLiteral("A7")), 0);
-    put(QStringLiteral("E-MAIL:"), line(QStringLiteral("A15")), 2, 3);
+    put(QStringLiteral("RAMAL:"), line("A7", QStringLiteral("RAMAL")), 0);
+    put(QStringLiteral("E-MAIL:"), line("A15", QStringLiteral("E-MAIL")), 2, 3);
     ++row;
-    put(QStringLiteral("1º ENDEREÇO:"), line(QStringLiteral("A9")), 0, 3);
-    put(QStringLiteral("COMPLEMENTO:"), line(QStringLiteral("A10")), 4);
+    put(QStringLiteral("1º ENDEREÇO:"), line("A9", QStringLiteral("1º ENDEREÇO")), 0, 3);
+    put(QStringLiteral("COMPLEMENTO:"), line("A10", QStringLiteral("COMPLEMENTO")), 4);
     ++row;
-    put(QStringLiteral("BAIRRO:"), line(QStringLiteral("A11")), 0);
-    put(QStringLiteral("CIDADE:"), line(QStringLiteral("A12")), 2);
-    auto* uf = new QWidget;
-    {
-        auto* h = new QHBoxLayout(uf);
+    put(QStringLiteral("BAIRRO:"), line("A11", QStringLiteral("BAIRRO")), 0);
+    put(QStringLiteral("CIDADE:"), line("A12", QStringLiteral("CIDADE")), 2);
+    auto stateAndPostcode = [&](const char* state, const char* postcode) {
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(combo(QStringLiteral("A13"), kStates));
+        h->addWidget(combo(state, QStringLiteral("UF"), kStates));
         h->addWidget(new QLabel(QStringLiteral("CEP:")));
-        QLineEdit* cep = line(QStringLiteral("A14"));
+        QLineEdit* cep = line(postcode, QStringLiteral("CEP"));
         ui::cepBox(cep);
         h->addWidget(cep);
-    }
-    put(QStringLiteral("UF:"), uf, 4);
+        return box;
+    };
+    put(QStringLiteral("UF:"), stateAndPostcode("A13", "A14"), 4);
     ++row;
-    put(QStringLiteral("2º ENDEREÇO:"), line(QStringLiteral("A16")), 0, 3);
-    put(QStringLiteral("COMPLEMENTO:"), line(QStringLiteral("A17")), 4);
+    put(QStringLiteral("2º ENDEREÇO:"), line("A16", QStringLiteral("2º ENDEREÇO")), 0, 3);
+    put(QStringLiteral("COMPLEMENTO:"), line("A17", QStringLiteral("COMPLEMENTO")), 4);
     ++row;
-    put(QStringLiteral("CIDADE:"), line(QStringLiteral("A19")), 0);
-    auto* uf2 = new QWidget;
-    {
-        auto* h = new QHBoxLayout(uf2);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(combo(QStringLiteral("A20"), kStates));
-        h->addWidget(new QLabel(QStringLiteral("CEP:")));
-        QLineEdit* cep = line(QStringLiteral("A21"));
-        ui::cepBox(cep);
-        h->addWidget(cep);
-    }
-    put(QStringLiteral("UF:"), uf2, 2);
-    put(QStringLiteral("VENDEDOR / ATENDENTE:"), combo(QStringLiteral("A18")), 4);
+    put(QStringLiteral("CIDADE:"), line("A19", QStringLiteral("CIDADE")), 0);
+    put(QStringLiteral("UF:"), stateAndPostcode("A20", "A21"), 2);
+    put(QStringLiteral("VENDEDOR / ATENDENTE:"), combo("A18", QStringLiteral("VENDEDOR / ATENDENTE")), 4);
     ++row;
-    auto* c4 = small(QStringLiteral("Command4"), QStringLiteral("Cadastrar tipo/região"));
-    ui::commandsOf(this).wire(c4, [this] {
-        openPickEditor(QStringLiteral("CADASTRO DE TIPO/REGIÃO"), QStringLiteral("C2.Mdb"),
-                       static_cast<QComboBox*>(m_fields.value("A22")));
-    });
-    put(QStringLiteral("TIPO / REGIÃO:"), withButton(combo(QStringLiteral("A22")), c4), 0);
-    auto* c3 = small(QStringLiteral("Command3"), QStringLiteral("Cadastrar classificação"));
-    ui::commandsOf(this).wire(c3, [this] {
-        openPickEditor(QStringLiteral("CADASTRO DE CLASSIFICAÇÃO"), QStringLiteral("C3.Mdb"),
-                       static_cast<QComboBox*>(m_fields.value("A26")));
-    });
-    put(QStringLiteral("CLASSIFICAÇÃO:"), withButton(combo(QStringLiteral("A26")), c3), 2);
-    put(QStringLiteral("TRANSPORTADORA:"), combo(QStringLiteral("A38")), 4);
+    QComboBox* region = combo("A22", QStringLiteral("TIPO / REGIÃO"));
+    put(QStringLiteral("TIPO / REGIÃO:"),
+        withButton(region, small("Command4", QStringLiteral("Cadastrar tipo/região"),
+                                 pickEditor("A22", QStringLiteral("CADASTRO DE TIPO/REGIÃO"), QStringLiteral("C2.Mdb")))),
+        0);
+    QComboBox* kind = combo("A26", QStringLiteral("CLASSIFICAÇÃO"));
+    put(QStringLiteral("CLASSIFICAÇÃO:"),
+        withButton(kind, small("Command3", QStringLiteral("Cadastrar classificação"),
+                               pickEditor("A26", QStringLiteral("CADASTRO DE CLASSIFICAÇÃO"), QStringLiteral("C3.Mdb")))),
+        2);
+    put(QStringLiteral("TRANSPORTADORA:"), combo("A38", QStringLiteral("TRANSPORTADORA")), 4);
     ++row;
-    QLineEdit* cnpj = line(QStringLiteral("A23"));
+    QLineEdit* cnpj = line("A23", QStringLiteral("CNPJ"));
     cnpj->setInputMask(QStringLiteral(">nnnnnnnn/nnnn-00; "));
     ui::fitWidthTo(cnpj, QStringLiteral("00.000.000/0000-00"));
-    QLineEdit* cpf = line(QStringLiteral("A24"));
+    QLineEdit* cpf = line("A24", QStringLiteral("CPF"));
     cpf->setInputMask(QStringLiteral("000.000.000-00; "));
-    auto* c14 = small(QStringLiteral("Command14"), QStringLiteral("Consultar CNPJ"));
-    ui::commandsOf(this).wire(c14, [this] { checkCnpjBox(); });
-    auto* c15 = small(QStringLiteral("Command15"), QStringLiteral("Consultar CPF"));
-    ui::commandsOf(this).wire(c15, [this] {
-        checkCpfBox(static_cast<QLineEdit*>(m_fields.value("A24")), true);
-    });
-    put(QStringLiteral("CNPJ: (+)"), withButton(cnpj, c14), 0);
-    put(QStringLiteral("CPF: (+)"), withButton(cpf, c15), 2);
-    put(QStringLiteral("INSC. ESTADUAL / RG:"), line(QStringLiteral("A25")), 4);
+    put(QStringLiteral("CNPJ: (+)"), withButton(cnpj, small("Command14", QStringLiteral("Consultar CNPJ"), [this] { checkCnpjBox(); })), 0);
+    put(QStringLiteral("CPF: (+)"),
+        withButton(cpf, small("Command15", QStringLiteral("Consultar CPF"), [this] { checkCpfBox(QStringLiteral("A24")); })), 2);
+    put(QStringLiteral("INSC. ESTADUAL / RG:"), line("A25", QStringLiteral("INSC. ESTADUAL / RG")), 4);
     ++row;
-    put(QStringLiteral("REFERÊNCIA:"), line(QStringLiteral("A27")), 0, 3);
-    put(QStringLiteral("TELEFONE:"), line(QStringLiteral("A30")), 4);
+    put(QStringLiteral("REFERÊNCIA:"), line("A27", QStringLiteral("REFERÊNCIA")), 0, 3);
+    put(QStringLiteral("TELEFONE:"), line("A30", QStringLiteral("TELEFONE DA REFERÊNCIA")), 4);
     ++row;
-    put(QStringLiteral("REFERÊNCIA:"), line(QStringLiteral("A28")), 0, 3);
-    put(QStringLiteral("TELEFONE:"), line(QStringLiteral("A29")), 4);
+    put(QStringLiteral("REFERÊNCIA:"), line("A28", QStringLiteral("REFERÊNCIA")), 0, 3);
+    put(QStringLiteral("TELEFONE:"), line("A29", QStringLiteral("TELEFONE DA REFERÊNCIA")), 4);
     ++row;
-    put(QStringLiteral("RENDA:"), moneyLine(QStringLiteral("A31")), 0);
-    put(QStringLiteral("CRÉDITO:"), moneyLine(QStringLiteral("A32")), 2);
-    put(QStringLiteral("DT.NASC.:"), dateLine(QStringLiteral("A34")), 4);
+    put(QStringLiteral("RENDA:"), money("A31", QStringLiteral("RENDA")), 0);
+    put(QStringLiteral("CRÉDITO:"), money("A32", QStringLiteral("CRÉDITO")), 2);
+    put(QStringLiteral("DT.NASC.:"), date("A34", QStringLiteral("DT.NASC.")), 4);
     ++row;
-    auto* c5 = small(QStringLiteral("Command5"), QStringLiteral("Cadastrar profissão"));
-    ui::commandsOf(this).wire(c5, [this] {
-        openPickEditor(QStringLiteral("CADASTRO DE PROFISSÃO/ATIVIDADE"), QStringLiteral("C4.Mdb"),
-                       static_cast<QComboBox*>(m_fields.value("A35")));
-    });
-    put(QStringLiteral("PROFISSÃO / RAMO DE ATIVIDADE:"), withButton(combo(QStringLiteral("A35")), c5), 0, 3);
+    QComboBox* profession = combo("A35", QStringLiteral("PROFISSÃO / RAMO DE ATIVIDADE"));
+    put(QStringLiteral("PROFISSÃO / RAMO DE ATIVIDADE:"),
+        withButton(profession, small("Command5", QStringLiteral("Cadastrar profissão"),
+                                     pickEditor("A35", QStringLiteral("CADASTRO DE PROFISSÃO/ATIVIDADE"), QStringLiteral("C4.Mdb")))),
+        0, 3);
     ++row;
-    auto* notes = new QPlainTextEdit;
-    notes->setObjectName(QStringLiteral("A36"));
-    notes->setTabChangesFocus(true);
-    notes->setMaximumHeight(70);
-    m_fields.insert(QStringLiteral("A36"), notes);
-    put(QStringLiteral("OBSERVAÇÕES:"), notes, 0, 5);
-    ++row;
+    // The flags come before the notes: the notes keep Enter for a new line, so the flags are
+    // reached by Enter only ahead of them.
     auto* flags = new QHBoxLayout;
     const QStringList captions = {"SERASA", "SPC", "TELE-CHEQUE", "BLOQUEADO"};
-    for (int i = 0; i < 4; ++i) {
-        auto* cb = new QCheckBox(captions[i]);
-        cb->setObjectName(customerFlagFields()[i]);
-        m_fields.insert(customerFlagFields()[i], cb);
-        flags->addWidget(cb);
-    }
+    for (int i = 0; i < 4; ++i) flags->addWidget(m_f.check(customerFlagFields()[i], captions[i]));
     flags->addStretch();
     g->addLayout(flags, row, 0, 1, 6);
+    ++row;
+    QPlainTextEdit* notes = m_f.memo(QStringLiteral("A36"), QStringLiteral("OBSERVAÇÕES"));
+    notes->setMaximumHeight(70);
+    put(QStringLiteral("OBSERVAÇÕES:"), notes, 0, 5);
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 1);
@@ -468,53 +418,48 @@ QWidget* Cadastro::buildSecondTab()
         g->addWidget(new QLabel(label), row, col);
         g->addWidget(w, row, col + 1);
     };
-    put(QStringLiteral("EMPRESA/EMPREGO:"), line(QStringLiteral("D1")), 0);
-    put(QStringLiteral("ENDEREÇO:"), line(QStringLiteral("D2")), 2);
+    auto line = [this](const char* name, const QString& caption) { return m_f.line(QLatin1String(name), caption); };
+    auto money = [this](const char* name, const QString& caption) { return m_f.decimal(QLatin1String(name), caption); };
+    auto date = [this](const char* name, const QString& caption) { return m_f.date(QLatin1String(name), caption); };
+    put(QStringLiteral("EMPRESA/EMPREGO:"), line("D1", QStringLiteral("EMPRESA/EMPREGO")), 0);
+    put(QStringLiteral("ENDEREÇO:"), line("D2", QStringLiteral("ENDEREÇO")), 2);
     ++row;
-    put(QStringLiteral("TELEFONE:"), line(QStringLiteral("D3")), 0);
-    put(QStringLiteral("RENDA:"), moneyLine(QStringLiteral("D4")), 2);
+    put(QStringLiteral("TELEFONE:"), line("D3", QStringLiteral("TELEFONE")), 0);
+    put(QStringLiteral("RENDA:"), money("D4", QStringLiteral("RENDA (EMPREGO)")), 2);
     ++row;
-    put(QStringLiteral("CARGO:"), line(QStringLiteral("D5")), 0);
-    put(QStringLiteral("ESTADO CIVIL:"), line(QStringLiteral("D6")), 2);
+    put(QStringLiteral("CARGO:"), line("D5", QStringLiteral("CARGO")), 0);
+    put(QStringLiteral("ESTADO CIVIL:"), line("D6", QStringLiteral("ESTADO CIVIL")), 2);
     ++row;
-    put(QStringLiteral("NATURALIDADE:"), line(QStringLiteral("D7")), 0);
-    put(QStringLiteral("CÔNJUGE:"), line(QStringLiteral("D8")), 2);
+    put(QStringLiteral("NATURALIDADE:"), line("D7", QStringLiteral("NATURALIDADE")), 0);
+    put(QStringLiteral("CÔNJUGE:"), line("D8", QStringLiteral("CÔNJUGE")), 2);
     ++row;
-    put(QStringLiteral("DT.NASC.:"), dateLine(QStringLiteral("D9")), 0);
-    QLineEdit* d10 = line(QStringLiteral("D10"));
+    put(QStringLiteral("DT.NASC.:"), date("D9", QStringLiteral("DT.NASC. DO CÔNJUGE")), 0);
+    QLineEdit* d10 = line("D10", QStringLiteral("CPF DO CÔNJUGE"));
     d10->setInputMask(QStringLiteral("000.000.000-00; "));
     put(QStringLiteral("CPF:"), d10, 2);
     ++row;
-    put(QStringLiteral("RG: "), line(QStringLiteral("D11")), 0);
-    put(QStringLiteral("RENDA:"), moneyLine(QStringLiteral("D12")), 2);
+    put(QStringLiteral("RG: "), line("D11", QStringLiteral("RG")), 0);
+    put(QStringLiteral("RENDA:"), money("D12", QStringLiteral("RENDA (CÔNJUGE)")), 2);
     ++row;
-    put(QStringLiteral("DT.ADMISSÃO:"), dateLine(QStringLiteral("D13")), 0);
-    put(QStringLiteral("CARGO:"), line(QStringLiteral("D14")), 2);
+    put(QStringLiteral("DT.ADMISSÃO:"), date("D13", QStringLiteral("DT.ADMISSÃO")), 0);
+    put(QStringLiteral("CARGO:"), line("D14", QStringLiteral("CARGO")), 2);
     ++row;
-    put(QStringLiteral("EMPRESA/EMPREGO:"), line(QStringLiteral("D15")), 0);
-    put(QStringLiteral("TELEFONE:"), line(QStringLiteral("D16")), 2);
+    put(QStringLiteral("EMPRESA/EMPREGO:"), line("D15", QStringLiteral("EMPRESA/EMPREGO")), 0);
+    put(QStringLiteral("TELEFONE:"), line("D16", QStringLiteral("TELEFONE")), 2);
     ++row;
-    put(QStringLiteral("FIALIAÇÃO:"), line(QStringLiteral("D17")), 0);
-    g->addWidget(line(QStringLiteral("D18")), row, 2, 1, 2);
+    put(QStringLiteral("FIALIAÇÃO:"), line("D17", QStringLiteral("FILIAÇÃO")), 0);
+    g->addWidget(line("D18", QStringLiteral("FILIAÇÃO")), row, 2, 1, 2);
     ++row;
     auto* log = new QLabel(QStringLiteral("REGISTRO DE CONTATO COM O CLIENTE "));
     log->setStyleSheet(QStringLiteral("font-weight: bold"));
     g->addWidget(log, row, 0, 1, 4);
     ++row;
-    m_cc1 = new QLineEdit;
-    m_cc1->setObjectName(QStringLiteral("Cc1"));
-    m_c2 = new QLineEdit;
-    m_c2->setObjectName(QStringLiteral("C2"));
-    put(QStringLiteral("CLIENTE:"), m_cc1, 0);
-    put(QStringLiteral("ATENDIDO POR:"), m_c2, 2);
+    put(QStringLiteral("CLIENTE:"), line("Cc1", QStringLiteral("CLIENTE")), 0);
+    put(QStringLiteral("ATENDIDO POR:"), line("C2", QStringLiteral("ATENDIDO POR")), 2);
     ++row;
-    put(QStringLiteral("DT.RETORNO:"), dateLine(QStringLiteral("DR")), 0);
+    put(QStringLiteral("DT.RETORNO:"), date("DR", QStringLiteral("DT.RETORNO")), 0);
     ++row;
-    auto* memo = new QPlainTextEdit;
-    memo->setObjectName(QStringLiteral("MEMO"));
-    memo->setTabChangesFocus(true);
-    m_fields.insert(QStringLiteral("MEMO"), memo);
-    g->addWidget(memo, row, 0, 1, 4);
+    g->addWidget(m_f.memo(QStringLiteral("MEMO"), QStringLiteral("REGISTRO DE CONTATO")), row, 0, 1, 4);
     g->setRowStretch(row, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -540,40 +485,38 @@ QWidget* Cadastro::buildHistoryTab()
 
 // ---------------------------------------------------------------- boxes
 
+// A box's value as the record holds it: CODIGO is the code box, the CPF boxes their digits, the
+// CNPJ box its shown text (or nothing when blank), dates "dd/MM/yyyy" or "", flags "S" or "".
 QString Cadastro::fieldText(const QString& field) const
 {
-    if (field == QLatin1String("CODIGO") || field == QLatin1String("NN")) return m_nn->text();
-    QWidget* w = m_fields.value(field);
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        if (field == QLatin1String("A24") || field == QLatin1String("D10")) return digits(le->text());
-        if (field == QLatin1String("A23")) return cnpjPlaces(le->text()).isEmpty() ? QString() : le->displayText();
-        if (customerDateFields().contains(field)) return ui::dateText(le);
-        return le->text();
+    const QString name = field == QLatin1String("CODIGO") ? QStringLiteral("NN") : field;
+    if (!m_f.has(name)) return {};
+    if (name == QLatin1String("A24") || name == QLatin1String("D10")) return digits(m_f.text(name));
+    if (name == QLatin1String("A23")) {
+        const QLineEdit* box = m_f.box(name);
+        return cnpjPlaces(box->text()).isEmpty() ? QString() : box->displayText();
     }
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) return pe->toPlainText();
-    if (auto* ck = qobject_cast<QCheckBox*>(w)) return ck->isChecked() ? QStringLiteral("S") : QString();
-    return {};
+    if (customerDateFields().contains(name)) return m_f.dateText(name);
+    if (customerFlagFields().contains(name)) return m_f.checked(name) ? QStringLiteral("S") : QString();
+    return m_f.text(name);
 }
 
-void Cadastro::setFieldText(const QString& field, const QString& text)
+// Shows a record's value in its box (the reverse of fieldText).
+void Cadastro::showValue(const QString& field, const QString& value)
 {
-    if (field == QLatin1String("CODIGO")) {
-        m_nn->setText(text);
-        return;
-    }
-    QWidget* w = m_fields.value(field);
-    if (auto* cb = qobject_cast<QComboBox*>(w)) {
-        cb->setCurrentIndex(-1);
-        cb->setEditText(text);
-    } else if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        if (text.isEmpty()) le->clear();
-        else if (field == QLatin1String("A23")) le->setText(cnpjPlaces(text));
-        else le->setText(text);
-    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-        pe->setPlainText(text);
-    } else if (auto* ck = qobject_cast<QCheckBox*>(w)) {
-        ck->setChecked(text == QLatin1String("S"));
+    const QString name = field == QLatin1String("CODIGO") ? QStringLiteral("NN") : field;
+    if (!m_f.has(name)) return;
+    if (customerFlagFields().contains(name)) m_f.setChecked(name, value == QLatin1String("S"));
+    else if (auto* c = qobject_cast<QComboBox*>(m_f.widget(name))) {
+        c->setCurrentIndex(-1);
+        c->setEditText(value);
+    } else if (name == QLatin1String("A23")) {
+        m_f.box(name)->clear();  // to its blank mask
+        if (!value.isEmpty()) m_f.setText(name, cnpjPlaces(value));
+    } else if (value.isEmpty() && qobject_cast<QLineEdit*>(m_f.widget(name))) {
+        m_f.box(name)->clear();
+    } else {
+        m_f.setText(name, value);
     }
 }
 
@@ -587,7 +530,7 @@ CustomerForm Cadastro::form() const
 void Cadastro::loadRow(const QVariantMap& row)
 {
     const CustomerForm f = customerFormFromRow(row);
-    for (auto it = f.constBegin(); it != f.constEnd(); ++it) setFieldText(it.key(), it.value());
+    for (auto it = f.constBegin(); it != f.constEnd(); ++it) showValue(it.key(), it.value());
     const QString code = f.value(QStringLiteral("CODIGO"));
     m_doc.loaded(db::Snapshot{code, f, {}}, code + QStringLiteral(" - ") + f.value(QStringLiteral("A1")));
 }
@@ -596,17 +539,17 @@ void Cadastro::loadRow(const QVariantMap& row)
 
 void Cadastro::fillLists()
 {
-    setItems(static_cast<QComboBox*>(m_fields.value("A18")), sellerNames());
+    // A list that could not be read is said, never shown as an empty list.
+    if (const auto sellers = readSellerNames(); ui::said(sellers, windowTitle())) setItems(m_f.comboBox(QStringLiteral("A18")), *sellers);
     fillNameLists();
-    // A pick list that could not be read is said, never shown as an empty list.
     const auto pick = [this](const char* field, const QString& file) {
         const auto entries = shell::readPickList(file);
-        if (ui::said(entries, windowTitle())) setItems(static_cast<QComboBox*>(m_fields.value(field)), *entries);
+        if (ui::said(entries, windowTitle())) setItems(m_f.comboBox(QLatin1String(field)), *entries);
     };
     pick("A22", QStringLiteral("C2.Mdb"));
     pick("A26", QStringLiteral("C3.Mdb"));
     pick("A35", QStringLiteral("C4.Mdb"));
-    setItems(static_cast<QComboBox*>(m_fields.value("A38")), carrierNames());
+    if (const auto carriers = readCarrierNames(); ui::said(carriers, windowTitle())) setItems(m_f.comboBox(QStringLiteral("A38")), *carriers);
 }
 
 void Cadastro::fillNameLists()
@@ -620,7 +563,7 @@ void Cadastro::fillNameLists()
         return;
     }
     for (const QString& field : {QStringLiteral("A1"), QStringLiteral("A2")})
-        ui::pagedCombo(static_cast<QComboBox*>(m_fields.value(field)),
+        ui::pagedCombo(m_f.comboBox(field),
                        ui::showingFailure([field](const QStringList* after, int n, QString* e) {
                            return customerNamesPage(field, after, n, e);
                        }),
@@ -633,19 +576,19 @@ void Cadastro::fillNameLists()
 void Cadastro::limpa()
 {
     ui::BusyCursor busy;
-    setFieldText(QStringLiteral("DR"), {});
-    setFieldText(QStringLiteral("MEMO"), {});
+    showValue(QStringLiteral("DR"), {});
+    showValue(QStringLiteral("MEMO"), {});
     fillNameLists();
     m_tabs->setCurrentIndex(0);
-    m_nn->clear();
+    m_f.clear({QStringLiteral("NN")});
     m_doc.clear();
     for (const QString& f : customerFormFields()) {
         if (f == QLatin1String("CODIGO")) continue;
-        setFieldText(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
+        showValue(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
     }
-    setFieldText(QStringLiteral("A3"), dates::today());
+    showValue(QStringLiteral("A3"), dates::today());
     m_shop->setText(shopName());
-    m_fields.value("A1")->setFocus();
+    m_f.widget(QStringLiteral("A1"))->setFocus();
 }
 
 void Cadastro::save()
@@ -653,20 +596,20 @@ void Cadastro::save()
     CustomerForm f = form();
     if (f.value("A1").isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Nome/Razão Social], não pode ficar em branco."));
-        m_fields.value("A1")->setFocus();
+        m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
     // An amount that does not read is refused, never stored as nothing.
     ui::Reading read;
     for (const QString& name : customerMoneyFields()) {
-        auto* box = static_cast<QLineEdit*>(m_fields.value(name));
+        QLineEdit* box = m_f.box(name);
         // The page of the refused box comes to the front so that the focus can go to it.
         if (read && !ui::readMoney(box)) m_tabs->setCurrentWidget(tabOf(box, m_tabs));
         read.money(box);
     }
     if (!read) return;
     // A typed code is the loaded customer's or one read as free: never one that could not be read.
-    const QString code = customerCodePicture(m_nn->text());
+    const QString code = customerCodePicture(m_f.text(QStringLiteral("NN")));
     if (!m_doc.readyForSave(code, {}, windowTitle())) return;
     f[QStringLiteral("CODIGO")] = code;
     const CustomerForm loaded = m_doc.snapshot() ? m_doc.snapshot()->row : CustomerForm();
@@ -686,8 +629,8 @@ void Cadastro::save()
             windowTitle());
         if (!written) return;
     }
-    m_nn->setText(out.code);
-    setFieldText(QStringLiteral("A26"), out.className);
+    m_f.setText(QStringLiteral("NN"), out.code);
+    showValue(QStringLiteral("A26"), out.className);
     QString error;
     if (const auto stored = customerByCode(out.code, &error)) {
         const CustomerForm now = customerFormFromRow(*stored);
@@ -701,7 +644,7 @@ void Cadastro::save()
 void Cadastro::remove()
 {
     m_tabs->setCurrentIndex(0);
-    const QString code = customerCodePicture(m_nn->text());
+    const QString code = customerCodePicture(m_f.text(QStringLiteral("NN")));
     if (code.isEmpty() && !m_doc.has()) {
         ui::prompter().message(QStringLiteral("Realize a consulta, para depois excluir."));
         return;
@@ -728,7 +671,7 @@ void Cadastro::fillHistory()
     if (name.isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro busque o cliente."));
         m_tabs->setCurrentIndex(0);
-        m_fields.value("A1")->setFocus();
+        m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
     db::Read<History> h;
@@ -795,7 +738,7 @@ void Cadastro::importDatabase()
         ui::prompter().message(source.error, ui::Icon::Critical);
         return;
     }
-    auto* a19 = static_cast<QLineEdit*>(m_fields.value("A19"));
+    QLineEdit* a19 = m_f.box(QStringLiteral("A19"));
     a19->setText(QStringLiteral("0"));
     QProgressDialog progress(QStringLiteral("Importando clientes de tabela.Mdb..."), QStringLiteral("Interromper"), 0,
                              int(source.rows.size()), this);
@@ -805,7 +748,7 @@ void Cadastro::importDatabase()
         progress.setMaximum(total);
         progress.setValue(done);
         a19->setText(QString::number(done));
-        if (!code.isEmpty()) m_nn->setText(code);
+        if (!code.isEmpty()) m_f.setText(QStringLiteral("NN"), code);
         return !progress.wasCanceled();
     });
     progress.close();
@@ -814,25 +757,17 @@ void Cadastro::importDatabase()
 
 // ---------------------------------------------------------------- field events
 
-bool Cadastro::eventFilter(QObject* obj, QEvent* ev)
+void Cadastro::fieldEntered(const QString& name)
 {
-    if (ev->type() == QEvent::FocusIn) {
-        const QString name = obj->objectName();
-        const QString hint = hints().value(name);
-        if (!hint.isEmpty()) m_barra->setText(hint);
-        if (name == QLatin1String("A1")) ui::defaultCursor();
-        if (name == QLatin1String("A26") && fieldText(name).isEmpty())
-            setFieldText(name, QString::fromLatin1(kClassCustomer));
-    } else if (ui::isLeaving(ev)) {
-        if (auto* w = qobject_cast<QWidget*>(obj)) fieldLeft(w);
-    }
-    return QWidget::eventFilter(obj, ev);
+    const QString hint = hints().value(name);
+    if (!hint.isEmpty()) m_barra->setText(hint);
+    if (name == QLatin1String("A1")) ui::defaultCursor();
+    if (name == QLatin1String("A26") && m_f.text(name).isEmpty()) showValue(name, QString::fromLatin1(kClassCustomer));
 }
 
-void Cadastro::fieldLeft(QWidget* w)
+void Cadastro::fieldLeft(const QString& name)
 {
-    const QString name = w->objectName();
-    if (w == m_nn) {
+    if (name == QLatin1String("NN")) {
         loadByCode();
         return;
     }
@@ -841,7 +776,7 @@ void Cadastro::fieldLeft(QWidget* w)
         return;
     }
     if (name == QLatin1String("A24") || name == QLatin1String("D10")) {
-        checkCpfBox(static_cast<QLineEdit*>(w), name == QLatin1String("A24"));
+        checkCpfBox(name);
         return;
     }
     if (name == QLatin1String("A23")) {
@@ -854,10 +789,10 @@ void Cadastro::fieldLeft(QWidget* w)
 
 void Cadastro::loadByCode()
 {
-    m_nn->setText(customerCodePicture(m_nn->text()));
+    const QString code = customerCodePicture(m_f.text(QStringLiteral("NN")));
+    m_f.setText(QStringLiteral("NN"), code);
     m_tabs->setCurrentIndex(0);
-    if (m_nn->text().isEmpty()) return;
-    const QString code = m_nn->text();
+    if (code.isEmpty()) return;
     if (m_doc.has() && m_doc.key() == code) return;  // the customer shown: nothing to read again
     QString error;
     std::optional<QVariantMap> row;
@@ -871,7 +806,7 @@ void Cadastro::loadByCode()
         ui::prompter().message(error, ui::Icon::Critical);
         // Nothing of another customer stays under a code that could not be read.
         for (const QString& f : customerFormFields())
-            if (f != QLatin1String("CODIGO")) setFieldText(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
+            if (f != QLatin1String("CODIGO")) showValue(f, customerMoneyFields().contains(f) ? QStringLiteral("0,00") : QString());
         m_doc.clear();
     } else {
         m_doc.absent(code);  // a new customer under this code: the boxes stay as typed
@@ -915,8 +850,10 @@ void Cadastro::lookUp(const QString& field)
     loadRow(*row);
 }
 
-void Cadastro::checkCpfBox(QLineEdit* box, bool thenLookUp)
+void Cadastro::checkCpfBox(const QString& name)
 {
+    QLineEdit* box = m_f.box(name);
+    const bool thenLookUp = name == QLatin1String("A24");
     const QString d = digits(box->text());
     switch (checkCpf(d)) {
     case DocCheck::Valid:
@@ -934,7 +871,7 @@ void Cadastro::checkCpfBox(QLineEdit* box, bool thenLookUp)
 
 void Cadastro::checkCnpjBox()
 {
-    auto* box = static_cast<QLineEdit*>(m_fields.value("A23"));
+    QLineEdit* box = m_f.box(QStringLiteral("A23"));
     switch (checkCnpj(box->displayText())) {
     case DocCheck::Valid:
         lookUp(QStringLiteral("A23"));

@@ -5,6 +5,7 @@
 
 #include "registries/core/customer.h"
 #include "common/ui/document.h"
+#include "common/ui/fieldset.h"
 
 #include <QHash>
 #include <QWidget>
@@ -42,41 +43,31 @@ public:
     void openReports();
     void importDatabase();
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
 private:
     QWidget* buildMainTab();
     QWidget* buildSecondTab();
     QWidget* buildHistoryTab();
-    QLineEdit* line(const QString& name);
-    QComboBox* combo(const QString& name, const QStringList& items = {});
-    QLineEdit* dateLine(const QString& name, bool todayWhenEmpty = false);
-    QLineEdit* moneyLine(const QString& name);
-    QPushButton* small(const QString& name, const QString& tip);
-    void setFieldText(const QString& field, const QString& text);
+    // Shows a record's value in its box (the reverse of fieldText).
+    void showValue(const QString& field, const QString& value);
     void fillLists();
     void fillNameLists();
     void loadByCode();
-    void fieldLeft(QWidget* w);
+    void fieldEntered(const QString& name);
+    void fieldLeft(const QString& name);
     // The look-up of a field (A1, A2, A4, A5, A23, A24, A25, A27); skip conditions included.
     void lookUp(const QString& field);
-    void checkCpfBox(QLineEdit* box, bool thenLookUp);
+    void checkCpfBox(const QString& name);  // A24 (then its look-up) or D10
     void checkCnpjBox();
     void openPickEditor(const QString& caption, const QString& file, QComboBox* target);
 
-    QHash<QString, QWidget*> m_fields;
-    QLineEdit* m_nn = nullptr;
+    ui::FieldSet m_f{this};  // every box, NN and the contact log included
     QLabel* m_nr = nullptr;
     QLabel* m_shop = nullptr;
     ui::LoadedDocument m_doc;  // the customer as loaded: commands act on it, saves compare with it
     QLineEdit* m_barra = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QLineEdit* m_cc1 = nullptr;
-    QLineEdit* m_c2 = nullptr;
     QTableWidget* m_grid12 = nullptr;
     QTableWidget* m_grid11 = nullptr;
-    QHash<QObject*, QString> m_hints;
 };
 
 } // namespace registries

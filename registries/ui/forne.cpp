@@ -2,6 +2,7 @@
 #include "registries/ui/forimpe.h"
 
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
 #include "registries/core/people.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -25,6 +27,14 @@ FORNE::FORNE(QWidget* parent)
 {
     build();
     ui::comboTypeAhead(m_name);
+    // The contact entry comes before the notes in the Enter walk: the notes keep Enter for a
+    // new line, so fields after them would be reached by Tab only.
+    auto* add = findChild<QWidget*>(QStringLiteral("Command1"));
+    setTabOrder(findChild<QWidget*>(QStringLiteral("A1")), m_contactName);
+    setTabOrder(m_contactName, m_contactMail);
+    setTabOrder(m_contactMail, m_contactBirthday);
+    setTabOrder(m_contactBirthday, add);
+    setTabOrder(add, m_notes);
 }
 
 void FORNE::addExtraCommands(ui::Commands& commands)
@@ -81,15 +91,21 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
 
 void FORNE::fillCarriers()
 {
+    const auto names = readCarrierNames();
+    if (!ui::said(names, windowTitle())) return;  // said, the list left as it was
     const QString typed = m_carrier->currentText();
     m_carrier->clear();
-    m_carrier->addItems(carrierNames());
+    m_carrier->addItems(*names);
     m_carrier->setEditText(typed);
 }
 
 void FORNE::addContact()
 {
-    if (m_contactName->text().isEmpty()) return;
+    if (m_contactName->text().isEmpty()) {
+        // Nothing to add: Enter on "<<" with an empty entry goes on to the notes.
+        if (focusWidget() == findChild<QWidget*>(QStringLiteral("Command1"))) ui::focusNextField(focusWidget());
+        return;
+    }
     const int r = m_contacts->rowCount();
     m_contacts->insertRow(r);
     const QStringList cells{m_contactName->text(), m_contactMail->text(), birthdayText(m_contactBirthday->text())};

@@ -218,6 +218,72 @@ db::Result saveUser(const QString& name, const QString& password, const QString&
     return tx.commit();
 }
 
+db::Snapshot userSnapshot(const QString& name, const StoredUser& stored)
+{
+    db::Snapshot s;
+    s.key = name.toCaseFolded();
+    QList<QVariantMap> rows;
+    if (!stored.lines.isEmpty())
+        for (const PermissionLine& l : stored.lines)
+            rows << QVariantMap{{QStringLiteral("a2"), stored.hash}, {QStringLiteral("a4"), l.text}, {QStringLiteral("a5"), l.granted}};
+    s.addLines(QStringLiteral("a1"), rows);
+    return s;
+}
+
+namespace {
+// The same read as loadUser, inside the save's transaction: nullopt when it failed.
+std::optional<StoredUser> storedUserIn(db::Transaction& tx, const QString& name)
+{
+    auto q = tx.select(QStringLiteral("SELECT a2, a4, a5 FROM %1 WHERE a1 = ? COLLATE FOLD ORDER BY rowid").arg(tx.table("a1")), {name});
+    if (!q) return std::nullopt;
+    StoredUser u;
+    while (q->next()) {
+        const QVariantMap r = q->row();
+        u.hash = db::text(r, "a2");
+        u.lines.append({db::text(r, "a4"), db::text(r, "a5")});
+    }
+    return u;
+}
+} // namespace
+
+db::WriteOutcome saveConsultedUser(const QString& name, const QString& password, const QString& keptHash,
+                                   const QList<PermissionLine>& lines, const db::Snapshot* loaded, bool overwrite)
+{
+    const QString hash = password.isEmpty() ? keptHash : hashPassword(password);
+    if (hash.isEmpty()) return db::WriteOutcome::failed(db::Result::failure(QString::fromUtf8(db::kNotDone)));
+    db::Transaction tx(kUsersFile);
+    const std::optional<StoredUser> now = storedUserIn(tx, name);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    // A consulted user with no rows now was deleted meanwhile; one that never had rows is new.
+    const bool hadRows = loaded && !loaded->lines.value(QStringLiteral("a1")).isEmpty();
+    std::optional<db::Snapshot> nowSnapshot;
+    if (!now->lines.isEmpty() || !hadRows) nowSnapshot = userSnapshot(name, *now);
+    const db::Stale stale = db::staleness(hadRows ? loaded : nullptr, nowSnapshot, overwrite);
+    if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+    const QString t = tx.table("a1");
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ? COLLATE FOLD").arg(t), {name});
+    for (const PermissionLine& l : lines) {
+        if (l.text.isEmpty()) continue;
+        tx.exec(QStringLiteral("INSERT INTO %1 (a1, a2, a4, a5) VALUES (?, ?, ?, ?)").arg(t), {name, hash, l.text, l.granted});
+    }
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(name) : db::WriteOutcome::failed(r);
+}
+
+db::WriteOutcome deleteConsultedUser(const QString& name, const db::Snapshot& loaded)
+{
+    db::Transaction tx(kUsersFile);
+    const std::optional<StoredUser> now = storedUserIn(tx, name);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    std::optional<db::Snapshot> nowSnapshot;
+    if (!now->lines.isEmpty()) nowSnapshot = userSnapshot(name, *now);
+    const db::Stale stale = db::staleness(&loaded, nowSnapshot, false);
+    if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE a1 = ? COLLATE FOLD").arg(tx.table("a1")), {name});
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(name) : db::WriteOutcome::failed(r);
+}
+
 db::Result deleteUser(const QString& name)
 {
     db::Transaction tx(kUsersFile);

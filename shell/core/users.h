@@ -5,6 +5,7 @@
 // password folded to one case (so the login ignores letter case), never the password itself.
 
 #include "common/result.h"
+#include "common/snapshot.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,17 @@ StoredUser loadUser(const QString& name, QString* error = nullptr);
 db::Result saveUser(const QString& name, const QString& password, const QString& keptHash,
                     const QList<PermissionLine>& lines);
 db::Result deleteUser(const QString& name);
+
+// The user as the screen consulted it (every stored row: hash, permission text and grant), to
+// compare a later save with. A user with no rows gives an empty snapshot.
+db::Snapshot userSnapshot(const QString& name, const StoredUser& stored);
+// saveUser over the user consulted: inside the write, the rows as stored now are compared with
+// loaded (nullptr: a user not consulted, nothing to compare); changed meanwhile stops the save
+// unless overwrite, deleted meanwhile always stops it.
+db::WriteOutcome saveConsultedUser(const QString& name, const QString& password, const QString& keptHash,
+                                   const QList<PermissionLine>& lines, const db::Snapshot* loaded, bool overwrite);
+// deleteUser of the user consulted: nothing is deleted when its rows changed or went meanwhile.
+db::WriteOutcome deleteConsultedUser(const QString& name, const db::Snapshot& loaded);
 QStringList storedUserNames(QString* error = nullptr);
 QStringList employeeNames(QString* error = nullptr);
 

@@ -28,50 +28,46 @@ namespace {
 // saving with the box untouched keeps it.
 const QString kKeptMark = QStringLiteral("\x01kept\x01");
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon, const QString& tip)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
+// A user is one name whatever its letter case: the key a command compares.
+QString userKey(const QString& name) { return name.toCaseFolded(); }
 } // namespace
 
-uso::uso(QWidget* parent) : QWidget(parent)
+uso::uso(QWidget* parent) : QWidget(parent), m_f(this), m_cmd(this)
 {
     setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("Cadastro de Permissões"));
     auto* lay = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     lay->setMenuBar(bar);
-    auto* cmd = new ui::Commands(this);
-    cmd->wire(bar->addAction(QStringLiteral("Grava")), [this] { save(false); });
-    cmd->wire(bar->addAction(QStringLiteral("Limpa")), [this] { clear(); });
-    cmd->wire(bar->addAction(QStringLiteral("Altera")), [this] { save(true); });
-    cmd->wire(bar->addAction(QStringLiteral("Apaga")), [this] { remove(); });
-    cmd->wire(bar->addAction(QStringLiteral("Volta")), [this] { close(); });
+    m_cmd.wire(bar->addAction(QStringLiteral("Grava")), [this] { save(false); });
+    m_cmd.wire(bar->addAction(QStringLiteral("Limpa")), [this] { clear(); });
+    m_cmd.wire(bar->addAction(QStringLiteral("Altera")), [this] { save(true); });
+    m_cmd.wire(bar->addAction(QStringLiteral("Apaga")), [this] { remove(); });
+    m_cmd.wire(bar->addAction(QStringLiteral("Volta")), [this] { close(); });
+    // Picture buttons without caption, as the old form had them.
+    const auto picture = [this](QPushButton* b, QStyle::StandardPixmap icon, const QString& tip) {
+        b->setText(QString());
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        return b;
+    };
 
     auto* form = new QFormLayout;
     auto* nameRow = new QHBoxLayout;
-    m_name = new QComboBox(this);
-    m_name->setObjectName(QStringLiteral("A1"));
-    m_name->setEditable(true);
-    m_name->setInsertPolicy(QComboBox::NoInsert);
-    m_name->setMinimumWidth(260);
-    nameRow->addWidget(m_name, 1);
-    auto* consultButton = pictureButton(this, QStringLiteral("Command6"), QStyle::SP_FileDialogContentsView, QStringLiteral("Consulta"));
+    QComboBox* name = m_f.combo(QStringLiteral("A1"), QStringLiteral("Nome do usuário"));
+    name->setMinimumWidth(260);
+    nameRow->addWidget(name, 1);
+    QPushButton* consultButton = picture(m_cmd.button(QStringLiteral("Command6"), QString(), [this] { consult(); }),
+                                         QStyle::SP_FileDialogContentsView, QStringLiteral("Consulta"));
     // Out of the Tab chain: Enter on a typed name moves on to the password instead of landing
     // on the button, where a second Enter would consult and empty the grid.
     consultButton->setFocusPolicy(Qt::ClickFocus);
     nameRow->addWidget(consultButton);
     form->addRow(QStringLiteral("Nome do usuário:"), nameRow);
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("A2"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->installEventFilter(this);
-    form->addRow(QStringLiteral("Senha:"), m_password);
+    QLineEdit* password = m_f.line(QStringLiteral("A2"), QStringLiteral("Senha"));
+    password->setEchoMode(QLineEdit::Password);
+    ui::onLeave(password, [this] { QTimer::singleShot(0, this, &uso::checkPassword); });
+    form->addRow(QStringLiteral("Senha:"), password);
     lay->addLayout(form);
 
     m_grid = new QTableWidget(0, 2, this);
@@ -89,37 +85,26 @@ uso::uso(QWidget* parent) : QWidget(parent)
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggle(row); });
 
     auto* buttons = new QHBoxLayout;
-    auto* all = new QPushButton(QStringLiteral("Sim para todos"), this);
-    all->setObjectName(QStringLiteral("Command5"));
-    all->setAutoDefault(false);
-    buttons->addWidget(all);
+    m_cmd.setBar(buttons);
+    m_cmd.button(QStringLiteral("Command5"), QStringLiteral("Sim para todos"), [this] { grantAll(); });
     buttons->addStretch(1);
-    auto* saveButton = pictureButton(this, QStringLiteral("Command16"), QStyle::SP_DialogSaveButton, QStringLiteral("Grava"));
-    auto* changeButton = pictureButton(this, QStringLiteral("Command27"), QStyle::SP_BrowserReload, QStringLiteral("Altera"));
-    auto* clearButton = pictureButton(this, QStringLiteral("Command8"), QStyle::SP_FileIcon, QStringLiteral("Limpa"));
-    auto* deleteButton = pictureButton(this, QStringLiteral("Command11"), QStyle::SP_TrashIcon, QStringLiteral("Apaga"));
-    auto* backButton = pictureButton(this, QStringLiteral("Command7"), QStyle::SP_DialogCloseButton, QStringLiteral("Volta"));
-    for (QPushButton* b : {saveButton, changeButton, clearButton, deleteButton, backButton}) buttons->addWidget(b);
+    picture(m_cmd.button(QStringLiteral("Command16"), {}, [this] { save(false); }), QStyle::SP_DialogSaveButton, QStringLiteral("Grava"));
+    picture(m_cmd.button(QStringLiteral("Command27"), {}, [this] { save(true); }), QStyle::SP_BrowserReload, QStringLiteral("Altera"));
+    picture(m_cmd.button(QStringLiteral("Command8"), {}, [this] { clear(); }), QStyle::SP_FileIcon, QStringLiteral("Limpa"));
+    picture(m_cmd.button(QStringLiteral("Command11"), {}, [this] { remove(); }), QStyle::SP_TrashIcon, QStringLiteral("Apaga"));
+    picture(m_cmd.button(QStringLiteral("Command7"), {}, [this] { close(); }), QStyle::SP_DialogCloseButton, QStringLiteral("Volta"));
     lay->addLayout(buttons);
-    cmd->wire(consultButton, [this] { consult(); });
-    cmd->wire(all, [this] { grantAll(); });
-    cmd->wire(saveButton, [this] { save(false); });
-    cmd->wire(changeButton, [this] { save(true); });
-    cmd->wire(clearButton, [this] { clear(); });
-    cmd->wire(deleteButton, [this] { remove(); });
-    cmd->wire(backButton, [this] { close(); });
-    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(password, &QLineEdit::textEdited, this, [this](const QString& t) {
         // Typing replaces the kept password; what was typed around the mark is the new one.
         m_keptHash.clear();
-        if (t.contains(kKeptMark)) m_password->setText(QString(t).remove(kKeptMark));
+        if (t.contains(kKeptMark)) m_f.setText(QStringLiteral("A2"), QString(t).remove(kKeptMark));
     });
 
     QString error;
-    m_name->addItems(employeeNames(&error));
+    name->addItems(employeeNames(&error));
     // A list that could not be read is said, not shown as no employees.
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-    m_name->setCurrentIndex(-1);
-    m_name->setEditText(QString());
+    m_f.clear({QStringLiteral("A1")});
     fillGrid(openingLines());
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
@@ -147,26 +132,38 @@ QList<PermissionLine> uso::gridLines() const
     return out;
 }
 
-bool uso::passwordKept() const { return !m_keptHash.isEmpty() && m_password->text() == kKeptMark; }
+bool uso::passwordKept() const { return !m_keptHash.isEmpty() && m_f.text(QStringLiteral("A2")) == kKeptMark; }
 
 void uso::consult()
 {
-    const QString name = m_name->currentText();
+    const QString name = m_f.text(QStringLiteral("A1"));
     if (name.isEmpty()) return;
     QString error;
     const StoredUser u = loadUser(name, &error);
     if (!error.isEmpty()) {
-        ui::prompter().message(error, ui::Icon::Critical);
+        ui::readFailed(error, windowTitle());
+        // Nothing of the user shown before stays under a name that could not be read, and Grava
+        // will not write over that name until it is consulted.
+        m_doc.clear();
+        m_unread = userKey(name);
+        m_keptHash.clear();
+        m_f.clear({QStringLiteral("A2")});
+        fillGrid(clearLines());
         return;
     }
+    m_unread.clear();
     fillGrid(u.lines);
     if (!u.hash.isEmpty()) {
         m_keptHash = u.hash;
-        m_password->setText(kKeptMark);
-    } else if (m_password->text() == kKeptMark) {
+        m_f.setText(QStringLiteral("A2"), kKeptMark);
+    } else if (m_f.text(QStringLiteral("A2")) == kKeptMark) {
         m_keptHash.clear();
-        m_password->clear();
+        m_f.clear({QStringLiteral("A2")});
     }
+    // Altera and Apaga act on this user, never on a name typed after it; a save compares with
+    // the rows as consulted.
+    if (u.lines.isEmpty()) m_doc.absent(userKey(name));
+    else m_doc.loaded(userSnapshot(name, u), name);
 }
 
 void uso::toggle(int row)
@@ -186,88 +183,105 @@ void uso::grantAll() { fillGrid(allGrantedLines()); }
 
 void uso::checkPassword()
 {
-    if (m_password->text().isEmpty() || passwordKept()) return;
+    const QString password = m_f.text(QStringLiteral("A2"));
+    if (password.isEmpty() || passwordKept()) return;
     QString error;
-    const std::optional<bool> used = passwordInUse(m_password->text(), m_name->currentText(), &error);
+    const std::optional<bool> used = passwordInUse(password, m_f.text(QStringLiteral("A1")), &error);
     if (!used) {
         ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
     if (*used) {
         ui::prompter().message(QStringLiteral("A senha digitada já está em uso para outro usuário."));
-        m_password->clear();
+        m_f.clear({QStringLiteral("A2")});
     }
 }
 
 void uso::save(bool change)
 {
-    const QString name = m_name->currentText();
+    const QString name = m_f.text(QStringLiteral("A1"));
+    const QString password = m_f.text(QStringLiteral("A2"));
     if (name.isEmpty()) {
         ui::prompter().message(change ? QStringLiteral("Consulte o usuário para depois alterar.")
                                       : QStringLiteral("O campo [Evento], não pode ficar em branco."));
-        m_name->setFocus();
+        m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
-    if (m_password->text().isEmpty()) {
+    // A change is made to the user consulted, never to a name typed after it; a name whose
+    // consultation failed is never written over.
+    if (change && !m_doc.ready(userKey(name), {}, {}, windowTitle())) return;
+    if (userKey(name) == m_unread) {
+        ui::prompter().message(ui::kNotLoaded, ui::Icon::Warning, windowTitle());
+        return;
+    }
+    if (password.isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Senha], não pode ficar em branco."));
-        m_password->setFocus();
+        m_f.widget(QStringLiteral("A2"))->setFocus();
         return;
     }
     // The password identifies the user, so it must stay unique whatever way the save was reached.
     QString error;
     const bool kept = passwordKept();
     const std::optional<bool> used = kept ? hashInUse(m_keptHash, name, &error)
-                                          : passwordInUse(m_password->text(), name, &error);
+                                          : passwordInUse(password, name, &error);
     if (!used) {
         ui::prompter().message(error, ui::Icon::Critical);
         return;
     }
     if (*used) {
         ui::prompter().message(QStringLiteral("A senha digitada já está em uso para outro usuário."));
-        m_password->clear();
+        m_f.clear({QStringLiteral("A2")});
         m_keptHash.clear();
-        m_password->setFocus();
+        m_f.widget(QStringLiteral("A2"))->setFocus();
         return;
     }
-    ui::BusyCursor busy;
-    const db::Result saved = saveUser(name, kept ? QString() : m_password->text(), kept ? m_keptHash : QString(), gridLines());
-    if (!saved) {
-        ui::prompter().message(saved.message, ui::Icon::Critical);
-        return;
+    // Over the user consulted the save checks nobody changed it meanwhile; a name not consulted
+    // is written as typed (a new user, or every row of that name replaced, as Grava always did).
+    const db::Snapshot* loaded = m_doc.has() && m_doc.key() == userKey(name) ? m_doc.snapshot() : nullptr;
+    const QList<PermissionLine> lines = gridLines();
+    bool written = false;
+    {
+        ui::BusyCursor busy;
+        written = ui::saveChecked(
+            [&](bool overwrite) {
+                return saveConsultedUser(name, kept ? QString() : password, kept ? m_keptHash : QString(), lines, loaded,
+                                         overwrite);
+            },
+            windowTitle());
     }
+    if (!written) return;
+    error.clear();
+    const StoredUser now = loadUser(name, &error);
+    if (error.isEmpty() && !now.lines.isEmpty()) m_doc.loaded(userSnapshot(name, now), name);
+    else m_doc.clear();
     ui::prompter().message(QStringLiteral("Operação realizada."));
 }
 
 void uso::remove()
 {
-    if (!ui::confirm(QStringLiteral("Confirma exclusão?"))) return;
-    const db::Result r = deleteUser(m_name->currentText());
-    if (!r) {
-        ui::prompter().message(r.message, ui::Icon::Critical);
+    // The user consulted, named in the question; a name typed after it is not deleted.
+    if (!m_doc.ready(userKey(m_f.text(QStringLiteral("A1"))), {}, QStringLiteral("Consulte o usuário para depois excluir."),
+                     windowTitle()))
         return;
-    }
+    if (!ui::confirmDeletion(m_doc.caption(), windowTitle())) return;
+    if (!ui::actChecked([this] { return deleteConsultedUser(m_doc.caption(), *m_doc.snapshot()); }, windowTitle())) return;
     clear();
 }
 
 void uso::clear()
 {
-    m_name->clear();
-    m_name->setEditText(QString());
-    m_password->clear();
+    QComboBox* name = m_f.comboBox(QStringLiteral("A1"));
+    name->clear();
+    m_f.clear({QStringLiteral("A1"), QStringLiteral("A2")});
     m_keptHash.clear();
+    m_doc.clear();
+    m_unread.clear();
     fillGrid(clearLines());
     QString error;
-    m_name->addItems(storedUserNames(&error));
+    name->addItems(storedUserNames(&error));
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-    m_name->setCurrentIndex(-1);
-    m_name->setEditText(QString());
-    m_name->setFocus();
-}
-
-bool uso::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_password && ui::isLeaving(event)) QTimer::singleShot(0, this, &uso::checkPassword);
-    return false;
+    m_f.clear({QStringLiteral("A1")});
+    name->setFocus();
 }
 
 } // namespace shell

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -38,12 +39,6 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
 // screen takes its lines out and makes the checks pass.
 const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"Impecx", "enter"},
-    {"OSFE", "enter"}, {"VENDAS", "enter"},
-    // Of the registries and the shell, still to mend: check boxes, contact entry and hint line
-    // left out of the Enter walk.
-    {"Cadastro", "enter"}, {"FORNE", "enter"},
-    // CONSI's second description list is still out of its Enter walk.
-    {"CONSI", "enter"},
     // As the settlement forms are meant: the interest fields are reached with the mouse, and the
     // settled view's Enter goes from the payment date straight to the amount paid.
     {"bxx", "enter"}, {"BX", "enter"},
@@ -55,6 +50,10 @@ const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     {"salario", "enter"},
     // As the ticket settings are meant: Enter does not leave the line count nor the message.
     {"TICKE", "enter"},
+    // As the counter sale is meant: the focus opens in the product code, and leaving the quantity
+    // always returns to the code (an empty code too), so the header (date, seller, price table)
+    // is reached with Tab or the mouse; Enter from the date walks the header into the code.
+    {"VENDAS", "enter"},
 };
 
 bool notYetOnToolkit(const QString& screen, const QString& check)
@@ -273,6 +272,12 @@ private slots:
         testing::settle();
         auto* edit = w->findChild<QLineEdit*>(box);
         QVERIFY(edit);
+        // A box on a page not shown has no laid-out width yet: its page is brought up first.
+        for (QWidget* page = edit; page && page != w.get(); page = page->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+                tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        testing::settle();
         // Frame, inner margins and the cursor take about 12 px of a line edit.
         const int text = edit->fontMetrics().horizontalAdvance(sample);
         QVERIFY2(edit->width() >= text + 12, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(edit->width()).arg(text)));

@@ -380,6 +380,33 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
+    // A list combo made fresh (its drop-down view not built yet) opens on focus, and one Enter in
+    // the open list takes the item and moves on.
+    void dropDownOnFocusOnAFreshCombo()
+    {
+        QWidget w;
+        ui::FieldSet f(&w);
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(f.line(QStringLiteral("N")));
+        QComboBox* kind = f.combo(QStringLiteral("K"), QStringLiteral("TIPO"), false, {QStringLiteral("UM"), QStringLiteral("DOIS")});
+        ui::dropDownOnFocus(kind);
+        layout->addWidget(kind);
+        layout->addWidget(f.line(QStringLiteral("M")));
+        ui::installFieldBehaviour(&w);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.widget(QStringLiteral("N"))->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(kind->view()->isVisible());
+        kind->view()->setCurrentIndex(kind->model()->index(1, 0));
+        QTest::keyClick(kind->view(), Qt::Key_Return);
+        testing::settle();
+        QCOMPARE(f.text(QStringLiteral("K")), QStringLiteral("DOIS"));
+        QCOMPARE(QApplication::focusWidget(), f.widget(QStringLiteral("M")));
+    }
+
     void staleProtocol()
     {
         testing::ProgramFolder folder;

@@ -338,6 +338,22 @@ private slots:
         QCOMPARE(textOf(s.get(), "t1"), QString("120,00"));
         QVERIFY(prompts->shown.isEmpty());
     }
+
+    // The search's brand list that cannot be read is said, not offered as no brands.
+    void productSearchSaysAListItCannotRead()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<VENDAS>();
+        {
+            testing::FileLock lock("C13.Mdb");
+            QVERIFY(lock.ok());
+            pressKey(child(s.get(), "C1"), Qt::Key_F2);
+        }
+        QVERIFY(s->findChild<VENDAPES*>());
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
+    }
 };
 
 QTEST_MAIN(TestVendasScreen)

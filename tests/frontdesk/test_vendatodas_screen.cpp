@@ -18,6 +18,7 @@
 #include "shell/core/session.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -113,6 +114,25 @@ private slots:
         QCOMPARE(textOf(s.get(), "K3"), QString("45,00"));
         for (const char* zeroed : {"t1", "T2", "T3"}) QCOMPARE(textOf(s.get(), zeroed), QString("0,00"));
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // "< Carrega" of the sellers: a registry that cannot be read is said, and the list shown stays.
+    void sellerListReadFailureIsSaid()
+    {
+        salesdata::seller("0001", "ANA", "5");
+        PrompterScope prompts;
+        auto s = open<VENDAtodas>();
+        click(s.get(), "Command7");
+        auto* sellers = child<QComboBox>(s.get(), "Combo1");
+        QCOMPARE(sellers->count(), 1);
+        {
+            testing::FileLock lock("SALA.Mdb");
+            QVERIFY(lock.ok());
+            click(s.get(), "Command7");
+        }
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
+        QCOMPARE(sellers->count(), 1);
     }
 
     // The two prints over the sale table: the engine narrows it to the period.

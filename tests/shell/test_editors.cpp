@@ -13,7 +13,9 @@
 #include "shell/ui/uso.h"
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "common/testing/screens.h"
 #include "common/testing/testing.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/screens.h"
 
@@ -43,6 +45,17 @@ int rowOf(QTableWidget* g, const QString& text)
     for (int r = 0; r < g->rowCount(); ++r)
         if (g->item(r, 0)->text() == text) return r;
     return -1;
+}
+// Carla (Caixa) and Davi (Bancos) stored; the users screen shown with Carla consulted.
+std::unique_ptr<shell::uso> usersScreenWithCarlaConsulted()
+{
+    if (!shell::saveUser("Carla", "lua", {}, {{"Caixa", "Sim"}}).ok || !shell::saveUser("Davi", "sol", {}, {{"Bancos", "Sim"}}).ok)
+        qFatal("users not stored");
+    auto w = std::make_unique<shell::uso>();
+    w->show();
+    w->findChild<QComboBox*>("A1")->setEditText("Carla");
+    button(w.get(), "Command6")->click();
+    return w;
 }
 } // namespace
 
@@ -148,6 +161,103 @@ private slots:
         prompts->answer(ui::Answer::Yes);
         button(&w, "Command11")->click();
         QVERIFY(!shell::attemptLogin("lua").found);
+    }
+
+    // Altera and Apaga act on the user consulted, never on a name typed after it, by button or
+    // menu word; the deletion question names the user.
+    void usersScreenCommandsActOnTheConsultedUser_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Apaga, button") << "Apaga" << false;
+        QTest::newRow("Apaga, menu") << "Apaga" << true;
+        QTest::newRow("Altera, button") << "Altera" << false;
+        QTest::newRow("Altera, menu") << "Altera" << true;
+    }
+    void usersScreenCommandsActOnTheConsultedUser()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, byMenu);
+        testing::PrompterScope prompts;
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        grid->cellDoubleClicked(rowOf(grid, "Caixa"), 0);
+        name->setEditText("Davi");  // typed, not consulted
+        if (byMenu) QVERIFY(testing::triggerMenu(&w, command));
+        else button(&w, command == "Apaga" ? "Command11" : "Command27")->click();
+        QCOMPARE(prompts->messages(), QStringList{ui::kNotLoaded});  // no question asked
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1 WHERE a1 IN ('Carla', 'Davi')"), QString("2"));
+        QVERIFY(shell::attemptLogin("sol").found);
+        QVERIFY(shell::hasPermission("Bancos"));
+        QVERIFY(!shell::hasPermission("Caixa"));
+        QVERIFY(shell::attemptLogin("lua").found);
+        QVERIFY(shell::hasPermission("Caixa"));  // Carla as stored: the screen's change not written
+
+        // Back on the consulted name: Apaga asks about her by name, and deletes her only.
+        if (command != "Apaga") return;
+        name->setEditText("Carla");
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "Command11")->click();
+        QVERIFY(prompts->messages().contains("Confirma exclusão de Carla?"));
+        QVERIFY(!shell::attemptLogin("lua").found);
+        QVERIFY(shell::attemptLogin("sol").found);
+    }
+
+    // A save over the consulted user checks another station did not change or delete it meanwhile.
+    void usersScreenSaveChecksTheConsultedUser()
+    {
+        testing::PrompterScope prompts;
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        grid->cellDoubleClicked(rowOf(grid, "Caixa"), 0);  // Caixa taken away on the screen
+        // Another station grants Bancos meanwhile: the question, and No writes nothing.
+        QVERIFY(shell::saveUser("Carla", {}, shell::loadUser("Carla").hash, {{"Caixa", "Sim"}, {"Bancos", "Sim"}}).ok);
+        prompts->answer(ui::Answer::No);
+        button(&w, "Command27")->click();
+        QVERIFY(prompts->last().startsWith("Este registro foi alterado em outra tela ou estação depois de aberto."));
+        QCOMPARE(shell::loadUser("Carla").lines.size(), 2);
+        // Yes writes the screen's lines over it.
+        prompts->answer(ui::Answer::Yes);
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->last(), QString("Operação realizada."));
+        QVERIFY(shell::attemptLogin("lua").found);
+        QVERIFY(!shell::hasPermission("Caixa"));
+        QVERIFY(!shell::hasPermission("Bancos"));
+        // Deleted meanwhile: said, and not stored again by Grava or Altera.
+        QVERIFY(shell::deleteUser("Carla").ok);
+        prompts->clear();
+        button(&w, "Command16")->click();
+        button(&w, "Command27")->click();
+        QCOMPARE(prompts->messages(), QStringList(2, db::kDeletedMeanwhile));
+        QCOMPARE(db::selectText("a5us.Mdb", "SELECT COUNT(*) FROM a1 WHERE a1 = 'Carla'"), QString("0"));
+    }
+
+    // A consultation that cannot read the user leaves nothing of the previous one under the
+    // typed name, and Grava does not write over it.
+    void usersScreenFailedConsultationWritesNothing()
+    {
+        testing::PrompterScope prompts;
+        const auto screen = usersScreenWithCarlaConsulted();
+        shell::uso& w = *screen;
+        auto* name = w.findChild<QComboBox*>("A1");
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        QCOMPARE(grid->rowCount(), 1);
+        name->setEditText("Davi");
+        {
+            testing::FileLock lock("a5us.Mdb");
+            QVERIFY(lock.ok());
+            button(&w, "Command6")->click();
+        }
+        QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
+        QCOMPARE(granted(grid, "Caixa"), QString("Não"));  // Carla's grant no longer shown
+        button(&w, "Command16")->click();
+        QCOMPARE(prompts->last(), ui::kNotLoaded);
+        QVERIFY(shell::attemptLogin("sol").found);
+        QVERIFY(shell::hasPermission("Bancos"));
+        QVERIFY(!shell::hasPermission("Caixa"));
     }
 
     // Every text a menu or screen tests can be granted: each list of the grid offers it, after
