@@ -68,11 +68,17 @@ QStringList column(QWidget* screen, int c)
     return out;
 }
 
+// Picks a kind as a user does: the list drops down when it takes the focus, Enter takes the item.
 void chooseKind(QWidget* s, const QString& kind)
 {
     auto* box = child<QComboBox>(s, "Combo1");
-    box->setFocus();
-    box->setCurrentIndex(box->findText(kind));
+    if (box->hasFocus()) box->clearFocus();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(box->findText(kind), 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), kind);
     settle();
 }
 
