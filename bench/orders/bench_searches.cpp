@@ -156,7 +156,7 @@ int main(int argc, char** argv)
                           "AND DATA <= ? ORDER BY DATA, CODIGO LIMIT 200";
     const char* generalTotals = "SELECT COUNT(*), SUM(VALOR) FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ?";
     const char* products = "SELECT g.P2, g.P3, g.P4, g.q, g.s, e.E23, e.E19 FROM (SELECT P2, P3, P4, SUM(P1) AS q, SUM(P7) AS s "
-                           "FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? GROUP BY P2, P3, A10, P4) g LEFT JOIN "
+                           "FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? GROUP BY P2, P3, P4) g LEFT JOIN "
                            "esto.ESTO e ON e.CODIGO = g.P2 COLLATE FOLD ORDER BY g.P2, g.P3, g.P4";
     const QString lastIso = iso(last);
     reportGoal("GERAL, a month", alternate(ours(listing(Listing::General, monthFrom)),
@@ -191,10 +191,10 @@ int main(int argc, char** argv)
                {"PEDIDO", everIso, lastIso, position(1), supplier(17)}), runs), 100, 0);
     reportGoal("PRODUTOS X VENDEDOR, a year", alternate(ours(listing(Listing::ProductsBySeller, yearFrom)),
         bareOf("SELECT P2, P3, P4, SUM(P1), SUM(P7) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? AND A18 = ? "
-               "GROUP BY P2, P3, A18, A10, P4", {"PEDIDO", iso(yearFrom), lastIso, seller(3)}), runs), 1000, 0);
+               "GROUP BY P2, P3, P4", {"PEDIDO", iso(yearFrom), lastIso, seller(3)}), runs), 1000, 0);
     reportGoal("PRODUTOS X FORNECEDOR, a year", alternate(ours(listing(Listing::ProductsBySupplier, yearFrom)),
         bareOf("SELECT P2, P3, P4, SUM(P1), SUM(P7) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? AND COMBO2 = ? "
-               "GROUP BY P2, P3, A18, COMBO2, P4, A10", {"PEDIDO", iso(yearFrom), lastIso, supplier(17)}), runs), 1000, 0);
+               "GROUP BY P2, P3, P4, A18", {"PEDIDO", iso(yearFrom), lastIso, supplier(17)}), runs), 1000, 0);
 
     // The print: the month's GERAL read and written into this station's rows of Rela14; bare, the
     // same read and the same rows inserted in one transaction.

@@ -234,15 +234,16 @@ db::Read<ProductGroups> readProductGroups(const ListingQuery& q)
 {
     Conditions c;
     QString index = QStringLiteral("PEDIDO_A10_A3");
-    QString groups = QStringLiteral("P2, P3, A10, P4");
+    // The type, seller and supplier are fixed by the conditions: grouping by them too makes the
+    // same groups with a longer sort key.
+    QString groups = QStringLiteral("P2, P3, P4");
     if (q.kind == Listing::ProductsBySeller) {
         c.add(QStringLiteral("A18"), q.seller);
         index = QStringLiteral("PEDIDO_A18");
-        groups = QStringLiteral("P2, P3, A18, A10, P4");
     } else if (q.kind == Listing::ProductsBySupplier) {
         c.add(QStringLiteral("COMBO2"), q.party);
         index = QStringLiteral("PEDIDO_COMBO2");
-        groups = QStringLiteral("P2, P3, A18, COMBO2, P4, A10");
+        groups = QStringLiteral("P2, P3, P4, A18");
     }
     if (q.kind != Listing::Products && !q.position.isEmpty()) c.add(QStringLiteral("A22"), q.position);
     const bool costed = q.kind == Listing::Products;
