@@ -1,6 +1,7 @@
 // The order search's listings, its print fill and the follow-up sheet over 200,000 orders of
 // 1,000,000 lines and 50,000 products (10 sellers, 200 suppliers, 8 positions, ten years), each
-// beside the same statement stepped bare through SQLite's C API, alternated pair by pair.
+// beside the same statements stepped bare through SQLite's C API, alternated pair by pair. A
+// listing's figure is what its grid shows first: the count, the totals and the first page.
 #include "orders/core/documents.h"
 #include "orders/core/searches.h"
 
@@ -129,27 +130,39 @@ int main(int argc, char** argv)
         return q;
     };
     bool allOk = true;
+    // What the grid shows first: the count and totals and its first page of rows.
     const auto ours = [&](const ListingQuery& q) {
         return [&allOk, q] {
-            const auto r = searchOrders(q);
-            if (!r || r->rows.isEmpty()) {
-                std::printf("%s: %s\n", qPrintable(listingName(q.kind)), r ? "nothing listed" : qPrintable(r.error));
+            const auto r = openListing(q);
+            QString error;
+            const auto page = r ? r->rows(nullptr, 200, &error) : std::nullopt;
+            if (!r || !page || page->isEmpty()) {
+                std::printf("%s: %s\n", qPrintable(listingName(q.kind)),
+                            !r ? qPrintable(r.error) : page ? "nothing listed" : qPrintable(error));
                 allOk = false;
             }
         };
     };
     const auto bareOf = [&](const char* sql, QStringList binds) { return [=] { bareRun(bare, sql, binds); }; };
+    // The header kinds bare: the count and sum, then the first page.
+    const auto bareHeaders = [&](const char* totals, const char* page, QStringList binds) {
+        return [=] {
+            bareRun(bare, totals, binds);
+            bareRun(bare, page, binds);
+        };
+    };
 
     const char* general = "SELECT CODIGO, NOME, DATA, VALOR, VENDEDOR, A46, A47 FROM tlped.TLPED WHERE TP = ? AND DATA >= ? "
-                          "AND DATA <= ? ORDER BY DATA, CODIGO";
+                          "AND DATA <= ? ORDER BY DATA, CODIGO LIMIT 200";
+    const char* generalTotals = "SELECT COUNT(*), SUM(VALOR) FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ?";
     const char* products = "SELECT g.P2, g.P3, g.P4, g.q, g.s, e.E23, e.E19 FROM (SELECT P2, P3, P4, SUM(P1) AS q, SUM(P7) AS s "
-                           "FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? GROUP BY P2, P3, A10, P4) g LEFT JOIN "
+                           "FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? GROUP BY P2, P3, P4) g LEFT JOIN "
                            "esto.ESTO e ON e.CODIGO = g.P2 COLLATE FOLD ORDER BY g.P2, g.P3, g.P4";
     const QString lastIso = iso(last);
     reportGoal("GERAL, a month", alternate(ours(listing(Listing::General, monthFrom)),
-                                           bareOf(general, {"PEDIDO", iso(monthFrom), lastIso}), runs), 50, 0);
+                                           bareHeaders(generalTotals, general, {"PEDIDO", iso(monthFrom), lastIso}), runs), 50, 0);
     reportGoal("GERAL, a year", alternate(ours(listing(Listing::General, yearFrom)),
-                                          bareOf(general, {"PEDIDO", iso(yearFrom), lastIso}), runs), 300, 0);
+                                          bareHeaders(generalTotals, general, {"PEDIDO", iso(yearFrom), lastIso}), runs), 300, 0);
     reportGoal("PRODUTOS, a month", alternate(ours(listing(Listing::Products, monthFrom)),
                                               bareOf(products, {"PEDIDO", iso(monthFrom), lastIso}), runs), 150, 0);
     reportGoal("PRODUTOS, a year", alternate(ours(listing(Listing::Products, yearFrom)),
@@ -157,11 +170,13 @@ int main(int argc, char** argv)
 
     const QString everIso = iso(ever);
     reportGoal("POR VENDEDOR, history", alternate(ours(listing(Listing::BySeller, ever)),
-        bareOf("SELECT CODIGO, NOME, DATA, VALOR, A46, A47 FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? "
-               "AND VENDEDOR = ? ORDER BY DATA, CODIGO", {"PEDIDO", everIso, lastIso, seller(3)}), runs), 100, 0);
+        bareHeaders("SELECT COUNT(*), SUM(A47) FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? AND VENDEDOR = ?",
+                    "SELECT CODIGO, NOME, DATA, VALOR, A46, A47 FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? "
+                    "AND VENDEDOR = ? ORDER BY DATA, CODIGO LIMIT 200", {"PEDIDO", everIso, lastIso, seller(3)}), runs), 100, 0);
     reportGoal("POR FORNECEDOR, history", alternate(ours(listing(Listing::BySupplier, ever)),
-        bareOf("SELECT CODIGO, NOME, DATA, VALOR, VENDEDOR FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? "
-               "AND FORNE = ? ORDER BY DATA, CODIGO", {"PEDIDO", everIso, lastIso, supplier(17)}), runs), 100, 0);
+        bareHeaders("SELECT COUNT(*), SUM(VALOR) FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? AND FORNE = ?",
+                    "SELECT CODIGO, NOME, DATA, VALOR, VENDEDOR FROM tlped.TLPED WHERE TP = ? AND DATA >= ? AND DATA <= ? "
+                    "AND FORNE = ? ORDER BY DATA, CODIGO LIMIT 200", {"PEDIDO", everIso, lastIso, supplier(17)}), runs), 100, 0);
     reportGoal("PRODUTOS X CLIENTE, history", alternate(ours(listing(Listing::ProductsByCustomer, ever)),
         bareOf("SELECT A3, Codigo, P3, P1, P7, SUM(P1) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? AND A1 = ? "
                "GROUP BY A3, Codigo, P3, P1, P7 ORDER BY A3, Codigo, P3, P1, P7", {"PEDIDO", everIso, lastIso, name(12345)}),
@@ -176,10 +191,10 @@ int main(int argc, char** argv)
                {"PEDIDO", everIso, lastIso, position(1), supplier(17)}), runs), 100, 0);
     reportGoal("PRODUTOS X VENDEDOR, a year", alternate(ours(listing(Listing::ProductsBySeller, yearFrom)),
         bareOf("SELECT P2, P3, P4, SUM(P1), SUM(P7) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? AND A18 = ? "
-               "GROUP BY P2, P3, A18, A10, P4", {"PEDIDO", iso(yearFrom), lastIso, seller(3)}), runs), 1000, 0);
+               "GROUP BY P2, P3, P4", {"PEDIDO", iso(yearFrom), lastIso, seller(3)}), runs), 1000, 0);
     reportGoal("PRODUTOS X FORNECEDOR, a year", alternate(ours(listing(Listing::ProductsBySupplier, yearFrom)),
         bareOf("SELECT P2, P3, P4, SUM(P1), SUM(P7) FROM main.PEDIDO WHERE A10 = ? AND A3 >= ? AND A3 <= ? AND COMBO2 = ? "
-               "GROUP BY P2, P3, A18, COMBO2, P4, A10", {"PEDIDO", iso(yearFrom), lastIso, supplier(17)}), runs), 1000, 0);
+               "GROUP BY P2, P3, P4, A18", {"PEDIDO", iso(yearFrom), lastIso, supplier(17)}), runs), 1000, 0);
 
     // The print: the month's GERAL read and written into this station's rows of Rela14; bare, the
     // same read and the same rows inserted in one transaction.

@@ -560,9 +560,12 @@ void keepEnter(QWidget* w) { w->setProperty(kEnterKeeps, true); }
 
 void dropDownOnFocus(QComboBox* box)
 {
+    // The list's view is made before the filter watches the box: making it sends the box events
+    // the filter answers by asking for the view, which would make it again.
+    QAbstractItemView* view = box->view();
     auto* f = new DropDownOnFocus(box);
-    box->view()->installEventFilter(f);
     box->installEventFilter(f);
+    view->installEventFilter(f);
 }
 
 } // namespace ui

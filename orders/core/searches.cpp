@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace orders {
 
 namespace {
@@ -77,82 +79,176 @@ Money unitCost(const QString& currency, const QVariant& e19, double rate)
     return Money();
 }
 
-db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
-{
-    OrderListing out;
-    Conditions c;
+struct HeaderSource {
     QString index = QStringLiteral("TLPED_TP_DATA");
+    Conditions c;
+};
+
+HeaderSource headerSource(const ListingQuery& q)
+{
+    HeaderSource h;
     if (q.kind == Listing::BySeller) {
-        c.add(QStringLiteral("VENDEDOR"), q.seller);
-        index = QStringLiteral("TLPED_VENDEDOR");
+        h.c.add(QStringLiteral("VENDEDOR"), q.seller);
+        h.index = QStringLiteral("TLPED_VENDEDOR");
     } else if (q.kind == Listing::BySupplier) {
-        c.add(QStringLiteral("FORNE"), q.party);
-        index = QStringLiteral("TLPED_FORNE");
+        h.c.add(QStringLiteral("FORNE"), q.party);
+        h.index = QStringLiteral("TLPED_FORNE");
     } else if (!q.position.isEmpty()) {
-        index = QStringLiteral("TLPED_TIPO");
+        h.index = QStringLiteral("TLPED_TIPO");
     }
-    if (!q.position.isEmpty()) c.add(QStringLiteral("TIPO"), q.position);
-    db::Transaction tx(kOrderHeaderFile, false);
-    if (!tx.ok()) return db::Read<OrderListing>::failure(tx.error());
-    auto r = tx.select(QStringLiteral("SELECT CODIGO, NOME, DATA, VALOR, VENDEDOR, A46, A47 FROM %1%2 "
-                                      "WHERE TP = ? AND DATA >= ? AND DATA <= ?%3 ORDER BY DATA, CODIGO")
-                           .arg(tx.table(kHeaders), db::indexedBy(index), c.sql),
-                       QVariantList{q.type, dates::bind(q.from), dates::bind(q.to)} + c.params,
-                       QStringLiteral("leitura dos pedidos"));
-    if (!r) return db::Read<OrderListing>::failure(tx.error());
-    Money total;
-    // Columns by position: a name looked up per row costs more than the row.
-    enum { Number, Name, Date, Value, Seller, Percent, Commission };
-    // A shop uses a handful of commission rates: each is formatted once.
-    QHash<double, QString> percents;
-    const auto percentText = [&percents](double pct) {
-        auto it = percents.constFind(pct);
-        if (it == percents.constEnd()) it = percents.insert(pct, percentShort(pct));
-        return *it;
-    };
-    while (r->next()) {
-        const QString date = shownDate(r->str(Date)), number = r->str(Number), name = r->str(Name);
-        const Money value = Money::fromVariant(r->value(Value));
-        const Money commission = Money::fromVariant(r->value(Commission));
-        const double pct = r->value(Percent).toDouble();
+    if (!q.position.isEmpty()) h.c.add(QStringLiteral("TIPO"), q.position);
+    return h;
+}
+
+const QString kHeaderColumns = QStringLiteral("CODIGO, NOME, DATA, VALOR, VENDEDOR, A46, A47");
+
+// Header rows as the grid shows them and as their print takes them.
+class HeaderRows {
+public:
+    explicit HeaderRows(Listing kind) : m_kind(kind) {}
+    ListedRow row(const db::Query& r, bool forPrint, Money* total)
+    {
+        // Columns by position: a name looked up per row costs more than the row.
+        enum { Number, Name, Date, Value, Seller, Percent, Commission };
+        const QString date = shownDate(r.str(Date)), number = r.str(Number), name = r.str(Name);
+        const Money value = Money::fromVariant(r.value(Value));
+        const Money commission = Money::fromVariant(r.value(Commission));
+        const double pct = r.value(Percent).toDouble();
         ListedRow row;
-        if (q.kind == Listing::BySeller) {
+        if (m_kind == Listing::BySeller) {
             row.cells = {date, name, number, moneyShort(value), percentText(pct), moneyShort(commission)};
-            total += commission;
+            *total += commission;
         } else {
-            row.cells = {date, name, number, moneyShort(value), r->str(Seller)};
-            total += value;
+            row.cells = {date, name, number, moneyShort(value), r.str(Seller)};
+            *total += value;
         }
         if (forPrint) {
             row.print = {{"CODIGO", number}, {"DATA", date}, {"NOME", name}, {"VALOR", value.toVariant()}};
-            if (q.kind == Listing::General) row.print.insert("VENDEDOR", r->str(Seller));
+            if (m_kind == Listing::General) row.print.insert("VENDEDOR", r.str(Seller));
             else row.print.insert({{"A46", percentText(pct)}, {"A47", commission.toVariant()}});
         }
-        out.rows << row;
+        return row;
     }
-    out.total = q.kind == Listing::BySeller ? plainAmount(total) : fmt::money(total);
+
+private:
+    // A shop uses a handful of commission rates: each is formatted once.
+    QString percentText(double pct)
+    {
+        auto it = m_percents.constFind(pct);
+        if (it == m_percents.constEnd()) it = m_percents.insert(pct, percentShort(pct));
+        return *it;
+    }
+    Listing m_kind;
+    QHash<double, QString> m_percents;
+};
+
+QString headerTotal(Listing kind, const Money& total)
+{
+    return kind == Listing::BySeller ? plainAmount(total) : fmt::money(total);
+}
+
+db::Read<OrderListing> readHeaders(const ListingQuery& q, bool forPrint)
+{
+    OrderListing out;
+    const HeaderSource h = headerSource(q);
+    db::Transaction tx(kOrderHeaderFile, false);
+    if (!tx.ok()) return db::Read<OrderListing>::failure(tx.error());
+    auto r = tx.select(QStringLiteral("SELECT %1 FROM %2%3 WHERE TP = ? AND DATA >= ? AND DATA <= ?%4 ORDER BY DATA, CODIGO")
+                           .arg(kHeaderColumns, tx.table(kHeaders), db::indexedBy(h.index), h.c.sql),
+                       QVariantList{q.type, dates::bind(q.from), dates::bind(q.to)} + h.c.params,
+                       QStringLiteral("leitura dos pedidos"));
+    if (!r) return db::Read<OrderListing>::failure(tx.error());
+    Money total;
+    HeaderRows rows(q.kind);
+    while (r->next()) out.rows << rows.row(*r, forPrint, &total);
+    out.total = headerTotal(q.kind, total);
     return db::Read<OrderListing>::of(out);
 }
 
-db::Read<OrderListing> readProducts(const ListingQuery& q, bool forPrint)
+// The header kinds read by pages in date and number order, each page its own short read; the
+// count and total are summed by the engine.
+db::Read<ListingPages> openHeaders(const ListingQuery& q)
 {
-    OrderListing out;
+    const HeaderSource h = headerSource(q);
+    const QVariantList params = QVariantList{q.type, dates::bind(q.from), dates::bind(q.to)} + h.c.params;
+    ListingPages out;
+    {
+        db::Transaction tx(kOrderHeaderFile, false);
+        if (!tx.ok()) return db::Read<ListingPages>::failure(tx.error());
+        auto r = tx.select(QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2%3 WHERE TP = ? AND DATA >= ? AND DATA <= ?%4")
+                               .arg(q.kind == Listing::BySeller ? QStringLiteral("A47") : QStringLiteral("VALOR"),
+                                    tx.table(kHeaders), db::indexedBy(h.index), h.c.sql),
+                           params, QStringLiteral("leitura dos pedidos"));
+        if (!r || !r->next()) return db::Read<ListingPages>::failure(tx.error());
+        out.count = r->value(0).toInt();
+        out.total = headerTotal(q.kind, Money::fromVariant(r->value(1)));
+    }
+    const Listing kind = q.kind;
+    const QString type = q.type, to = dates::bind(q.to).toString(), from = dates::bind(q.from).toString();
+    const int shown = int(listingHeadings(kind).size());
+    out.rows = [h, kind, type, from, to, shown](const QStringList* last, int n, QString* error) -> std::optional<QList<QStringList>> {
+        // Hidden after the shown cells: the stored date and the number the next page starts after.
+        QString after;
+        QVariantList params{type, last ? last->value(shown) : from, to};
+        params += h.c.params;
+        if (last) {
+            after = QStringLiteral(" AND (DATA > ? OR CODIGO > ?)");
+            params << last->value(shown) << last->value(shown + 1);
+        }
+        params << n;
+        db::Transaction tx(kOrderHeaderFile, false);
+        auto r = tx.ok() ? tx.select(QStringLiteral("SELECT %1 FROM %2%3 WHERE TP = ? AND DATA >= ? AND DATA <= ?%4%5 "
+                                                    "ORDER BY DATA, CODIGO LIMIT ?")
+                                         .arg(kHeaderColumns, tx.table(kHeaders), db::indexedBy(h.index), h.c.sql, after),
+                                     params, QStringLiteral("leitura dos pedidos"))
+                         : std::nullopt;
+        if (!r) {
+            *error = tx.error();
+            return std::nullopt;
+        }
+        QList<QStringList> page;
+        HeaderRows rows(kind);
+        Money ignored;
+        while (r->next()) page << (rows.row(*r, false, &ignored).cells << r->str(2) << r->str(0));
+        return page;
+    };
+    return db::Read<ListingPages>::of(out);
+}
+
+// A product group of the product kinds, kept as read: the grid formats only the rows it shows.
+struct ProductGroup {
+    QString code, description, unit, currency;
+    double quantity = 0;
+    Money sale, cost;
+};
+
+struct ProductGroups {
+    QList<ProductGroup> groups;
+    double quantity = 0;
+    Money sale, result;
+};
+
+// One read of the period's lines grouped per product with the product's cost joined: the grouping
+// sees the whole period before its first row, so it is read once, not once per page.
+db::Read<ProductGroups> readProductGroups(const ListingQuery& q)
+{
     Conditions c;
     QString index = QStringLiteral("PEDIDO_A10_A3");
-    QString groups = QStringLiteral("P2, P3, A10, P4");
+    // The type, seller and supplier are fixed by the conditions: grouping by them too makes the
+    // same groups with a longer sort key.
+    QString groups = QStringLiteral("P2, P3, P4");
     if (q.kind == Listing::ProductsBySeller) {
         c.add(QStringLiteral("A18"), q.seller);
         index = QStringLiteral("PEDIDO_A18");
-        groups = QStringLiteral("P2, P3, A18, A10, P4");
     } else if (q.kind == Listing::ProductsBySupplier) {
         c.add(QStringLiteral("COMBO2"), q.party);
         index = QStringLiteral("PEDIDO_COMBO2");
-        groups = QStringLiteral("P2, P3, A18, COMBO2, P4, A10");
+        groups = QStringLiteral("P2, P3, P4, A18");
     }
     if (q.kind != Listing::Products && !q.position.isEmpty()) c.add(QStringLiteral("A22"), q.position);
     const bool costed = q.kind == Listing::Products;
     db::Transaction tx({kOrderLinesFile, products::kProductFile}, false);
-    if (!tx.ok()) return db::Read<OrderListing>::failure(tx.error());
+    if (!tx.ok()) return db::Read<ProductGroups>::failure(tx.error());
     auto r = tx.select(QStringLiteral("SELECT g.P2, g.P3, g.P4, g.q, g.s, e.E23, e.E19 FROM "
                                       "(SELECT P2, P3, P4, SUM(P1) AS q, SUM(P7) AS s FROM %1%2 "
                                       "WHERE A10 = ? AND A3 >= ? AND A3 <= ?%3 GROUP BY %4) g "
@@ -161,36 +257,70 @@ db::Read<OrderListing> readProducts(const ListingQuery& q, bool forPrint)
                                 tx.table(products::kProductFile, QStringLiteral("ESTO"))),
                        QVariantList{q.type, dates::bind(q.from), dates::bind(q.to)} + c.params,
                        QStringLiteral("leitura dos itens dos pedidos"), kOrderLinesFile);
-    if (!r) return db::Read<OrderListing>::failure(tx.error());
+    if (!r) return db::Read<ProductGroups>::failure(tx.error());
     const double rate = costed ? shownRate() : 0;
-    double quantity = 0;
-    Money sale, result;
+    ProductGroups out;
     enum { Code, Description, Unit, Quantity, Sale, Currency, Cost };
     while (r->next()) {
-        const double qty = r->value(Quantity).toDouble();
-        const Money total = Money::fromVariant(r->value(Sale));
-        const QString currency = r->str(Currency), code = r->str(Code), description = r->str(Description),
-                      unit = r->str(Unit), quantityText = quantityPlain(qty);
-        ListedRow row;
-        row.cells = {quantityText, code, description, currency, unit, fmt::money(total)};
+        ProductGroup g{r->str(Code), r->str(Description), r->str(Unit), r->str(Currency), r->value(Quantity).toDouble(),
+                       Money::fromVariant(r->value(Sale)), Money()};
         if (costed) {
-            const Money cost = unitCost(currency, r->value(Cost), rate) * qty;
-            row.cells << fmt::money(cost) << fmt::money(total - cost);
-            result += total - cost;
-        } else {
-            row.cells << QString() << QString();
+            g.cost = unitCost(g.currency, r->value(Cost), rate) * g.quantity;
+            out.result += g.sale - g.cost;
         }
+        out.quantity += g.quantity;
+        out.sale += g.sale;
+        out.groups << g;
+    }
+    return db::Read<ProductGroups>::of(out);
+}
+
+QStringList productCells(const ProductGroup& g, bool costed)
+{
+    QStringList cells{quantityPlain(g.quantity), g.code, g.description, g.currency, g.unit, fmt::money(g.sale)};
+    if (costed) cells << fmt::money(g.cost) << fmt::money(g.sale - g.cost);
+    else cells << QString() << QString();
+    return cells;
+}
+
+void productTotals(Listing kind, const ProductGroups& p, QString* quantity, QString* total, QString* result)
+{
+    const bool costed = kind == Listing::Products;
+    *quantity = quantityPlain(p.quantity);
+    *total = costed ? fmt::money(p.sale) : plainAmount(p.sale);
+    if (costed) *result = fmt::money(p.result);
+}
+
+db::Read<OrderListing> readProducts(const ListingQuery& q, bool forPrint)
+{
+    const auto read = readProductGroups(q);
+    if (!read) return db::Read<OrderListing>::failure(read.error);
+    OrderListing out;
+    const bool costed = q.kind == Listing::Products;
+    for (const ProductGroup& g : read->groups) {
+        ListedRow row;
+        row.cells = productCells(g, costed);
         if (forPrint)
-            row.print = {{"CODIGO", code}, {"NOME", description}, {"VALOR", quantityText},
-                         {"VENDEDOR", unit}, {"A46", total.toVariant()}, {"embala", currency}};
-        quantity += qty;
-        sale += total;
+            row.print = {{"CODIGO", g.code}, {"NOME", g.description}, {"VALOR", row.cells.at(0)},
+                         {"VENDEDOR", g.unit}, {"A46", g.sale.toVariant()}, {"embala", g.currency}};
         out.rows << row;
     }
-    out.quantity = quantityPlain(quantity);
-    out.total = costed ? fmt::money(sale) : plainAmount(sale);
-    if (costed) out.result = fmt::money(result);
+    productTotals(q.kind, *read, &out.quantity, &out.total, &out.result);
     return db::Read<OrderListing>::of(out);
+}
+
+// Rows kept in memory handed out a page at a time, each made into cells only when shown; the
+// hidden cell is the row's place.
+template <class T, class Cells>
+std::function<std::optional<QList<QStringList>>(const QStringList*, int, QString*)> pagesOf(std::shared_ptr<const QList<T>> rows,
+                                                                                            int shown, Cells cells)
+{
+    return [rows, shown, cells](const QStringList* last, int n, QString*) -> std::optional<QList<QStringList>> {
+        QList<QStringList> page;
+        for (qsizetype i = last ? last->value(shown).toLongLong() + 1 : 0; i < rows->size() && page.size() < n; ++i)
+            page << (cells(rows->at(i)) << QString::number(i));
+        return page;
+    };
 }
 
 // The kinds listed with a share or per line: each needs its selections first.
@@ -338,6 +468,36 @@ db::Read<OrderListing> listingOf(const ListingQuery& q, bool forPrint)
 } // namespace
 
 db::Read<OrderListing> searchOrders(const ListingQuery& q) { return listingOf(q, false); }
+
+db::Read<ListingPages> openListing(const ListingQuery& q)
+{
+    if (isHeaderKind(q.kind)) return openHeaders(q);
+    const int shown = int(listingHeadings(q.kind).size());
+    ListingPages out;
+    if (isProductKind(q.kind)) {
+        auto read = readProductGroups(q);
+        if (!read) return db::Read<ListingPages>::failure(read.error);
+        productTotals(q.kind, *read, &out.quantity, &out.total, &out.result);
+        out.count = int(read->groups.size());
+        const bool costed = q.kind == Listing::Products;
+        out.rows = pagesOf(std::make_shared<const QList<ProductGroup>>(std::move((*read).groups)), shown,
+                           [costed](const ProductGroup& g) { return productCells(g, costed); });
+        return db::Read<ListingPages>::of(out);
+    }
+    // The share kinds need their whole total before their first row; they list one customer's,
+    // seller's or supplier's lines.
+    const auto read = readLines(q);
+    if (!read) return db::Read<ListingPages>::failure(read.error);
+    out.missing = read->missing;
+    out.missingField = read->missingField;
+    out.count = int(read->rows.size());
+    out.quantity = read->quantity;
+    out.total = read->total;
+    out.result = read->result;
+    out.rows = pagesOf(std::make_shared<const QList<ListedRow>>(read->rows), shown,
+                       [](const ListedRow& r) { return r.cells; });
+    return db::Read<ListingPages>::of(out);
+}
 
 db::Read<ListingPrint> fillListingPrint(const ListingQuery& q, const QString& company, const QList<QStringList>& gridRows)
 {

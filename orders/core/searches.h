@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 namespace orders {
 
@@ -61,7 +63,20 @@ struct OrderListing {
     QString total = QStringLiteral("0,00");  // TL
     QString result = QStringLiteral("0");    // TL1
 };
+// Every row of a search at once, as its print reads it.
 db::Read<OrderListing> searchOrders(const ListingQuery& q);
+
+// What the grid shows of a search: its counts and totals, and its rows read a page at a time as
+// they are shown (a year of a book is not built row by row before the first page shows).
+struct ListingPages {
+    QString missing, missingField;  // as in OrderListing
+    int count = 0;                   // NN
+    QString quantity = QStringLiteral("0"), total = QStringLiteral("0,00"), result = QStringLiteral("0");
+    // Rows after `last` (nullptr: the first page), at most `n`; nullopt with `error` set when the
+    // read failed. Each row carries hidden cells after the shown ones: where the next page starts.
+    std::function<std::optional<QList<QStringList>>(const QStringList* last, int n, QString* error)> rows;
+};
+db::Read<ListingPages> openListing(const ListingQuery& q);
 
 // The print of a kind: this station's rows of Rela14 refilled in one transaction from what the
 // search lists (the same period and conditions; the grid-based kinds from the grid's rows as

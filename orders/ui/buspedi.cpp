@@ -97,6 +97,7 @@ BusPedi::BusPedi(QWidget* parent) : QDialog(parent)
     QStringList kinds;
     for (Listing l : listings()) kinds << listingName(l);
     auto* kindBox = m_f.combo(QStringLiteral("Combo1"), kChooseKind, false, kinds);
+    ui::dropDownOnFocus(kindBox);
     auto* typeBox = m_f.combo(QStringLiteral("Combo2"), kChooseKind, false,
                               {QStringLiteral("ORD.COMPRA"), QStringLiteral("PEDIDO"), QStringLiteral("PROPOSTA")});
     typeBox->setCurrentText(QStringLiteral("PEDIDO"));
@@ -294,10 +295,10 @@ void BusPedi::search()
     m_f.setText(QStringLiteral("L2"), QStringLiteral("0"));
     clearListing();
     const ListingQuery q = query();
-    db::Read<OrderListing> r;
+    db::Read<ListingPages> r;
     {
         ui::BusyCursor busy;
-        r = searchOrders(q);
+        r = openListing(q);
     }
     if (!ui::said(r, windowTitle())) return;
     if (!r->missing.isEmpty()) {
@@ -305,11 +306,8 @@ void BusPedi::search()
         m_f.widget(r->missingField)->setFocus();
         return;
     }
-    QList<QStringList> rows;
-    rows.reserve(r->rows.size());
-    for (const ListedRow& row : r->rows) rows << row.cells;
-    m_model->setRows(rows);
-    m_f.setText(QStringLiteral("NN"), QString::number(rows.size()));
+    m_model->reset(ui::showingFailure(r->rows));
+    m_f.setText(QStringLiteral("NN"), QString::number(r->count));
     m_f.setText(QStringLiteral("L2"), r->quantity);
     m_f.setText(QStringLiteral("TL"), r->total);
     if (q.kind == Listing::Products) m_f.setText(QStringLiteral("TL1"), r->result);
@@ -317,6 +315,8 @@ void BusPedi::search()
 
 QList<QStringList> BusPedi::gridRows() const
 {
+    // The print holds every row listed, not only the pages shown so far.
+    while (m_model->canFetchMore({})) m_model->fetchMore({});
     QList<QStringList> rows;
     for (int i = 0; i < m_model->rowCount(); ++i) rows << m_model->row(i);
     return rows;

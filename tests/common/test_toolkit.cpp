@@ -350,6 +350,30 @@ private slots:
         QCOMPARE(testing::textOf(s.get(), "A7"), QStringLiteral("22"));
     }
 
+    // A plain list whose drop-down was never made opens on focus; Enter takes the item and moves on.
+    void dropDownOnFocusOnAFreshList()
+    {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* box = new QComboBox(&w);
+        box->addItems({"GERAL", "PRODUTOS", "POR VENDEDOR"});
+        auto* next = new QLineEdit(&w);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        ui::dropDownOnFocus(box);
+        ui::installFieldBehaviour(&w);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        next->setFocus();
+        box->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("PRODUTOS"));
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+    }
+
     void enterSkipsTabBarAndButtons()
     {
         auto s = testing::open<Fixture>();

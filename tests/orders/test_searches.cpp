@@ -13,6 +13,7 @@
 #include "shell/core/session.h"
 #include "products/core/product.h"
 
+#include <QSet>
 #include <QTableView>
 
 using namespace orders;
@@ -68,11 +69,17 @@ QStringList column(QWidget* screen, int c)
     return out;
 }
 
+// Picks a kind as a user does: the list drops down when it takes the focus, Enter takes the item.
 void chooseKind(QWidget* s, const QString& kind)
 {
     auto* box = child<QComboBox>(s, "Combo1");
-    box->setFocus();
-    box->setCurrentIndex(box->findText(kind));
+    if (box->hasFocus()) box->clearFocus();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->view()->isVisible());
+    box->view()->setCurrentIndex(box->model()->index(box->findText(kind), 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), kind);
     settle();
 }
 
@@ -284,6 +291,72 @@ private slots:
         const QString text = reportText(r);
         for (const QString& t : texts + QStringList{"ÓTICA CENTRAL", "01/03/2026", "31/03/2026"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
+    }
+
+    // Listings longer than a page: the count and totals cover every row at once, the grid reads
+    // the rest as it is scrolled (orders of one day straddle a page) and a print holds every row.
+    void longListingsReadByPages()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        {
+            db::Transaction tx(kOrderHeaderFile);
+            for (int i = 1; i <= 450; ++i)
+                tx.exec(QStringLiteral("INSERT INTO TLPED (CODIGO, NOME, DATA, VALOR, VENDEDOR, TIPO, TP) "
+                                       "VALUES (?, 'MARIA', ?, ?, 'ANA', 'PRONTO', 'PEDIDO')"),
+                        {QString::number(i).rightJustified(5, '0'), QString("2026-03-0%1").arg(1 + i % 3),
+                         Money::fromReais(i).toVariant()});
+            QVERIFY2(tx.commit().ok, qPrintable(tx.error()));
+        }
+        {
+            db::Transaction tx(kOrderLinesFile);
+            for (int i = 1; i <= 450; ++i)
+                tx.exec(QStringLiteral("INSERT INTO PEDIDO (Codigo, LINHA, A1, A3, A10, A18, A22, P1, P2, P3, P4, P7) "
+                                       "VALUES ('00001', ?, 'MARIA', '2026-03-02', 'PEDIDO', 'ANA', 'PRONTO', 2, ?, ?, 'UN', ?)"),
+                        {i, QString("P%1").arg(i, 3, 10, QChar('0')), QString("ITEM %1").arg(i), Money::fromReais(10).toVariant()});
+            QVERIFY2(tx.commit().ok, qPrintable(tx.error()));
+        }
+        auto s = open<BusPedi>();
+        auto* grid = child<QTableView>(s.get(), "Grid1");
+        period(s.get(), "01/03/2026", "31/03/2026");
+        const auto readAll = [&] {
+            QVERIFY(grid->model()->rowCount() < 450);
+            while (grid->model()->canFetchMore({})) grid->model()->fetchMore({});
+        };
+
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "NN"), QString("450"));
+        QCOMPARE(textOf(s.get(), "TL"), QString("101.475,00"));
+        readAll();
+        QStringList expected;
+        for (int day = 1; day <= 3; ++day)
+            for (int i = 1; i <= 450; ++i)
+                if (1 + i % 3 == day) expected << QString::number(i).rightJustified(5, '0');
+        QCOMPARE(column(s.get(), 2), expected);
+
+        chooseKind(s.get(), "PRODUTOS");
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "NN"), QString("450"));
+        QCOMPARE(textOf(s.get(), "L2"), QString("900"));
+        QCOMPARE(textOf(s.get(), "TL"), QString("4.500,00"));
+        QCOMPARE(textOf(s.get(), "TL1"), QString("4.500,00"));
+        readAll();
+        const QStringList codes = column(s.get(), 1);
+        QCOMPARE(codes.size(), 450);
+        QCOMPARE(codes.last(), QString("P450"));
+        QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), 450);
+
+        // A grid-based print takes the rows not yet scrolled to as well.
+        chooseKind(s.get(), "PRODUTOS X CLIENTE");
+        setText(s.get(), "XX", "MARIA");
+        click(s.get(), "Command1");
+        QCOMPARE(textOf(s.get(), "NN"), QString("450"));
+        QVERIFY(grid->model()->rowCount() < 450);
+        ReportRuns runs;
+        QVERIFY(triggerMenu(s.get(), ">Imprimir"));
+        QCOMPARE(runs.list.size(), 1);
+        const QString text = reportText(runs.list[0]);
+        QCOMPARE(text.count("ITEM "), 450);
     }
 
     void productsByCustomerNeedsCustomer()
