@@ -93,6 +93,9 @@ int main(int argc, char** argv)
     QStringList names = ui::screenNames();
     names.sort();
     if (!only.isEmpty()) names = names.filter(QRegularExpression(only));
+    // The start-up check, not a screen: it lays out the data folder and opens the main window
+    // (the screens test leaves it out too).
+    names.removeAll(QStringLiteral("VERI"));
     // The main window and the menus open other screens' lists of names: measured like any other.
     QMap<QString, QList<double>> times;
     // A screen that opens a modal window on opening (a calendar, a question of its own) would wait
