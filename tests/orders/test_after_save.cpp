@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/testing/reports.h"
 #include "common/testing/screens.h"
+#include "common/testing/stations.h"
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
 #include "orders/core/history.h"
@@ -88,21 +89,7 @@ std::unique_ptr<S> loaded(const QString& number)
 
 bool asked(ScriptedPrompter& p, const QString& text) { return p.messages().contains(text); }
 
-// Another station's own connection to one file: what it writes is seen by this station's next read.
-void otherStation(const QString& file, const QString& sql)
-{
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
-        other.setDatabaseName(datafolder::dbPath(file));
-        QVERIFY(other.open());
-        QVERIFY(db::registerFunctions(other));
-        QSqlQuery q(other);
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-        q.finish();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("station2");
-}
+void otherStation(const QString& file, const QString& sql) { QVERIFY(otherStationExec(file, sql)); }
 
 // The other station changes the document's customer, or deletes it as its own "Apaga" would.
 void elsewhere(Copy copy, const QString& what, const QString& number)
