@@ -77,11 +77,8 @@ NF::NF(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("NF"));
     setWindowTitle(QStringLiteral("Nota (Espelho)"));
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Novo"), QStringLiteral("&Novo"), [this] { novo(); });
     m_cmd.add(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); });
     m_cmd.key(Qt::Key_Escape, [this] { close(); });
