@@ -1,6 +1,7 @@
 // Opening every registered screen: each screen is built and shown (its opening reads included)
 // and closed again, several times alternated over the screens; the median per screen is printed
-// as "screen<TAB>median ms<TAB>min<TAB>max". It uses only what every build of the program since
+// as "screen<TAB>median ms<TAB>min<TAB>max<TAB>median CPU ms" (the CPU time of the opening thread,
+// which a machine busy with other work disturbs far less than the elapsed time). It uses only what every build of the program since
 // the screen registry has (registry, data folder, session, scripted prompter), so the same file
 // measures an older build side by side (run_screens_compare.sh).
 #include "app/screens.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <ctime>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -64,6 +66,13 @@ void fillSomeRows(int n)
          });
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -97,7 +106,7 @@ int main(int argc, char** argv)
     // (the screens test leaves it out too).
     names.removeAll(QStringLiteral("VERI"));
     // The main window and the menus open other screens' lists of names: measured like any other.
-    QMap<QString, QList<double>> times;
+    QMap<QString, QList<double>> times, cpu;
     // A screen that opens a modal window on opening (a calendar, a question of its own) would wait
     // for a user: the window is closed at once and the screen named, its figure including the wait.
     QString current;
@@ -115,25 +124,30 @@ int main(int argc, char** argv)
             current = name;
             if (qEnvironmentVariableIsSet("BENCH_SCREENS_TRACE")) std::fprintf(stderr, "%s\n", qPrintable(name));
             QElapsedTimer t;
+            const double cpu0 = threadCpuMs();
             t.start();
             std::unique_ptr<QWidget> w(ui::createScreen(name));
             if (!w) continue;
             w->show();
             QApplication::processEvents();
             const double ms = t.nsecsElapsed() / 1e6;
+            const double cpuMs = threadCpuMs() - cpu0;
             w->close();
             w.reset();
             QApplication::processEvents();
             prompts->answers.clear();
             prompts->clear();
-            if (run > 0) times[name] << ms;   // the first round warms the caches and the fonts
+            if (run > 0) {   // the first round warms the caches and the fonts
+                times[name] << ms;
+                cpu[name] << cpuMs;
+            }
         }
     }
     for (const QString& name : modal) std::fprintf(stderr, "modal window closed on opening: %s\n", qPrintable(name));
     for (auto it = times.cbegin(); it != times.cend(); ++it) {
         const auto& v = it.value();
-        std::printf("%s\t%.3f\t%.3f\t%.3f\n", qPrintable(it.key()), median(v), *std::min_element(v.begin(), v.end()),
-                    *std::max_element(v.begin(), v.end()));
+        std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(it.key()), median(v), *std::min_element(v.begin(), v.end()),
+                    *std::max_element(v.begin(), v.end()), median(cpu.value(it.key())));
     }
     return 0;
 }
