@@ -1,5 +1,6 @@
 #include "common/testing/testing.h"
 #include "common/datafolder.h"
+#include "common/testing/stations.h"
 #include "common/db.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -184,6 +186,24 @@ FileLock::FileLock(const QString& file) : m_name(QStringLiteral("testing-lock-")
     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     other.setDatabaseName(datafolder::dbPath(file));
     m_ok = other.open() && QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+}
+
+bool otherStationExec(const QString& file, const QString& sql)
+{
+    const QString name = QStringLiteral("testing-station2");
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(datafolder::dbPath(file));
+        if (other.open() && db::registerFunctions(other)) {
+            QSqlQuery q(other);
+            ok = q.exec(sql);
+            if (!ok) qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 FileLock::~FileLock()

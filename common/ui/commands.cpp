@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -30,6 +31,15 @@ void runCommand(QWidget* screen, const std::function<void()>& handler)
 }
 
 Commands::Commands(QWidget* screen) : QObject(screen), m_screen(screen) {}
+
+QMenuBar* Commands::addMenuBar(QLayout* outer, QBoxLayout* bar, const QString& menuTitle)
+{
+    auto* menuBar = new QMenuBar(m_screen);
+    outer->setMenuBar(menuBar);
+    m_menu = menuBar->addMenu(menuTitle);
+    if (bar) m_bar = bar;
+    return menuBar;
+}
 
 QPushButton* Commands::button(const QString& name, const QString& caption, std::function<void()> handler,
                               const QKeySequence& key)

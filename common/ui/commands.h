@@ -4,8 +4,9 @@
 // then runs its handler, whichever way it came.
 //
 //   ui::Commands cmd(this);                    // a member, or on the heap: new ui::Commands(this)
-//   cmd.setBar(bar);                           // buttons go here
-//   cmd.setMenu(menuBar->addMenu("&Opções"));  // and the same word in this menu
+//   auto* bar = new QHBoxLayout;
+//   cmd.addMenuBar(outer, bar);                // the screen's menu bar with "&Opções" on outer:
+//                                              // buttons go into bar, the same words into "&Opções"
 //   cmd.add("Command16", "Grava", [this] { save(); }, Qt::Key_F1);
 //   cmd.menuWord(reports, "Relação", [this] { list(); });      // a menu word only
 //   cmd.key(Qt::Key_F5, [this] { refresh(); });                // a key only
@@ -20,7 +21,9 @@
 class QAbstractButton;
 class QAction;
 class QBoxLayout;
+class QLayout;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QWidget;
 
@@ -40,6 +43,11 @@ public:
     void setBar(QBoxLayout* bar) { m_bar = bar; }
     void setMenu(QMenu* menu) { m_menu = menu; }
     QMenu* menu() const { return m_menu; }
+    // The set-up of most screens at once: a menu bar on the screen's outer layout with one menu
+    // (menuTitle) that gets the word of every add(), and bar (when given) for the buttons. Returns
+    // the menu bar, for a screen that adds menus of its own.
+    QMenuBar* addMenuBar(QLayout* outer, QBoxLayout* bar = nullptr,
+                         const QString& menuTitle = QStringLiteral("&Opções"));
 
     // A button named name on the bar (when set), the caption in the menu (when set), and the key
     // (when given): all run handler as a command.

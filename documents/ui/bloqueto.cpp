@@ -204,10 +204,9 @@ Blo::Blo(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Bloqueto"));
     auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
-    m_cmd.menuWord(menu->addMenu(QStringLiteral("&Opções")), QStringLiteral("&Confirma"), [this] { confirm(); });
-    m_cmd.menuWord(menu->actions().first()->menu(), QStringLiteral("&Volta"), [this] { close(); });
+    m_cmd.addMenuBar(outer);
+    m_cmd.menuWord(m_cmd.menu(), QStringLiteral("&Confirma"), [this] { confirm(); });
+    m_cmd.menuWord(m_cmd.menu(), QStringLiteral("&Volta"), [this] { close(); });
     outer->addWidget(new QLabel(QStringLiteral("INSTRUÇÕES:"), this));
     for (int i = 11; i <= 15; ++i) {
         QLineEdit* l = m_f.line(QStringLiteral("A%1").arg(i), QStringLiteral("INSTRUÇÕES"));

@@ -24,11 +24,8 @@ natu::natu(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("natu"));
     setWindowTitle(QStringLiteral("Cadastro de Natureza da Operação"));
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("SSCommand1"), QStringLiteral("&Inclui"), [this] { inclui(); });
     m_cmd.add(QStringLiteral("SSCommand4"), QStringLiteral("&Altera"), [this] { altera(); });
     m_cmd.add(QStringLiteral("SSCommand5"), QStringLiteral("&Exclui"), [this] { exclui(); });

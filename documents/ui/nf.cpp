@@ -104,11 +104,8 @@ NF::NF(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("NF"));
     setWindowTitle(QStringLiteral("Nota (Espelho)"));
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Inclui"), QStringLiteral("&Inclui"), [this] { inclui(); });
     m_cmd.add(QStringLiteral("Altera"), QStringLiteral("&Altera"), [this] { altera(); });
     m_cmd.add(QStringLiteral("Apaga"), QStringLiteral("A&paga"), [this] { apaga(); });

@@ -34,11 +34,8 @@ QVBoxLayout* paperFrame(QWidget* screen, ui::Commands& cmd, const QString& title
     screen->setWindowTitle(title);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     auto* outer = new QVBoxLayout(screen);
-    auto* menu = new QMenuBar(screen);
-    outer->setMenuBar(menu);
-    cmd.setMenu(menu->addMenu(QStringLiteral("&Opções")));
     auto* row = new QHBoxLayout;
-    cmd.setBar(row);
+    cmd.addMenuBar(outer, row);
     int n = 0;
     for (const PaperCommand& c : commands) cmd.add(QStringLiteral("Command%1").arg(++n), c.caption, c.run);
     row->addStretch(1);

@@ -9,12 +9,9 @@ namespace fleet {
 
 QHBoxLayout* recordBar(QWidget* screen, QVBoxLayout* outer, const RecordCommands& c)
 {
-    auto* menu = new QMenuBar(screen);
-    outer->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
     auto* cmd = new ui::Commands(screen);
-    cmd->setBar(bar);
-    cmd->setMenu(menu->addMenu(QStringLiteral("&Opções")));
+    cmd->addMenuBar(outer, bar);
     int n = 0;
     const auto add = [&](const QString& caption, std::function<void()> f) {
         cmd->add(QStringLiteral("Command%1").arg(++n), caption, std::move(f));

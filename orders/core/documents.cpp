@@ -52,6 +52,30 @@ db::Read<std::optional<StoredDocument>> storedDocument(Copy copy, const QString&
     return R::of(std::move(doc));
 }
 
+namespace {
+const QString kLinesSnapshot = QStringLiteral("linhas");
+} // namespace
+
+db::Snapshot documentSnapshot(const StoredDocument& doc)
+{
+    db::Snapshot s = db::Snapshot::fromRow(doc.number, doc.header);
+    s.addLines(kLinesSnapshot, doc.lines);
+    return s;
+}
+
+std::optional<std::optional<db::Snapshot>> documentSnapshot(db::Transaction& tx, Copy copy, const QString& number)
+{
+    const CopyFiles files = filesOf(copy);
+    auto head = db::rowSnapshot(tx, files.header, kHeaderTable, QStringLiteral("CODIGO"), number);
+    if (!head) return std::nullopt;
+    if (!*head) return head;
+    // The order of the load's read, so an unchanged document compares equal.
+    if (!db::addLineSnapshot(tx, **head, kLinesSnapshot, files.lines, kLinesTable, QStringLiteral("Codigo"), number, {},
+                             QStringLiteral("LINHA")))
+        return std::nullopt;
+    return head;
+}
+
 db::Read<QString> numberingMode()
 {
     QString error;

@@ -6,6 +6,7 @@
 
 #include "common/db.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,13 @@ struct StoredDocument {
 };
 // The document of that number (header and lines, one read); nullopt inside when no header holds it.
 db::Read<std::optional<StoredDocument>> storedDocument(Copy copy, const QString& number);
+
+// What a screen keeps of a document it loaded or saved, to tell at a later command whether
+// another station changed or deleted it: the header row and the lines, every stored column.
+db::Snapshot documentSnapshot(const StoredDocument& doc);
+// The same, read inside tx (which holds the copy's header and lines files): outer nullopt when the
+// read failed, inner nullopt when no header holds the number.
+std::optional<std::optional<db::Snapshot>> documentSnapshot(db::Transaction& tx, Copy copy, const QString& number);
 
 // The numbering mode: the first row of rd ("LOCAL", "REDE" or what the row holds); empty when
 // the table has no row.

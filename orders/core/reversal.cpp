@@ -74,12 +74,25 @@ bool returnStock(db::Transaction& tx, const QString& number, const Compositions&
     return true;
 }
 
-// Whether the header of the number is stored, read inside tx (nullopt: the read failed).
-std::optional<bool> headerStored(db::Transaction& tx, const QString& file, const QString& number)
+// Whether the header of the number is stored, read inside tx (nullopt: the read failed), after
+// checking that the document is as the screen holds it (stale: what it found otherwise).
+std::optional<bool> headerStored(db::Transaction& tx, Copy copy, const QString& number, const db::Snapshot* held,
+                                 db::Stale& stale)
 {
-    const auto row = db::rowByKey(tx, file, kHeaderTable, QStringLiteral("CODIGO"), number);
-    if (!row) return std::nullopt;
-    return row->has_value();
+    const auto now = documentSnapshot(tx, copy, number);
+    if (!now) return std::nullopt;
+    if (held) stale = db::staleness(held, *now, false);
+    else if (now->has_value()) stale = db::Stale::Changed;
+    return now->has_value();
+}
+
+ActResult staleResult(db::Stale s)
+{
+    ActResult r;
+    r.outcome = Acted::Stale;
+    r.stale = s;
+    r.message = s == db::Stale::Deleted ? db::kDeletedMeanwhile : db::kChangedMeanwhile;
+    return r;
 }
 
 bool deleteDocument(db::Transaction& tx, Copy copy, const QString& number)
@@ -109,7 +122,7 @@ db::Read<StoredStock> storedStockOf(const QString& number)
     return db::Read<StoredStock>::of(out);
 }
 
-ActResult reverseOrder(const QString& number, bool stockBack)
+ActResult reverseOrder(const QString& number, bool stockBack, const db::Snapshot* held)
 {
     const auto compositions = compositionsOf(number, stockBack);
     if (!compositions) return notDone();
@@ -117,15 +130,17 @@ ActResult reverseOrder(const QString& number, bool stockBack)
     if (stockBack) files << products::kProductFile << kStockLogFile;
     db::Transaction tx(files);
     if (!tx.ok()) return notDone();
-    const auto stored = headerStored(tx, kOrderHeaderFile, number);
+    db::Stale stale = db::Stale::No;
+    const auto stored = headerStored(tx, Copy::Orders, number, held, stale);
     if (!stored) return notDone();
+    if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kOrderNotFound};
     if (stockBack && !returnStock(tx, number, *compositions, true)) return notDone();
     if (!deleteDocument(tx, Copy::Orders, number)) return notDone();
     return committed(tx, {Acted::Done, kReversed});
 }
 
-ActResult deleteOrder(const QString& number, bool stockBack)
+ActResult deleteOrder(const QString& number, bool stockBack, const db::Snapshot* held)
 {
     const auto compositions = compositionsOf(number, stockBack);
     if (!compositions) return notDone();
@@ -133,11 +148,13 @@ ActResult deleteOrder(const QString& number, bool stockBack)
     if (stockBack) files << products::kProductFile;
     db::Transaction tx(files);
     if (!tx.ok()) return notDone();
+    db::Stale stale = db::Stale::No;
+    const auto stored = headerStored(tx, Copy::Orders, number, held, stale);
+    if (!stored) return notDone();
+    if (stale != db::Stale::No) return staleResult(stale);
     if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number) ||
         !db::deleteRows(tx, kFollowUpFile, QStringLiteral("PLA"), QStringLiteral("CODIGO"), number))
         return notDone();
-    const auto stored = headerStored(tx, kOrderHeaderFile, number);
-    if (!stored) return notDone();
     // A reversed order has no header: only its plan and follow-up row go.
     if (!*stored) return committed(tx, {Acted::NotFound, kOrderNotFound});
     if (stockBack && !returnStock(tx, number, *compositions, false)) return notDone();
@@ -145,24 +162,28 @@ ActResult deleteOrder(const QString& number, bool stockBack)
     return committed(tx, {Acted::Done, kDeleted});
 }
 
-ActResult deleteBudget(const QString& number)
+ActResult deleteBudget(const QString& number, const db::Snapshot* held)
 {
     db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile});
     if (!tx.ok()) return notDone();
-    const auto stored = headerStored(tx, kBudgetHeaderFile, number);
+    db::Stale stale = db::Stale::No;
+    const auto stored = headerStored(tx, Copy::Budgets, number, held, stale);
     if (!stored) return notDone();
+    if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kBudgetNotFound};
     if (!deleteDocument(tx, Copy::Budgets, number)) return notDone();
     return committed(tx, {Acted::Done, kDeleted});
 }
 
-ActResult changePosition(Copy copy, const QString& number, const QString& position)
+ActResult changePosition(Copy copy, const QString& number, const QString& position, const db::Snapshot* held)
 {
     const CopyFiles files = filesOf(copy);
     db::Transaction tx({files.header, files.lines});
     if (!tx.ok()) return notDone();
-    const auto stored = headerStored(tx, files.header, number);
+    db::Stale stale = db::Stale::No;
+    const auto stored = headerStored(tx, copy, number, held, stale);
     if (!stored) return notDone();
+    if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kOrderNotFound};
     const QString operation = QStringLiteral("alteração da posição");
     if (!tx.exec(QStringLiteral("UPDATE %1 SET TIPO = ? WHERE CODIGO = ?").arg(tx.table(files.header, kHeaderTable)),
@@ -170,7 +191,12 @@ ActResult changePosition(Copy copy, const QString& number, const QString& positi
         !tx.exec(QStringLiteral("UPDATE %1 SET A22 = ? WHERE Codigo = ?").arg(tx.table(files.lines, kLinesTable)),
                  {position, number}, operation, files.lines))
         return notDone();
-    return committed(tx, {Acted::Done, kPositionChanged});
+    // The screen holds the document with its new position from now on.
+    const auto after = documentSnapshot(tx, copy, number);
+    if (!after || !*after) return notDone();
+    ActResult done{Acted::Done, kPositionChanged};
+    done.after = **after;
+    return committed(tx, done);
 }
 
 } // namespace orders

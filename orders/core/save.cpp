@@ -67,8 +67,19 @@ struct Numbered {
     bool ok = true;
 };
 
-// The number the save stores under, read inside its transaction.
-Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool fresh)
+DocumentSaved staleAs(db::Stale why)
+{
+    DocumentSaved out;
+    out.stale = why;
+    out.result = db::Result::failure(why == db::Stale::Deleted ? db::kDeletedMeanwhile
+                                                               : db::kChangedMeanwhile);
+    return out;
+}
+
+// The number the save stores under, read inside its transaction; with it, whether the document the
+// screen loaded is still the one stored under its number.
+Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool fresh, const db::Snapshot* loaded,
+                   bool overwrite)
 {
     Numbered out;
     const QString mode = s.fields.value("RD");
@@ -83,6 +94,11 @@ Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool 
             return out;
         }
         stored = *row;
+        if (!stored && loaded && !fresh) {
+            out.ok = false;
+            out.refusal = staleAs(db::Stale::Deleted);
+            return out;
+        }
     }
     const bool local = mode == kLocalMode;
     bool take = shown.isEmpty() || (mode != kLocalMode && mode != kNetworkMode);
@@ -94,6 +110,20 @@ Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool 
             out.refusal = refused(SaveRefusal::StoredBy, kStoredBy + db::text(*stored, "VENDEDOR"));
             return out;
         } else {
+            // A number read as free, or a budget that is no longer as loaded: another station's work.
+            const auto now = documentSnapshot(tx, copy, shown);
+            if (!now) {
+                out.ok = false;
+                out.refusal = failed();
+                return out;
+            }
+            const db::Stale stale = loaded ? db::staleness(loaded, *now, overwrite)
+                                           : (overwrite ? db::Stale::No : db::Stale::Changed);
+            if (stale != db::Stale::No) {
+                out.ok = false;
+                out.refusal = staleAs(stale);
+                return out;
+            }
             out.replace = true;
         }
     }
@@ -241,7 +271,16 @@ DocumentSaved checkSave(Copy copy, const DocumentSheet& s, bool fresh)
     return {};
 }
 
-DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff)
+// The document as the save stored it, read inside its transaction; false when the read failed.
+bool storedSnapshot(db::Transaction& tx, Copy copy, const QString& number, DocumentSaved& out)
+{
+    const auto now = documentSnapshot(tx, copy, number);
+    if (!now || !*now) return false;
+    out.snapshot = **now;
+    return true;
+}
+
+DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const db::Snapshot* loaded)
 {
     const auto& f = s.fields;
     const bool sale = f.value("Combo1") == kSalesOrder;
@@ -265,7 +304,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff)
               << accounts::kAccountsFile;
     db::Transaction tx(files);
     if (!tx.ok()) return failed();
-    const Numbered n = numberFor(tx, Copy::Orders, s, fresh);
+    const Numbered n = numberFor(tx, Copy::Orders, s, fresh, loaded, false);
     if (!n.ok) return n.refusal;
     const QString number = n.number;
 
@@ -370,21 +409,22 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff)
                 return failed();
         }
     }
-    if (!tx.commit()) return failed();
     DocumentSaved out;
+    if (!storedSnapshot(tx, Copy::Orders, number, out)) return failed();
+    if (!tx.commit()) return failed();
     out.number = number;
     out.notice = n.notice;
     return out;
 }
 
-DocumentSaved saveBudget(const DocumentSheet& s, bool fresh)
+DocumentSaved saveBudget(const DocumentSheet& s, bool fresh, const db::Snapshot* loaded, bool overwrite)
 {
     const auto& f = s.fields;
     QDate date = dates::fromDisplay(f.value("A3").trimmed());
     if (!date.isValid()) date = QDate::currentDate();
     db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile, kAgendaFile});
     if (!tx.ok()) return failed();
-    const Numbered n = numberFor(tx, Copy::Budgets, s, fresh);
+    const Numbered n = numberFor(tx, Copy::Budgets, s, fresh, loaded, overwrite);
     if (!n.ok) return n.refusal;
     const QString number = n.number;
     // The budget stored under the number is replaced whole, in the same transaction.
@@ -404,8 +444,9 @@ DocumentSaved saveBudget(const DocumentSheet& s, bool fresh)
                      dates::toDisplay(QDate::currentDate());
         if (!addAgenda(tx, e)) return failed();
     }
-    if (!tx.commit()) return failed();
     DocumentSaved out;
+    if (!storedSnapshot(tx, Copy::Budgets, number, out)) return failed();
+    if (!tx.commit()) return failed();
     out.number = number;
     out.notice = n.notice;
     return out;
@@ -434,6 +475,7 @@ db::Read<LoadedSheet> loadDocument(Copy copy, const QString& typedNumber)
     if (!stored.value) return R::of(out);
     out.found = true;
     const StoredDocument& doc = *stored.value;
+    out.snapshot = documentSnapshot(doc);
     if (!doc.lines.isEmpty()) {
         const QVariantMap& first = doc.lines.first();
         for (const QString& t : kTextFields) f[t] = db::text(first, t);

@@ -37,6 +37,10 @@ struct DocumentSaved {
     QString number;    // the number stored
     QString notice;    // the number shown was taken meanwhile
     QString focus;     // the field a refusal names
+    // Nothing written because the document the screen loaded changed (Changed) or went (Deleted)
+    // at another station meanwhile.
+    db::Stale stale = db::Stale::No;
+    db::Snapshot snapshot;   // the document as stored by the save
 };
 
 // The refusals a save says before anything is asked or written, in the order the screen says
@@ -48,15 +52,22 @@ DocumentSaved checkSave(Copy copy, const DocumentSheet& sheet, bool fresh);
 // "Grava" of an order, after checkSave and the stock question: number, header, lines, the
 // write-off of each line and its components with their log rows, the agenda entry, the plan
 // rewritten and each new row posted, in one transaction.
-DocumentSaved saveOrder(const DocumentSheet& sheet, bool fresh, bool writeOff);
+// loaded: the document as the screen loaded or saved it (nullptr: a new one, or one the screen
+// reversed itself): when it is no longer stored, nothing is stored again and nothing posted
+// (stale Deleted).
+DocumentSaved saveOrder(const DocumentSheet& sheet, bool fresh, bool writeOff, const db::Snapshot* loaded = nullptr);
 // "Grava" of a budget: the stored budget of the number replaced, and the agenda entry.
-DocumentSaved saveBudget(const DocumentSheet& sheet, bool fresh);
+// loaded as for an order; a stored budget that differs from it now (or that was not stored when
+// the screen read the number) is replaced only with overwrite (stale Changed otherwise).
+DocumentSaved saveBudget(const DocumentSheet& sheet, bool fresh, const db::Snapshot* loaded = nullptr,
+                         bool overwrite = false);
 
 // "< Busca": the document of that number ("7" -> "00007") as the screen shows it: header fields
 // from the first line (from the header when it has no line), lines, and an order's plan.
 struct LoadedSheet {
     bool found = false;
     DocumentSheet sheet;
+    db::Snapshot snapshot;   // the stored header and lines it was read from (found only)
 };
 db::Read<LoadedSheet> loadDocument(Copy copy, const QString& typedNumber);
 // "7" -> "00007"; empty stays empty; more than five digits stay whole.

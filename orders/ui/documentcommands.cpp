@@ -84,22 +84,49 @@ QString DocumentScreen::actingNumber(const QString& notFound)
     return m_storedNumber;
 }
 
+std::optional<ActResult> DocumentScreen::actOnStored(const std::function<ActResult(const db::Snapshot* held)>& act)
+{
+    ActResult r;
+    ui::hourglassCursor();
+    const bool acted = ui::actChecked(
+        [&] {
+            r = act(m_doc.snapshot());
+            db::WriteOutcome o;
+            o.stale = r.stale;
+            if (r.outcome == Acted::Failed) o.result = db::Result::failure(r.message);
+            return o;
+        },
+        windowTitle());
+    ui::defaultCursor();
+    if (!acted) return std::nullopt;
+    ui::prompter().message(r.message, iconOf(r.outcome), windowTitle());
+    return r;
+}
+
+namespace {
+// Whether the order as the screen holds it took stock at its save.
+bool tookStock(const db::Snapshot& held)
+{
+    for (const db::SnapshotRow& l : held.lines.value(QStringLiteral("linhas")))
+        if (l.value(QStringLiteral("BAIXA")).toDouble() != 0 && !l.value(QStringLiteral("P2")).trimmed().isEmpty())
+            return true;
+    return false;
+}
+} // namespace
+
 void DocumentScreen::reverse()
 {
     const QString number = actingNumber(kOrderNotFound);
     if (number.isEmpty()) return;
-    const auto stored = storedStockOf(number);
-    if (!ui::said(stored, windowTitle())) return;
-    if (!stored.value.found) {
+    // Reversed here already: the number holds no order of this screen.
+    if (!m_doc.has()) {
         ui::prompter().message(kOrderNotFound, ui::Icon::Warning, windowTitle());
         return;
     }
-    const bool back = stored.value.tookStock && ui::prompter().yesNo(kAskStockBack, windowTitle()) == ui::Answer::Yes;
-    ui::hourglassCursor();
-    const ActResult r = reverseOrder(number, back);
-    ui::defaultCursor();
-    // The screen keeps the document, to be corrected and saved again.
-    ui::prompter().message(r.message, iconOf(r.outcome), windowTitle());
+    const bool back = tookStock(*m_doc.snapshot()) && ui::prompter().yesNo(kAskStockBack, windowTitle()) == ui::Answer::Yes;
+    const auto r = actOnStored([&](const db::Snapshot* held) { return reverseOrder(number, back, held); });
+    // The screen keeps the document, to be corrected and saved again under its number.
+    if (r && r->outcome == Acted::Done) m_doc.clear();
 }
 
 void DocumentScreen::remove()
@@ -108,25 +135,21 @@ void DocumentScreen::remove()
     const QString number = actingNumber(order ? kOrderNotFound : kBudgetNotFound);
     if (number.isEmpty()) return;
     if (ui::prompter().yesNo(order ? kAskDeleteOrder : kAskDeleteBudget, windowTitle()) != ui::Answer::Yes) return;
-    bool back = false;
-    if (order) {
-        const auto stored = storedStockOf(number);
-        if (!ui::said(stored, windowTitle())) return;
-        back = stored.value.tookStock && ui::prompter().yesNo(kAskStockBack, windowTitle()) == ui::Answer::Yes;
-    }
-    ui::hourglassCursor();
-    const ActResult r = order ? deleteOrder(number, back) : deleteBudget(number);
-    ui::defaultCursor();
-    ui::prompter().message(r.message, iconOf(r.outcome), windowTitle());
-    if (r.outcome == Acted::Done) limpa();
+    const bool back = order && m_doc.has() && tookStock(*m_doc.snapshot()) &&
+                      ui::prompter().yesNo(kAskStockBack, windowTitle()) == ui::Answer::Yes;
+    const auto r = actOnStored([&](const db::Snapshot* held) {
+        return order ? deleteOrder(number, back, held) : deleteBudget(number, held);
+    });
+    if (r && r->outcome == Acted::Done) limpa();
 }
 
 void DocumentScreen::changeStoredPosition()
 {
     const QString number = actingNumber(kOrderNotFound);
     if (number.isEmpty()) return;
-    const ActResult r = changePosition(m_kind.copy, number, m_f.text(QStringLiteral("A22")));
-    ui::prompter().message(r.message, iconOf(r.outcome), windowTitle());
+    const QString position = m_f.text(QStringLiteral("A22"));
+    const auto r = actOnStored([&](const db::Snapshot* held) { return changePosition(m_kind.copy, number, position, held); });
+    if (r && r->outcome == Acted::Done) m_doc.saved(r->after);
 }
 
 void DocumentScreen::fillHistory()

@@ -100,11 +100,8 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     setObjectName(order ? QStringLiteral("Pedido") : QStringLiteral("ORCA"));
     setWindowTitle(kind.caption);
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command4"), kind.clearWord, [this] { limpa(); });
     m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
@@ -618,6 +615,7 @@ void DocumentScreen::clearDocument(bool forLoad)
     if (!forLoad) {
         m_fresh = true;
         m_storedNumber.clear();
+        m_doc.clear();
         if (m_history) m_history->setRowCount(0);
     }
     if (order) {
@@ -1137,6 +1135,12 @@ void DocumentScreen::save()
 {
     const bool order = m_kind.copy == Copy::Orders;
     const QString title = windowTitle();
+    // After a load or a save, Grava stores the document shown, never under a number typed since.
+    const QString typed = documentNumberText(m_f.text(QStringLiteral("NP")));
+    if (!m_fresh && !typed.isEmpty() && typed != m_storedNumber && typed != m_doc.absentKey()) {
+        ui::prompter().message(ui::kNotLoaded, ui::Icon::Warning, title);
+        return;
+    }
     if (order && m_body.receipts.isEmpty()) ui::prompter().message(kNoReceipts, ui::Icon::Warning, title);
     const DocumentSheet s = sheet();
     const DocumentSaved check = checkSave(m_kind.copy, s, m_fresh);
@@ -1155,9 +1159,20 @@ void DocumentScreen::save()
     }
     const QString type = m_f.text(QStringLiteral("Combo1"));
     const bool writeOff = order && type == kSalesOrder && ui::prompter().yesNo(kAskWriteOff, title) == ui::Answer::Yes;
+    DocumentSaved r;
     ui::hourglassCursor();
-    const DocumentSaved r = order ? saveOrder(s, m_fresh, writeOff) : saveBudget(s, m_fresh);
+    // The standing question when a budget changed meanwhile; a document deleted meanwhile is said
+    // and nothing is stored or posted again.
+    ui::saveChecked(
+        [&](bool overwrite) {
+            r = order ? saveOrder(s, m_fresh, writeOff, m_doc.snapshot())
+                      : saveBudget(s, m_fresh, m_doc.snapshot(), overwrite);
+            if (r.stale != db::Stale::No) return db::WriteOutcome::staleAs(r.stale);
+            return db::WriteOutcome::written(r.number);   // a refusal is said below, with its own icon
+        },
+        title);
     ui::defaultCursor();
+    if (r.stale != db::Stale::No) return;
     if (!r.result) {
         ui::prompter().message(r.result.message, r.refusal == SaveRefusal::Failed ? ui::Icon::Critical : ui::Icon::Warning,
                                title);
@@ -1165,6 +1180,7 @@ void DocumentScreen::save()
     }
     m_fresh = false;
     m_storedNumber = r.number;
+    m_doc.loaded(r.snapshot, QStringLiteral("nº ") + r.number);
     m_f.setText(QStringLiteral("NP"), r.number);
     if (order) {
         // The plan as stored: its documents carry the number the save took.
@@ -1198,7 +1214,11 @@ void DocumentScreen::load()
     m_body.receipts = loaded.sheet.body.receipts;
     if (m_kind.copy == Copy::Orders) showReceipts();
     m_storedNumber = loaded.found ? loaded.sheet.number : QString();
-    if (!loaded.found) return;
+    if (!loaded.found) {
+        m_doc.absent(loaded.sheet.number);
+        return;
+    }
+    m_doc.loaded(loaded.snapshot, QStringLiteral("nº ") + loaded.sheet.number);
     for (auto it = loaded.sheet.fields.begin(); it != loaded.sheet.fields.end(); ++it) {
         if (!m_f.has(it.key())) continue;
         if (auto* c = qobject_cast<QComboBox*>(m_f.widget(it.key())); c && !c->isEditable()) c->setCurrentText(it.value());

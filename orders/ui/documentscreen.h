@@ -7,10 +7,13 @@
 #include "orders/core/customerblock.h"
 #include "orders/core/documents.h"
 #include "orders/core/items.h"
+#include "orders/core/reversal.h"
 #include "orders/core/save.h"
 #include "common/ui/toolkit.h"
 
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QTabWidget;
 class QTableWidget;
@@ -96,6 +99,9 @@ private:
     QWidget* positionButtons(QWidget* page, QWidget* editor);
     void addHistory(QWidget* page, QGridLayout* form, int row, int rowSpan);
     QString actingNumber(const QString& notFound);
+    // Runs a command on the stored document through ui::actChecked; the result when it acted
+    // (done or not found, already said), nullopt when it said a change, deletion or failure.
+    std::optional<ActResult> actOnStored(const std::function<ActResult(const db::Snapshot* held)>& act);
     void reverse();
     void remove();
     void changeStoredPosition();
@@ -115,6 +121,9 @@ private:
     bool m_fresh = true;             // neither loaded nor saved since the last clearing
     QString m_lookedUpDescription;   // what the code look-up put into P3
     QString m_storedNumber;          // the document loaded or saved here (a reversed one included)
+    // What was loaded or saved here, as stored then; empty after the screen's own reversal (the
+    // number stays in m_storedNumber) and for a number read as free.
+    ui::LoadedDocument m_doc;
     QTableWidget* m_history = nullptr;
 };
 

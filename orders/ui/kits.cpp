@@ -35,11 +35,8 @@ KITS::KITS(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("KITS"));
     setWindowTitle(QStringLiteral("Cadastro de Composições"));
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Command1"), QStringLiteral("&Grava"), [this] { grava(); });
     m_cmd.add(QStringLiteral("Command2"), QStringLiteral("&Novo"), [this] { novo(); });
     m_cmd.add(QStringLiteral("Command3"), QStringLiteral("&Apaga"), [this] { apaga(); });

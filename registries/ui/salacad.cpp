@@ -29,13 +29,9 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Cadastro -> Funcionários"));
     auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* actions = menu->addMenu(QStringLiteral("&Opções"));
-    outer->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
     auto* cmd = new ui::Commands(this);
-    cmd->setBar(bar);
-    cmd->setMenu(actions);
+    cmd->addMenuBar(outer, bar);
     cmd->add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
     cmd->add(QStringLiteral("Command8"), QStringLiteral("Novo"), [this] { limpa(); });
     cmd->add(QStringLiteral("Command11"), QStringLiteral("Apaga"), [this] { remove(); });

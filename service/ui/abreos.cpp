@@ -80,11 +80,8 @@ Abreos::Abreos(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Abreos"));
     setWindowTitle(QStringLiteral("Abertura de Ordem de Serviço"));
     auto* outer = new QVBoxLayout(this);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command8"), QStringLiteral("Novo"), [this] {
         stopFlash();

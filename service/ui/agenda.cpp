@@ -89,12 +89,9 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(kAgendaScreen);
     setWindowTitle(QStringLiteral("Agenda"));
     auto* outer = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    outer->setMenuBar(menu);
     auto* bar = new QHBoxLayout;
     auto* cmd = new ui::Commands(this);
-    cmd->setBar(bar);
-    cmd->setMenu(menu->addMenu(QStringLiteral("&Opções")));
+    cmd->addMenuBar(outer, bar);
     cmd->add(QStringLiteral("Grava"), QStringLiteral("Grava"), [this] { save(); });
     cmd->add(QStringLiteral("Limpa"), QStringLiteral("Limpa"), [this] { limpa(); });
     cmd->add(QStringLiteral("Apaga"), QStringLiteral("Apaga"), [this] { remove(); });

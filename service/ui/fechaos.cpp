@@ -69,11 +69,8 @@ Fechaos::Fechaos(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 2, 6, 4);
     outer->setSpacing(3);
-    auto* menuBar = new QMenuBar(this);
-    outer->setMenuBar(menuBar);
-    m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
-    m_cmd.setBar(bar);
+    m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Command18"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command16"), QStringLiteral("Novo"), [this] { limpa(); });
     m_cmd.add(QStringLiteral("Command15"), QStringLiteral("Apaga"), [this] { remove(); });

@@ -38,11 +38,8 @@ struct Fixture : QWidget {
     Fixture()
     {
         auto* outer = new QVBoxLayout(this);
-        auto* menuBar = new QMenuBar(this);
-        outer->setMenuBar(menuBar);
-        cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
         auto* bar = new QHBoxLayout;
-        cmd.setBar(bar);
+        cmd.addMenuBar(outer, bar);
         cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { log << QStringLiteral("grava ") + doc.key(); },
                 Qt::Key_F1);
         cmd.add(QStringLiteral("Command2"), QStringLiteral("Apaga"), [this] { apaga(); }, Qt::Key_F3);
@@ -127,10 +124,28 @@ private slots:
         testing::typeText(code, "000002");
         s->log.clear();
         if (way == "button") testing::click(s.get(), "Command1");
-        else if (way == "menu") s->findChild<QAction*>("Command1Menu")->trigger();
+        else if (way == "menu") QVERIFY(testing::triggerMenu(s.get(), "Grava"));
         else testing::pressKey(code, Qt::Key_F1);
         QCOMPARE(s->log, QStringList({"A1 left 000002", "grava 000002"}));
         QVERIFY(code->hasFocus());  // the command gave the focus back to the field it left
+    }
+
+    // addMenuBar: the screen's menu bar holds one "&Opções" menu with the bar's words, in order.
+    void menuBarHoldsTheBarsWords()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<Fixture>();
+        const QList<QMenuBar*> bars = s->findChildren<QMenuBar*>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->actions().size(), 1);
+        QMenu* options = bars.first()->actions().first()->menu();
+        QVERIFY(options);
+        QCOMPARE(options->title(), QStringLiteral("&Opções"));
+        QCOMPARE(options, s->cmd.menu());
+        QStringList words;
+        for (QAction* a : options->actions()) words << a->text();
+        QCOMPARE(words.mid(0, 2), QStringList({"Grava", "Apaga"}));
+        QVERIFY(testing::child<QPushButton>(s.get(), "Command2")->isVisible());
     }
 
     void deleteActsOnTheLoadedDocument_data()

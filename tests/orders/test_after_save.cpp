@@ -3,10 +3,12 @@
 // history with its print, the tag registry, and the deletion of old documents.
 #include "tests/frontdesk/fixtures.h"
 
+#include "accounts/core/accounts.h"
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/testing/reports.h"
 #include "common/testing/screens.h"
+#include "common/testing/stations.h"
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
 #include "orders/core/history.h"
@@ -86,6 +88,24 @@ std::unique_ptr<S> loaded(const QString& number)
 }
 
 bool asked(ScriptedPrompter& p, const QString& text) { return p.messages().contains(text); }
+
+void otherStation(const QString& file, const QString& sql) { QVERIFY(otherStationExec(file, sql)); }
+
+// The other station changes the document's customer, or deletes it as its own "Apaga" would.
+void elsewhere(Copy copy, const QString& what, const QString& number)
+{
+    const CopyFiles files = filesOf(copy);
+    if (what == "changed") {
+        otherStation(files.header, "UPDATE TLPED SET NOME = 'OUTRO' WHERE CODIGO = '" + number + "'");
+        otherStation(files.lines, "UPDATE PEDIDO SET A1 = 'OUTRO' WHERE Codigo = '" + number + "'");
+    } else if (what == "line changed") {
+        otherStation(files.lines, "UPDATE PEDIDO SET P1 = 9 WHERE Codigo = '" + number + "'");
+    } else {
+        otherStation(files.header, "DELETE FROM TLPED WHERE CODIGO = '" + number + "'");
+        otherStation(files.lines, "DELETE FROM PEDIDO WHERE Codigo = '" + number + "'");
+        if (copy == Copy::Orders) otherStation(kReceiptsFile, "DELETE FROM pedirec WHERE a1 = '" + number + "'");
+    }
+}
 
 } // namespace
 
@@ -458,6 +478,156 @@ private slots:
         QCOMPARE(prompts->last(), kPurgeDone);
         QCOMPARE(count("OS.Mdb", "OS"), 1);
         QCOMPARE(count(kOrderHeaderFile, "TLPED"), 3);
+    }
+    // Estorno, Apaga and Al&tera on a document another station changed or deleted after this
+    // screen loaded it: said, and nothing done.
+    void commandsOnADocumentChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("Pedido Estorno changed") << true << "Command27" << "changed";
+        QTest::newRow("Pedido Estorno deleted") << true << "Command27" << "deleted";
+        QTest::newRow("Pedido Apaga line changed") << true << "Command19" << "line changed";
+        QTest::newRow("Pedido Apaga deleted") << true << "Command19" << "deleted";
+        QTest::newRow("Pedido Altera changed") << true << "SSCommand9" << "changed";
+        QTest::newRow("ORCA Apaga changed") << false << "Command19" << "changed";
+        QTest::newRow("ORCA Apaga deleted") << false << "Command19" << "deleted";
+        QTest::newRow("ORCA Altera deleted") << false << "SSCommand9" << "deleted";
+    }
+    void commandsOnADocumentChangedElsewhere()
+    {
+        QFETCH(bool, order);
+        QFETCH(QString, command);
+        QFETCH(QString, what);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        const Copy copy = order ? Copy::Orders : Copy::Budgets;
+        if (order) storeOrder("00001", {{"2", "000123", "10,00"}}, true);
+        else QVERIFY(saveBudget(sheetOf("00001", "MARIA SILVA", {{"2", "000123", "10,00"}}), true).result.ok);
+        std::unique_ptr<QWidget> s;
+        if (order) s = loaded<Pedido>("00001");
+        else s = loaded<ORCA>("00001");
+        elsewhere(copy, what, "00001");
+        const CopyFiles files = filesOf(copy);
+        const int rows = count(files.header, "TLPED") + count(files.lines, "PEDIDO");
+        child<QComboBox>(s.get(), "A22")->setEditText("ENTREGUE");
+        if (command == "Command19") prompts->answer(ui::Answer::Yes);
+        if (order && what != "deleted" && command != "SSCommand9") prompts->answer(ui::Answer::Yes);  // stock back
+        click(s.get(), command.toLatin1());
+        QCOMPARE(prompts->last(), what == "deleted" ? db::kDeletedMeanwhile : ui::kChangedBeforeCommand);
+        QCOMPARE(count(files.header, "TLPED") + count(files.lines, "PEDIDO"), rows);
+        QCOMPARE(count(files.header, "TLPED", "TIPO = 'ENTREGUE'"), 0);
+        QCOMPARE(stock("000123"), order ? QString("8") : QString("10"));
+        QCOMPARE(count(kStockLogFile, "indi", "A6 = ?", {kReversalLogText}), 0);
+    }
+
+    // The screen's own commands keep what it holds up to date: a position change, then Apaga.
+    void positionChangeThenDeletion()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"2", "000123", "10,00"}}, false);
+        auto s = loaded<Pedido>("00001");
+        child<QComboBox>(s.get(), "A22")->setEditText("ENTREGUE");
+        click(s.get(), "SSCommand9");
+        QCOMPARE(prompts->last(), kPositionChanged);
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->last(), kDeleted);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 0);
+    }
+
+    // Grava over a document another station changed or deleted after it was loaded: the standing
+    // question for a budget (No writes nothing), the deletion said for either (nothing stored again,
+    // nothing posted again).
+    void saveOverADocumentChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("answer");   // to the standing question; -1: not asked
+        QTest::newRow("ORCA changed, No") << false << "changed" << int(ui::Answer::No);
+        QTest::newRow("ORCA changed, Yes") << false << "changed" << int(ui::Answer::Yes);
+        QTest::newRow("ORCA line changed, No") << false << "line changed" << int(ui::Answer::No);
+        QTest::newRow("ORCA deleted") << false << "deleted" << -1;
+        QTest::newRow("Pedido deleted") << true << "deleted" << -1;
+    }
+    void saveOverADocumentChangedElsewhere()
+    {
+        QFETCH(bool, order);
+        QFETCH(QString, what);
+        QFETCH(int, answer);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        const Copy copy = order ? Copy::Orders : Copy::Budgets;
+        const CopyFiles files = filesOf(copy);
+        if (order) storeOrder("00001", {{"2", "000123", "10,00"}}, false);
+        else QVERIFY(saveBudget(sheetOf("00001", "MARIA SILVA", {{"2", "000123", "10,00"}}), true).result.ok);
+        const int postings = count(accounts::kAccountsFile, "CADA");
+        std::unique_ptr<QWidget> s;
+        if (order) s = loaded<Pedido>("00001");
+        else s = loaded<ORCA>("00001");
+        elsewhere(copy, what, "00001");
+        const int rows = count(files.header, "TLPED") + count(files.lines, "PEDIDO");
+        if (order) prompts->answer(ui::Answer::No);   // no write-off
+        if (answer >= 0) prompts->answer(ui::Answer(answer));
+        prompts->clear();
+        click(s.get(), "Command1");
+        QCOMPARE(asked(*prompts, db::kChangedMeanwhile), answer >= 0);
+        if (answer == int(ui::Answer::Yes)) {
+            QCOMPARE(prompts->last(), kSaved);
+            QCOMPARE(count(files.header, "TLPED", "NOME = 'MARIA SILVA'"), 1);
+            QCOMPARE(count(files.lines, "PEDIDO", "A1 = 'MARIA SILVA' AND P1 = 2"), 1);
+            return;
+        }
+        if (what == "deleted") QCOMPARE(prompts->last(), db::kDeletedMeanwhile);
+        QVERIFY(!asked(*prompts, kSaved));
+        QCOMPARE(count(files.header, "TLPED") + count(files.lines, "PEDIDO"), rows);
+        if (what == "changed") QCOMPARE(count(files.header, "TLPED", "NOME = 'OUTRO'"), 1);
+        if (what == "line changed") QCOMPARE(count(files.lines, "PEDIDO", "P1 = 9"), 1);
+        QCOMPARE(count(accounts::kAccountsFile, "CADA"), postings);
+        QCOMPARE(count(kReceiptsFile, "pedirec"), 0);
+    }
+
+    // After the screen's own reversal the number holds no document of its own: one another station
+    // stores under it meanwhile is neither deleted nor overwritten from here.
+    void ownReversalThenAnotherStationsOrder()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        storeOrder("00001", {{"2", "000123", "10,00"}}, false);
+        auto s = loaded<Pedido>("00001");
+        click(s.get(), "Command27");
+        QCOMPARE(prompts->last(), kReversed);
+        otherStation(kOrderHeaderFile, "INSERT INTO TLPED (CODIGO, NOME, VENDEDOR) VALUES ('00001', 'OUTRO', 'JOANA')");
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "Command19");
+        QCOMPARE(prompts->last(), ui::kChangedBeforeCommand);
+        QCOMPARE(count(kOrderHeaderFile, "TLPED", "NOME = 'OUTRO'"), 1);
+        QCOMPARE(count(kReceiptsFile, "pedirec"), 1);
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kStoredBy + "JOANA");
+        QCOMPARE(count(kOrderHeaderFile, "TLPED"), 1);
+        QCOMPARE(count(kOrderLinesFile, "PEDIDO"), 0);
+    }
+
+    // Grava after a load stores the document shown, never under a number typed since.
+    void saveRefusesATypedNumber()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        QVERIFY(saveBudget(sheetOf("00001", "MARIA SILVA", {{"2", "000123", "10,00"}}), true).result.ok);
+        QVERIFY(saveBudget(sheetOf("00002", "JOÃO SOUZA", {{"1", "X", "5,00"}}), true).result.ok);
+        auto s = loaded<ORCA>("00001");
+        child<QLineEdit>(s.get(), "NP")->setText("00002");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->messages(), QStringList{ui::kNotLoaded});
+        QCOMPARE(count(kBudgetHeaderFile, "TLPED", "NOME = 'JOÃO SOUZA'"), 1);
     }
 };
 

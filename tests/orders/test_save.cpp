@@ -11,6 +11,7 @@
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 #include "orders/core/agenda.h"
+#include "orders/core/reversal.h"
 #include "orders/core/save.h"
 #include "orders/ui/documentscreen.h"
 #include "products/core/product.h"
@@ -271,13 +272,9 @@ private slots:
         click(s.get(), "Command1");
         QCOMPARE(count(accounts::kAccountsFile, "CADA"), 2);
         QCOMPARE(count(cash::kCashFile, "Cada"), 1);
-        // Header and lines removed as a reversal does; the plan stays.
-        {
-            db::Transaction tx({kOrderHeaderFile, kOrderLinesFile});
-            tx.exec("DELETE FROM TLPED");
-            tx.exec(QString("DELETE FROM %1").arg(tx.table(kOrderLinesFile, "PEDIDO")));
-            QVERIFY(tx.commit().ok);
-        }
+        // Reversed from this screen: header and lines go, the plan stays.
+        click(s.get(), "Command27");
+        QCOMPARE(prompts->last(), kReversed);
         // The second instalment corrected to 60,00.
         prompts->answer(ui::Answer::Yes);
         emit child<QTableWidget>(s.get(), "Grid10")->cellDoubleClicked(1, 0);
