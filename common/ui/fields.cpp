@@ -523,7 +523,9 @@ namespace {
 // moves on as Enter does in a field (one key, as on the old forms).
 class DropDownOnFocus : public QObject {
 public:
-    explicit DropDownOnFocus(QComboBox* box) : QObject(box), m_box(box) {}
+    // The list's view is made before the filter watches the box: making it sends the box events.
+    explicit DropDownOnFocus(QComboBox* box) : QObject(box), m_box(box), m_view(box->view()) {}
+    QObject* view() const { return m_view; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
@@ -537,7 +539,7 @@ protected:
             });
             return false;
         }
-        if (obj == m_box->view() && ev->type() == QEvent::KeyPress) {
+        if (obj == m_view && ev->type() == QEvent::KeyPress) {
             const auto* ke = static_cast<QKeyEvent*>(ev);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
                 const QModelIndex at = m_box->view()->currentIndex();
@@ -552,6 +554,7 @@ protected:
 
 private:
     QComboBox* m_box;
+    QObject* m_view;
 };
 } // namespace
 
@@ -561,7 +564,7 @@ void dropDownOnFocus(QComboBox* box)
 {
     auto* f = new DropDownOnFocus(box);
     box->installEventFilter(f);
-    box->view()->installEventFilter(f);
+    f->view()->installEventFilter(f);
 }
 
 } // namespace ui

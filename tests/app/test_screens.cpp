@@ -37,7 +37,6 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
 // reach every input field in order, or lands on a tab bar or a button). ONE list: whoever moves a
 // screen takes its lines out and makes the checks pass.
 const QList<QPair<QString, QString>> kNotYetOnToolkit = {
-    {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"Impecx", "enter"},
     {"OSFE", "enter"}, {"VENDAS", "enter"},
     // Of the registries and the shell, still to mend: check boxes, contact entry and hint line
     // left out of the Enter walk.

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -504,6 +506,25 @@ private slots:
         QCOMPARE(p->last(), QStringLiteral("database is locked"));
         QVERIFY(ui::said(db::Read<QStringList>::of({"A"})));
         QCOMPARE(p->shown.size(), 1);
+    }
+
+    // The search screens' header: each caption stands over its own field, left-aligned with it.
+    void captionStandsAboveItsField()
+    {
+        QWidget w;
+        ui::FieldSet f{&w};
+        auto* row = new QHBoxLayout(&w);
+        row->addLayout(ui::captionAbove(&w, QStringLiteral("DATA INICIAL:"), f.period("a2", "DATA INICIAL")));
+        row->addLayout(ui::captionAbove(&w, QStringLiteral("BUSCA POR CONTROLE:"), f.line("Text1")));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"a2", "Text1"}) {
+            QWidget* field = f.widget(name);
+            QLabel* over = nullptr;
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->geometry().bottom() < field->geometry().top() && l->x() == field->x()) over = l;
+            QVERIFY2(over, name);
+        }
     }
 };
 
