@@ -22,6 +22,16 @@ QStringList supplierNames()
     return column(kSupplierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
 }
 
+db::Read<QStringList> readSupplierNames()
+{
+    QString error;
+    const auto rows = db::selectRows(kSupplierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"), {}, &error);
+    if (!rows) return db::Read<QStringList>::failure(error);
+    QStringList out;
+    for (const QVariantMap& r : *rows) out << db::text(r, QStringLiteral("A2"));
+    return db::Read<QStringList>::of(out);
+}
+
 QStringList carrierNames()
 {
     return column(kCarrierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));

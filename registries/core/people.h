@@ -3,6 +3,8 @@
 // supplier, a carrier or a seller. Every list holds all rows ordered by name (blocked employees
 // included: no list leaves them out).
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ inline const QString kServiceFile = QStringLiteral("SERVI.Mdb");
 
 // A2 of table CLI in FORNEx, ordered by A2.
 QStringList supplierNames();
+// The same list, or the storage message when it cannot be read (a screen says it).
+db::Read<QStringList> readSupplierNames();
 // A2 of table CLI in TRAN, ordered by A2.
 QStringList carrierNames();
 // X2 of table SALA, ordered by X2.
