@@ -119,11 +119,12 @@ inline QList<QWidget*> enterWalk(QWidget* screen, int max)
     if (!at) return walked;
     walked << fieldOf(at);
     for (int i = 0; i < max; ++i) {
+        QWidget* from = at;
         QTest::keyClick(at, Qt::Key_Return);
         settle();
         at = QApplication::focusWidget();
-        if (!at || fieldOf(at)->window() != screen->window()) break;
-        // Leaving a combo's open list for the combo itself is no step of the walk.
+        if (!at || at == from || fieldOf(at)->window() != screen->window()) break;
+        // Between a combo and its own open list is no step of the walk.
         if (walked.last() == fieldOf(at)) continue;
         if (walked.contains(fieldOf(at))) break;
         walked << fieldOf(at);
