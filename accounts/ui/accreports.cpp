@@ -104,12 +104,16 @@ void runLayout(const QString& layout, const QString& file, const QString& table,
     if (!report::run(r)) printFailed(caption);
 }
 
-QStringList allNames()
+// Every customer, supplier and carrier name; a list that cannot be read is said, never left out
+// as though its registry were empty.
+QStringList allNames(const QString& title)
 {
     QStringList names;
-    if (const auto c = registries::customerNameLists()) names = c->names;
-    names += registries::supplierNames();
-    names += registries::carrierNames();
+    QString error;
+    const auto customers = registries::customerNameLists(&error);
+    if (ui::said(customers, error, title)) names = customers->names;
+    for (const auto& read : {registries::readSupplierNames(), registries::readCarrierNames()})
+        if (ui::said(read, title)) names += read.value;
     return names;
 }
 
@@ -142,7 +146,7 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
     m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
     m_from->setText(dates::today());
     m_to->setText(dates::today());
-    m_name = m_f.combo(QStringLiteral("D9"), {}, true, allNames());
+    m_name = m_f.combo(QStringLiteral("D9"), {}, true, allNames(windowTitle()));
     m_name->setMinimumWidth(360);
     auto* search = ui::commandsOf(this).button(QStringLiteral("Command1"), QStringLiteral("< Busca"), [this] { busca(); });
     auto* pick = ui::commandsOf(this).button(QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."), [this] { pesquisa(); });
@@ -532,7 +536,7 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
         auto* row = new QHBoxLayout;
         QStringList items;
         if (by == ReportBy::Plan) items = saidList(cash::subAccountList(), windowTitle());
-        else items = allNames();
+        else items = allNames(windowTitle());
         m_choice = m_f.combo(QStringLiteral("A1"), {}, true, items);
         m_choice->setMinimumWidth(380);
         row->addLayout(ui::captionAbove(this,
