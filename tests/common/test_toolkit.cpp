@@ -508,6 +508,30 @@ private slots:
         QCOMPARE(p->shown.size(), 1);
     }
 
+    // A list made fresh (its view not built yet) opens when Tab brings the focus, and one Enter
+    // in the open list takes the item and moves on.
+    void dropDownOnFocusOpensAndMovesOn()
+    {
+        QWidget w;
+        ui::FieldSet f{&w};
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(f.line("A2"));
+        QComboBox* list = f.combo("Combo1", "OPÇÃO", false, {"COMPLETO", "SOMENTE DÉBITOS"});
+        ui::dropDownOnFocus(list);
+        layout->addWidget(list);
+        layout->addWidget(f.line("A3"));
+        ui::installFieldBehaviour(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.widget("A2")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.widget("A2"), Qt::Key_Return);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), f.widget("A3"));
+        QCOMPARE(f.text("Combo1"), QString("SOMENTE DÉBITOS"));
+    }
+
     // The search screens' header: each caption stands over its own field, left-aligned with it.
     void captionStandsAboveItsField()
     {
