@@ -9,6 +9,8 @@
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -38,64 +40,15 @@ const QString kStartFix = QStringLiteral("30/12/1900");
 const QString kLastDay = QStringLiteral("30/12/2099");
 const QString kQuestion = QStringLiteral("Deseja visualizar a impressão?");
 
-QLineEdit* dateField(QWidget* owner, const QString& name, const QString& fallback)
-{
-    auto* d = new QLineEdit(owner);
-    d->setObjectName(name);
-    d->setFixedWidth(100);
-    ui::periodBox(d, fallback);
-    return d;
-}
-
-QComboBox* comboField(QWidget* owner, const QString& name, const QStringList& items, bool editable = true)
-{
-    auto* c = new QComboBox(owner);
-    c->setObjectName(name);
-    c->setEditable(editable);
-    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    if (editable) c->setEditText(QString());
-    else c->setCurrentIndex(-1);
-    return c;
-}
-
 // A plan list for a combo: a failed read is said, never taken for a plan with nothing in it.
 QStringList saidList(const db::Read<QStringList>& r, const QString& title)
 {
     return ui::said(r, title) ? r.value : QStringList();
 }
 
-QLineEdit* totalField(QWidget* owner, const QString& name)
+// The old grid's column widths, in twips (15 to a pixel); the last column takes the rest.
+QTableWidget* inTwips(QTableWidget* g, const QList<int>& twips)
 {
-    auto* t = new QLineEdit(QStringLiteral("0,00"), owner);
-    t->setObjectName(name);
-    t->setReadOnly(true);
-    t->setFocusPolicy(Qt::NoFocus);
-    t->setAlignment(Qt::AlignRight);
-    t->setFixedWidth(120);
-    return t;
-}
-
-QPushButton* commandButton(QWidget* owner, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QVBoxLayout* captioned(QWidget* owner, const QString& caption, QWidget* w)
-{
-    auto* box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(new QLabel(caption, owner));
-    box->addWidget(w);
-    return box;
-}
-
-QTableWidget* grid(QWidget* owner, const QString& name, const QStringList& headers, const QList<int>& twips)
-{
-    QTableWidget* g = ui::listGrid(owner, name, headers);
     for (int i = 0; i < twips.size(); ++i) g->setColumnWidth(i, twips[i] / 15);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
@@ -151,12 +104,16 @@ void runLayout(const QString& layout, const QString& file, const QString& table,
     if (!report::run(r)) printFailed(caption);
 }
 
-QStringList allNames()
+// Every customer, supplier and carrier name; a list that cannot be read is said, never left out
+// as though its registry were empty.
+QStringList allNames(const QString& title)
 {
     QStringList names;
-    if (const auto c = registries::customerNameLists()) names = c->names;
-    names += registries::supplierNames();
-    names += registries::carrierNames();
+    QString error;
+    const auto customers = registries::customerNameLists(&error);
+    if (ui::said(customers, error, title)) names = customers->names;
+    for (const auto& read : {registries::readSupplierNames(), registries::readCarrierNames()})
+        if (ui::said(read, title)) names += read.value;
     return names;
 }
 
@@ -185,40 +142,39 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Busca por Cliente"));
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
-    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
+    m_from = m_f.add(ui::periodField(this, QStringLiteral("a2"), kFirstDay), QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
     m_from->setText(dates::today());
     m_to->setText(dates::today());
-    m_name = comboField(this, QStringLiteral("D9"), allNames());
+    m_name = m_f.combo(QStringLiteral("D9"), {}, true, allNames(windowTitle()));
     m_name->setMinimumWidth(360);
-    auto* search = commandButton(this, QStringLiteral("Command1"), QStringLiteral("< Busca"));
-    auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
-    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
-    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
-    top->addLayout(captioned(this, QStringLiteral("SELECIONE O CLIENTE/FORNECEDOR:"), m_name), 1);
+    auto* search = ui::commandsOf(this).button(QStringLiteral("Command1"), QStringLiteral("< Busca"), [this] { busca(); });
+    auto* pick = ui::commandsOf(this).button(QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."), [this] { pesquisa(); });
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("SELECIONE O CLIENTE/FORNECEDOR:"), m_name), 1);
     top->addWidget(pick, 0, Qt::AlignBottom);
     top->addWidget(search, 0, Qt::AlignBottom);
     root->addLayout(top);
 
     const QList<int> widths{1050, 1000, 1000, 1000, 900, 4300};
-    m_open = grid(this, QStringLiteral("Grid1"),
+    m_open = inTwips(ui::listGrid(this, QStringLiteral("Grid1"),
                   {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Pagar"), QStringLiteral("Receber"),
-                   QStringLiteral("Controle"), QStringLiteral("Histórico")},
+                   QStringLiteral("Controle"), QStringLiteral("Histórico")}),
                   widths);
-    m_settled = grid(this, QStringLiteral("Grid2"),
+    m_settled = inTwips(ui::listGrid(this, QStringLiteral("Grid2"),
                      {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Pago"),
-                      QStringLiteral("Recebido"), QStringLiteral("Controle"), QStringLiteral("Histórico")},
+                      QStringLiteral("Recebido"), QStringLiteral("Controle"), QStringLiteral("Histórico")}),
                      widths);
     const QString names[4] = {QStringLiteral("D11"), QStringLiteral("D12"), QStringLiteral("D11X"), QStringLiteral("D12X")};
     const QString captions[4] = {QStringLiteral("TOTAL PAGAR:"), QStringLiteral("TOTAL RECEBER:"),
                                  QStringLiteral("TOTAL PAGO:"), QStringLiteral("TOTAL RECEBIDO:")};
-    for (int i = 0; i < 4; ++i) m_totals[i] = totalField(this, names[i]);
+    for (int i = 0; i < 4; ++i) m_totals[i] = ui::totalBox(this, names[i], 120);
     for (int list = 0; list < 2; ++list) {
         root->addWidget(list == 0 ? m_open : m_settled, 1);
         auto* row = new QHBoxLayout;
-        auto* print = commandButton(this, list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
-                                    QStringLiteral(">>>>Imprimir"));
-        ui::commandsOf(this).wire(print, [this, list] { imprime(list == 1); });
+        auto* print = ui::commandsOf(this).button(list == 0 ? QStringLiteral("Command2") : QStringLiteral("Command3"),
+                                    QStringLiteral(">>>>Imprimir"), [this, list] { imprime(list == 1); });
         row->addWidget(print);
         row->addStretch();
         for (int i = list * 2; i < list * 2 + 2; ++i) {
@@ -227,12 +183,9 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
         }
         root->addLayout(row);
     }
-    auto* back = commandButton(this, QStringLiteral("Command4"), QStringLiteral("&Volta"));
-    ui::commandsOf(this).wire(back, [this] { close(); });
+    auto* back = ui::commandsOf(this).button(QStringLiteral("Command4"), QStringLiteral("&Volta"), [this] { close(); });
     root->addWidget(back, 0, Qt::AlignRight);
 
-    ui::commandsOf(this).wire(search, [this] { busca(); });
-    ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
     connect(m_open, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { openAccount(r); });
     ui::onLeave(m_name, [this] {
         fixBound(m_from, kFirstDay);
@@ -316,33 +269,33 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Busca por Plano de Contas"));
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
-    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
-    m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
-    m_sub = comboField(this, QStringLiteral("D8"), saidList(cash::subAccountList(), windowTitle()));
+    m_from = m_f.add(ui::periodField(this, QStringLiteral("a2"), kFirstDay), QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    m_kind = m_f.combo(QStringLiteral("D6"), {}, false, planKinds());
+    m_group = m_f.combo(QStringLiteral("A1"), {}, true, saidList(cash::groupList(), windowTitle()));
+    m_sub = m_f.combo(QStringLiteral("D8"), {}, true, saidList(cash::subAccountList(), windowTitle()));
     ui::comboTypeAhead(m_group);
     ui::comboTypeAhead(m_sub);
     m_group->setMinimumWidth(220);
     m_sub->setMinimumWidth(220);
-    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
-    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
-    top->addLayout(captioned(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
-    top->addLayout(captioned(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
-    top->addLayout(captioned(this, QStringLiteral("PLANO DE CONTAS:"), m_sub), 1);
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
+    top->addLayout(ui::captionAbove(this, QStringLiteral("PLANO DE CONTAS:"), m_sub), 1);
     root->addLayout(top);
-    m_grid = grid(this, QStringLiteral("Grid1"),
+    m_grid = inTwips(ui::listGrid(this, QStringLiteral("Grid1"),
                   {QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Valor"), QStringLiteral("Controle"),
-                   QStringLiteral("Histórico"), QStringLiteral("Cliente")},
+                   QStringLiteral("Histórico"), QStringLiteral("Cliente")}),
                   {1150, 1000, 1000, 900, 4300, 4300});
     m_grid->setAlternatingRowColors(false);
     m_grid->setStyleSheet(QString());
     root->addWidget(m_grid, 1);
     auto* bottom = new QHBoxLayout;
-    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
-    auto* second = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Busca 2"));
-    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
-    m_total = totalField(this, QStringLiteral("D12"));
+    auto* print = ui::commandsOf(this).button(QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { imprime(); });
+    auto* second = ui::commandsOf(this).button(QStringLiteral("Command2"), QStringLiteral("&Busca 2"), [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
+    auto* back = ui::commandsOf(this).button(QStringLiteral("Command3"), QStringLiteral("&Volta"), [this] { close(); });
+    m_total = ui::totalBox(this, QStringLiteral("D12"), 120);
     bottom->addWidget(print);
     bottom->addWidget(second);
     bottom->addStretch();
@@ -350,9 +303,6 @@ BUSPLA::BUSPLA(QWidget* parent) : QDialog(parent)
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::commandsOf(this).wire(print, [this] { imprime(); });
-    ui::commandsOf(this).wire(second, [this] { ui::openScreen(QString::fromLatin1(kPla), true, this); });
-    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { search(PlanKey::Group); });
     ui::onLeave(m_sub, [this] { search(PlanKey::SubAccount); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_sub, m_grid};
@@ -409,34 +359,28 @@ PLA::PLA(QWidget* parent) : QDialog(parent)
     m_company = registries::shopName();
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    m_from = dateField(this, QStringLiteral("a2"), kFirstDay);
-    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
-    m_kind = comboField(this, QStringLiteral("D6"), planKinds(), false);
-    m_group = comboField(this, QStringLiteral("A1"), saidList(cash::groupList(), windowTitle()));
+    m_from = m_f.add(ui::periodField(this, QStringLiteral("a2"), kFirstDay), QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    m_kind = m_f.combo(QStringLiteral("D6"), {}, false, planKinds());
+    m_group = m_f.combo(QStringLiteral("A1"), {}, true, saidList(cash::groupList(), windowTitle()));
     m_group->setMinimumWidth(240);
-    top->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
-    top->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
-    top->addLayout(captioned(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
-    top->addLayout(captioned(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA FINAL:"), m_to));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("TIPO DE CONTAS:"), m_kind));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("GRUPO PRINCIPAL:"), m_group), 1);
     root->addLayout(top);
-    m_grid = grid(this, QStringLiteral("Grid1"), {QStringLiteral("Planos"), QStringLiteral("Total")}, {6000, 1200});
+    m_grid = inTwips(ui::listGrid(this, QStringLiteral("Grid1"), {QStringLiteral("Planos"), QStringLiteral("Total")}), {6000, 1200});
     root->addWidget(m_grid, 1);
     auto* bottom = new QHBoxLayout;
-    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
-    auto* back = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Volta"));
-    m_total = new QLabel(QStringLiteral("0,00"), this);
-    m_total->setObjectName(QStringLiteral("TL"));
-    m_total->setMinimumWidth(120);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setFrameShape(QFrame::StyledPanel);
+    auto* print = ui::commandsOf(this).button(QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { imprime(); });
+    auto* back = ui::commandsOf(this).button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { close(); });
+    m_total = ui::totalLabel(this, QStringLiteral("TL"), 120);
     bottom->addWidget(print);
     bottom->addStretch();
     bottom->addWidget(new QLabel(QStringLiteral("TOTAL DO GRUPO:"), this));
     bottom->addWidget(m_total);
     bottom->addWidget(back);
     root->addLayout(bottom);
-    ui::commandsOf(this).wire(print, [this] { imprime(); });
-    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::onLeave(m_group, [this] { totals(); });
     QWidget* chain[] = {m_from, m_to, m_kind, m_group, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
@@ -514,18 +458,8 @@ Impecon::Impecon(QWidget* parent) : QDialog(parent)
         options->addWidget(o, i % 4, i / 4);
     }
     root->addLayout(options);
-    auto* buttons = new QHBoxLayout;
-    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
-    auto* select = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Seleciona"));
-    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(select);
-    buttons->addWidget(back);
-    root->addLayout(buttons);
-    ui::commandsOf(this).wire(print, [this] { imprime(); });
-    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
-    ui::commandsOf(this).wire(back, [this] { close(); });
+    root->addLayout(ui::reportButtons(ui::commandsOf(this), [this] { imprime(); }, [] { report::choosePagePrinter(); },
+                                      {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")}));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }
@@ -578,13 +512,12 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
         this));
     auto* dates = new QHBoxLayout;
     if (by == ReportBy::Name) {
-        m_from = dateField(this, QStringLiteral("a2"), kStartFix);
+        m_from = m_f.add(ui::periodField(this, QStringLiteral("a2"), kStartFix), QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
     } else {
         // A start left with a date half typed becomes today; one never filled stays empty, so that
         // "&Imprime" can still take it for "everything up to the end date" (30/12/1900), now that
         // every command leaves the focused field first.
-        m_from = new QLineEdit(this);
-        m_from->setObjectName(QStringLiteral("a2"));
+        m_from = m_f.line(QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
         m_from->setFixedWidth(100);
         m_from->setInputMask(QStringLiteral("99/99/9999"));
         QLineEdit* from = m_from;
@@ -593,9 +526,9 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
             if (typed && !dates::fromDisplay(from->text()).isValid()) from->setText(dates::today());
         });
     }
-    m_to = dateField(this, QStringLiteral("A3"), kLastDay);
-    dates->addLayout(captioned(this, QStringLiteral("DATA INICIAL:"), m_from));
-    dates->addLayout(captioned(this, QStringLiteral("DATA FINAL:"), m_to));
+    m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    dates->addLayout(ui::captionAbove(this, QStringLiteral("DATA INICIAL:"), m_from));
+    dates->addLayout(ui::captionAbove(this, QStringLiteral("DATA FINAL:"), m_to));
     dates->addStretch();
     root->addLayout(dates);
     QWidget* last = m_to;
@@ -603,17 +536,16 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
         auto* row = new QHBoxLayout;
         QStringList items;
         if (by == ReportBy::Plan) items = saidList(cash::subAccountList(), windowTitle());
-        else items = allNames();
-        m_choice = comboField(this, QStringLiteral("A1"), items);
+        else items = allNames(windowTitle());
+        m_choice = m_f.combo(QStringLiteral("A1"), {}, true, items);
         m_choice->setMinimumWidth(380);
-        row->addLayout(captioned(this,
+        row->addLayout(ui::captionAbove(this,
                                  by == ReportBy::Plan ? QStringLiteral("SELECIONE O PLANO DE CONTAS:")
                                                       : QStringLiteral("SELECIONE O CLIENTE/FORNECEDOR:"),
                                  m_choice),
                        1);
         if (by == ReportBy::Name) {
-            auto* pick = commandButton(this, QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."));
-            ui::commandsOf(this).wire(pick, [this] { pesquisa(); });
+            auto* pick = ui::commandsOf(this).button(QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."), [this] { pesquisa(); });
             row->addWidget(pick, 0, Qt::AlignBottom);
         }
         root->addLayout(row);
@@ -635,20 +567,10 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
         m_orders[0]->setChecked(true);
         root->addLayout(orders);
     }
-    auto* buttons = new QHBoxLayout;
-    auto* print = commandButton(this, QStringLiteral("Command1"), QStringLiteral("&Imprime"));
-    auto* select = commandButton(this, QStringLiteral("Command2"), QStringLiteral("&Seleciona"));
-    auto* back = commandButton(this, QStringLiteral("Command3"), QStringLiteral("&Volta"));
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(select);
-    buttons->addWidget(back);
-    root->addLayout(buttons);
+    root->addLayout(ui::reportButtons(ui::commandsOf(this), [this] { imprime(); }, [] { report::choosePagePrinter(); },
+                                      {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")}));
     setTabOrder(m_from, m_to);
-    setTabOrder(last, print);
-    ui::commandsOf(this).wire(print, [this] { imprime(); });
-    ui::commandsOf(this).wire(select, [] { report::choosePagePrinter(); });
-    ui::commandsOf(this).wire(back, [this] { close(); });
+    setTabOrder(last, findChild<QPushButton*>(QStringLiteral("Command1")));
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     m_from->setFocus();

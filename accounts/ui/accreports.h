@@ -5,6 +5,8 @@
 
 #include "accounts/core/reports.h"
 
+#include "common/ui/fieldset.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -31,6 +33,7 @@ signals:
     void accountsChanged();
 
 private:
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;  // a2
     QLineEdit* m_to = nullptr;    // A3
     QComboBox* m_name = nullptr;  // D9
@@ -47,6 +50,7 @@ public:
     void imprime();
 
 private:
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     QComboBox* m_kind = nullptr;   // D6
@@ -64,6 +68,7 @@ public:
     void imprime();
 
 private:
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;
     QLineEdit* m_to = nullptr;
     QComboBox* m_kind = nullptr;
@@ -94,6 +99,7 @@ public:
 
 private:
     ReportBy m_by;
+    ui::FieldSet m_f{this};
     QLabel* m_title = nullptr;    // TT
     QLineEdit* m_from = nullptr;  // a2
     QLineEdit* m_to = nullptr;    // A3

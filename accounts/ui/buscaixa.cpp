@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -39,11 +40,6 @@ const QString kDone = QStringLiteral("Operação realizada.");
 const QString kWordPrompt = QStringLiteral("Digite a senha e clique no botão OK ");
 const QDate kOpeningFrom(2000, 1, 1);
 
-QLabel* totalLabel(QWidget* parent, const char* name)
-{
-    return ui::totalLabel(parent, QString::fromLatin1(name), 120, kZero);
-}
-
 } // namespace
 
 BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -54,21 +50,13 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* top = new QHBoxLayout;
     auto* form = new QGridLayout;
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("A2"));
-    ui::periodBox(m_from);
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A3"));
-    ui::periodBox(m_to);
+    m_from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
     for (QLineEdit* e : {m_from, m_to}) e->setMaximumWidth(110);
-    m_plano = new QComboBox(this);
-    m_plano->setObjectName(QStringLiteral("Combo1"));
+    m_plano = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("PLANO DE CONTAS"));
     ui::comboTypeAhead(m_plano);
     m_plano->setMinimumWidth(300);
-    m_order = new QComboBox(this);
-    m_order->setObjectName(QStringLiteral("Combo2"));
-    m_order->addItems(cash::searchOrderTexts());
-    m_order->setCurrentIndex(-1);
+    m_order = m_f.combo(QStringLiteral("Combo2"), QStringLiteral("ORDENAR"), false, cash::searchOrderTexts());
     m_order->setMinimumWidth(160);
     form->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), this), 0, 0);
     form->addWidget(m_from, 0, 1, Qt::AlignLeft);
@@ -94,11 +82,7 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
         {QStringLiteral("Command8"), QStringLiteral("Volta"), [this] { close(); }}};
     int i = 0;
     for (const auto& [name, text, run] : buttons) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        ui::commandsOf(this).wire(b, run);
-        maintenance->addWidget(b, i % 4, i / 4);
+        maintenance->addWidget(ui::commandsOf(this).button(name, text, run), i % 4, i / 4);
         ++i;
     }
     // "> RESUMO DE VENDAS" names no screen: it stays out of sight.
@@ -125,9 +109,9 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     root->addWidget(m_grid, 1);
 
     auto* totals = new QHBoxLayout;
-    m_credits = totalLabel(this, "A8");
-    m_debits = totalLabel(this, "A7");
-    m_total = totalLabel(this, "A9");
+    m_credits = ui::totalLabel(this, QStringLiteral("A8"), 120);
+    m_debits = ui::totalLabel(this, QStringLiteral("A7"), 120);
+    m_total = ui::totalLabel(this, QStringLiteral("A9"), 120);
     for (const auto& [text, label] : QList<std::pair<QString, QLabel*>>{
              {QStringLiteral("CRÉDITO:"), m_credits}, {QStringLiteral("DEBITO:"), m_debits}, {QStringLiteral("TOTAL:"), m_total}}) {
         totals->addWidget(new QLabel(text, this));

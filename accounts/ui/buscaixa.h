@@ -5,6 +5,8 @@
 
 #include "cash/core/cashsearch.h"
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -42,6 +44,7 @@ private:
     bool askWord(const QString& title);
     void wiped(const db::Result& r);
 
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;    // A2
     QLineEdit* m_to = nullptr;      // A3
     QComboBox* m_plano = nullptr;   // Combo1

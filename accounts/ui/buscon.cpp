@@ -9,6 +9,8 @@
 #include "common/format.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
+#include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
@@ -25,7 +27,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <type_traits>
 
 namespace accounts {
 
@@ -50,70 +51,44 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName(QString::fromLatin1(kBusCon));
     setWindowTitle(kCaption);
     auto* root = new QVBoxLayout(this);
-
-    const auto button = [this](const QString& name, const QString& caption, auto run) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        if constexpr (std::is_member_function_pointer_v<decltype(run)>)
-            ui::commandsOf(this).wire(b, [this, run] { (this->*run)(); });
-        else
-            ui::commandsOf(this).wire(b, run);
-        return b;
-    };
-    const auto captioned = [this](const QString& caption, QWidget* w) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(2);
-        box->addWidget(new QLabel(caption, this));
-        box->addWidget(w);
-        return box;
-    };
+    ui::Commands& cmd = ui::commandsOf(this);
 
     auto* top = new QHBoxLayout;
-    m_side = new QComboBox(this);
-    m_side->setObjectName(QStringLiteral("A26"));
-    m_side->addItems({kPayables, kReceivables});
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("a2"));
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A3"));
-    for (QLineEdit* d : {m_from, m_to}) {
-        ui::periodBox(d);
-        d->setFixedWidth(100);
-    }
-    QPushButton* period = button(QStringLiteral("Command1"), QStringLiteral("< Busca"), &BUSCON::searchPeriod);
-    m_order = new QComboBox(this);
-    m_order->setObjectName(QStringLiteral("Combo1"));
-    m_order->addItems(orderEntries());
-    m_order->setCurrentIndex(-1);
-    top->addLayout(captioned(QStringLiteral("SELECIONE O TIPO DE BUSCA:"), m_side));
-    top->addLayout(captioned(QStringLiteral("DATA INICIAL:"), m_from));
-    top->addLayout(captioned(QStringLiteral("DATA FINAL:"), m_to));
-    top->addWidget(period, 0, Qt::AlignBottom);
+    m_side = m_f.combo(QStringLiteral("A26"), QStringLiteral("TIPO DE BUSCA"), false, {kPayables, kReceivables});
+    m_side->setCurrentIndex(0);
+    m_from = m_f.period(QStringLiteral("a2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
+    for (QLineEdit* d : {m_from, m_to}) d->setFixedWidth(100);
+    cmd.setBar(top);
+    top->addLayout(ui::captionAbove(this, QStringLiteral("SELECIONE O TIPO DE BUSCA:"), m_side));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA INICIAL:"), m_from));
+    top->addLayout(ui::captionAbove(this, QStringLiteral("DATA FINAL:"), m_to));
+    QPushButton* period = cmd.button(QStringLiteral("Command1"), QStringLiteral("< Busca"), [this] { searchPeriod(); });
+    top->setAlignment(period, Qt::AlignBottom);
     top->addSpacing(20);
-    top->addLayout(captioned(QStringLiteral("ORDENAR TABELA POR ORDEM:"), m_order));
+    m_order = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("ORDENAR"), false, orderEntries());
+    top->addLayout(ui::captionAbove(this, QStringLiteral("ORDENAR TABELA POR ORDEM:"), m_order));
     top->addStretch();
     root->addLayout(top);
 
     auto* searches = new QHBoxLayout;
-    m_code = new QLineEdit(this);
-    m_code->setObjectName(QStringLiteral("Text1"));
+    m_code = m_f.line(QStringLiteral("Text1"), QStringLiteral("CONTROLE"));
     m_code->setFixedWidth(110);
-    m_document = new QLineEdit(this);
-    m_document->setObjectName(QStringLiteral("Text2"));
+    m_document = m_f.line(QStringLiteral("Text2"), QStringLiteral("Nº DOCUMENTO"));
     m_document->setFixedWidth(160);
-    QPushButton* byCode = button(QStringLiteral("Command2"), QStringLiteral("< Busca"), &BUSCON::searchCode);
-    QPushButton* byDocument = button(QStringLiteral("Command3"), QStringLiteral("< Busca"), &BUSCON::searchDocument);
-    searches->addLayout(captioned(QStringLiteral("BUSCA POR CONTROLE:"), m_code));
-    searches->addWidget(byCode, 0, Qt::AlignBottom);
+    cmd.setBar(searches);
+    searches->addLayout(ui::captionAbove(this, QStringLiteral("BUSCA POR CONTROLE:"), m_code));
+    QPushButton* byCode = cmd.button(QStringLiteral("Command2"), QStringLiteral("< Busca"), [this] { searchCode(); });
+    searches->setAlignment(byCode, Qt::AlignBottom);
     searches->addSpacing(20);
-    searches->addLayout(captioned(QStringLiteral("BUSCA POR Nº DOCUMENTO:"), m_document));
-    searches->addWidget(byDocument, 0, Qt::AlignBottom);
+    searches->addLayout(ui::captionAbove(this, QStringLiteral("BUSCA POR Nº DOCUMENTO:"), m_document));
+    QPushButton* byDocument = cmd.button(QStringLiteral("Command3"), QStringLiteral("< Busca"), [this] { searchDocument(); });
+    searches->setAlignment(byDocument, Qt::AlignBottom);
     searches->addStretch();
     root->addLayout(searches);
-    auto* hint = new QLabel(QStringLiteral("PARA BAIXAR, APAGAR OU ALTERAR UMA CONTA, DE UM DUPLO CLIQUE SOBRE A MESMA "
-                                           "OU DIGITE O Nº DE CONTROLE."),
-                            this);
-    root->addWidget(hint);
+    root->addWidget(new QLabel(QStringLiteral("PARA BAIXAR, APAGAR OU ALTERAR UMA CONTA, DE UM DUPLO CLIQUE SOBRE A MESMA "
+                                              "OU DIGITE O Nº DE CONTROLE."),
+                               this));
 
     m_model = new ui::PagedModel({QStringLiteral("Venc."), QStringLiteral("NºDoc."), QStringLiteral("Valor"),
                                   QStringLiteral("Tipo"), QStringLiteral("Cliente"), QStringLiteral("Controle"),
@@ -129,54 +104,44 @@ BUSCON::BUSCON(QWidget* parent) : QWidget(parent, Qt::Window)
     root->addWidget(m_grid, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(button(QStringLiteral("Command4"), QStringLiteral("Busca &Cliente"),
-                             [this] { openByName(kConclie); }));
-    bottom->addWidget(button(QStringLiteral("Command5"), QStringLiteral("Busca &Baixas"), [this] { openByName(kConbx); }));
-    bottom->addWidget(button(QStringLiteral("Command6"), QStringLiteral("Busca &Plano"), [this] { openByName(kBuspla); }));
+    cmd.setBar(bottom);
+    cmd.button(QStringLiteral("Command4"), QStringLiteral("Busca &Cliente"), [this] { openByName(kConclie); });
+    cmd.button(QStringLiteral("Command5"), QStringLiteral("Busca &Baixas"), [this] { openByName(kConbx); });
+    cmd.button(QStringLiteral("Command6"), QStringLiteral("Busca &Plano"), [this] { openByName(kBuspla); });
     bottom->addStretch();
     bottom->addWidget(new QLabel(QStringLiteral("TOTAL:"), this));
-    m_count = new QLabel(QStringLiteral("0"), this);
-    m_count->setObjectName(QStringLiteral("NN"));
-    m_count->setMinimumWidth(60);
-    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total = new QLabel(QStringLiteral("0,00"), this);
-    m_total->setObjectName(QStringLiteral("D11"));
-    m_total->setMinimumWidth(130);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_total->setFrameShape(QFrame::StyledPanel);
+    m_count = ui::totalLabel(this, QStringLiteral("NN"), 60, QStringLiteral("0"));
+    m_count->setFrameShape(QFrame::NoFrame);
+    m_total = ui::totalLabel(this, QStringLiteral("D11"), 130);
     bottom->addWidget(m_count);
     bottom->addWidget(m_total);
     bottom->addSpacing(20);
-    bottom->addWidget(button(QStringLiteral("Command7"), QStringLiteral("&Volta"), [this] { close(); }));
+    cmd.button(QStringLiteral("Command7"), QStringLiteral("&Volta"), [this] { close(); });
     root->addLayout(bottom);
 
     QWidget* chain[] = {m_side, m_from, m_to, period, m_order, m_code, byCode, m_document, byDocument, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+    // Enter walks the fields as the form lists them; the "< Busca" buttons are reached by Tab.
+    ui::setEnterOrder(this, {m_side, m_from, m_to, m_order, m_code, m_document});
 
     connect(m_order, qOverload<int>(&QComboBox::activated), this, [this](int) { BUS(); });
-    // Enter in a search box runs its search.
-    connect(m_code, &QLineEdit::returnPressed, this, &BUSCON::searchCode);
-    connect(m_document, &QLineEdit::returnPressed, this, &BUSCON::searchDocument);
     ui::installFieldBehaviour(this);
-    ui::keepEnter(m_code);
-    ui::keepEnter(m_document);
+    ui::dropDownOnFocus(m_side);
     resize(1100, 600);
     ui::centreOnShow(this);
-    // The side list drops down whenever it gets the focus, the opening included.
+    // The side list drops down as the screen opens, as it does whenever it takes the focus.
     m_side->installEventFilter(this);
     m_side->setFocus();
 }
 
 bool BUSCON::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (obj == m_side && ev->type() == QEvent::FocusIn) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
-        const bool opening = why == Qt::ActiveWindowFocusReason && !m_shown;
-        if (why == Qt::ActiveWindowFocusReason) m_shown = true;
-        if (opening || (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason))
-            QTimer::singleShot(0, m_side, [c = m_side] {
-                if (c->hasFocus() && !c->view()->isVisible()) c->showPopup();
-            });
+    if (obj == m_side && ev->type() == QEvent::FocusIn && !m_shown &&
+        static_cast<QFocusEvent*>(ev)->reason() == Qt::ActiveWindowFocusReason) {
+        m_shown = true;
+        QTimer::singleShot(0, m_side, [c = m_side] {
+            if (c->hasFocus() && !c->view()->isVisible()) c->showPopup();
+        });
     }
     return QWidget::eventFilter(obj, ev);
 }

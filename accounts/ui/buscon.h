@@ -3,6 +3,7 @@
 // control number and by document; the way to an account's settlement and to the other searches.
 
 #include "accounts/core/settlement.h"
+#include "common/ui/fieldset.h"
 
 #include <QWidget>
 
@@ -41,6 +42,7 @@ private:
     void openSettlement(const QString& code);
     void openByName(const char* name);
 
+    ui::FieldSet m_f{this};
     QComboBox* m_side = nullptr;   // A26
     QLineEdit* m_from = nullptr;   // a2
     QLineEdit* m_to = nullptr;     // A3

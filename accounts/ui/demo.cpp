@@ -3,6 +3,7 @@
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
 #include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -32,11 +33,6 @@ const QString kFirstDay = QStringLiteral("01/01/1900");
 const QString kLastDay = QStringLiteral("30/12/2999");
 const QString kCell = QStringLiteral("###,###.00");
 
-QLabel* totalLabel(QWidget* parent, const char* name)
-{
-    return ui::totalLabel(parent, QString::fromLatin1(name), 130, kZero);
-}
-
 QList<QStringList> rowsOf(const QList<SettledAccount>& accounts)
 {
     QList<QStringList> rows;
@@ -62,12 +58,8 @@ demo::demo(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("A2"));
-    ui::periodBox(m_from, kFirstDay);
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A3"));
-    ui::periodBox(m_to, kLastDay);
+    m_from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"), kFirstDay);
+    m_to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"), kLastDay);
     for (QLineEdit* e : {m_from, m_to}) e->setMaximumWidth(110);
     top->addWidget(new QLabel(QStringLiteral("DATA INICIAL:"), this));
     top->addWidget(m_from);
@@ -78,24 +70,17 @@ demo::demo(QWidget* parent) : QWidget(parent, Qt::Window)
     const QList<std::tuple<QString, QString, std::function<void()>>> buttons{
         {QStringLiteral("Command1"), QStringLiteral("< BUSCA"), [this] { busca(); }},
         {QStringLiteral("Command2"), QStringLiteral("> RELATÓRIO"), [this] { relatorio(); }}};
-    for (const auto& [name, text, run] : buttons) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        ui::commandsOf(this).wire(b, run);
-        top->addWidget(b);
-    }
+    ui::Commands& cmd = ui::commandsOf(this);
+    for (const auto& [name, text, run] : buttons) top->addWidget(cmd.button(name, text, run));
     top->addStretch(1);
-    auto* back = new QPushButton(QStringLiteral("Volta"), this);
-    back->setObjectName(QStringLiteral("Command3"));
-    ui::commandsOf(this).wire(back, [this] { close(); });
-    top->addWidget(back);
+    top->addWidget(cmd.button(QStringLiteral("Command3"), QStringLiteral("Volta"), [this] { close(); }));
     root->addLayout(top);
 
     const QStringList headers{QStringLiteral("DATA"), QStringLiteral("HISTÓRICO"), QStringLiteral("VALOR")};
     m_paid = new ui::PagedModel(headers, this);
     m_received = new ui::PagedModel(headers, this);
-    m_totalPaid = totalLabel(this, "T1");
-    m_totalReceived = totalLabel(this, "T2");
+    m_totalPaid = ui::totalLabel(this, QStringLiteral("T1"), 130);
+    m_totalReceived = ui::totalLabel(this, QStringLiteral("T2"), 130);
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("CONTAS PAGAS"), this), 0, 0);
     lists->addWidget(new QLabel(QStringLiteral("CONTAS RECEBIDAS"), this), 0, 1);
@@ -113,9 +98,9 @@ demo::demo(QWidget* parent) : QWidget(parent, Qt::Window)
     root->addLayout(lists, 1);
 
     auto* totals = new QHBoxLayout;
-    m_bank = totalLabel(this, "BB");
-    m_cash = totalLabel(this, "CC");
-    m_result = totalLabel(this, "T3");
+    m_bank = ui::totalLabel(this, QStringLiteral("BB"), 130);
+    m_cash = ui::totalLabel(this, QStringLiteral("CC"), 130);
+    m_result = ui::totalLabel(this, QStringLiteral("T3"), 130);
     for (const auto& [text, label] : QList<std::pair<QString, QLabel*>>{{QStringLiteral("SALDO EM BANCOS:"), m_bank},
                                                                      {QStringLiteral("SALDO EM CAIXA:"), m_cash},
                                                                      {QStringLiteral("RESULTADO:"), m_result}}) {

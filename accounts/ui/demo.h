@@ -2,6 +2,8 @@
 // demo ("Resultados"): the accounts paid and received that fell due in a period, the bank and
 // cash balances and the result, printed as TMPRE.
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -26,6 +28,7 @@ private:
     void fixDates();
     QTableView* grid(const char* name, ui::PagedModel* model);
 
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;        // A2
     QLineEdit* m_to = nullptr;          // A3
     ui::PagedModel* m_paid = nullptr;       // Grid1

@@ -3,6 +3,7 @@
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
 #include "common/ui/commands.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -29,11 +30,6 @@ namespace {
 const QString kCaption = QStringLiteral("Fluxo de Caixa");
 const QString kZero = QStringLiteral("0,00");
 
-QLabel* totalLabel(QWidget* parent, const char* name)
-{
-    return ui::totalLabel(parent, QString::fromLatin1(name), 130, kZero);
-}
-
 // The plain sum: decimal comma, no thousands separator, no trailing zeros ("1234,5").
 QString plainAmount(Money m)
 {
@@ -55,39 +51,28 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    const auto dateField = [this, top](const QString& caption, const char* name, const char* button) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        ui::periodBox(e);
+    ui::Commands& cmd = ui::commandsOf(this);
+    const auto dateField = [this, top, &cmd](const QString& caption, const QString& name, const QString& button) {
+        QLineEdit* e = m_f.period(name, caption.chopped(1));
         e->setMaximumWidth(110);
         e->setText(dates::today());
-        auto* b = new QPushButton(QStringLiteral("..."), this);
-        b->setObjectName(QString::fromLatin1(button));
+        QPushButton* b = cmd.button(button, QStringLiteral("..."), [this, e] { pickDate(e); });
         b->setToolTip(QStringLiteral("Calendário"));
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);  // the calendar is a mouse aid: Enter goes from date to date
         b->setFixedWidth(30);
-        ui::commandsOf(this).wire(b, [this, e] { pickDate(e); });
         top->addWidget(new QLabel(caption, this));
         top->addWidget(e);
         top->addWidget(b);
         top->addSpacing(12);
         return e;
     };
-    m_from = dateField(QStringLiteral("DATA INICIAL:"), "A2", "Command3");
-    m_to = dateField(QStringLiteral("DATA FINAL:"), "A3", "Command4");
-    auto* search = new QPushButton(QStringLiteral("< Busca"), this);
-    search->setObjectName(QStringLiteral("Command1"));
-    ui::commandsOf(this).wire(search, [this] { busca(); });
-    top->addWidget(search);
+    m_from = dateField(QStringLiteral("DATA INICIAL:"), QStringLiteral("A2"), QStringLiteral("Command3"));
+    m_to = dateField(QStringLiteral("DATA FINAL:"), QStringLiteral("A3"), QStringLiteral("Command4"));
+    top->addWidget(cmd.button(QStringLiteral("Command1"), QStringLiteral("< Busca"), [this] { busca(); }));
     top->addStretch(1);
-    auto* back = new QPushButton(QStringLiteral("Volta"), this);
-    back->setObjectName(QStringLiteral("Command2"));
-    ui::commandsOf(this).wire(back, [this] { close(); });
-    top->addWidget(back);
+    top->addWidget(cmd.button(QStringLiteral("Command2"), QStringLiteral("Volta"), [this] { close(); }));
     root->addLayout(top);
-    m_day = new QLineEdit(this);
-    m_day->setObjectName(QStringLiteral("xd"));
+    m_day = m_f.line(QStringLiteral("xd"));
     m_day->hide();
 
     auto* middle = new QHBoxLayout;
@@ -107,13 +92,13 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* frame = new QGroupBox(QStringLiteral("Totais "), this);
     auto* totals = new QGridLayout(frame);
-    m_bank = totalLabel(frame, "BB");
-    m_cash = totalLabel(frame, "CC");
-    m_payables = totalLabel(frame, "PP");
-    m_receivables = totalLabel(frame, "RR");
-    m_in = totalLabel(frame, "T1");
-    m_out = totalLabel(frame, "T2");
-    m_closing = totalLabel(frame, "T3");
+    m_bank = ui::totalLabel(frame, QStringLiteral("BB"), 130);
+    m_cash = ui::totalLabel(frame, QStringLiteral("CC"), 130);
+    m_payables = ui::totalLabel(frame, QStringLiteral("PP"), 130);
+    m_receivables = ui::totalLabel(frame, QStringLiteral("RR"), 130);
+    m_in = ui::totalLabel(frame, QStringLiteral("T1"), 130);
+    m_out = ui::totalLabel(frame, QStringLiteral("T2"), 130);
+    m_closing = ui::totalLabel(frame, QStringLiteral("T3"), 130);
     int row = 0;
     for (const auto& [text, label] : QList<std::pair<QString, QLabel*>>{{QStringLiteral("SALDO EM BANCOS:"), m_bank},
                                                                      {QStringLiteral("SALDO CAIXA:"), m_cash},
@@ -128,18 +113,14 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
     totals->setRowStretch(row, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(frame);
-    auto* data = new QPushButton(QStringLiteral("VER DADOS"), this);
-    data->setObjectName(QStringLiteral("Command5"));
-    ui::commandsOf(this).wire(data, [this] { verDados(); });
-    side->addWidget(data);
+    side->addWidget(cmd.button(QStringLiteral("Command5"), QStringLiteral("VER DADOS"), [this] { verDados(); }));
     side->addStretch(1);
-    auto* what = new QPushButton(QStringLiteral("Você sabe o que é fluxo de caixa? Clique aqui"), this);
-    what->setObjectName(QStringLiteral("Command6"));
+    QPushButton* what = cmd.button(QStringLiteral("Command6"), QStringLiteral("Você sabe o que é fluxo de caixa? Clique aqui"),
+                                   [this] { explica(); });
     what->setFlat(true);
     QFont link = what->font();
     link.setUnderline(true);
     what->setFont(link);
-    ui::commandsOf(this).wire(what, [this] { explica(); });
     side->addWidget(what);
     middle->addLayout(side);
     root->addLayout(middle, 1);

@@ -3,6 +3,8 @@
 // fluxo"): the figures behind its opening.
 
 #include <QDialog>
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -28,6 +30,7 @@ private:
     void pickDate(QLineEdit* field);
     void zero();
 
+    ui::FieldSet m_f{this};
     QLineEdit* m_from = nullptr;   // A2
     QLineEdit* m_to = nullptr;     // A3
     QLineEdit* m_day = nullptr;    // xd (working field)

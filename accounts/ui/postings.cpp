@@ -7,6 +7,7 @@
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -28,22 +29,13 @@ namespace accounts {
 
 namespace {
 
-QComboBox* typeAhead(QWidget* parent, const char* name, const QStringList& items)
+// A list that completes what is typed from its items, shown empty.
+QComboBox* typedList(ui::FieldSet& f, const QString& name, const QString& caption, const QStringList& items)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
+    QComboBox* c = f.combo(name, caption, true, items);
     ui::comboTypeAhead(c);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
     c->setMinimumWidth(280);
     return c;
-}
-
-QLineEdit* line(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
 }
 
 // Digits and one decimal comma.
@@ -68,26 +60,22 @@ FINA::FINA(QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
     int row = 0;
-    m_destination = new QComboBox(this);
-    m_destination->setObjectName(QStringLiteral("D1"));
-    m_destination->addItems({kToCash, kToAccounts});
+    m_destination = m_f.combo(QStringLiteral("D1"), QStringLiteral("OPERAÇÃO"), false, {kToCash, kToAccounts});
     m_destination->setCurrentText(kToAccounts);
-    m_due = line(this, "D3");
-    ui::periodBox(m_due);
+    m_due = m_f.period(QStringLiteral("D3"), QStringLiteral("DATA VENC."));
     m_due->setMaximumWidth(110);
     m_due->clear();
-    m_document = line(this, "D4");
-    m_amount = line(this, "D5");
-    ui::decimalBox(m_amount, ui::Decimal::Money, QStringLiteral("VALOR"));
+    m_document = m_f.line(QStringLiteral("D4"), QStringLiteral("Nº DOC."));
+    m_amount = m_f.decimal(QStringLiteral("D5"), QStringLiteral("VALOR"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->setMaximumWidth(140);
-    m_history = typeAhead(this, "D6", shell::pickList(QStringLiteral("C8.Mdb")));
-    m_type = typeAhead(this, "D7", shell::pickList(QStringLiteral("C7.Mdb")));
+    m_history = typedList(m_f, QStringLiteral("D6"), QStringLiteral("HISTÓRICO"), shell::pickList(QStringLiteral("C8.Mdb")));
+    m_type = typedList(m_f, QStringLiteral("D7"), QStringLiteral("TIPO"), shell::pickList(QStringLiteral("C7.Mdb")));
     QString error;
-    m_plan = typeAhead(this, "D8", cash::subAccounts(&error));
+    m_plan = typedList(m_f, QStringLiteral("D8"), QStringLiteral("PLANO DE CONTAS"), cash::subAccounts(&error));
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-    m_name = line(this, "D9");
-    m_code = line(this, "cd");
+    m_name = m_f.line(QStringLiteral("D9"), QStringLiteral("CLIENTE"));
+    m_code = m_f.line(QStringLiteral("cd"));
     m_code->hide();
     ui::addFormRow(form, row, this, QStringLiteral("OPERAÇÃO:"), m_destination);
     ui::addFormRow(form, row, this, QStringLiteral("DATA VENC.:"), m_due);
@@ -170,34 +158,29 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     setWindowTitle(payment ? QStringLiteral("Movimentação-Pagamento") : QStringLiteral("Movimentação-Recebimento"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    m_date = line(this, "C1");
-    ui::dateBox(m_date);
+    m_date = m_f.date(QStringLiteral("C1"), QStringLiteral("DATA"));
     m_date->setMaximumWidth(110);
-    m_name = line(this, "C2");
-    m_total = ui::totalLabel(this, QStringLiteral("C3"), 120, QString());
-    m_count = line(this, "C4");
+    m_name = m_f.line(QStringLiteral("C2"), payment ? QStringLiteral("FORNECEDOR") : QStringLiteral("CLIENTE"));
+    m_total = m_f.add(ui::totalLabel(this, QStringLiteral("C3"), 120, QString()), QStringLiteral("C3"));
+    m_count = m_f.line(QStringLiteral("C4"), QStringLiteral("NR.PARC."));
     digitsBox(m_count);
     m_count->setMaximumWidth(60);
-    m_value = line(this, "C5");
-    ui::decimalBox(m_value, ui::Decimal::Money, QStringLiteral("VLR. PARC"));
+    m_value = m_f.decimal(QStringLiteral("C5"), QStringLiteral("VLR. PARC"));
     m_value->setAlignment(Qt::AlignRight);
     m_value->setMaximumWidth(140);
-    m_days = line(this, "C8");
+    m_days = m_f.line(QStringLiteral("C8"), QStringLiteral("NR.DIAS"));
     digitsBox(m_days);
     m_days->setMaximumWidth(60);
-    m_due = line(this, "C7");
-    ui::dateBox(m_due);
+    m_due = m_f.date(QStringLiteral("C7"), QStringLiteral("VENC."));
     m_due->setMaximumWidth(110);
-    m_destination = new QComboBox(this);
-    m_destination->setObjectName(QStringLiteral("C6"));
-    m_destination->setEditable(true);
-    m_destination->setInsertPolicy(QComboBox::NoInsert);
-    m_destination->addItems({kLineToCash, kLineToAccounts});
+    m_destination = m_f.combo(QStringLiteral("C6"), QStringLiteral("LANÇAR EM"), true, {kLineToCash, kLineToAccounts});
+    m_destination->setCurrentIndex(0);
     QString error;
-    m_plan = typeAhead(this, "D8", cash::subAccounts(&error));
+    m_plan = typedList(m_f, QStringLiteral("D8"), payment ? QStringLiteral("CENTRO DE CUSTOS") : QStringLiteral("PLANO DE CONTAS"),
+                       cash::subAccounts(&error));
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-    m_document = line(this, "ND");
-    m_code = line(this, "NN");
+    m_document = m_f.line(QStringLiteral("ND"), QStringLiteral("NR.DOC."));
+    m_code = m_f.line(QStringLiteral("NN"));
     m_code->hide();
 
     int r = 0;
@@ -227,10 +210,7 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
                                                                     {QStringLiteral("LANÇAR EM:"), m_destination},
                                                                     {QStringLiteral("NR.DIAS"), m_days},
                                                                     {QStringLiteral("VENC.:"), m_due}}) {
-        auto* col = new QVBoxLayout;
-        col->addWidget(caption(text));
-        col->addWidget(w);
-        entry->addLayout(col);
+        entry->addLayout(ui::captionAbove(this, text, w));
     }
     auto* cmd = new ui::Commands(this);
     QPushButton* add = cmd->button(QStringLiteral("Command1"), payment ? QStringLiteral("Lança") : QStringLiteral("< LANÇA"),

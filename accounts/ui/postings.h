@@ -3,6 +3,8 @@
 
 #include "accounts/core/postings.h"
 
+#include "common/ui/fieldset.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -20,6 +22,7 @@ public:
     void confirma();  // "&Confirma"
 
 private:
+    ui::FieldSet m_f{this};
     QComboBox* m_destination = nullptr;  // D1
     QLineEdit* m_due = nullptr;          // D3
     QLineEdit* m_document = nullptr;     // D4
@@ -47,6 +50,7 @@ private:
     void daysLeft();   // leaving C8
 
     InstalmentKind m_kind;
+    ui::FieldSet m_f{this};
     QLineEdit* m_date = nullptr;      // C1
     QLineEdit* m_name = nullptr;      // C2
     QLabel* m_total = nullptr;        // C3

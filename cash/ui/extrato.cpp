@@ -7,6 +7,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 #include "shell/core/company.h"
@@ -142,15 +143,19 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
         row->addWidget(l);
         row->addWidget(w, stretch);
     };
-    auto* access = box("E1");
+    auto* access = m_f.line(QStringLiteral("E1"), QStringLiteral("SENHA"));
     access->setEchoMode(QLineEdit::Password);
     access->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // shown as "*"
     labelled(top, QStringLiteral("SENHA:"), access);
-    labelled(top, QStringLiteral("NÚMERO DA CONTA:"), box("E2", true));
-    labelled(top, QStringLiteral("NOME DO BANCO:"), box("E3", true), 2);
-    labelled(top, QStringLiteral("NOME DO TITULAR:"), box("E4", true), 2);
-    m_order = new QComboBox(this);
-    m_order->setObjectName(QStringLiteral("Combo1"));
+    labelled(top, QStringLiteral("NÚMERO DA CONTA:"), m_f.line(QStringLiteral("E2")));
+    labelled(top, QStringLiteral("NOME DO BANCO:"), m_f.line(QStringLiteral("E3")), 2);
+    labelled(top, QStringLiteral("NOME DO TITULAR:"), m_f.line(QStringLiteral("E4")), 2);
+    // The account's own data is shown, never typed.
+    for (const char* shown : {"E2", "E3", "E4"}) {
+        m_f.box(shown)->setReadOnly(true);
+        m_f.widget(shown)->setFocusPolicy(Qt::NoFocus);
+    }
+    m_order = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("ORDENAR TABELA POR"), false);
     for (const auto& [caption, order] : orders()) m_order->addItem(caption);
     m_order->setCurrentIndex(-1);
     labelled(top, QStringLiteral("ORDENAR TABELA POR:"), m_order, 0);
@@ -158,23 +163,16 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // Entry row, created in the order Enter moves through it.
     auto* entry = new QHBoxLayout;
-    QLineEdit* operation = box("D1");
-    m_kind = new QComboBox(this);
-    m_kind->setObjectName(QStringLiteral("D2"));
-    m_kind->addItems({kDebit, kCredit});
-    m_kind->installEventFilter(this);
-    m_fields["D2"] = m_kind;
-    QLineEdit* history = box("D3");
-    QLineEdit* document = box("D20");
-    QLineEdit* due = box("D4");
-    QLineEdit* amount = box("D5");
+    QLineEdit* operation = m_f.period(QStringLiteral("D1"), QStringLiteral("DATA OPERAÇÃO"));
+    m_kind = m_f.combo(QStringLiteral("D2"), QStringLiteral("OPERAÇÃO"), false, {kDebit, kCredit});
+    QLineEdit* history = m_f.line(QStringLiteral("D3"), QStringLiteral("HISTÓRICO"));
+    QLineEdit* document = m_f.line(QStringLiteral("D20"), QStringLiteral("NR.DOC."));
+    QLineEdit* due = m_f.period(QStringLiteral("D4"), QStringLiteral("DATA VENC."));
+    QLineEdit* amount = m_f.decimal(QStringLiteral("D5"), QStringLiteral("VALOR"));
     amount->setAlignment(Qt::AlignRight);
-    ui::decimalBox(amount, ui::Decimal::Money, QStringLiteral("VALOR"));
     ui::setEmptyText(amount, {});  // an empty amount is refused by the save, not made zero
     auto* cmd = new ui::Commands(this);
     QPushButton* post = cmd->button(QStringLiteral("Command1"), QStringLiteral("< Lança"), [this] { lanca(); });
-    ui::periodBox(operation);
-    ui::periodBox(due);
     for (QLineEdit* d : {operation, due}) d->setFixedWidth(95);
     document->setFixedWidth(85);
     history->setMinimumWidth(200);
@@ -222,17 +220,9 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     // Bottom: the period and the totals.
     auto* bottom = new QGridLayout;
     bottom->addWidget(new QLabel(QStringLiteral("BUSCA POR PERÍODO :"), this), 0, 0, 1, 6);
-    m_period = new QComboBox(this);
-    m_period->setObjectName(QStringLiteral("Combo2"));
-    m_period->setEditable(true);
-    m_period->setInsertPolicy(QComboBox::NoInsert);
-    m_period->addItems({kByOperation, kByDue});
-    m_period->installEventFilter(this);
-    m_fields["Combo2"] = m_period;
-    QLineEdit* from = box("D6");
-    QLineEdit* to = box("D7");
-    ui::periodBox(from);
-    ui::periodBox(to);
+    m_period = m_f.combo(QStringLiteral("Combo2"), QStringLiteral("TIPO"), true, {kByOperation, kByDue});
+    QLineEdit* from = m_f.period(QStringLiteral("D6"), QStringLiteral("DATA INICIAL"));
+    QLineEdit* to = m_f.period(QStringLiteral("D7"), QStringLiteral("DATA FINAL"));
     const QList<QPair<QString, QWidget*>> period{{"TIPO:", m_period}, {"DATA INICIAL:", from}, {"DATA FINAL:", to}};
     int col = 0;
     for (const auto& [caption, w] : period) {
@@ -244,8 +234,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
                                                  {"D11", "SALDO REAL:"}, {"SL", "SALDO + LIM.:"}};
     col = 0;
     for (const auto& [name, caption] : totals) {
-        QLineEdit* t = box(name, true);
-        t->setAlignment(Qt::AlignRight);
+        QLineEdit* t = m_f.add(ui::totalBox(this, name, 110), name);
         bottom->addWidget(new QLabel(caption, this), 2, col++);
         bottom->addWidget(t, 2, col++);
     }
@@ -277,50 +266,24 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     QWidget* chain[] = {access, m_kind, history, document, due, amount, post, m_period, from, to, operation, m_order, m_grid};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
+    // The screen's own rules on entering and leaving its fields (eventFilter).
+    for (const QString& name : m_f.names()) m_f.widget(name)->installEventFilter(this);
     ui::installFieldBehaviour(this);
     connect(m_order, qOverload<int>(&QComboBox::activated), this, [this](int) { ORDEM(); });
 
     m_period->setEditText(kByOperation);
-    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
+    for (const QString& t : kTotals + QStringList{"D5"}) m_f.setText(t, QStringLiteral("0,00"));
     m_company = shell::company().nome;
     m_kind->setCurrentIndex(0);
-    setText("D6", dates::toDisplay(QDate::currentDate().addDays(-15)));
-    for (const char* d : {"D7", "D1", "D4"}) setText(d, dates::today());
+    m_f.setText("D6", dates::toDisplay(QDate::currentDate().addDays(-15)));
+    for (const char* d : {"D7", "D1", "D4"}) m_f.setText(d, dates::today());
 
     resize(1100, 600);
     ui::centreOnShow(this);  // after the layout has set the width it needs
     QTimer::singleShot(0, access, [access] { access->setFocus(); });
 }
 
-QLineEdit* EXTRATO::box(const QString& name, bool readOnly)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    e->installEventFilter(this);
-    m_fields[name] = e;
-    return e;
-}
-
-QString EXTRATO::text(const QString& name) const
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->text();
-    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-    return {};
-}
-
-void EXTRATO::setText(const QString& name, const QString& value)
-{
-    QWidget* w = m_fields.value(name);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(value);
-    else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText(value);
-}
-
-void EXTRATO::setTotal(const QString& name, Money m) { setText(name, m.format(QStringLiteral("#,##0.00"))); }
+void EXTRATO::setTotal(const QString& name, Money m) { m_f.setText(name, m.format(QStringLiteral("#,##0.00"))); }
 
 void EXTRATO::clearStatement()
 {
@@ -333,8 +296,8 @@ void EXTRATO::enteredAccess()
     // A movement selected in the statement left belongs to that account, not to the next one.
     m_selected.clear();
     ui::defaultCursor();
-    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
-    for (const char* f : {"D20", "E1", "E2", "E3", "E4"}) setText(f, {});
+    for (const QString& t : kTotals + QStringList{"D5"}) m_f.setText(t, QStringLiteral("0,00"));
+    for (const char* f : {"D20", "E1", "E2", "E3", "E4"}) m_f.setText(f, {});
     m_account.reset();
     m_accessText.clear();
     m_limit = Money();
@@ -343,7 +306,7 @@ void EXTRATO::enteredAccess()
 
 bool EXTRATO::lookUp(bool fillHeader)
 {
-    const QString typed = text("E1");
+    const QString typed = m_f.text("E1");
     QString error;
     std::optional<BankAccount> account;
     if (m_account && typed == m_accessText) {
@@ -364,8 +327,8 @@ bool EXTRATO::lookUp(bool fillHeader)
         ui::prompter().message(kNotFound, ui::Icon::None, kCaption);
         m_account.reset();
         m_accessText.clear();
-        setText("E1", {});
-        QWidget* e1 = m_fields["E1"];
+        m_f.setText("E1", {});
+        QWidget* e1 = m_f.widget("E1");
         e1->setFocus();
         if (!e1->hasFocus()) QTimer::singleShot(0, e1, [e1] { e1->setFocus(); });
         clearStatement();
@@ -375,9 +338,9 @@ bool EXTRATO::lookUp(bool fillHeader)
     m_account = account;
     m_accessText = typed;
     if (fillHeader) {
-        setText("E2", account->number());
-        setText("E3", account->bank());
-        setText("E4", account->holder());
+        m_f.setText("E2", account->number());
+        m_f.setText("E3", account->bank());
+        m_f.setText("E4", account->holder());
         m_limit = account->limit;
     }
     return true;
@@ -385,7 +348,7 @@ bool EXTRATO::lookUp(bool fillHeader)
 
 void EXTRATO::leftAccess()
 {
-    if (text("E1").isEmpty()) return;
+    if (m_f.text("E1").isEmpty()) return;
     ui::BusyCursor busy;
     if (!lookUp(true)) return;
     list(PeriodBasis::Operation, StatementOrder::Operation);
@@ -397,7 +360,7 @@ void EXTRATO::list(PeriodBasis basis, StatementOrder order)
     clearStatement();
     if (!m_account) return;
     QString error;
-    auto rows = listMovements(m_account->code, basis, dates::fromDisplay(text("D6")), dates::fromDisplay(text("D7")),
+    auto rows = listMovements(m_account->code, basis, dates::fromDisplay(m_f.text("D6")), dates::fromDisplay(m_f.text("D7")),
                               order, &error);
     if (!rows) {
         ui::prompter().message(error, ui::Icon::Critical, kCaption);
@@ -412,7 +375,7 @@ void EXTRATO::totals(PeriodBasis basis)
 {
     if (!m_account) return;
     QString error;
-    const auto sums = sumMovements(m_account->code, basis, dates::fromDisplay(text("D7")), &error);
+    const auto sums = sumMovements(m_account->code, basis, dates::fromDisplay(m_f.text("D7")), &error);
     if (!sums) {
         ui::prompter().message(error, ui::Icon::Critical, kCaption);
         return;
@@ -442,23 +405,23 @@ void EXTRATO::leftFinalDate()
 
 MovementInput EXTRATO::input() const
 {
-    return {text("D1"), text("D2"), text("D3"), text("D20"), text("D4"), text("D5")};
+    return {m_f.text("D1"), m_f.text("D2"), m_f.text("D3"), m_f.text("D20"), m_f.text("D4"), m_f.text("D5")};
 }
 
 void EXTRATO::lanca()
 {
     ui::Reading reading;
-    reading.money(static_cast<QLineEdit*>(m_fields["D5"]));
+    reading.money(m_f.box("D5"));
     if (!reading) return;
-    if (!dates::fromDisplay(text("D1")).isValid()) setText("D1", dates::today());
-    if (text("E2").isEmpty() || !m_account) {
+    if (!dates::fromDisplay(m_f.text("D1")).isValid()) m_f.setText("D1", dates::today());
+    if (m_f.text("E2").isEmpty() || !m_account) {
         ui::prompter().message(kNotFound, ui::Icon::None, kCaption);
-        m_fields["E1"]->setFocus();
+        m_f.widget("E1")->setFocus();
         return;
     }
     if (const InputCheck c = checkMovementInput(input()); !c.message.isEmpty()) {
         ui::prompter().message(c.message, ui::Icon::Warning, kCaption);
-        m_fields.value(c.field)->setFocus();
+        m_f.widget(c.field)->setFocus();
         return;
     }
     if (ui::prompter().yesNo(QStringLiteral("Confirma a inclusão do lançamento?"), kCaption) != ui::Answer::Yes) return;
@@ -473,8 +436,8 @@ void EXTRATO::lanca()
     if (s.movement.kind == kDebit && s.movement.tax) m_totals.taxes += *s.movement.tax;
     setTotal("D12", m_totals.taxes);
     totals(PeriodBasis::Due);
-    for (const char* f : {"D3", "D5", "D20"}) setText(f, {});
-    setText("D4", dates::today());
+    for (const char* f : {"D3", "D5", "D20"}) m_f.setText(f, {});
+    m_f.setText("D4", dates::today());
     m_kind->setFocus();
 }
 
@@ -482,11 +445,11 @@ void EXTRATO::selectRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount()) return;
     m_selected = m_model->cell(row, StatementModel::Number);
-    setText("D4", m_model->cell(row, StatementModel::Due));
-    setText("D1", m_model->cell(row, StatementModel::Operation));
+    m_f.setText("D4", m_model->cell(row, StatementModel::Due));
+    m_f.setText("D1", m_model->cell(row, StatementModel::Operation));
     m_kind->setCurrentText(m_model->cell(row, StatementModel::Kind));
-    setText("D3", m_model->cell(row, StatementModel::History));
-    setText("D20", m_model->cell(row, StatementModel::Document));
+    m_f.setText("D3", m_model->cell(row, StatementModel::History));
+    m_f.setText("D20", m_model->cell(row, StatementModel::Document));
     const QString debit = m_model->cell(row, StatementModel::Debit);
     const QString credit = m_model->cell(row, StatementModel::Credit);
     const BankMovement& m = m_model->at(row);
@@ -517,11 +480,11 @@ void EXTRATO::toggleMark(int row)
 void EXTRATO::altera()
 {
     ui::Reading reading;
-    reading.money(static_cast<QLineEdit*>(m_fields["D5"]));
+    reading.money(m_f.box("D5"));
     if (!reading) return;
     if (const InputCheck c = checkMovementInput(input()); !c.message.isEmpty()) {
         ui::prompter().message(c.message, ui::Icon::Warning, kCaption);
-        m_fields.value(c.field)->setFocus();
+        m_f.widget(c.field)->setFocus();
         return;
     }
     if (m_selected.isEmpty() || !m_account) return;
@@ -541,8 +504,8 @@ void EXTRATO::altera()
         return;
     }
     if (!s.found) return;
-    for (const char* f : {"D3", "D5", "D20"}) setText(f, {});
-    setText("D4", dates::today());
+    for (const char* f : {"D3", "D5", "D20"}) m_f.setText(f, {});
+    m_f.setText("D4", dates::today());
     m_kind->setFocus();
     atualizar();
 }
@@ -562,18 +525,18 @@ void EXTRATO::apaga()
         ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
         return;
     }
-    for (const char* f : {"D20", "E2", "E3", "E4"}) setText(f, {});
-    for (const QString& t : kTotals + QStringList{"D5"}) setText(t, QStringLiteral("0,00"));
+    for (const char* f : {"D20", "E2", "E3", "E4"}) m_f.setText(f, {});
+    for (const QString& t : kTotals + QStringList{"D5"}) m_f.setText(t, QStringLiteral("0,00"));
     m_limit = Money();
     clearStatement();
     list(PeriodBasis::Due, StatementOrder::Due);
     totals(PeriodBasis::Due);
-    setText("SL", QStringLiteral("0,00"));
+    m_f.setText("SL", QStringLiteral("0,00"));
 }
 
 void EXTRATO::atualizar()
 {
-    if (text("E1").isEmpty()) return;
+    if (m_f.text("E1").isEmpty()) return;
     ui::BusyCursor busy;
     if (!lookUp(true)) return;
     list(PeriodBasis::Due, StatementOrder::Due);
@@ -585,12 +548,12 @@ void EXTRATO::ORDEM()
     const int i = m_order->currentIndex();
     if (i < 0 || i >= orders().size() || m_order->currentText() != orders()[i].first) return;
     m_model->reset({});
-    if (text("E1").isEmpty()) return;
+    if (m_f.text("E1").isEmpty()) return;
     ui::BusyCursor busy;
     if (!lookUp(false)) return;
     QString error;
-    auto rows = listMovements(m_account->code, PeriodBasis::Due, dates::fromDisplay(text("D6")),
-                              dates::fromDisplay(text("D7")), orders()[i].second, &error);
+    auto rows = listMovements(m_account->code, PeriodBasis::Due, dates::fromDisplay(m_f.text("D6")),
+                              dates::fromDisplay(m_f.text("D7")), orders()[i].second, &error);
     if (!rows) {
         ui::prompter().message(error, ui::Icon::Critical, kCaption);
         return;
@@ -600,13 +563,13 @@ void EXTRATO::ORDEM()
 
 void EXTRATO::imprime()
 {
-    if (text("E3").isEmpty() || !m_account) {
+    if (m_f.text("E3").isEmpty() || !m_account) {
         ui::prompter().message(QStringLiteral("Realize a consulta antes da impressão."), ui::Icon::None, kCaption);
-        m_fields["E1"]->setFocus();
+        m_f.widget("E1")->setFocus();
         return;
     }
     for (const char* d : {"D6", "D7"})
-        if (!dates::fromDisplay(text(d)).isValid()) setText(d, dates::today());
+        if (!dates::fromDisplay(m_f.text(d)).isValid()) m_f.setText(d, dates::today());
     const auto fail = [this] {
         ui::defaultCursor();
         ui::prompter().message(QStringLiteral("Operação não realizada. Verifique a impressora."), ui::Icon::Critical,
@@ -615,10 +578,10 @@ void EXTRATO::imprime()
     {
         ui::BusyCursor busy;
         if (!lookUp(false)) return;
-        const auto money = [this](const QString& f) { return Money::parse(text(f)).value_or(Money()); };
+        const auto money = [this](const QString& f) { return Money::parse(m_f.text(f)).value_or(Money()); };
         StatementPrintHeader h{m_company,        money("D12"), m_limit,
                                money("SL"),      money("D10"), money("D11"),
-                               dates::fromDisplay(text("D6")), dates::fromDisplay(text("D7"))};
+                               dates::fromDisplay(m_f.text("D6")), dates::fromDisplay(m_f.text("D7"))};
         if (!fillStatementPrint(*m_account, h)) return fail();
     }
     report::Request r;
@@ -640,7 +603,7 @@ void EXTRATO::changeEvent(QEvent* ev)
         if (!isActiveWindow()) {
             m_boxOver = QApplication::activeModalWidget() != nullptr;
         } else if (!m_boxOver) {
-            if (QWidget* e1 = m_fields.value(QStringLiteral("E1")); e1 && !e1->hasFocus())
+            if (QWidget* e1 = m_f.widget(QStringLiteral("E1")); e1 && !e1->hasFocus())
                 e1->setFocus(Qt::ActiveWindowFocusReason);
         } else {
             m_boxOver = false;
@@ -668,18 +631,18 @@ bool EXTRATO::eventFilter(QObject* obj, QEvent* ev)
             } else if (name == QLatin1String("D6") || name == QLatin1String("D7")) {
                 ui::hourglassCursor();
                 clearStatement();
-                for (const char* t : {"D12", "D8", "D9", "D10", "D11"}) setText(t, QStringLiteral("0,00"));
-                if (name == QLatin1String("D7")) setText("SL", QStringLiteral("0,00"));
+                for (const char* t : {"D12", "D8", "D9", "D10", "D11"}) m_f.setText(t, QStringLiteral("0,00"));
+                if (name == QLatin1String("D7")) m_f.setText("SL", QStringLiteral("0,00"));
                 ui::defaultCursor();
             }
         } else {
             // A bound or entry date left without a valid date becomes today before it is used.
-            if (QStringList{"D1", "D4", "D6", "D7"}.contains(name) && !dates::fromDisplay(text(name)).isValid())
-                setText(name, dates::today());
+            if (QStringList{"D1", "D4", "D6", "D7"}.contains(name) && !dates::fromDisplay(m_f.text(name)).isValid())
+                m_f.setText(name, dates::today());
             if (name == QLatin1String("E1")) leftAccess();
             else if (name == QLatin1String("D7")) leftFinalDate();
             else if (name == QLatin1String("D5"))
-                if (const auto m = Money::parse(text("D5").trimmed())) setTotal("D5", *m);
+                if (const auto m = Money::parse(m_f.text("D5").trimmed())) setTotal("D5", *m);
         }
     }
     return QWidget::eventFilter(obj, ev);

@@ -5,6 +5,8 @@
 
 #include "cash/core/banks.h"
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -37,9 +39,6 @@ protected:
     void changeEvent(QEvent* ev) override;
 
 private:
-    QLineEdit* box(const QString& name, bool readOnly = false);
-    QString text(const QString& name) const;
-    void setText(const QString& name, const QString& value);
     void setTotal(const QString& name, Money m);
 
     void enteredAccess();
@@ -55,7 +54,7 @@ private:
     void toggleMark(int row);
     MovementInput input() const;
 
-    QMap<QString, QWidget*> m_fields;
+    ui::FieldSet m_f{this};
     QComboBox* m_kind = nullptr;    // D2
     QComboBox* m_period = nullptr;  // Combo2
     QComboBox* m_order = nullptr;   // Combo1

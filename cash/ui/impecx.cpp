@@ -9,6 +9,7 @@
 #include "common/report/report.h"
 #include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
@@ -54,50 +55,29 @@ Impecx::Impecx(QWidget* parent) : QWidget(parent, Qt::Window)
     root->addWidget(heading);
 
     auto* form = new QGridLayout;
-    m_from = new QLineEdit(this);
-    m_from->setObjectName(QStringLiteral("A2"));
-    ui::periodBox(m_from);
-    m_to = new QLineEdit(this);
-    m_to->setObjectName(QStringLiteral("A3"));
-    ui::periodBox(m_to);
+    m_from = m_f.period(QStringLiteral("A2"), QStringLiteral("DATA INICIAL"));
+    m_to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
     for (QLineEdit* e : {m_from, m_to}) e->setMaximumWidth(110);
-    m_option = new QComboBox(this);
-    m_option->setObjectName(QStringLiteral("Combo1"));
-    m_option->addItems(periodOptionTexts());
-    m_option->setCurrentIndex(-1);
+    m_option = m_f.combo(QStringLiteral("Combo1"), QStringLiteral("OPÇÃO"), false, periodOptionTexts());
     m_option->setMinimumWidth(260);
-    form->addWidget(new QLabel(QStringLiteral("DATA INICIAL"), this), 0, 0);
-    form->addWidget(m_from, 0, 1, Qt::AlignLeft);
-    form->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this), 1, 0);
-    form->addWidget(m_to, 1, 1, Qt::AlignLeft);
-    form->addWidget(new QLabel(QStringLiteral("OPÇÃO:"), this), 2, 0);
-    form->addWidget(m_option, 2, 1);
+    int row = 0;
+    ui::addFormRow(form, row, this, QStringLiteral("DATA INICIAL"), m_from);
+    ui::addFormRow(form, row, this, QStringLiteral("DATA FINAL:"), m_to);
+    ui::addFormRow(form, row, this, QStringLiteral("OPÇÃO:"), m_option);
+    form->setColumnStretch(2, 1);
     root->addLayout(form);
-    m_lowerBound = new QLineEdit(QStringLiteral("01/01/1980"), this);
-    m_lowerBound->setObjectName(QStringLiteral("TT"));
+    m_lowerBound = m_f.add(new QLineEdit(QStringLiteral("01/01/1980"), this), QStringLiteral("TT"));
     m_lowerBound->hide();
-    m_balance = new QLineEdit(QStringLiteral("0,00"), this);
-    m_balance->setObjectName(QStringLiteral("A9"));
+    m_balance = m_f.add(new QLineEdit(QStringLiteral("0,00"), this), QStringLiteral("A9"));
     m_balance->hide();
     root->addWidget(new QLabel(QStringLiteral("LIGUE A IMPRESSORA E COLOQUE O PAPEL."), this));
-
-    auto* buttons = new QHBoxLayout;
-    const QList<std::tuple<QString, QString, std::function<void()>>> commands{
-        {QStringLiteral("Command1"), QStringLiteral("&Imprime"), [this] { imprime(); }},
-        {QStringLiteral("Command2"), QStringLiteral("&Seleciona"), [] { report::choosePagePrinter(); }},
-        {QStringLiteral("Command3"), QStringLiteral("&Volta"), [this] { close(); }}};
-    for (const auto& [name, text, run] : commands) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        ui::commandsOf(this).wire(b, run);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    root->addLayout(ui::reportButtons(ui::commandsOf(this), [this] { imprime(); }, [] { report::choosePagePrinter(); },
+                                      {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3")}));
 
     ui::onEnter(m_to, [this] { m_balance->clear(); });
     ui::onLeave(m_to, [this] { computeBalance(); });
     ui::onEnter(m_from, [] { ui::defaultCursor(); });
-    m_option->installEventFilter(this);
+    ui::dropDownOnFocus(m_option);
     // A window of the program giving way to this one counts as its activation; a message box or
     // the preview that this screen opened does not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -106,14 +86,6 @@ Impecx::Impecx(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
     activated();
-}
-
-bool Impecx::eventFilter(QObject* obj, QEvent* ev)
-{
-    // The option list drops down when the box takes the focus from another field.
-    if (obj == m_option && ev->type() == QEvent::FocusIn && ui::isLeaving(static_cast<QFocusEvent*>(ev)->reason()))
-        QMetaObject::invokeMethod(m_option, &QComboBox::showPopup, Qt::QueuedConnection);
-    return QWidget::eventFilter(obj, ev);
 }
 
 void Impecx::activated()

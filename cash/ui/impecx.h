@@ -1,6 +1,8 @@
 #pragma once
 // Impecx ("Caixa - Relatórios"): the cash book's period reports.
 
+#include "common/ui/fieldset.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,14 +20,12 @@ public:
 
     void imprime();  // "&Imprime"
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
 private:
     // The screen becoming the active window from another window of the program.
     void activated();
     void computeBalance();
 
+    ui::FieldSet m_f{this};
     QPointer<CAIXA> m_cashBook;          // the cash book that opened the screen, if any
     QLineEdit* m_from = nullptr;         // A2
     QLineEdit* m_to = nullptr;           // A3

@@ -104,18 +104,30 @@ inline QList<QWidget*> inputFields(QWidget* screen)
 // Presses Enter where the keyboard sends it (the focused widget), from the focused field, until
 // the focus comes back to a widget it already reached, leaves the window, or max presses; the
 // widgets reached, in order (the first one included).
+// A list open under its combo counts as the combo: Enter there is Enter in that field.
+inline QWidget* fieldOf(QWidget* focused)
+{
+    for (QWidget* p = focused; p; p = p->parentWidget())
+        if (auto* c = qobject_cast<QComboBox*>(p)) return c;
+    return focused;
+}
+
 inline QList<QWidget*> enterWalk(QWidget* screen, int max)
 {
     QList<QWidget*> walked;
     QWidget* at = QApplication::focusWidget();
     if (!at) return walked;
-    walked << at;
+    walked << fieldOf(at);
     for (int i = 0; i < max; ++i) {
+        QWidget* from = at;
         QTest::keyClick(at, Qt::Key_Return);
         settle();
         at = QApplication::focusWidget();
-        if (!at || at->window() != screen->window() || walked.contains(at)) break;
-        walked << at;
+        if (!at || at == from || fieldOf(at)->window() != screen->window()) break;
+        // Between a combo and its own open list is no step of the walk.
+        if (walked.last() == fieldOf(at)) continue;
+        if (walked.contains(fieldOf(at))) break;
+        walked << fieldOf(at);
     }
     return walked;
 }

@@ -523,7 +523,9 @@ namespace {
 // moves on as Enter does in a field (one key, as on the old forms).
 class DropDownOnFocus : public QObject {
 public:
-    explicit DropDownOnFocus(QComboBox* box) : QObject(box), m_box(box) {}
+    // The list's view is made before the filter watches the box: making it sends the box events.
+    explicit DropDownOnFocus(QComboBox* box) : QObject(box), m_box(box), m_view(box->view()) {}
+    QObject* view() const { return m_view; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
@@ -537,8 +539,7 @@ protected:
             });
             return false;
         }
-        // Never view() for the box's own events: making the view sends the box events of its own.
-        if (obj != m_box && obj == m_box->view() && ev->type() == QEvent::KeyPress) {
+        if (obj == m_view && ev->type() == QEvent::KeyPress) {
             const auto* ke = static_cast<QKeyEvent*>(ev);
             if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
                 const QModelIndex at = m_box->view()->currentIndex();
@@ -553,6 +554,7 @@ protected:
 
 private:
     QComboBox* m_box;
+    QObject* m_view;
 };
 } // namespace
 
@@ -560,12 +562,9 @@ void keepEnter(QWidget* w) { w->setProperty(kEnterKeeps, true); }
 
 void dropDownOnFocus(QComboBox* box)
 {
-    // The list's view is made before the filter watches the box: making it sends the box events
-    // the filter answers by asking for the view, which would make it again.
-    QAbstractItemView* view = box->view();
     auto* f = new DropDownOnFocus(box);
     box->installEventFilter(f);
-    view->installEventFilter(f);
+    f->view()->installEventFilter(f);
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -27,6 +28,15 @@ void addFormRow(QGridLayout* form, int& row, QWidget* owner, const QString& capt
         form->addWidget(field, row, 1);
     }
     ++row;
+}
+
+QVBoxLayout* captionAbove(QWidget* owner, const QString& caption, QWidget* field)
+{
+    auto* box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(new QLabel(caption, owner));
+    box->addWidget(field);
+    return box;
 }
 
 namespace {

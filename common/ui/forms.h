@@ -10,6 +10,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -18,6 +19,8 @@ class Commands;
 
 void addFormRow(QGridLayout* form, int& row, QWidget* owner, const QString& caption, QWidget* field,
                 QWidget* extra = nullptr);
+// A caption standing over its field (the search screens' header rows): a column to add to a row.
+QVBoxLayout* captionAbove(QWidget* owner, const QString& caption, QWidget* field);
 
 // A tall form page inside a scroll area, for a screen that must fit a laptop's screen: the area
 // asks for the page's whole size up to maxHeight and scrolls below that.

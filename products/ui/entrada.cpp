@@ -12,6 +12,7 @@
 #include "common/format.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -192,7 +193,8 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
         ui::pagedCombo(m_f.comboBox(name), descriptions,
                        [](const QString& prefix) { return descriptionStartingWith(prefix); });
     auto* supplier = m_f.comboBox("a2");
-    supplier->addItems(registries::supplierNames());
+    // A supplier list that cannot be read is said, not offered as a registry with no supplier.
+    if (const auto names = registries::readSupplierNames(); ui::said(names, windowTitle())) supplier->addItems(*names);
     supplier->setEditText(QString());
     m_products->setText(kZero);
     m_f.setText("A5", "0");

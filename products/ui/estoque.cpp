@@ -10,6 +10,7 @@
 
 #include "common/dates.h"
 #include "common/format.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -265,7 +266,10 @@ void ESTOQUE::fillProductLists()
 
 void ESTOQUE::fillSuppliers()
 {
-    const QStringList names = registries::supplierNames();
+    // A supplier list that cannot be read is said, not offered as a registry with no supplier.
+    const auto read = registries::readSupplierNames();
+    if (!ui::said(read, windowTitle())) return;
+    const QStringList& names = read.value;
     for (const QString& n : {box::supplier, box::quoteSupplier, box::partSupplier}) refillCombo(m_fields.comboBox(n), names);
 }
 

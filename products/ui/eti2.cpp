@@ -23,13 +23,6 @@ namespace products {
 
 namespace {
 enum Kind { SenderLabel, RecipientLabel, RecipientWithData };
-
-QLineEdit* box(QWidget* parent, const QString& name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -40,63 +33,47 @@ eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Dados para Remessa"));
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("REMETENTE:"), this), 0, 0);
-    for (int i = 0; i < 4; ++i) {
-        m_sender[i] = box(this, QStringLiteral("R%1").arg(i + 1));
-        g->addWidget(m_sender[i], i, 1, 1, 3);
-    }
-    m_recipient = new QComboBox(this);
-    m_recipient->setObjectName(QStringLiteral("R5"));
-    m_recipient->setEditable(true);
-    m_recipient->setInsertPolicy(QComboBox::NoInsert);
-    m_street = box(this, QStringLiteral("R6"));
-    m_city = box(this, QStringLiteral("R7"));
-    m_cep = box(this, QStringLiteral("R8"));
-    ui::cepBox(m_cep);
-    m_invoice = box(this, QStringLiteral("R9"));
-    m_volumes = box(this, QStringLiteral("R10"));
+    for (int i = 0; i < 4; ++i) g->addWidget(m_f.line(QStringLiteral("R%1").arg(i + 1), QStringLiteral("REMETENTE")), i, 1, 1, 3);
+    QComboBox* recipient = m_f.combo(QStringLiteral("R5"), QStringLiteral("DESTINATÁRIO"));
     g->addWidget(new QLabel(QStringLiteral("DESTINATÁRIO:"), this), 4, 0);
-    g->addWidget(m_recipient, 4, 1, 1, 3);
-    g->addWidget(m_street, 5, 1, 1, 3);
-    g->addWidget(m_city, 6, 1, 1, 3);
-    g->addWidget(m_cep, 7, 1);
+    g->addWidget(recipient, 4, 1, 1, 3);
+    g->addWidget(m_f.line(QStringLiteral("R6")), 5, 1, 1, 3);
+    g->addWidget(m_f.line(QStringLiteral("R7")), 6, 1, 1, 3);
+    QLineEdit* cep = m_f.line(QStringLiteral("R8"), QStringLiteral("CEP"));
+    ui::cepBox(cep);
+    g->addWidget(cep, 7, 1);
     g->addWidget(new QLabel(QStringLiteral("NR. NOTA:"), this), 8, 0);
-    g->addWidget(m_invoice, 8, 1);
+    g->addWidget(m_f.line(QStringLiteral("R9"), QStringLiteral("NR. NOTA")), 8, 1);
     g->addWidget(new QLabel(QStringLiteral("VOLUME:"), this), 8, 2);
-    g->addWidget(m_volumes, 8, 3);
+    g->addWidget(m_f.line(QStringLiteral("R10"), QStringLiteral("VOLUME")), 8, 3);
 
     auto* buttons = new QVBoxLayout;
-    auto* sender = new QPushButton(QStringLiteral("IMPRIME DADOS DO REMETENTE"), this);
-    sender->setObjectName(QStringLiteral("Command4"));
-    auto* recipient = new QPushButton(QStringLiteral("IMPRIME DADOS DO DESTINÁRIO"), this);
-    recipient->setObjectName(QStringLiteral("Command2"));
-    auto* withData = new QPushButton(QStringLiteral("IMPRIME DADOS DO DESTINÁRIO / DADOS"), this);
-    withData->setObjectName(QStringLiteral("Command1"));
-    auto* back = new QPushButton(this);
-    back->setObjectName(QStringLiteral("Command5"));
+    cmd->setBar(buttons);
+    cmd->button(QStringLiteral("Command4"), QStringLiteral("IMPRIME DADOS DO REMETENTE"), [this] { print(SenderLabel); });
+    cmd->button(QStringLiteral("Command2"), QStringLiteral("IMPRIME DADOS DO DESTINÁRIO"), [this] { print(RecipientLabel); });
+    cmd->button(QStringLiteral("Command1"), QStringLiteral("IMPRIME DADOS DO DESTINÁRIO / DADOS"),
+                [this] { print(RecipientWithData); });
+    buttons->addStretch();
+    cmd->setBar(nullptr);
+    QPushButton* back = cmd->button(QStringLiteral("Command5"), QString(), [this] { close(); });
     back->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     back->setToolTip(QStringLiteral("Volta"));
-    for (QPushButton* b : {sender, recipient, withData}) buttons->addWidget(b);
-    buttons->addStretch();
     buttons->addWidget(back, 0, Qt::AlignRight);
     g->addLayout(buttons, 0, 4, 9, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    cmd->wire(sender, [this] { print(SenderLabel); });
-    cmd->wire(recipient, [this] { print(RecipientLabel); });
-    cmd->wire(withData, [this] { print(RecipientWithData); });
-    cmd->wire(back, [this] { close(); });
-    ui::onLeave(m_recipient, [this] { lookUpRecipient(); });
+    ui::onLeave(recipient, [this] { lookUpRecipient(); });
 
     QString error;
     const Sender s = loadSender(&error);
-    for (int i = 0; i < 4; ++i) m_sender[i]->setText(s.lines[i]);
+    for (int i = 0; i < 4; ++i) m_f.setText(QStringLiteral("R%1").arg(i + 1), s.lines[i]);
     // The customers' names are read as the list is shown; the type-ahead asks the registry.
-    ui::pagedCombo(m_recipient, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+    ui::pagedCombo(recipient, ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
                    }),
                    [](const QString& prefix) { return registries::customerNameStartingWith(QStringLiteral("A1"), prefix); });
-    m_recipient->setEditText(QString());
+    recipient->setEditText(QString());
     if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Warning, windowTitle());
 
     ui::installFieldBehaviour(this);
@@ -106,15 +83,15 @@ eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
 void eti2::lookUpRecipient()
 {
     QString error;
-    const auto a = recipientAddress(m_recipient->currentText(), &error);
+    const auto a = recipientAddress(m_f.text("R5"), &error);
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning, windowTitle());
         return;
     }
     if (a) {
-        m_street->setText(a->street);
-        m_city->setText(a->city);
-        m_cep->setText(a->cep);
+        m_f.setText("R6", a->street);
+        m_f.setText("R7", a->city);
+        m_f.setText("R8", a->cep);
     }
 }
 
@@ -122,12 +99,12 @@ void eti2::print(int kind)
 {
     ShippingLabel l;
     if (kind == SenderLabel) {
-        l = {m_sender[0]->text(), m_sender[1]->text(), m_sender[2]->text(), m_sender[3]->text(), {}, {}};
+        l = {m_f.text("R1"), m_f.text("R2"), m_f.text("R3"), m_f.text("R4"), {}, {}};
     } else {
-        l = {m_recipient->currentText(), m_street->text(), m_city->text(), m_cep->text(), {}, {}};
+        l = {m_f.text("R5"), m_f.text("R6"), m_f.text("R7"), m_f.text("R8"), {}, {}};
         if (kind == RecipientWithData) {
-            l.r9 = m_invoice->text();
-            l.r10 = m_volumes->text();
+            l.r9 = m_f.text("R9");
+            l.r10 = m_f.text("R10");
         }
     }
     db::Result r = writeShippingLabel(l, kind == SenderLabel);

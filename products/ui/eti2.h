@@ -2,6 +2,8 @@
 // Shipping labels: the sender's four lines, the recipient's address from the customer registry,
 // and three prints (sender, recipient, recipient with invoice number and volumes).
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -18,13 +20,7 @@ private:
     void lookUpRecipient();
     void print(int kind);
 
-    QLineEdit* m_sender[4] = {};
-    QComboBox* m_recipient = nullptr;
-    QLineEdit* m_street = nullptr;
-    QLineEdit* m_city = nullptr;
-    QLineEdit* m_cep = nullptr;
-    QLineEdit* m_invoice = nullptr;
-    QLineEdit* m_volumes = nullptr;
+    ui::FieldSet m_f{this};
 };
 
 } // namespace products

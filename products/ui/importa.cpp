@@ -5,7 +5,9 @@
 #include "registries/core/people.h"
 #include "shell/core/session.h"
 
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -47,41 +49,34 @@ importa::importa(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Selecione o Fornecedor:"), this), 0, 0);
-    m_supplier = new QComboBox(this);
-    m_supplier->setObjectName(QStringLiteral("a2"));
-    m_supplier->setEditable(true);
-    m_supplier->setInsertPolicy(QComboBox::NoInsert);
-    ui::comboTypeAhead(m_supplier);
-    m_supplier->addItems(registries::supplierNames());
-    m_supplier->setEditText(QString());
+    QComboBox* supplier = m_f.combo(QStringLiteral("a2"), QStringLiteral("FORNECEDOR"));
+    ui::comboTypeAhead(supplier);
+    // A supplier list that cannot be read is said, not offered as a registry with no supplier.
+    const auto names = registries::readSupplierNames();
+    if (ui::said(names, windowTitle())) supplier->addItems(*names);
+    supplier->setEditText(QString());
+    m_supplier = supplier;
     m_supplier->setMinimumWidth(320);
     g->addWidget(m_supplier, 0, 1);
     // The group box of the old screen is kept hidden: nothing fills or reads it.
     auto* groupCaption = new QLabel(QStringLiteral("Selecione o Grupo:"), this);
-    auto* group = new QComboBox(this);
-    group->setObjectName(QStringLiteral("A10"));
+    QComboBox* group = m_f.combo(QStringLiteral("A10"), {}, false);
     groupCaption->hide();
     group->hide();
     g->addWidget(new QLabel(QStringLiteral("O campo código deve estar preenchido."), this), 1, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("O campo moeda deve estar preenchido com REAL ou DÓLAR"), this), 2, 0, 1, 2);
-    auto* run = new QPushButton(QStringLiteral(">> IMPORTAR PRODUTOS"), this);
-    run->setObjectName(QStringLiteral("Command1"));
-    cmd->wire(run, [this] { importRows(); });
-    g->addWidget(run, 0, 2);
+    g->addWidget(cmd->button(QStringLiteral("Command1"), QStringLiteral(">> IMPORTAR PRODUTOS"), [this] { importRows(); }), 0, 2);
     g->addWidget(new QLabel(QStringLiteral("Produtos importados:"), this), 1, 2);
-    m_count = new QLabel(QStringLiteral("0"), this);
-    m_count->setObjectName(QStringLiteral("CD"));
+    m_count = m_f.add(new QLabel(QStringLiteral("0"), this), QStringLiteral("CD"));
     g->addWidget(m_count, 1, 3);
-    m_codes = new QPushButton(QStringLiteral("CLIQUE AQUI PARA COLOCAR CÓDIGO AUTOMÁTICO"), this);
-    m_codes->setObjectName(QStringLiteral("Command2"));
+    m_codes = cmd->button(QStringLiteral("Command2"), QStringLiteral("CLIQUE AQUI PARA COLOCAR CÓDIGO AUTOMÁTICO"),
+                          [this] { automaticCodes(); });
     m_codes->hide();
-    cmd->wire(m_codes, [this] { automaticCodes(); });
     g->addWidget(m_codes, 2, 2, 1, 2);
-    auto* wipe = new QPushButton(QStringLiteral("APAGAR TODOS OS PRODUTOS CADASTRADOS"), this);
-    wipe->setObjectName(QStringLiteral("Command3"));
+    QPushButton* wipe =
+        cmd->button(QStringLiteral("Command3"), QStringLiteral("APAGAR TODOS OS PRODUTOS CADASTRADOS"), [this] { deleteAll(); });
     // The import menu asks for no permission; deleting the registry asks for the products' one.
     wipe->setEnabled(shell::hasPermission(QStringLiteral("Cadastro de produtos")));
-    cmd->wire(wipe, [this] { deleteAll(); });
     g->addWidget(wipe, 3, 2, 1, 2);
     g->setColumnStretch(1, 1);
     v->addLayout(g);
@@ -124,7 +119,7 @@ void importa::importRows()
                              int(sheet.rows.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
-    const ImportOutcome o = importFromSheetRows(sheet, m_supplier->currentText(), [&](int done, int total, const QString&) {
+    const ImportOutcome o = importFromSheetRows(sheet, m_f.text("a2"), [&](int done, int total, const QString&) {
         progress.setMaximum(total);
         progress.setValue(done);
         return !progress.wasCanceled();

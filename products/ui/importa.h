@@ -2,6 +2,8 @@
 // Import of products from the sheet "tabela" of dados.xls in the data folder, the automatic codes
 // that follow it, and the deletion of every product (for a user holding "Cadastro de produtos").
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -24,6 +26,7 @@ private:
 
     QTableWidget* m_grid;
     QLabel* m_state;
+    ui::FieldSet m_f{this};
     QComboBox* m_supplier;
     QLabel* m_count;
     QPushButton* m_codes;

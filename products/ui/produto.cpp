@@ -4,6 +4,7 @@
 #include "registries/core/customer_search.h"
 
 #include "common/dates.h"
+#include "common/format.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/pagedmodel.h"
@@ -66,33 +67,25 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* model = new QWidget(m_tabs);
     auto* g = new QGridLayout(model);
     g->addWidget(new QLabel(QStringLiteral("IDENTIFICAÇÃO DO MODELO:"), model), 0, 0, 1, 6);
-    auto lineBox = [&](const QString& name) {
-        auto* b = new QLineEdit(model);
-        b->setObjectName(name);
-        m_fields[name.toLower()] = b;
+    const auto lineBox = [this, model](const QString& name) {
+        auto* b = m_f.line(name);
+        b->setParent(model);
         return b;
     };
-    auto listBox = [&](const QString& name, const QStringList& items) {
-        auto* c = new QComboBox(model);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
+    const auto listBox = [this, model](const QString& name, const QStringList& items) {
+        auto* c = m_f.combo(name, {}, true, items);
+        c->setParent(model);
         ui::comboTypeAhead(c);
         c->setEditText(QString());
-        m_fields[name.toLower()] = c;
         return c;
     };
     QLineEdit* number = lineBox(QStringLiteral("E1"));
-    QLineEdit* value = lineBox(QStringLiteral("E3"));
-    ui::moneyBox(value);
-    QLineEdit* date = lineBox(QStringLiteral("E4"));
-    ui::periodBox(date);
-    auto* customer = new QComboBox(model);
-    customer->setObjectName(QStringLiteral("E5"));
-    customer->setEditable(true);
-    customer->setInsertPolicy(QComboBox::NoInsert);
-    m_fields["e5"] = customer;
+    QLineEdit* value = m_f.decimal(QStringLiteral("E3"), QStringLiteral("VALOR"));
+    value->setParent(model);
+    QLineEdit* date = m_f.period(QStringLiteral("E4"), QStringLiteral("DATA"));
+    date->setParent(model);
+    auto* customer = m_f.combo(QStringLiteral("E5"), QStringLiteral("CLIENTE"));
+    customer->setParent(model);
     // The customer list reads the registry as it is shown; it never copies every name.
     ui::pagedCombo(customer, ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
@@ -102,7 +95,7 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     byCustomer->setObjectName(QStringLiteral("Command1"));
     byCustomer->setFocusPolicy(Qt::NoFocus);
     cmd->wire(byCustomer, [this] {
-        search(ModelSearch::Customer, text("e5"));
+        search(ModelSearch::Customer, m_f.text("E5"));
         m_tabs->setCurrentIndex(1);
     });
 
@@ -171,59 +164,38 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(find, QStringLiteral("&Pesquisa"));
     root->addWidget(m_tabs, 1);
 
-    connect(static_cast<QLineEdit*>(m_fields.value("e2")), &QLineEdit::textEdited, this,
+    connect(m_f.box("E2"), &QLineEdit::textEdited, this,
             [this](const QString& t) { search(ModelSearch::Name, t); });
     connect(m_byName, &QLineEdit::textEdited, this, [this](const QString& t) { search(ModelSearch::Name, t); });
     connect(m_byNumber, &QLineEdit::textEdited, this, [this](const QString& t) { search(ModelSearch::Number, t); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
 
     ui::installFieldBehaviour(this);
-    for (QWidget* w : m_fields) w->installEventFilter(this);
+    ui::onEnter(number, [] { ui::defaultCursor(); });
+    ui::onLeave(number, [this] { loadNumber(); });
     resize(980, 460);
-    setText("e3", kZero);
-    setText("e4", dates::today());
+    m_f.setText("E3", kZero);
+    m_f.setText("E4", dates::today());
     search(ModelSearch::Name, QString());
 }
 
-QString PRODUTO::text(const QString& field) const
+QString PRODUTO::fieldOf(const QString& column)
 {
-    QWidget* w = m_fields.value(field);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) return le->inputMask().isEmpty() ? le->text() : ui::dateText(le);
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    return {};
-}
-
-void PRODUTO::setText(const QString& field, const QString& value)
-{
-    QWidget* w = m_fields.value(field);
-    if (auto* le = qobject_cast<QLineEdit*>(w)) {
-        if (le->inputMask().isEmpty()) le->setText(value);
-        else ui::setDateText(le, value);
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        c->setEditText(value);
-    }
-}
-
-bool PRODUTO::eventFilter(QObject* obj, QEvent* ev)
-{
-    if (obj == m_fields.value("e1")) {
-        if (ev->type() == QEvent::FocusIn) ui::defaultCursor();
-        else if (ui::isLeaving(ev)) loadNumber();
-    }
-    return QWidget::eventFilter(obj, ev);
+    // The stored columns are the fields' names in lower case (e20, e21 are so on the screen too).
+    return column == QLatin1String("e20") || column == QLatin1String("e21") ? column : column.toUpper();
 }
 
 void PRODUTO::loadNumber()
 {
     QString error;
-    const auto m = loadModel(text("e1"), &error);
+    const auto m = loadModel(m_f.text("E1"), &error);
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
         return;
     }
     if (!m) return;
     for (auto it = m->constBegin(); it != m->constEnd(); ++it)
-        if (m_fields.contains(it.key())) setText(it.key(), it.value());
+        if (m_f.has(fieldOf(it.key()))) m_f.setText(fieldOf(it.key()), it.value());
     m_loaded = m;
 }
 
@@ -245,21 +217,25 @@ void PRODUTO::chooseRow(int row)
 {
     const QTableWidgetItem* item = m_grid->item(row, 0);
     if (!item) return;
-    setText("e1", item->text());
+    m_f.setText("E1", item->text());
     loadNumber();
     m_tabs->setCurrentIndex(0);
 }
 
 void PRODUTO::confirma()
 {
-    if (text("e1").isEmpty()) {
+    if (m_f.text("E1").isEmpty()) {
         ui::prompter().message(QStringLiteral("O campo [Código], não pode ficar em branco."));
-        m_fields.value("e1")->setFocus();
+        m_f.widget("E1")->setFocus();
         return;
     }
+    ui::Reading reading;
+    const Money value = m_f.money(reading, "E3");
+    if (!reading) return;
     ToolingModel m;
-    m["e1"] = text("e1");
-    for (const QString& f : toolingFields()) m[f] = text(f);
+    m["e1"] = m_f.text("E1");
+    for (const QString& f : toolingFields()) m[f] = m_f.text(fieldOf(f));
+    m["e3"] = fmt::money(value);
     ModelSave r = saveModel(m, m_loaded);
     if (r.ask) {
         // No writes nothing and keeps the screen as typed.
@@ -279,7 +255,7 @@ void PRODUTO::exclui()
 {
     // Only the model on screen is deleted: a number typed since that names no stored model
     // deletes nothing, and the screen is cleared as for any number not stored.
-    const bool onScreen = m_loaded && m_loaded->value("e1").compare(text("e1"), Qt::CaseInsensitive) == 0;
+    const bool onScreen = m_loaded && m_loaded->value("e1").compare(m_f.text("E1"), Qt::CaseInsensitive) == 0;
     const QString named = onScreen ? QStringLiteral(" (%1 - %2)").arg(m_loaded->value("e1"), m_loaded->value("e2")) : QString();
     if (!ui::confirm(QStringLiteral("Deseja realmente apagar este cadastro%1?").arg(named))) return;
     const db::Result r = onScreen ? deleteModel(m_loaded->value("e1")) : db::Result::success();
@@ -292,14 +268,14 @@ void PRODUTO::exclui()
 
 void PRODUTO::limpa()
 {
-    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) setText(it.key(), QString());
-    setText("e3", kZero);
-    setText("e4", dates::today());
+    m_f.clear();
+    m_f.setText("E3", kZero);
+    m_f.setText("E4", dates::today());
     m_byName->clear();
     m_byNumber->clear();
     m_loaded.reset();
     search(ModelSearch::Name, QString());
-    m_fields.value("e1")->setFocus();
+    m_f.widget("E1")->setFocus();
 }
 
 } // namespace products

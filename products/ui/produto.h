@@ -1,6 +1,7 @@
 #pragma once
 // The tooling model registry `PRODUTO` ("Cadastro de Modelos - Ferramentaria").
 
+#include "common/ui/fieldset.h"
 #include "products/core/tooling.h"
 
 #include <QMap>
@@ -20,17 +21,14 @@ public:
     void confirma();
     void exclui();
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override;
-
 private:
-    QString text(const QString& field) const;
-    void setText(const QString& field, const QString& value);
+    // The screen field of a stored column.
+    static QString fieldOf(const QString& column);
     void loadNumber();
     void search(ModelSearch by, const QString& typed);
     void chooseRow(int row);
 
-    QMap<QString, QWidget*> m_fields;   // by field name: "e1" ... "e21"
+    ui::FieldSet m_f{this};
     QTabWidget* m_tabs;
     QTableWidget* m_grid;
     QLineEdit* m_byName;

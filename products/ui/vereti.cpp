@@ -4,6 +4,7 @@
 #include "products/core/labels.h"
 
 #include "common/ui/fields.h"
+#include "common/ui/fieldset.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 
@@ -25,18 +26,14 @@ VERETI::VERETI(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Ver todas etiquetas"));
     auto* top = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    m_number = new QLineEdit(this);
-    m_number->setObjectName(QStringLiteral("Text1"));
+    m_number = m_f.line(QStringLiteral("Text1"), QStringLiteral("Busca pelo nr."));
     m_number->setMaximumWidth(160);
-    auto* update = new QPushButton(QStringLiteral("Atualiza"), this);
-    update->setObjectName(QStringLiteral("Command1"));
-    auto* back = new QPushButton(QStringLiteral("&Volta"), this);
-    back->setObjectName(QStringLiteral("Command2"));
     bar->addWidget(new QLabel(QStringLiteral("Busca pelo nr."), this));
     bar->addWidget(m_number);
     bar->addStretch();
-    bar->addWidget(update);
-    bar->addWidget(back);
+    cmd->setBar(bar);
+    cmd->button(QStringLiteral("Command1"), QStringLiteral("Atualiza"), [this] { padNumbers(); });
+    cmd->button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { close(); });
     top->addLayout(bar);
 
     m_grid = new QTableView(this);
@@ -54,8 +51,6 @@ VERETI::VERETI(QWidget* parent) : QWidget(parent, Qt::Window)
     top->addWidget(m_grid, 1);
 
     connect(m_number, &QLineEdit::textChanged, this, [this] { search(); });
-    cmd->wire(update, [this] { padNumbers(); });
-    cmd->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     resize(820, 520);
     search();

@@ -1,6 +1,8 @@
 #pragma once
 // The register of numbered labels of the stock movement, searched by label number.
 
+#include "common/ui/fieldset.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -19,6 +21,7 @@ private:
     void search();
     void padNumbers();
 
+    ui::FieldSet m_f{this};
     QLineEdit* m_number = nullptr;
     QTableView* m_grid = nullptr;
     ui::PagedModel* m_rows = nullptr;

@@ -169,6 +169,10 @@ private slots:
         QTest::newRow("BUSPLA sub-accounts") << kBuspla << "GRUPO.mdb";
         QTest::newRow("PLA groups") << kPla << "CG.mdb";
         QTest::newRow("IMPECON3 sub-accounts") << kImpeCon3 << "GRUPO.mdb";
+        // The name lists: customers, suppliers and carriers, each said when it cannot be read.
+        for (const char* screen : {kConclie, kImpeCon4})
+            for (const char* file : {"Cada.Mdb", "FORNEx.MDB", "TRAN.mdb"})
+                QTest::addRow("%s %s", screen, file) << QString::fromLatin1(screen) << QString::fromLatin1(file);
     }
     void planListsSayAFailedRead()
     {

@@ -112,6 +112,22 @@ private slots:
     }
     void cleanup() { folder.reset(); }
 
+    // Enter walks the search as its form lists it, from the side to the document number; Enter in
+    // the control number moves on and opens no settlement.
+    void enterWalksTheSearchFields()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<BUSCON>();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        testing::settle();
+        QStringList walked;
+        for (QWidget* w : testing::enterWalk(s.get(), 12)) walked << w->objectName();
+        QCOMPARE(walked, QStringList({"A26", "a2", "A3", "Combo1", "Text1", "Text2"}));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(p->shown.isEmpty());
+    }
+
     // Untouched bounds search every open account of the side and show the bounds used.
     void periodSearchWithDefaultBounds()
     {

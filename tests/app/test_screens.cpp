@@ -33,12 +33,10 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
                               "C5", "AUTO", "msn", "SUPORTE", "Cadastro", "importa2", "FORNE", "TRANS",
                               "SALACAD", "SERVI", "ESTOQUE"};
 
-// Screens not yet moved onto the screen toolkit, with the check each one still fails ("position":
-// the window's frame is not wholly inside 1366x768; "enter": Enter from the first field does not
-// reach every input field in order, or lands on a tab bar or a button). ONE list: whoever moves a
-// screen takes its lines out and makes the checks pass.
-const QList<QPair<QString, QString>> kNotYetOnToolkit = {
-    {"BUSCON", "enter"}, {"ENTRADA", "enter"}, {"Impecx", "enter"},
+// Screens whose form is meant to differ from a check, with that check ("position": the window's
+// frame is not wholly inside 1366x768; "enter": Enter from the first field does not reach every
+// input field in order, or lands on a tab bar or a button), each with the reason. ONE list.
+const QList<QPair<QString, QString>> kMeantOtherwise = {
     // As the settlement forms are meant: the interest fields are reached with the mouse, and the
     // settled view's Enter goes from the payment date straight to the amount paid.
     {"bxx", "enter"}, {"BX", "enter"},
@@ -56,9 +54,9 @@ const QList<QPair<QString, QString>> kNotYetOnToolkit = {
     {"VENDAS", "enter"},
 };
 
-bool notYetOnToolkit(const QString& screen, const QString& check)
+bool meantOtherwise(const QString& screen, const QString& check)
 {
-    return kNotYetOnToolkit.contains(qMakePair(screen, check));
+    return kMeantOtherwise.contains(qMakePair(screen, check));
 }
 
 bool known(const QString& name) { return ui::hasScreen(name) || ui::isNotBuilt(name); }
@@ -313,7 +311,7 @@ private slots:
         // Wholly on the laptop's screen: the position as well as the size.
         const QRect laptop(0, 0, 1366, 768);
         const QRect frame0 = w->frameGeometry();
-        if (!notYetOnToolkit(name, QStringLiteral("position")))
+        if (!meantOtherwise(name, QStringLiteral("position")))
             QVERIFY2(laptop.contains(frame0),
                      qPrintable(QStringLiteral("%1 opens at %2,%3 size %4 x %5").arg(name).arg(frame0.x()).arg(frame0.y())
                                     .arg(frame0.width()).arg(frame0.height())));
@@ -340,7 +338,7 @@ private slots:
     void enterWalksEveryField()
     {
         QFETCH(QString, name);
-        if (notYetOnToolkit(name, QStringLiteral("enter"))) QSKIP("not yet on the toolkit");
+        if (meantOtherwise(name, QStringLiteral("enter"))) QSKIP("the form is meant otherwise");
         testing::PrompterScope p;
         shell::setSession(QStringLiteral("Ana"), {});
         std::unique_ptr<QWidget> w(ui::createScreen(name));

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -570,6 +572,49 @@ private slots:
         QCOMPARE(p->last(), QStringLiteral("database is locked"));
         QVERIFY(ui::said(db::Read<QStringList>::of({"A"})));
         QCOMPARE(p->shown.size(), 1);
+    }
+
+    // A list made fresh (its view not built yet) opens when Tab brings the focus, and one Enter
+    // in the open list takes the item and moves on.
+    void dropDownOnFocusOpensAndMovesOn()
+    {
+        QWidget w;
+        ui::FieldSet f{&w};
+        auto* layout = new QVBoxLayout(&w);
+        layout->addWidget(f.line("A2"));
+        QComboBox* list = f.combo("Combo1", "OPÇÃO", false, {"COMPLETO", "SOMENTE DÉBITOS"});
+        ui::dropDownOnFocus(list);
+        layout->addWidget(list);
+        layout->addWidget(f.line("A3"));
+        ui::installFieldBehaviour(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.widget("A2")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.widget("A2"), Qt::Key_Return);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), f.widget("A3"));
+        QCOMPARE(f.text("Combo1"), QString("SOMENTE DÉBITOS"));
+    }
+
+    // The search screens' header: each caption stands over its own field, left-aligned with it.
+    void captionStandsAboveItsField()
+    {
+        QWidget w;
+        ui::FieldSet f{&w};
+        auto* row = new QHBoxLayout(&w);
+        row->addLayout(ui::captionAbove(&w, QStringLiteral("DATA INICIAL:"), f.period("a2", "DATA INICIAL")));
+        row->addLayout(ui::captionAbove(&w, QStringLiteral("BUSCA POR CONTROLE:"), f.line("Text1")));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"a2", "Text1"}) {
+            QWidget* field = f.widget(name);
+            QLabel* over = nullptr;
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->geometry().bottom() < field->geometry().top() && l->x() == field->x()) over = l;
+            QVERIFY2(over, name);
+        }
     }
 };
 

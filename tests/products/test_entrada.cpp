@@ -6,6 +6,7 @@
 #include "products/core/product.h"
 #include "products/screens.h"
 #include "products/ui/entrada.h"
+#include "registries/core/people.h"
 
 #include "common/datafolder.h"
 #include "common/db.h"
@@ -556,6 +557,14 @@ private slots:
         }
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(testing::child<QTableView>(s.w.get(), "Grid10")->model()->rowCount(), 0);
+        prompts->clear();
+        // The supplier list, read as the screen opens.
+        {
+            LockedFile lock(registries::kSupplierFile);
+            Screen again;
+            QCOMPARE(prompts->messages().size(), 1);
+            QVERIFY(!prompts->last().isEmpty());
+        }
     }
 
     // Enter walks the document in the order it is filled, past the buttons (Carrega included).

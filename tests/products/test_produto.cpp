@@ -125,6 +125,20 @@ private slots:
         QCOMPARE(rows(), 0);
     }
 
+    // A value that does not read is refused by its caption, with the focus in it; nothing stored.
+    void unreadableValueIsRefused()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        auto s = testing::open<PRODUTO>();
+        fill(s.get(), "E1", "55");
+        testing::paste(s.get(), "E3", "1 250,00");
+        click(s.get(), "SSCommand1");
+        QCOMPARE(prompter->messages(), QStringList{"Valor inválido: VALOR."});
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("E3"));
+        QCOMPARE(rows(), 0);
+    }
+
     void searchesNarrowAndDoubleClickLoads()
     {
         testing::ProgramFolder folder;
