@@ -28,28 +28,9 @@ QStringList supplierNames()
     return column(kSupplierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
 }
 
-namespace {
-
-db::Read<QStringList> readColumn(const QString& file, const QString& sql)
-{
-    QString error;
-    const auto rows = db::selectRows(file, sql, {}, &error);
-    if (!rows) return db::Read<QStringList>::failure(error);
-    QStringList out;
-    for (const QVariantMap& r : *rows) out << db::text(r, r.firstKey());
-    return db::Read<QStringList>::of(out);
-}
-
-} // namespace
-
 db::Read<QStringList> readSupplierNames()
 {
     return readColumn(kSupplierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
-}
-
-db::Read<QStringList> readCarrierNames()
-{
-    return readColumn(kCarrierFile, QStringLiteral("SELECT A2 FROM CLI ORDER BY A2 COLLATE FOLD, A1"));
 }
 
 QStringList carrierNames()

@@ -21,7 +21,6 @@ inline const QString kServiceFile = QStringLiteral("SERVI.Mdb");
 QStringList supplierNames();
 // The same list, or the storage message when it cannot be read (a screen says it).
 db::Read<QStringList> readSupplierNames();
-db::Read<QStringList> readCarrierNames();
 // A2 of table CLI in TRAN, ordered by A2.
 QStringList carrierNames();
 // X2 of table SALA, ordered by X2.
