@@ -19,16 +19,24 @@ struct OpenDue {
 };
 std::optional<OpenDue> openDue(const QDate& from, const QDate& to, QString* error)
 {
-    // From the sums kept by due date beside the accounts, not from every open account.
-    const auto rows = db::selectRows(kAccountsFile,
-                                     QStringLiteral("SELECT D1, D3, D5 AS S FROM CADA_Dia WHERE BX = ? AND D1 IN (?, ?) "
-                                                    "AND D3 >= ? AND D3 <= ?"),
-                                     {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)}, error);
-    if (!rows) return std::nullopt;
+    // From the sums kept by due date beside the accounts, not from every open account; a day's
+    // sums of ten years are thousands of rows, read by position rather than as a map each.
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT D1, D3, D5 FROM %1 WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ?")
+                           .arg(tx.table(QStringLiteral("CADA_Dia"))),
+                       {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
     OpenDue out;
-    for (const QVariantMap& r : *rows) {
-        auto& map = db::text(r, QStringLiteral("D1")) == kPayable ? out.payables : out.receivables;
-        map[dates::fromVariant(r.value(QStringLiteral("D3")))] += Money::fromVariant(r.value(QStringLiteral("S")));
+    while (q->next()) {
+        auto& map = q->str(0) == kPayable ? out.payables : out.receivables;
+        map[dates::fromVariant(q->value(1))] += Money::fromVariant(q->value(2));
     }
     return out;
 }

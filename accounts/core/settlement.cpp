@@ -13,6 +13,7 @@ namespace accounts {
 
 namespace {
 
+// accountOf reads these by position.
 const QString kColumns = QStringLiteral(
     "rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, G2, G3");
 
@@ -25,30 +26,33 @@ std::optional<Money> optionalMoney(const QVariant& v)
     return Money::fromVariant(v);
 }
 
+// A row of a statement that starts with kColumns, read by position: a list page reads thousands
+// of values, and looking each up by its name costs more than reading the row.
 StoredAccount accountOf(const db::Query& q)
 {
+    enum { Code = 1, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, Nome, Grupo, Bx, Pg, Vp, Dvp, G1, G2, G3 };
     StoredAccount a;
-    a.code = q.str(QStringLiteral("CODIGO"));
-    a.operation = q.str(QStringLiteral("D1"));
-    a.issued = dates::fromVariant(q.value(QStringLiteral("D2")));
-    a.due = dates::fromVariant(q.value(QStringLiteral("D3")));
-    a.document = q.str(QStringLiteral("D4"));
-    a.amount = Money::fromVariant(q.value(QStringLiteral("D5")));
-    a.history = q.str(QStringLiteral("D6"));
-    a.type = q.str(QStringLiteral("D7"));
-    a.subAccount = q.str(QStringLiteral("D8"));
-    a.name = q.str(QStringLiteral("D9"));
-    a.phone = q.str(QStringLiteral("D10"));
-    a.nome = q.str(QStringLiteral("NOME"));
-    a.group = q.str(QStringLiteral("GRUPO"));
-    a.mark = q.str(QStringLiteral("BX"));
-    a.paidOn = dates::fromVariant(q.value(QStringLiteral("PG")));
-    a.paid = optionalMoney(q.value(QStringLiteral("VP")));
-    a.paymentDocument = q.str(QStringLiteral("DVP"));
-    const QVariant g1 = q.value(QStringLiteral("G1"));
+    a.code = q.str(Code);
+    a.operation = q.str(D1);
+    a.issued = dates::fromVariant(q.value(D2));
+    a.due = dates::fromVariant(q.value(D3));
+    a.document = q.str(D4);
+    a.amount = Money::fromVariant(q.value(D5));
+    a.history = q.str(D6);
+    a.type = q.str(D7);
+    a.subAccount = q.str(D8);
+    a.name = q.str(D9);
+    a.phone = q.str(D10);
+    a.nome = q.str(Nome);
+    a.group = q.str(Grupo);
+    a.mark = q.str(Bx);
+    a.paidOn = dates::fromVariant(q.value(Pg));
+    a.paid = optionalMoney(q.value(Vp));
+    a.paymentDocument = q.str(Dvp);
+    const QVariant g1 = q.value(G1);
     if (!g1.isNull() && !g1.toString().isEmpty()) a.lateDays = g1.toInt();
-    a.rate = optionalMoney(q.value(QStringLiteral("G2")));
-    a.interest = optionalMoney(q.value(QStringLiteral("G3")));
+    a.rate = optionalMoney(q.value(G2));
+    a.interest = optionalMoney(q.value(G3));
     return a;
 }
 
@@ -255,7 +259,7 @@ std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow
     while (q->next()) {
         ListedRow r;
         r.account = accountOf(*q);
-        r.orderKey = q->str(QStringLiteral("orderKey"));
+        r.orderKey = q->str(21);  // orderKey, after kColumns
         r.rowId = q->value(0).toLongLong();
         out.append(std::move(r));
     }

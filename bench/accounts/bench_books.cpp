@@ -84,8 +84,10 @@ int main(int argc, char** argv)
         std::printf("sem dados: %s\n", qPrintable(data.error));
         return 1;
     }
-    std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts\n", data.cashRows,
-                data.bankRows, data.accountRows, data.productRows, data.bankAccounts);
+    std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts, %d customers, "
+                "%d sale lines, %d instalments\n",
+                data.cashRows, data.bankRows, data.accountRows, data.productRows, data.bankAccounts, data.customerRows,
+                data.saleLines, data.instalments);
     const QDate today = QDate::currentDate();
     const QString todayIso = dates::toIso(today);
     Bare cashDb(cash::kCashFile), banDb(cash::kMovementsFile), contasDb(accounts::kAccountsFile),
@@ -221,23 +223,41 @@ int main(int argc, char** argv)
             }
             sqlite3_exec(bancosDb.h, "COMMIT", nullptr, nullptr, nullptr);
         }
-        goal("bank account by access text", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
-                                                             [&] {
-                 const QString value = shell::passwordDigest(text.toUpper(), salt);
-                 sqlite3_stmt* st = nullptr;
-                 sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
-                                                "WHERE K.CHAVE = ? AND K.KID = ?", -1, &st, nullptr);
-                 const QByteArray v = value.toUtf8(), k = kid.toUtf8();
-                 sqlite3_bind_text(st, 1, v.constData(), -1, SQLITE_STATIC);
-                 sqlite3_bind_text(st, 2, k.constData(), -1, SQLITE_STATIC);
-                 const bool found = sqlite3_step(st) == SQLITE_ROW;
-                 sqlite3_finalize(st);
-                 return found;
-             }, 5), 50, 1.5);
+        const QByteArray k = kid.toUtf8();
+        sqlite3_stmt* byValue = nullptr;
+        sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
+                                       "WHERE K.CHAVE = ? AND K.KID = ?", -1, &byValue, nullptr);
+        const auto bareFind = [&](const QString& value) {
+            const QByteArray v = value.toUtf8();
+            sqlite3_bind_text(byValue, 1, v.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(byValue, 2, k.constData(), -1, SQLITE_STATIC);
+            bool found = false;
+            while (sqlite3_step(byValue) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(byValue); ++c) sqlite3_column_text(byValue, c);
+                found = true;
+            }
+            sqlite3_reset(byValue);
+            return found;
+        };
+        // A text typed for the first time in the session costs its one Argon2id, as bare; each
+        // run takes another account's text, so no digest is at hand.
+        int ours = 0, bare = 0;
+        goal("bank account by access text, first", bench::alternate([&] {
+                 return cash::findAccountByAccessText(bench::bankAccessText(1 + ours++)).found;
+             }, [&] { return bareFind(shell::passwordDigest(bench::bankAccessText(51 + bare++).toUpper(), salt)); }, 5),
+             50, 1.5);
+        // The same text again in the session: its digest is at hand (kept by a keyed hash of the
+        // text, never the text), as the bare side keeps the digest it made.
+        cash::findAccountByAccessText(text);
+        const QString digest = shell::passwordDigest(text.toUpper(), salt);
+        goal("bank account by access text, again", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
+                                                                    [&] { return bareFind(digest); }, 21),
+             50, 0);
         const auto wrong = testing::measure([] { return cash::findAccountByAccessText("nenhuma").found; }, 5);
-        std::printf("%-38s median %8.2f ms | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
-                    wrong.median < 50 ? "MET" : "NOT MET");
+        std::printf("%-38s median %8.2f ms (max %.2f, the first: its Argon2id) | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
+                    wrong.max, wrong.median < 50 ? "MET" : "NOT MET");
         if (wrong.median >= 50) ++failures;
+        sqlite3_finalize(byValue);
     }
 
     // ---- The fixed cost of a save over five files, on a folder in memory (no disk syncs).

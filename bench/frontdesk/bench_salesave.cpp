@@ -3,7 +3,8 @@
 // files through one connection with the files attached once and its statements prepared once,
 // alternated run by run so both meet the same file state. Measured with 10,000 sale lines stored,
 // then again after the sale table has grown to 1,000,000 lines; 50,000 products, 200,000 cash
-// rows and 200,000 accounts stored throughout.
+// rows and 200,000 accounts stored throughout. Then once more over the shared books of ten years
+// (1,000,000 rows in each big table; left out with --sem-dez-anos).
 #include "frontdesk/core/salesave.h"
 
 #include "accounts/core/accounts.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "common/testing/bench.h"
+#include "bench/common/tenyears.h"
 
 namespace {
 
@@ -179,6 +181,32 @@ struct Bare {
                prep(&cash, "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)") &&
                prep(&account, "INSERT INTO contas.CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX) "
                               "VALUES (?,'Receber',?,?,'',?,?,?,'VENDAS',?,'','','VENDAS','A')");
+    }
+
+    // Numbers after the ones a run before left in the files (the books of ten years are kept).
+    void numberAfterStored()
+    {
+        const auto greatest = [this](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            int n = 0;
+            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
+                && sqlite3_column_text(st, 0))
+                n = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).mid(1).toInt();
+            sqlite3_finalize(st);
+            return n;
+        };
+        sale = greatest("SELECT MAX(numero) FROM main.c50 WHERE numero >= 'B' AND numero < 'C'");
+        cashNo = greatest("SELECT MAX(codigo) FROM caixa.Cada WHERE codigo >= 'B' AND codigo < 'C'");
+        accountNo = greatest("SELECT MAX(CODIGO) FROM contas.CADA WHERE CODIGO >= 'B' AND CODIGO < 'C'");
+    }
+
+    void close()
+    {
+        for (sqlite3_stmt* st : {stock, cost, line, clear, parcel, cash, account}) sqlite3_finalize(st);
+        stock = cost = line = clear = parcel = cash = account = nullptr;
+        conn.close();
+        conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bare");
     }
 
     static bool step(sqlite3_stmt* s)
@@ -365,5 +393,26 @@ int main(int argc, char** argv)
     std::printf("target: save <= 2x bare with 1,000,000 lines: x%.2f %s\n", ratio, ratio <= 2.0 ? "met" : "NOT MET");
     std::printf("target: 1,000,000 lines within 20%% of 10,000 lines: %+.1f%% %s\n", (growth - 1) * 100,
                 growth <= 1.2 ? "met" : "NOT MET");
+
+    // The same saves over the books of ten years: 1,000,000 customers, products, sale lines,
+    // instalments, cash rows and accounts.
+    if (app.arguments().contains("--sem-dez-anos")) return 0;
+    bare.close();
+    db::closeAll();
+    const bench::TenYears books = bench::tenYears();
+    if (books.folder.isEmpty()) return 1;
+    Bare tenYears;
+    if (!tenYears.open()) {
+        std::printf("bare connection failed\n");
+        return 1;
+    }
+    tenYears.numberAfterStored();
+    measureSaves(tenYears, 3, k);
+    const auto [decade, decadeBare] = measureSaves(tenYears, runs, k);
+    report("save, books of ten years", decade, decadeBare);
+    const double decadeRatio = decade.median / decadeBare.median;
+    std::printf("target: save <= 2x bare over the books of ten years: x%.2f %s\n", decadeRatio,
+                decadeRatio <= 2.0 ? "met" : "NOT MET");
+    tenYears.close();
     return 0;
 }
