@@ -2,6 +2,7 @@
 
 #include "accounts/core/bankposting.h"
 #include "cash/core/entries.h"
+#include "common/core/rowreader.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
@@ -26,11 +27,18 @@ std::optional<Money> optionalMoney(const QVariant& v)
     return Money::fromVariant(v);
 }
 
+std::optional<Money> optionalMoney(const db::RowReader& r, int c)
+{
+    if (r.isNull(c) || r.text(c).isEmpty()) return std::nullopt;
+    return Money::fromVariant(r.value(c));
+}
+
 // A row of a statement that starts with kColumns, read by position: a list page reads thousands
 // of values, and looking each up by its name costs more than reading the row.
+enum { Code = 1, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, Nome, Grupo, Bx, Pg, Vp, Dvp, G1, G2, G3, OrderKey };
+
 StoredAccount accountOf(const db::Query& q)
 {
-    enum { Code = 1, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, Nome, Grupo, Bx, Pg, Vp, Dvp, G1, G2, G3 };
     StoredAccount a;
     a.code = q.str(Code);
     a.operation = q.str(D1);
@@ -53,6 +61,33 @@ StoredAccount accountOf(const db::Query& q)
     if (!g1.isNull() && !g1.toString().isEmpty()) a.lateDays = g1.toInt();
     a.rate = optionalMoney(q.value(G2));
     a.interest = optionalMoney(q.value(G3));
+    return a;
+}
+
+// The same from the engine's own row (the list pages).
+StoredAccount accountOf(const db::RowReader& r)
+{
+    StoredAccount a;
+    a.code = r.text(Code);
+    a.operation = r.text(D1);
+    a.issued = r.date(D2);
+    a.due = r.date(D3);
+    a.document = r.text(D4);
+    a.amount = Money::fromVariant(r.value(D5));
+    a.history = r.text(D6);
+    a.type = r.text(D7);
+    a.subAccount = r.text(D8);
+    a.name = r.text(D9);
+    a.phone = r.text(D10);
+    a.nome = r.text(Nome);
+    a.group = r.text(Grupo);
+    a.mark = r.text(Bx);
+    a.paidOn = r.date(Pg);
+    a.paid = optionalMoney(r, Vp);
+    a.paymentDocument = r.text(Dvp);
+    if (!r.isNull(G1) && !r.text(G1).isEmpty()) a.lateDays = r.value(G1).toInt();
+    a.rate = optionalMoney(r, G2);
+    a.interest = optionalMoney(r, G3);
     return a;
 }
 
@@ -251,17 +286,21 @@ std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow
         params << (oc.numeric ? QVariant(after->orderKey.toLongLong()) : QVariant(after->orderKey)) << after->rowId;
     }
     sql += QStringLiteral(" ORDER BY %1, rowid LIMIT %2").arg(oc.expression).arg(count);
-    auto q = tx.select(sql, params);
-    if (!q) {
+    auto rows = db::RowReader::select(tx, sql, params);
+    if (!rows) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    while (q->next()) {
+    while (rows->next()) {
         ListedRow r;
-        r.account = accountOf(*q);
-        r.orderKey = q->str(21);  // orderKey, after kColumns
-        r.rowId = q->value(0).toLongLong();
+        r.account = accountOf(*rows);
+        r.orderKey = rows->text(OrderKey);
+        r.rowId = rows->integer(0);
         out.append(std::move(r));
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }

@@ -2,7 +2,9 @@
 // demo ("Resultados"): the accounts paid and received that fell due in a period, the bank and
 // cash balances and the result, printed as TMPRE.
 
+#include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,8 @@ private:
     QLabel* m_bank = nullptr;           // BB
     QLabel* m_cash = nullptr;           // CC
     QLabel* m_result = nullptr;         // T3
+    // The message of a grid page that could not be read (the grids read as they show).
+    std::shared_ptr<QString> m_failure = std::make_shared<QString>();
 };
 
 } // namespace accounts

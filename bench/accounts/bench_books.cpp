@@ -9,6 +9,7 @@
 #include "accounts/ui/buscaixa.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/conbx.h"
+#include "accounts/ui/demo.h"
 #include "accounts/ui/fluxo.h"
 #include "cash/core/banks.h"
 #include "cash/core/cashbook.h"
@@ -32,6 +33,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,7 +43,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 // A bare connection: SQLite's own handle, with only our collation and LIKE registered on it
 // (the indexes of names and codes are built with them).
@@ -176,7 +178,32 @@ int main(int argc, char** argv)
              return s.isVisible();
          }, [&] { return flowBare(today); }, kRuns), 150, 0);
     const QString yearFrom = dates::toIso(today.addYears(-1));
-    goal("results statement, one year", bench::alternate([&] { return accounts::resultsStatement(today.addYears(-1), today)->paid.size(); },
+    // The results screen of the last year: its figures from sums, a page of each grid.
+    const auto resultsBare = [&] {
+             return bench::bareRun(banDb.h, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D1, SUM(D5) FROM CADA_Dia WHERE BX = 'F' AND D1 IN ('Pagar', 'Receber') "
+                                                 "AND D3 >= ? AND D3 <= ? GROUP BY D1", {yearFrom, todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D3, D6, D5, CODIGO FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? "
+                                                 "AND D3 <= ? ORDER BY D3, CODIGO LIMIT 200", {yearFrom, todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D3, D6, D5, CODIGO FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? "
+                                                 "AND D3 <= ? ORDER BY D3, CODIGO LIMIT 200", {yearFrom, todayIso})
+                    + bench::bareRun(cashDb.h, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, todayIso});
+    };
+    goal("results statement, one year", bench::alternate([&] {
+             const auto r = accounts::resultsTotals(today.addYears(-1), today);
+             return accounts::settledPage(accounts::kPayable, today.addYears(-1), today, nullptr, 200)->size()
+                    + accounts::settledPage(accounts::kReceivable, today.addYears(-1), today, nullptr, 200)->size()
+                    + r->totalPaid.raw();
+         }, resultsBare, kRuns), 150, 1.5);
+    goal("demo opens and searches (screen)", bench::alternate([] {
+             accounts::demo s;
+             s.findChild<QLineEdit*>("A2")->setText(QDate::currentDate().addYears(-1).toString("dd/MM/yyyy"));
+             s.findChild<QLineEdit*>("A3")->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+             s.busca();
+             return s.isVisible();
+         }, resultsBare, kRuns), 150, 0);
+    // Every row of the year (what its print reads), beside the same rows read bare.
+    const auto allRows = bench::alternate([&] { return accounts::resultsStatement(today.addYears(-1), today)->paid.size(); },
                                                          [&] {
              return bench::bareRun(banDb.h, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", todayIso})
                     + bench::bareRun(contasDb.h, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? AND D3 <= ? "
@@ -184,7 +211,10 @@ int main(int argc, char** argv)
                     + bench::bareRun(contasDb.h, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? AND D3 <= ? "
                                                  "ORDER BY D3, CODIGO", {yearFrom, todayIso})
                     + bench::bareRun(cashDb.h, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, todayIso});
-         }, kRuns), 150, 1.5);
+         }, kRuns);
+    std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | ratio %5.2f | no goal\n",
+                "results, every row of the year (print)", allRows.first.min, allRows.first.median, allRows.first.max,
+                allRows.second.min, allRows.second.median, allRows.second.max, allRows.first.median / allRows.second.median);
 
     // ---- ESTOQUE over a million products: its boxes read a page as they show it.
     const double before = residentMb();

@@ -96,6 +96,12 @@ private slots:
             {"dados do fluxo", PlanStep::Keyed, [&] { QVERIFY(accounts::flowDetail(day, day.addDays(30))); }, kAccountRowsUnread},
             {"resultados", PlanStep::Keyed, [&] { QVERIFY(accounts::resultsStatement(day, day.addDays(365))); },
              kAccountRowsUnread},
+            {"resultados na tela", PlanStep::Keyed, [&] {
+                 QVERIFY(accounts::resultsTotals(day, day.addDays(365)));
+                 const auto page = accounts::settledPage(accounts::kPayable, day, day.addDays(365), nullptr, 5);
+                 QVERIFY(page && page->size() == 5);
+                 QVERIFY(accounts::settledPage(accounts::kPayable, day, day.addDays(365), &page->last(), 5));
+             }, kAccountRowsUnread},
             {"exclusão do caixa", PlanStep::WholeTable, [] { QVERIFY(cash::deleteAllEntries()); }},
             {"exclusão dos movimentos", PlanStep::WholeTable, [] { QVERIFY(cash::deleteAllMovements()); }},
             {"exclusão das contas", PlanStep::WholeTable, [] { QVERIFY(accounts::deleteAllAccounts()); }},
