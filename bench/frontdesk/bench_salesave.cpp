@@ -297,6 +297,9 @@ void report(const char* what, const Figures& ours, const Figures& bare)
                 bare.median > 0 ? ours.median / bare.median : 0.0);
 }
 
+// Saves that failed: a figure of failed saves is no figure.
+int g_failedSaves = 0;
+
 // Saves alternated with bare transactions; each side's figures.
 std::pair<Figures, Figures> measureSaves(Bare& bare, int runs, int& k)
 {
@@ -307,7 +310,10 @@ std::pair<Figures, Figures> measureSaves(Bare& bare, int runs, int& k)
         t.start();
         const frontdesk::SaleSaved out = frontdesk::saveSale(s);
         ours << t.nsecsElapsed() / 1e6;
-        if (!out.result.ok) std::printf("save failed: %s\n", qPrintable(out.result.message));
+        if (!out.result.ok) {
+            std::printf("save failed: %s\n", qPrintable(out.result.message));
+            ++g_failedSaves;
+        }
         t.restart();
         bare.save(s);
         theirs << t.nsecsElapsed() / 1e6;
@@ -390,7 +396,8 @@ int main(int argc, char** argv)
 
     const double ratio = large.median / largeBare.median;
     const double growth = large.median / small.median;
-    std::printf("target: save <= 2x bare with 1,000,000 lines: x%.2f %s\n", ratio, ratio <= 2.0 ? "met" : "NOT MET");
+    std::printf("target: save <= 2x bare with 1,000,000 lines: x%.2f %s\n", ratio,
+                ratio <= 2.0 && !g_failedSaves ? "met" : "NOT MET");
     std::printf("target: 1,000,000 lines within 20%% of 10,000 lines: %+.1f%% %s\n", (growth - 1) * 100,
                 growth <= 1.2 ? "met" : "NOT MET");
 
@@ -412,7 +419,8 @@ int main(int argc, char** argv)
     report("save, books of ten years", decade, decadeBare);
     const double decadeRatio = decade.median / decadeBare.median;
     std::printf("target: save <= 2x bare over the books of ten years: x%.2f %s\n", decadeRatio,
-                decadeRatio <= 2.0 ? "met" : "NOT MET");
+                decadeRatio <= 2.0 && !g_failedSaves ? "met" : "NOT MET");
+    if (g_failedSaves) std::printf("%d saves failed\n", g_failedSaves);
     tenYears.close();
     return 0;
 }
