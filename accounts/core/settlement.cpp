@@ -21,12 +21,6 @@ const QString kColumns = QStringLiteral(
 const QStringList kSnapshotColumns{"CODIGO", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "NOME",
                                    "GRUPO", "BX", "PG", "VP", "DVP", "G1", "G2", "G3"};
 
-std::optional<Money> optionalMoney(const QVariant& v)
-{
-    if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
-    return Money::fromVariant(v);
-}
-
 std::optional<Money> optionalMoney(const db::RowReader& r, int c)
 {
     if (r.isNull(c) || r.text(c).isEmpty()) return std::nullopt;
@@ -37,34 +31,6 @@ std::optional<Money> optionalMoney(const db::RowReader& r, int c)
 // of values, and looking each up by its name costs more than reading the row.
 enum { Code = 1, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, Nome, Grupo, Bx, Pg, Vp, Dvp, G1, G2, G3, OrderKey };
 
-StoredAccount accountOf(const db::Query& q)
-{
-    StoredAccount a;
-    a.code = q.str(Code);
-    a.operation = q.str(D1);
-    a.issued = dates::fromVariant(q.value(D2));
-    a.due = dates::fromVariant(q.value(D3));
-    a.document = q.str(D4);
-    a.amount = Money::fromVariant(q.value(D5));
-    a.history = q.str(D6);
-    a.type = q.str(D7);
-    a.subAccount = q.str(D8);
-    a.name = q.str(D9);
-    a.phone = q.str(D10);
-    a.nome = q.str(Nome);
-    a.group = q.str(Grupo);
-    a.mark = q.str(Bx);
-    a.paidOn = dates::fromVariant(q.value(Pg));
-    a.paid = optionalMoney(q.value(Vp));
-    a.paymentDocument = q.str(Dvp);
-    const QVariant g1 = q.value(G1);
-    if (!g1.isNull() && !g1.toString().isEmpty()) a.lateDays = g1.toInt();
-    a.rate = optionalMoney(q.value(G2));
-    a.interest = optionalMoney(q.value(G3));
-    return a;
-}
-
-// The same from the engine's own row (the list pages).
 StoredAccount accountOf(const db::RowReader& r)
 {
     StoredAccount a;
@@ -173,15 +139,17 @@ std::optional<StoredAccount> accountByCode(const QString& code, QString* error)
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsTable)),
-                       {code});
-    if (!q) {
-        if (error) *error = tx.error();
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsTable)),
+                                   {code});
+    if (!q || !q->next()) {
+        if (error && !tx.ok()) *error = tx.error();
         return std::nullopt;
     }
-    if (!q->next()) return std::nullopt;
     StoredAccount a = accountOf(*q);
-    a.snapshot = db::Snapshot::fromRow(a.code, q->row(), kSnapshotColumns);
+    // kSnapshotColumns are kColumns after the row id, in the same order.
+    QVariantMap stored;
+    for (int i = 0; i < kSnapshotColumns.size(); ++i) stored.insert(kSnapshotColumns[i], q->value(i + 1));
+    a.snapshot = db::Snapshot::fromRow(a.code, stored, kSnapshotColumns);
     return a;
 }
 

@@ -133,6 +133,20 @@ bool fill(const QString& file, const char* sql, int count, const std::function<v
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
+// The ten years up to today that every book covers.
+struct Decade {
+    QDate last = QDate::currentDate();
+    QDate first = last.addYears(-10);
+    qint64 span = first.daysTo(last);
+};
+
+// A line of progress: generating takes minutes.
+void say(const char* what, const QElapsedTimer& t)
+{
+    std::printf("gerando: %s... (%.0f s)\n", what, t.elapsed() / 1e3);
+    std::fflush(stdout);
+}
+
 bool generate(const QString& folder, TenYears& out)
 {
     QString& error = out.error;
@@ -154,15 +168,11 @@ bool generate(const QString& folder, TenYears& out)
             return false;
         }
     }
-    const QDate last = QDate::currentDate();
-    const QDate first = last.addYears(-10);
-    const qint64 span = first.daysTo(last);
+    const auto [last, first, span] = Decade();
     QRandomGenerator rng(20240601);
     QElapsedTimer t;
-
     t.start();
-    std::printf("gerando: caixa...\n");
-    std::fflush(stdout);
+    say("caixa", t);
     if (!fill(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)",
               kRows,
               [&](int i, QVariantList& v) {
@@ -174,8 +184,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: movimentos de banco... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("movimentos de banco", t);
     if (!fill(cash::kMovementsFile,
               "INSERT INTO BAN (Codigo, E1, E2, E3, E4, D1, D2, D3, D4, D5, D6, D7, D20) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
               kRows,
@@ -192,8 +201,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: contas... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("contas", t);
     if (!fill(accounts::kAccountsFile,
               "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, NOME, GRUPO, BX, PG, VP, DVP) "
               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -214,8 +222,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: produtos... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("produtos", t);
     if (!fill(products::kProductFile,
               "INSERT INTO ESTO (CODIGO, E2, E3, E4, E5, E6, E7, E8, E11, E12, E13, E14, E19, E20, E21, E22, E26, E30, ST) "
               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -235,8 +242,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: contas bancárias... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("contas bancárias", t);
     for (int n = 1; n <= kBankAccounts; ++n) {
         cash::BankAccount a;
         a.code = QString::number(n).rightJustified(4, '0');
@@ -261,14 +267,11 @@ bool generateSales(const QString& folder, TenYears& out)
 {
     QString& error = out.error;
     datafolder::setPath(folder);
-    const QDate last = QDate::currentDate();
-    const QDate first = last.addYears(-10);
-    const qint64 span = first.daysTo(last);
+    const auto [last, first, span] = Decade();
     QRandomGenerator rng(20240602);
     QElapsedTimer t;
     t.start();
-    std::printf("gerando: clientes...\n");
-    std::fflush(stdout);
+    say("clientes", t);
     // Rows a benchmark stored here before (a sale saved, a customer added) would clash with the
     // generated numbers.
     for (const auto& [file, table] : {std::pair{QString::fromLatin1(registries::kCustomerFile), "CADA"},
@@ -296,8 +299,7 @@ bool generateSales(const QString& folder, TenYears& out)
         return false;
     // Four lines to a sale, so as many sales as a quarter of the lines, each with four instalments.
     const int sales = kRows / kLinesPerSale;
-    std::printf("gerando: linhas de venda... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("linhas de venda", t);
     if (!fill(frontdesk::kSaleFile,
               "INSERT INTO c50 (numero, linha, tabela, vendedor, nominal, documento, telefone, data, hora, forma, total, desconto, "
               "acrescimo, total1, entrada, pagoem, saldo, troco, nrpar, quantidade, codigo, descricao, unitario, subtotal, custo, "
@@ -320,8 +322,7 @@ bool generateSales(const QString& folder, TenYears& out)
     if (!fill(frontdesk::kSaleFile, "UPDATE NUMERACAO SET ULTIMO = ? WHERE TABELA = 'c50'", 1,
               [&](int, QVariantList& v) { v << qint64(sales); }, &error))
         return false;
-    std::printf("gerando: parcelas... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("parcelas", t);
     if (!fill(frontdesk::kInstalmentFile,
               "INSERT INTO C50 (numero, linha, parcela, vencimento, documento, valor, forma) VALUES (?,?,?,?,?,?,?)", kRows,
               [&](int i, QVariantList& v) {
