@@ -342,6 +342,19 @@ bool generateSales(const QString& folder, TenYears& out)
 
 } // namespace
 
+namespace {
+// Marks a part made (or says why it was not): a later run reuses it.
+bool generated(bool ok, const QString& mark, const TenYears& out)
+{
+    if (!ok) {
+        std::printf("geração falhou: %s\n", qPrintable(out.error));
+        return false;
+    }
+    QFile f(mark);
+    return f.open(QIODevice::WriteOnly) && f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8()) > 0;
+}
+} // namespace
+
 QString bankAccessText(int n) { return QStringLiteral("Conta%1Çx").arg(n); }
 
 TenYears tenYears()
@@ -353,13 +366,7 @@ TenYears tenYears()
     if (!QFile::exists(done)) {
         QDir(base).removeRecursively();
         QDir().mkpath(base);
-        if (!generate(base, out)) {
-            std::printf("geração falhou: %s\n", qPrintable(out.error));
-            return out;
-        }
-        QFile f(done);
-        f.open(QIODevice::WriteOnly);
-        f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8());
+        if (!generated(generate(base, out), done, out)) return out;
     }
     const QString salesDone = QDir(base).filePath(QStringLiteral("gerado-vendas-%1.ok").arg(kSalesVersion));
     if (!QFile::exists(salesDone)) {
@@ -369,13 +376,7 @@ TenYears tenYears()
             out.error = r.message;
             return out;
         }
-        if (!generateSales(base, out)) {
-            std::printf("geração falhou: %s\n", qPrintable(out.error));
-            return out;
-        }
-        QFile f(salesDone);
-        f.open(QIODevice::WriteOnly);
-        f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8());
+        if (!generated(generateSales(base, out), salesDone, out)) return out;
     }
     datafolder::setPath(base);
     // The start-up lay-out: the current schema's indexes and the kept sums (made here the first
