@@ -10,7 +10,10 @@ CREATE TABLE CADA (
 CREATE UNIQUE INDEX CADA_CODIGO ON CADA (CODIGO);
 CREATE INDEX CADA_CODIGO_NUM ON CADA (CAST(CODIGO AS INTEGER));
 -- Open or settled, payable or receivable, by due date: the due-today count and the credit check.
-CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, D5, VP);
+-- It also holds what the cash flow and the results statement read (the open payables' codes; a
+-- year's settled accounts in due-date and code order with their history), so those reads never
+-- visit the rows of a book of years.
+CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, CODIGO, D5, VP, D6);
 -- Accounts of one name; the exact-case screens narrow by it, then compare exactly.
 CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.

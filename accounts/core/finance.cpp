@@ -4,6 +4,7 @@
 #include "cash/core/banks.h"
 #include "cash/core/entries.h"
 #include "common/core/instance.h"
+#include "common/core/rowreader.h"
 #include "common/dates.h"
 #include "common/db.h"
 
@@ -19,16 +20,24 @@ struct OpenDue {
 };
 std::optional<OpenDue> openDue(const QDate& from, const QDate& to, QString* error)
 {
-    // From the sums kept by due date beside the accounts, not from every open account.
-    const auto rows = db::selectRows(kAccountsFile,
-                                     QStringLiteral("SELECT D1, D3, D5 AS S FROM CADA_Dia WHERE BX = ? AND D1 IN (?, ?) "
-                                                    "AND D3 >= ? AND D3 <= ?"),
-                                     {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)}, error);
-    if (!rows) return std::nullopt;
+    // From the sums kept by due date beside the accounts, not from every open account; a day's
+    // sums of ten years are thousands of rows, read by position rather than as a map each.
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    auto q = tx.select(QStringLiteral("SELECT D1, D3, D5 FROM %1 WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ?")
+                           .arg(tx.table(QStringLiteral("CADA_Dia"))),
+                       {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)});
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
     OpenDue out;
-    for (const QVariantMap& r : *rows) {
-        auto& map = db::text(r, QStringLiteral("D1")) == kPayable ? out.payables : out.receivables;
-        map[dates::fromVariant(r.value(QStringLiteral("D3")))] += Money::fromVariant(r.value(QStringLiteral("S")));
+    while (q->next()) {
+        auto& map = q->str(0) == kPayable ? out.payables : out.receivables;
+        map[dates::fromVariant(q->value(1))] += Money::fromVariant(q->value(2));
     }
     return out;
 }
@@ -67,19 +76,23 @@ std::optional<QList<SettledAccount>> settled(const QString& operation, const QDa
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    auto q = tx.select(QStringLiteral("SELECT D3, D6, D5 FROM %1 WHERE BX = ? AND D1 = ? AND D3 >= ? "
-                                      "AND D3 <= ? ORDER BY D3, CODIGO")
-                           .arg(tx.table(kAccountsFile, QStringLiteral("CADA"))),
-                       {kSettled, operation, dates::bind(from), dates::bind(to)});
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT D3, D6, D5 FROM %1 WHERE BX = ? AND D1 = ? AND D3 >= ? "
+                                                      "AND D3 <= ? ORDER BY D3, CODIGO")
+                                           .arg(tx.table(kAccountsFile, QStringLiteral("CADA"))),
+                                   {kSettled, operation, dates::bind(from), dates::bind(to)});
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
     QList<SettledAccount> out;
     while (q->next()) {
-        SettledAccount a{dates::fromVariant(q->value(0)), q->str(1), Money::fromVariant(q->value(2))};
+        SettledAccount a{q->date(0), q->text(1), Money::fromVariant(q->value(2))};
         *total += a.amount;
         out << a;
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }
@@ -175,6 +188,64 @@ std::optional<Results> resultsStatement(const QDate& from, const QDate& to, QStr
     if (!cashSums) return std::nullopt;
     r.cash = cashSums->balance();
     return r;
+}
+
+std::optional<Results> resultsTotals(const QDate& from, const QDate& to, QString* error)
+{
+    Results r;
+    const auto banks = cash::bankSums(kFlowFrom, to, error);
+    if (!banks) return std::nullopt;
+    r.bank = banks->balance();
+    {
+        db::Transaction tx(kAccountsFile, false);
+        if (!tx.ok()) {
+            if (error) *error = tx.error();
+            return std::nullopt;
+        }
+        auto q = tx.select(QStringLiteral("SELECT D1, SUM(D5) FROM %1 WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ? "
+                                          "GROUP BY D1")
+                               .arg(tx.table(QStringLiteral("CADA_Dia"))),
+                           {kSettled, kPayable, kReceivable, dates::bind(from), dates::bind(to)});
+        if (!q) {
+            if (error) *error = tx.error();
+            return std::nullopt;
+        }
+        while (q->next()) (q->str(0) == kPayable ? r.totalPaid : r.totalReceived) = Money::fromVariant(q->value(1));
+    }
+    const auto cashSums = cash::periodSums(from, to, {}, error);
+    if (!cashSums) return std::nullopt;
+    r.cash = cashSums->balance();
+    return r;
+}
+
+std::optional<QList<SettledRow>> settledPage(const QString& operation, const QDate& from, const QDate& to,
+                                             const SettledRow* after, int count, QString* error)
+{
+    db::Transaction tx(kAccountsFile, false);
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    QString sql = QStringLiteral("SELECT D3, D6, D5, CODIGO FROM %1 WHERE BX = ? AND D1 = ? AND D3 >= ? AND D3 <= ?")
+                      .arg(tx.table(kAccountsFile, QStringLiteral("CADA")));
+    QVariantList params{kSettled, operation, dates::bind(from), dates::bind(to)};
+    if (after) {
+        sql += QStringLiteral(" AND (D3, CODIGO) > (?, ?)");
+        params << after->dueKey << after->code;
+    }
+    auto q = db::RowReader::select(tx, sql + QStringLiteral(" ORDER BY D3, CODIGO LIMIT %1").arg(count), params);
+    if (!q) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    QList<SettledRow> out;
+    while (q->next())
+        out << SettledRow{{q->date(0), q->text(1), Money::fromVariant(q->value(2))}, q->text(0), q->text(3)};
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    return out;
 }
 
 db::Result fillResultsPrint(const ResultsShown& s)

@@ -58,6 +58,17 @@ struct Results {
     Money result() const { return totalReceived + bank + cash - totalPaid; }  // T3
 };
 std::optional<Results> resultsStatement(const QDate& from, const QDate& to, QString* error = nullptr);
+// The statement's figures without its rows (the totals from the sums kept by due date beside the
+// accounts): the screen reads the rows a page at a time with settledPage.
+std::optional<Results> resultsTotals(const QDate& from, const QDate& to, QString* error = nullptr);
+// A page of the settled accounts of one operation due in the period, in due-date and code order
+// (as resultsStatement lists them): the rows after `after` (nullptr: from the start), at most `count`.
+struct SettledRow {
+    SettledAccount account;
+    QString dueKey, code;  // D3 as stored and CODIGO: where the next page starts after
+};
+std::optional<QList<SettledRow>> settledPage(const QString& operation, const QDate& from, const QDate& to,
+                                             const SettledRow* after, int count, QString* error = nullptr);
 
 // The results print as the screen shows it: grid rows (date, history, amount as shown) and the
 // totals as shown. Fills this station's rows of a1 in TMP12.MDB.

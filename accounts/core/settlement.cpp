@@ -2,6 +2,7 @@
 
 #include "accounts/core/bankposting.h"
 #include "cash/core/entries.h"
+#include "common/core/rowreader.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
@@ -13,42 +14,46 @@ namespace accounts {
 
 namespace {
 
+// accountOf reads these by position.
 const QString kColumns = QStringLiteral(
     "rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, G2, G3");
 
 const QStringList kSnapshotColumns{"CODIGO", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "NOME",
                                    "GRUPO", "BX", "PG", "VP", "DVP", "G1", "G2", "G3"};
 
-std::optional<Money> optionalMoney(const QVariant& v)
+std::optional<Money> optionalMoney(const db::RowReader& r, int c)
 {
-    if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
-    return Money::fromVariant(v);
+    if (r.isNull(c) || r.text(c).isEmpty()) return std::nullopt;
+    return Money::fromVariant(r.value(c));
 }
 
-StoredAccount accountOf(const db::Query& q)
+// A row of a statement that starts with kColumns, read by position: a list page reads thousands
+// of values, and looking each up by its name costs more than reading the row.
+enum { Code = 1, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, Nome, Grupo, Bx, Pg, Vp, Dvp, G1, G2, G3, OrderKey };
+
+StoredAccount accountOf(const db::RowReader& r)
 {
     StoredAccount a;
-    a.code = q.str(QStringLiteral("CODIGO"));
-    a.operation = q.str(QStringLiteral("D1"));
-    a.issued = dates::fromVariant(q.value(QStringLiteral("D2")));
-    a.due = dates::fromVariant(q.value(QStringLiteral("D3")));
-    a.document = q.str(QStringLiteral("D4"));
-    a.amount = Money::fromVariant(q.value(QStringLiteral("D5")));
-    a.history = q.str(QStringLiteral("D6"));
-    a.type = q.str(QStringLiteral("D7"));
-    a.subAccount = q.str(QStringLiteral("D8"));
-    a.name = q.str(QStringLiteral("D9"));
-    a.phone = q.str(QStringLiteral("D10"));
-    a.nome = q.str(QStringLiteral("NOME"));
-    a.group = q.str(QStringLiteral("GRUPO"));
-    a.mark = q.str(QStringLiteral("BX"));
-    a.paidOn = dates::fromVariant(q.value(QStringLiteral("PG")));
-    a.paid = optionalMoney(q.value(QStringLiteral("VP")));
-    a.paymentDocument = q.str(QStringLiteral("DVP"));
-    const QVariant g1 = q.value(QStringLiteral("G1"));
-    if (!g1.isNull() && !g1.toString().isEmpty()) a.lateDays = g1.toInt();
-    a.rate = optionalMoney(q.value(QStringLiteral("G2")));
-    a.interest = optionalMoney(q.value(QStringLiteral("G3")));
+    a.code = r.text(Code);
+    a.operation = r.text(D1);
+    a.issued = r.date(D2);
+    a.due = r.date(D3);
+    a.document = r.text(D4);
+    a.amount = Money::fromVariant(r.value(D5));
+    a.history = r.text(D6);
+    a.type = r.text(D7);
+    a.subAccount = r.text(D8);
+    a.name = r.text(D9);
+    a.phone = r.text(D10);
+    a.nome = r.text(Nome);
+    a.group = r.text(Grupo);
+    a.mark = r.text(Bx);
+    a.paidOn = r.date(Pg);
+    a.paid = optionalMoney(r, Vp);
+    a.paymentDocument = r.text(Dvp);
+    if (!r.isNull(G1) && !r.text(G1).isEmpty()) a.lateDays = r.value(G1).toInt();
+    a.rate = optionalMoney(r, G2);
+    a.interest = optionalMoney(r, G3);
     return a;
 }
 
@@ -134,15 +139,17 @@ std::optional<StoredAccount> accountByCode(const QString& code, QString* error)
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsTable)),
-                       {code});
-    if (!q) {
-        if (error) *error = tx.error();
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = ?").arg(kColumns, tx.table(kAccountsTable)),
+                                   {code});
+    if (!q || !q->next()) {
+        if (error && !tx.ok()) *error = tx.error();
         return std::nullopt;
     }
-    if (!q->next()) return std::nullopt;
     StoredAccount a = accountOf(*q);
-    a.snapshot = db::Snapshot::fromRow(a.code, q->row(), kSnapshotColumns);
+    // kSnapshotColumns are kColumns after the row id, in the same order.
+    QVariantMap stored;
+    for (int i = 0; i < kSnapshotColumns.size(); ++i) stored.insert(kSnapshotColumns[i], q->value(i + 1));
+    a.snapshot = db::Snapshot::fromRow(a.code, stored, kSnapshotColumns);
     return a;
 }
 
@@ -247,17 +254,21 @@ std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow
         params << (oc.numeric ? QVariant(after->orderKey.toLongLong()) : QVariant(after->orderKey)) << after->rowId;
     }
     sql += QStringLiteral(" ORDER BY %1, rowid LIMIT %2").arg(oc.expression).arg(count);
-    auto q = tx.select(sql, params);
-    if (!q) {
+    auto rows = db::RowReader::select(tx, sql, params);
+    if (!rows) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    while (q->next()) {
+    while (rows->next()) {
         ListedRow r;
-        r.account = accountOf(*q);
-        r.orderKey = q->str(QStringLiteral("orderKey"));
-        r.rowId = q->value(0).toLongLong();
+        r.account = accountOf(*rows);
+        r.orderKey = rows->text(OrderKey);
+        r.rowId = rows->integer(0);
         out.append(std::move(r));
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }

@@ -5,7 +5,8 @@
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
-#include "registries/core/customer.h"
+#include "common/ui/pagedmodel.h"
+#include "registries/core/customer_search.h"
 #include "shell/core/picklists.h"
 
 #include "common/ui/screens.h"
@@ -59,7 +60,11 @@ BX::BX(QWidget* parent) : AccountForm(Kind::SettledView, parent)
     fillList(m_f.comboBox("D8"), shell::pickList(QStringLiteral("C6.Mdb")));
     fillList(m_f.comboBox("D6"), shell::pickList(QStringLiteral("C8.Mdb")));
     fillList(m_f.comboBox("D7"), shell::pickList(QStringLiteral("C7.Mdb")));
-    if (const auto names = registries::customerNameLists()) fillList(m_f.comboBox("D9"), names->names);
+    // Read as the list is shown (a registry of years holds a million names).
+    ui::pagedCombo(m_f.comboBox("D9"), ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
+                   }),
+                   [](const QString& prefix) { return registries::customerNameStartingWith(QStringLiteral("A1"), prefix); });
 
     ui::onLeave(m_f.box("VP"), [this] { leftPaid(); });
     ui::onLeave(m_f.box("G2"), [this] { leftRate(); });

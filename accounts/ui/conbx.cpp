@@ -14,7 +14,7 @@
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
-#include "registries/core/customer.h"
+#include "registries/core/customer_search.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -80,10 +80,12 @@ CONBX::CONBX(QWidget* parent) : QWidget(parent, Qt::Window)
     m_basis->setMinimumWidth(230);
     m_name = m_f.combo(QStringLiteral("D9"), QStringLiteral("CLIENTE"));
     m_name->setMinimumWidth(260);
-    QString error;
-    const auto names = registries::customerNameLists(&error);
-    // A name list that cannot be read is said, not shown as a registry with no customer.
-    if (ui::said(names, error, windowTitle())) m_name->addItems(names->names);
+    // Read as the list is shown (a registry of years holds a million names); a page that cannot be
+    // read is said, not shown as a registry with no customer.
+    ui::pagedCombo(m_name, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                       return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
+                   }),
+                   [](const QString& prefix) { return registries::customerNameStartingWith(QStringLiteral("A1"), prefix); });
     m_name->setEditText(QString());
     m_order = m_f.combo(QStringLiteral("Combo2"), QStringLiteral("ORDENAR"), false, orderEntries());
     top->addLayout(captioned(QStringLiteral("SELECIONE O TIPO DE BUSCA:"), m_side));

@@ -1,5 +1,6 @@
 #include "accounts/ui/demo.h"
 
+#include "accounts/core/accounts.h"
 #include "accounts/core/finance.h"
 #include "accounts/screens.h"
 #include "common/ui/commands.h"
@@ -42,10 +43,12 @@ QList<QStringList> rowsOf(const QList<SettledAccount>& accounts)
     return rows;
 }
 
-QList<QStringList> rowsOf(const ui::PagedModel* m)
+// Every row of a grid, the ones not yet shown read first: the print lists the whole period.
+QList<QStringList> rowsOf(ui::PagedModel* m)
 {
+    while (m->canFetchMore({})) m->fetchMore({});
     QList<QStringList> rows;
-    for (int r = 0; r < m->rowCount(); ++r) rows << m->row(r);
+    for (int r = 0; r < m->rowCount(); ++r) rows << m->row(r).mid(0, 3);
     return rows;
 }
 
@@ -149,15 +152,38 @@ void demo::busca()
     std::optional<Results> r;
     {
         ui::BusyCursor busy;
-        r = resultsStatement(from, to, &error);
+        r = resultsTotals(from, to, &error);
     }
     if (!r) {
         // Half a statement would mislead: the figures stay at zero.
         ui::prompter().message(error, ui::Icon::Critical, kCaption);
         return;
     }
-    m_paid->setRows(rowsOf(r->paid));
-    m_received->setRows(rowsOf(r->received));
+    // A year of a shop's settled accounts is tens of thousands of rows: each grid reads them as it
+    // shows them (the date and code of a row's account kept after its cells, for the next page).
+    m_failure = std::make_shared<QString>();
+    const auto failure = m_failure;
+    const auto fetch = [from, to, failure](const QString& operation) {
+        return [from, to, failure, operation](const ui::PagedModel::Row* last, int count)
+                   -> std::optional<QList<ui::PagedModel::Row>> {
+            std::optional<SettledRow> after;
+            if (last && last->size() >= 5) after = SettledRow{{}, last->at(3), last->at(4)};
+            const auto page = settledPage(operation, from, to, after ? &*after : nullptr, count, failure.get());
+            if (!page) return std::nullopt;
+            QList<ui::PagedModel::Row> rows;
+            rows.reserve(page->size());
+            for (const SettledRow& a : *page) rows << (rowsOf({a.account}).first() << a.dueKey << a.code);
+            return rows;
+        };
+    };
+    m_paid->reset(fetch(kPayable));
+    m_received->reset(fetch(kReceivable));
+    if (!failure->isEmpty()) {
+        m_paid->clear();
+        m_received->clear();
+        ui::prompter().message(*failure, ui::Icon::Critical, kCaption);
+        return;
+    }
     m_totalPaid->setText(fmt::money(r->totalPaid));
     m_totalReceived->setText(fmt::money(r->totalReceived));
     m_bank->setText(r->bank.format(kCell));
@@ -171,8 +197,16 @@ void demo::relatorio()
     ResultsShown s;
     s.from = m_from->text().remove(QLatin1Char(' ')) == QLatin1String("//") ? QString() : m_from->text();
     s.to = m_to->text().remove(QLatin1Char(' ')) == QLatin1String("//") ? QString() : m_to->text();
-    s.paid = rowsOf(m_paid);
-    s.received = rowsOf(m_received);
+    {
+        ui::BusyCursor busy;
+        s.paid = rowsOf(m_paid);
+        s.received = rowsOf(m_received);
+    }
+    // A grid whose rest could not be read would print as a shorter period.
+    if (!m_failure->isEmpty()) {
+        ui::prompter().message(*m_failure, ui::Icon::Critical, kCaption);
+        return;
+    }
     s.cash = m_cash->text();
     s.bank = m_bank->text();
     s.totalPaid = m_totalPaid->text();

@@ -3,8 +3,9 @@
 // cash balances and the result, printed as TMPRE.
 
 #include "common/ui/fieldset.h"
-
+#include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +39,8 @@ private:
     QLabel* m_bank = nullptr;           // BB
     QLabel* m_cash = nullptr;           // CC
     QLabel* m_result = nullptr;         // T3
+    // The message of a grid page that could not be read (the grids read as they show).
+    std::shared_ptr<QString> m_failure = std::make_shared<QString>();
 };
 
 } // namespace accounts

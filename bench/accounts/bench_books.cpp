@@ -9,6 +9,7 @@
 #include "accounts/ui/buscaixa.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/conbx.h"
+#include "accounts/ui/demo.h"
 #include "accounts/ui/fluxo.h"
 #include "cash/core/banks.h"
 #include "cash/core/cashbook.h"
@@ -32,6 +33,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,7 +43,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 // A bare connection: SQLite's own handle, with only our collation and LIKE registered on it
 // (the indexes of names and codes are built with them).
@@ -84,8 +86,10 @@ int main(int argc, char** argv)
         std::printf("sem dados: %s\n", qPrintable(data.error));
         return 1;
     }
-    std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts\n", data.cashRows,
-                data.bankRows, data.accountRows, data.productRows, data.bankAccounts);
+    std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts, %d customers, "
+                "%d sale lines, %d instalments\n",
+                data.cashRows, data.bankRows, data.accountRows, data.productRows, data.bankAccounts, data.customerRows,
+                data.saleLines, data.instalments);
     const QDate today = QDate::currentDate();
     const QString todayIso = dates::toIso(today);
     Bare cashDb(cash::kCashFile), banDb(cash::kMovementsFile), contasDb(accounts::kAccountsFile),
@@ -174,7 +178,32 @@ int main(int argc, char** argv)
              return s.isVisible();
          }, [&] { return flowBare(today); }, kRuns), 150, 0);
     const QString yearFrom = dates::toIso(today.addYears(-1));
-    goal("results statement, one year", bench::alternate([&] { return accounts::resultsStatement(today.addYears(-1), today)->paid.size(); },
+    // The results screen of the last year: its figures from sums, a page of each grid.
+    const auto resultsBare = [&] {
+             return bench::bareRun(banDb.h, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D1, SUM(D5) FROM CADA_Dia WHERE BX = 'F' AND D1 IN ('Pagar', 'Receber') "
+                                                 "AND D3 >= ? AND D3 <= ? GROUP BY D1", {yearFrom, todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D3, D6, D5, CODIGO FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? "
+                                                 "AND D3 <= ? ORDER BY D3, CODIGO LIMIT 200", {yearFrom, todayIso})
+                    + bench::bareRun(contasDb.h, "SELECT D3, D6, D5, CODIGO FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? "
+                                                 "AND D3 <= ? ORDER BY D3, CODIGO LIMIT 200", {yearFrom, todayIso})
+                    + bench::bareRun(cashDb.h, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, todayIso});
+    };
+    goal("results statement, one year", bench::alternate([&] {
+             const auto r = accounts::resultsTotals(today.addYears(-1), today);
+             return accounts::settledPage(accounts::kPayable, today.addYears(-1), today, nullptr, 200)->size()
+                    + accounts::settledPage(accounts::kReceivable, today.addYears(-1), today, nullptr, 200)->size()
+                    + r->totalPaid.raw();
+         }, resultsBare, kRuns), 150, 1.5);
+    goal("demo opens and searches (screen)", bench::alternate([] {
+             accounts::demo s;
+             s.findChild<QLineEdit*>("A2")->setText(QDate::currentDate().addYears(-1).toString("dd/MM/yyyy"));
+             s.findChild<QLineEdit*>("A3")->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+             s.busca();
+             return s.isVisible();
+         }, resultsBare, kRuns), 150, 0);
+    // Every row of the year (what its print reads), beside the same rows read bare.
+    const auto allRows = bench::alternate([&] { return accounts::resultsStatement(today.addYears(-1), today)->paid.size(); },
                                                          [&] {
              return bench::bareRun(banDb.h, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", todayIso})
                     + bench::bareRun(contasDb.h, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? AND D3 <= ? "
@@ -182,7 +211,10 @@ int main(int argc, char** argv)
                     + bench::bareRun(contasDb.h, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? AND D3 <= ? "
                                                  "ORDER BY D3, CODIGO", {yearFrom, todayIso})
                     + bench::bareRun(cashDb.h, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, todayIso});
-         }, kRuns), 150, 1.5);
+         }, kRuns);
+    std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | ratio %5.2f | no goal\n",
+                "results, every row of the year (print)", allRows.first.min, allRows.first.median, allRows.first.max,
+                allRows.second.min, allRows.second.median, allRows.second.max, allRows.first.median / allRows.second.median);
 
     // ---- ESTOQUE over a million products: its boxes read a page as they show it.
     const double before = residentMb();
@@ -221,23 +253,41 @@ int main(int argc, char** argv)
             }
             sqlite3_exec(bancosDb.h, "COMMIT", nullptr, nullptr, nullptr);
         }
-        goal("bank account by access text", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
-                                                             [&] {
-                 const QString value = shell::passwordDigest(text.toUpper(), salt);
-                 sqlite3_stmt* st = nullptr;
-                 sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
-                                                "WHERE K.CHAVE = ? AND K.KID = ?", -1, &st, nullptr);
-                 const QByteArray v = value.toUtf8(), k = kid.toUtf8();
-                 sqlite3_bind_text(st, 1, v.constData(), -1, SQLITE_STATIC);
-                 sqlite3_bind_text(st, 2, k.constData(), -1, SQLITE_STATIC);
-                 const bool found = sqlite3_step(st) == SQLITE_ROW;
-                 sqlite3_finalize(st);
-                 return found;
-             }, 5), 50, 1.5);
+        const QByteArray k = kid.toUtf8();
+        sqlite3_stmt* byValue = nullptr;
+        sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
+                                       "WHERE K.CHAVE = ? AND K.KID = ?", -1, &byValue, nullptr);
+        const auto bareFind = [&](const QString& value) {
+            const QByteArray v = value.toUtf8();
+            sqlite3_bind_text(byValue, 1, v.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(byValue, 2, k.constData(), -1, SQLITE_STATIC);
+            bool found = false;
+            while (sqlite3_step(byValue) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(byValue); ++c) sqlite3_column_text(byValue, c);
+                found = true;
+            }
+            sqlite3_reset(byValue);
+            return found;
+        };
+        // A text typed for the first time in the session costs its one Argon2id, as bare; each
+        // run takes another account's text, so no digest is at hand.
+        int ours = 0, bare = 0;
+        goal("bank account by access text, first", bench::alternate([&] {
+                 return cash::findAccountByAccessText(bench::bankAccessText(1 + ours++)).found;
+             }, [&] { return bareFind(shell::passwordDigest(bench::bankAccessText(51 + bare++).toUpper(), salt)); }, 5),
+             50, 1.5);
+        // The same text again in the session: its digest is at hand (kept by a keyed hash of the
+        // text, never the text), as the bare side keeps the digest it made.
+        cash::findAccountByAccessText(text);
+        const QString digest = shell::passwordDigest(text.toUpper(), salt);
+        goal("bank account by access text, again", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
+                                                                    [&] { return bareFind(digest); }, 21),
+             50, 0);
         const auto wrong = testing::measure([] { return cash::findAccountByAccessText("nenhuma").found; }, 5);
-        std::printf("%-38s median %8.2f ms | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
-                    wrong.median < 50 ? "MET" : "NOT MET");
+        std::printf("%-38s median %8.2f ms (max %.2f, the first: its Argon2id) | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
+                    wrong.max, wrong.median < 50 ? "MET" : "NOT MET");
         if (wrong.median >= 50) ++failures;
+        sqlite3_finalize(byValue);
     }
 
     // ---- The fixed cost of a save over five files, on a folder in memory (no disk syncs).

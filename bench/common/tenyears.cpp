@@ -5,7 +5,9 @@
 #include "cash/core/entries.h"
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "frontdesk/core/salesave.h"
 #include "products/core/product.h"
+#include "registries/core/customer.h"
 #include "shell/core/users.h"
 
 #include <QDate>
@@ -26,6 +28,11 @@ namespace {
 constexpr int kVersion = 1;
 constexpr int kRows = 1000000;
 constexpr int kBankAccounts = 100;
+// The customers, sale lines and instalments came later: made on their own (and marked apart), so
+// a folder holding the other books keeps them.
+constexpr int kSalesVersion = 1;
+constexpr int kLinesPerSale = 4;
+constexpr int kInstalmentsPerSale = 4;
 
 const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA",
                         "CONCEIÇÃO", "SEBASTIÃO", "LÚCIA", "RAIMUNDO", "JOSEFA", "GONÇALO"};
@@ -38,12 +45,27 @@ const char* kGroups[] = {"LENTES", "LENTES", "LENTES", "ARMAÇÕES", "ARMAÇÕES
                          "ESTOJOS", "SERVIÇOS"};
 const char* kHistories[] = {"Venda balcão", "Pagamento fornecedor", "Aluguel da loja", "Conta de luz",
                             "Recebimento de duplicata", "Sinal atendimento", "Retirada", "Serviço de montagem"};
+const char* kStreets[] = {"RUA DAS FLORES", "AV. GETÚLIO VARGAS", "RUA SÃO JOÃO", "TRAVESSA DA CONCEIÇÃO",
+                          "RUA BARÃO DO RIO BRANCO", "AV. JUSCELINO KUBITSCHEK", "RUA SETE DE SETEMBRO"};
+const char* kDistricts[] = {"CENTRO", "JARDIM AMÉRICA", "VILA NOVA", "SÃO CRISTÓVÃO", "BOA VISTA", "IPIRANGA"};
+const char* kCities[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SÃO JOSÉ DOS CAMPOS", "SOROCABA", "JUNDIAÍ"};
+const char* kForms[] = {"DINHEIRO", "CARNÊ", "CARTÃO", "CHEQUE"};
+const char* kSellers[] = {"MÁRCIA", "JOÃO", "CONCEIÇÃO", "SEBASTIÃO"};
 const char* kPlanos[] = {"Vendas-Balcão.", "Aluguel", "Energia elétrica", "Fornecedores", "Salários", "Impostos"};
 
 QString personName(QRandomGenerator& rng)
 {
     return QString::fromUtf8(kFirst[rng.bounded(16)]) + ' ' + QString::fromUtf8(kLast[rng.bounded(16)]) + ' '
            + QString::fromUtf8(kLast[rng.bounded(16)]);
+}
+
+// A customer's name: first and middle names and two surnames (65,536 of them, each shared by a
+// few customers, as names are in a city).
+QString customerName(int i)
+{
+    const unsigned h = unsigned(i) * 2654435761u;
+    return QString::fromUtf8(kFirst[h % 16]) + ' ' + QString::fromUtf8(kFirst[(h >> 4) % 16]) + ' '
+           + QString::fromUtf8(kLast[(h >> 8) % 16]) + ' ' + QString::fromUtf8(kLast[(h >> 12) % 16]);
 }
 
 sqlite3* handleOf(const QSqlDatabase& c)
@@ -111,6 +133,20 @@ bool fill(const QString& file, const char* sql, int count, const std::function<v
 
 QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
+// The ten years up to today that every book covers.
+struct Decade {
+    QDate last = QDate::currentDate();
+    QDate first = last.addYears(-10);
+    qint64 span = first.daysTo(last);
+};
+
+// A line of progress: generating takes minutes.
+void say(const char* what, const QElapsedTimer& t)
+{
+    std::printf("gerando: %s... (%.0f s)\n", what, t.elapsed() / 1e3);
+    std::fflush(stdout);
+}
+
 bool generate(const QString& folder, TenYears& out)
 {
     QString& error = out.error;
@@ -132,15 +168,11 @@ bool generate(const QString& folder, TenYears& out)
             return false;
         }
     }
-    const QDate last = QDate::currentDate();
-    const QDate first = last.addYears(-10);
-    const qint64 span = first.daysTo(last);
+    const auto [last, first, span] = Decade();
     QRandomGenerator rng(20240601);
     QElapsedTimer t;
-
     t.start();
-    std::printf("gerando: caixa...\n");
-    std::fflush(stdout);
+    say("caixa", t);
     if (!fill(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)",
               kRows,
               [&](int i, QVariantList& v) {
@@ -152,8 +184,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: movimentos de banco... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("movimentos de banco", t);
     if (!fill(cash::kMovementsFile,
               "INSERT INTO BAN (Codigo, E1, E2, E3, E4, D1, D2, D3, D4, D5, D6, D7, D20) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
               kRows,
@@ -170,8 +201,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: contas... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("contas", t);
     if (!fill(accounts::kAccountsFile,
               "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, NOME, GRUPO, BX, PG, VP, DVP) "
               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -192,8 +222,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: produtos... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("produtos", t);
     if (!fill(products::kProductFile,
               "INSERT INTO ESTO (CODIGO, E2, E3, E4, E5, E6, E7, E8, E11, E12, E13, E14, E19, E20, E21, E22, E26, E30, ST) "
               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
@@ -213,8 +242,7 @@ bool generate(const QString& folder, TenYears& out)
               },
               &error))
         return false;
-    std::printf("gerando: contas bancárias... (%.0f s)\n", t.elapsed() / 1e3);
-    std::fflush(stdout);
+    say("contas bancárias", t);
     for (int n = 1; n <= kBankAccounts; ++n) {
         cash::BankAccount a;
         a.code = QString::number(n).rightJustified(4, '0');
@@ -234,6 +262,97 @@ bool generate(const QString& folder, TenYears& out)
     return true;
 }
 
+// Customers, counter sale lines and their instalments, over the same ten years.
+bool generateSales(const QString& folder, TenYears& out)
+{
+    QString& error = out.error;
+    datafolder::setPath(folder);
+    const auto [last, first, span] = Decade();
+    QRandomGenerator rng(20240602);
+    QElapsedTimer t;
+    t.start();
+    say("clientes", t);
+    // Rows a benchmark stored here before (a sale saved, a customer added) would clash with the
+    // generated numbers.
+    for (const auto& [file, table] : {std::pair{QString::fromLatin1(registries::kCustomerFile), "CADA"},
+                                      std::pair{frontdesk::kSaleFile, "c50"}, std::pair{frontdesk::kInstalmentFile, "C50"}})
+        if (!fill(file, (QByteArray("DELETE FROM ") + table).constData(), 1, [](int, QVariantList&) {}, &error)) return false;
+    if (!fill(QString::fromLatin1(registries::kCustomerFile),
+              "INSERT INTO CADA (CODIGO, A1, A2, A3, A4, A9, A11, A12, A13, A14, A15, A18, A22, A24, A25, A26, A31, A32, A34, "
+              "A35, NOME) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  const QString name = customerName(i);
+                  v << QString::number(i + 1).rightJustified(4, '0') << name << name.section(' ', 0, 0)
+                    << iso(first.addDays(span * i / kRows)) << QStringLiteral("(11) 9%1").arg(rng.bounded(10000000, 99999999))
+                    << QStringLiteral("%1, %2").arg(QString::fromUtf8(kStreets[rng.bounded(7)])).arg(rng.bounded(1, 3000))
+                    << QString::fromUtf8(kDistricts[rng.bounded(6)]) << QString::fromUtf8(kCities[rng.bounded(6)])
+                    << QStringLiteral("SP") << QStringLiteral("0%1-%2").arg(rng.bounded(1000, 9999)).arg(rng.bounded(100, 999))
+                    << QStringLiteral("cliente%1@exemplo.com.br").arg(i + 1) << QString::fromUtf8(kSellers[rng.bounded(4)])
+                    << QStringLiteral("VAREJO") << QStringLiteral("%1").arg(qint64(rng.bounded(100000000, 999999999)) * 100 + i % 100, 11, 10, QChar('0'))
+                    << QStringLiteral("%1").arg(rng.bounded(1000000, 99999999)) << QString::fromLatin1(registries::kClassCustomer)
+                    << qint64(rng.bounded(1000, 20000)) * 10000 << qint64(rng.bounded(500, 5000)) * 10000
+                    << iso(QDate(1940, 1, 1).addDays(rng.bounded(25000))) << QStringLiteral("COMERCIANTE")
+                    << QStringLiteral("ÓTICA BOA VISTA");
+              },
+              &error))
+        return false;
+    // Four lines to a sale, so as many sales as a quarter of the lines, each with four instalments.
+    const int sales = kRows / kLinesPerSale;
+    say("linhas de venda", t);
+    if (!fill(frontdesk::kSaleFile,
+              "INSERT INTO c50 (numero, linha, tabela, vendedor, nominal, documento, telefone, data, hora, forma, total, desconto, "
+              "acrescimo, total1, entrada, pagoem, saldo, troco, nrpar, quantidade, codigo, descricao, unitario, subtotal, custo, "
+              "baixou) VALUES (?,?,'TABELA 1',?,?,'',?,?,?,?,?,0,0,?,?,'0',?,0,?,?,?,?,?,?,?,1)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  const int sale = i / kLinesPerSale;
+                  // One of each at R$ 600,00: a quarter paid on the day, the rest in four instalments.
+                  const qint64 unit = qint64(600) * 10000, total = kLinesPerSale * unit;
+                  v << QString::number(sale + 1).rightJustified(frontdesk::kSaleNumberWidth, '0') << i % kLinesPerSale + 1
+                    << QString::fromUtf8(kSellers[sale % 4]) << customerName(int((qint64(sale) * 7919) % kRows))
+                    << QStringLiteral("(11) 9%1").arg(sale % 100000000, 8, 10, QChar('0'))
+                    << iso(first.addDays(span * sale / sales)) << QStringLiteral("%1:%2:00").arg(9 + sale % 9).arg(sale % 60, 2, 10, QChar('0'))
+                    << QString::fromUtf8(kForms[sale % 4]) << total << total << total / 4 << total - total / 4
+                    << kInstalmentsPerSale << 1.0 << QString::number(rng.bounded(1, kRows + 1)).rightJustified(6, '0')
+                    << QString::fromUtf8(kGoods[rng.bounded(10)]) << unit << unit << unit / 2;
+              },
+              &error))
+        return false;
+    if (!fill(frontdesk::kSaleFile, "UPDATE NUMERACAO SET ULTIMO = ? WHERE TABELA = 'c50'", 1,
+              [&](int, QVariantList& v) { v << qint64(sales); }, &error))
+        return false;
+    say("parcelas", t);
+    if (!fill(frontdesk::kInstalmentFile,
+              "INSERT INTO C50 (numero, linha, parcela, vencimento, documento, valor, forma) VALUES (?,?,?,?,?,?,?)", kRows,
+              [&](int i, QVariantList& v) {
+                  const int sale = i / kInstalmentsPerSale, n = i % kInstalmentsPerSale + 1;
+                  const QString number = QString::number(sale + 1).rightJustified(frontdesk::kSaleNumberWidth, '0');
+                  v << number << n << QStringLiteral("%1/%2").arg(n).arg(kInstalmentsPerSale)
+                    << iso(first.addDays(span * sale / sales).addMonths(n)) << number << qint64(1800) * 10000 / kInstalmentsPerSale
+                    << QString::fromUtf8(kForms[sale % 4]);
+              },
+              &error))
+        return false;
+    std::printf("gerado em %.0f s\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    db::closeAll();
+    return true;
+}
+
+} // namespace
+
+namespace {
+// Marks a part made (or says why it was not): a later run reuses it.
+bool generated(bool ok, const QString& mark, const TenYears& out)
+{
+    if (!ok) {
+        std::printf("geração falhou: %s\n", qPrintable(out.error));
+        return false;
+    }
+    QFile f(mark);
+    return f.open(QIODevice::WriteOnly) && f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8()) > 0;
+}
 } // namespace
 
 QString bankAccessText(int n) { return QStringLiteral("Conta%1Çx").arg(n); }
@@ -247,13 +366,17 @@ TenYears tenYears()
     if (!QFile::exists(done)) {
         QDir(base).removeRecursively();
         QDir().mkpath(base);
-        if (!generate(base, out)) {
-            std::printf("geração falhou: %s\n", qPrintable(out.error));
+        if (!generated(generate(base, out), done, out)) return out;
+    }
+    const QString salesDone = QDir(base).filePath(QStringLiteral("gerado-vendas-%1.ok").arg(kSalesVersion));
+    if (!QFile::exists(salesDone)) {
+        // Made over a folder laid out by the current schema: its tables start empty.
+        datafolder::setPath(base);
+        if (const db::Result r = datafolder::layOut(); !r) {
+            out.error = r.message;
             return out;
         }
-        QFile f(done);
-        f.open(QIODevice::WriteOnly);
-        f.write(QDate::currentDate().toString(Qt::ISODate).toUtf8());
+        if (!generated(generateSales(base, out), salesDone, out)) return out;
     }
     datafolder::setPath(base);
     // The start-up lay-out: the current schema's indexes and the kept sums (made here the first
@@ -267,6 +390,7 @@ TenYears tenYears()
     std::printf("pasta de dez anos: %s (abertura %.0f ms)\n", qPrintable(base), t.nsecsElapsed() / 1e6);
     out.folder = base;
     out.cashRows = out.bankRows = out.accountRows = out.productRows = kRows;
+    out.customerRows = out.saleLines = out.instalments = kRows;
     out.bankAccounts = kBankAccounts;
     return out;
 }

@@ -3,7 +3,8 @@
 // files through one connection with the files attached once and its statements prepared once,
 // alternated run by run so both meet the same file state. Measured with 10,000 sale lines stored,
 // then again after the sale table has grown to 1,000,000 lines; 50,000 products, 200,000 cash
-// rows and 200,000 accounts stored throughout.
+// rows and 200,000 accounts stored throughout. Then once more over the shared books of ten years
+// (1,000,000 rows in each big table; left out with --sem-dez-anos).
 #include "frontdesk/core/salesave.h"
 
 #include "accounts/core/accounts.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "common/testing/bench.h"
+#include "bench/common/tenyears.h"
 
 namespace {
 
@@ -181,6 +183,32 @@ struct Bare {
                               "VALUES (?,'Receber',?,?,'',?,?,?,'VENDAS',?,'','','VENDAS','A')");
     }
 
+    // Numbers after the ones a run before left in the files (the books of ten years are kept).
+    void numberAfterStored()
+    {
+        const auto greatest = [this](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            int n = 0;
+            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW
+                && sqlite3_column_text(st, 0))
+                n = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).mid(1).toInt();
+            sqlite3_finalize(st);
+            return n;
+        };
+        sale = greatest("SELECT MAX(numero) FROM main.c50 WHERE numero >= 'B' AND numero < 'C'");
+        cashNo = greatest("SELECT MAX(codigo) FROM caixa.Cada WHERE codigo >= 'B' AND codigo < 'C'");
+        accountNo = greatest("SELECT MAX(CODIGO) FROM contas.CADA WHERE CODIGO >= 'B' AND CODIGO < 'C'");
+    }
+
+    void close()
+    {
+        for (sqlite3_stmt* st : {stock, cost, line, clear, parcel, cash, account}) sqlite3_finalize(st);
+        stock = cost = line = clear = parcel = cash = account = nullptr;
+        conn.close();
+        conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bare");
+    }
+
     static bool step(sqlite3_stmt* s)
     {
         const int rc = sqlite3_step(s);
@@ -269,6 +297,9 @@ void report(const char* what, const Figures& ours, const Figures& bare)
                 bare.median > 0 ? ours.median / bare.median : 0.0);
 }
 
+// Saves that failed: a figure of failed saves is no figure.
+int g_failedSaves = 0;
+
 // Saves alternated with bare transactions; each side's figures.
 std::pair<Figures, Figures> measureSaves(Bare& bare, int runs, int& k)
 {
@@ -279,7 +310,10 @@ std::pair<Figures, Figures> measureSaves(Bare& bare, int runs, int& k)
         t.start();
         const frontdesk::SaleSaved out = frontdesk::saveSale(s);
         ours << t.nsecsElapsed() / 1e6;
-        if (!out.result.ok) std::printf("save failed: %s\n", qPrintable(out.result.message));
+        if (!out.result.ok) {
+            std::printf("save failed: %s\n", qPrintable(out.result.message));
+            ++g_failedSaves;
+        }
         t.restart();
         bare.save(s);
         theirs << t.nsecsElapsed() / 1e6;
@@ -362,8 +396,31 @@ int main(int argc, char** argv)
 
     const double ratio = large.median / largeBare.median;
     const double growth = large.median / small.median;
-    std::printf("target: save <= 2x bare with 1,000,000 lines: x%.2f %s\n", ratio, ratio <= 2.0 ? "met" : "NOT MET");
+    std::printf("target: save <= 2x bare with 1,000,000 lines: x%.2f %s\n", ratio,
+                ratio <= 2.0 && !g_failedSaves ? "met" : "NOT MET");
     std::printf("target: 1,000,000 lines within 20%% of 10,000 lines: %+.1f%% %s\n", (growth - 1) * 100,
                 growth <= 1.2 ? "met" : "NOT MET");
+
+    // The same saves over the books of ten years: 1,000,000 customers, products, sale lines,
+    // instalments, cash rows and accounts.
+    if (app.arguments().contains("--sem-dez-anos")) return 0;
+    bare.close();
+    db::closeAll();
+    const bench::TenYears books = bench::tenYears();
+    if (books.folder.isEmpty()) return 1;
+    Bare tenYears;
+    if (!tenYears.open()) {
+        std::printf("bare connection failed\n");
+        return 1;
+    }
+    tenYears.numberAfterStored();
+    measureSaves(tenYears, 3, k);
+    const auto [decade, decadeBare] = measureSaves(tenYears, runs, k);
+    report("save, books of ten years", decade, decadeBare);
+    const double decadeRatio = decade.median / decadeBare.median;
+    std::printf("target: save <= 2x bare over the books of ten years: x%.2f %s\n", decadeRatio,
+                decadeRatio <= 2.0 && !g_failedSaves ? "met" : "NOT MET");
+    if (g_failedSaves) std::printf("%d saves failed\n", g_failedSaves);
+    tenYears.close();
     return 0;
 }

@@ -8,6 +8,9 @@
 #include "shell/core/users.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
 #include <QRandomGenerator>
 
 namespace cash {
@@ -134,7 +137,32 @@ std::optional<LookupKey> lookupKey()
     return LookupKey{salt, QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(named, QCryptographicHash::Sha256).toHex().left(14))};
 }
 
-QString lookupValue(const LookupKey& k, const QString& typed) { return shell::passwordDigest(accessKey(typed), k.salt); }
+// The digests of the texts looked up in this session, found by a keyed hash of the salt, cost and
+// text under a key of this process (made at random, never stored): a text typed again costs no
+// second Argon2id, and the program's memory holds no access text in the clear.
+QString lookupValue(const LookupKey& k, const QString& typed)
+{
+    static QMutex mutex;
+    static const QByteArray sessionKey = [] {
+        quint32 words[8];
+        QRandomGenerator::system()->generate(std::begin(words), std::end(words));
+        return QByteArray(reinterpret_cast<const char*>(words), sizeof words);
+    }();
+    static QHash<QByteArray, QString> digests;
+    const QString key = accessKey(typed);
+    const QByteArray seen = QMessageAuthenticationCode::hash(k.id.toUtf8() + '\0' + k.salt + '\0' + key.toUtf8(), sessionKey,
+                                                             QCryptographicHash::Sha256);
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = digests.constFind(seen); it != digests.constEnd()) return *it;
+    }
+    const QString value = shell::passwordDigest(key, k.salt);
+    if (value.isEmpty()) return value;
+    QMutexLocker lock(&mutex);
+    if (digests.size() >= 256) digests.clear();  // a session types a few texts; this only bounds it
+    digests.insert(seen, value);
+    return value;
+}
 
 // The accounts (but `except`) whose access text `typed` may be: `found`, the one its current
 // look-up value names (equal digests are equal texts), and `unchecked`, those without a current

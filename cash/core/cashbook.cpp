@@ -80,12 +80,6 @@ std::optional<Day> loadDay(const QDate& day, QString* error)
 
 std::optional<QList<QStringList>> allEntriesPage(const QStringList* last, int count, QString* error)
 {
-    QString err;
-    QSqlDatabase c = db::connection(kCashFile, &err);
-    if (!c.isOpen()) {
-        if (error) *error = err;
-        return std::nullopt;
-    }
     // Keyset paging on (A1, codigo): each page is a short read through the date index.
     QString where;
     QVariantList params;
@@ -100,14 +94,13 @@ std::optional<QList<QStringList>> allEntriesPage(const QStringList* last, int co
             params << iso << iso << codigo;
         }
     }
-    db::Query q(c, QStringLiteral("SELECT %1 FROM Cada %2 ORDER BY A1, codigo LIMIT %3").arg(kEntryColumns, where).arg(count),
-                params);
-    if (!q.exec()) {
-        if (error) *error = db::describeError(q.raw().lastError(), kCashFile, QStringLiteral("leitura"));
-        return std::nullopt;
-    }
+    const auto entries =
+        readEntries(QStringLiteral("SELECT %1 FROM Cada %2 ORDER BY A1, codigo LIMIT %3").arg(kEntryColumns, where).arg(count),
+                    params, error);
+    if (!entries) return std::nullopt;
     QList<QStringList> rows;
-    while (q.next()) rows << gridRow(entryOf(q));
+    rows.reserve(entries->size());
+    for (const Entry& e : *entries) rows << gridRow(e);
     return rows;
 }
 

@@ -76,12 +76,6 @@ SearchOrder searchOrderOf(const QString& text)
 std::optional<QList<QStringList>> searchPage(const SearchFilter& f, const QStringList* last, int count, QString* error)
 {
     if (f.allDates && f.order == SearchOrder::Date) return allEntriesPage(last, count, error);
-    QString err;
-    QSqlDatabase c = db::connection(kCashFile, &err);
-    if (!c.isOpen()) {
-        if (error) *error = err;
-        return std::nullopt;
-    }
     QStringList where;
     QVariantList params;
     if (!f.allDates) {
@@ -124,16 +118,11 @@ std::optional<QList<QStringList>> searchPage(const SearchFilter& f, const QStrin
                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                                  orderBy)
                             .arg(count);
-    db::Query q(c, sql, params);
-    if (!q.exec()) {
-        if (error) *error = db::describeError(q.raw().lastError(), kCashFile, QStringLiteral("leitura"));
-        return std::nullopt;
-    }
+    const auto entries = readEntries(sql, params, error);
+    if (!entries) return std::nullopt;
     QList<QStringList> rows;
-    while (q.next()) {
-        const Entry e = entryOf(q);
-        rows << (gridRow(e) << keyText(e, f.order));
-    }
+    rows.reserve(entries->size());
+    for (const Entry& e : *entries) rows << (gridRow(e) << keyText(e, f.order));
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "cash/core/entries.h"
 
 #include "common/core/numbering.h"
+#include "common/core/rowreader.h"
 #include "common/dates.h"
 
 #include <QSqlError>
@@ -135,14 +136,35 @@ std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QStr
     return s->balance();
 }
 
+std::optional<QList<Entry>> readEntries(const QString& sql, const QVariantList& params, QString* error)
+{
+    db::Transaction tx(kCashFile, false);
+    auto q = db::RowReader::select(tx, sql, params, QStringLiteral("leitura"), kCashFile);
+    QList<Entry> out;
+    while (q && q->next()) {
+        Entry e;
+        e.codigo = q->text(0);
+        e.date = q->date(1);
+        e.operation = q->text(2);
+        e.document = q->text(3);
+        e.type = q->text(4);
+        e.amount = Money::fromVariant(q->value(5));
+        e.history = q->text(6);
+        e.plano = q->text(7);
+        e.nome = q->text(8);
+        out << e;
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error)
 {
-    auto q = read(QStringLiteral("SELECT %1 FROM Cada WHERE A1 = ? ORDER BY codigo").arg(kEntryColumns),
-                  {dates::bind(day)}, error);
-    if (!q) return std::nullopt;
-    QList<Entry> out;
-    while (q->next()) out << entryOf(*q);
-    return out;
+    return readEntries(QStringLiteral("SELECT %1 FROM Cada WHERE A1 = ? ORDER BY codigo").arg(kEntryColumns),
+                       {dates::bind(day)}, error);
 }
 
 db::Result deleteEntry(const QString& codigo, bool* found)

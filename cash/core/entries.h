@@ -68,6 +68,9 @@ std::optional<Money> balanceUpTo(const QDate& lowerBound, const QDate& day, QStr
 extern const QString kEntryColumns;
 // The entry of a query's current row selecting kEntryColumns.
 Entry entryOf(const db::Query& q);
+// The entries a statement on the cash file selecting kEntryColumns reads, each row read straight
+// from the engine (the pages of the book); nullopt with the message in *error when it fails.
+std::optional<QList<Entry>> readEntries(const QString& sql, const QVariantList& params, QString* error = nullptr);
 
 // Every row of one date, in number order.
 std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error = nullptr);

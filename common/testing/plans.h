@@ -8,6 +8,7 @@
 // WholeTable, by name, in the same table, so each one is a visible decision.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,14 @@ struct PlanStep {
     QString name;
     Kind kind = Keyed;
     std::function<void()> run;
+    // Tables of one file whose rows the step must not visit (as the plans name them: the table or
+    // its alias): a book of years read through covering indexes only. Checked for the statements
+    // that run on that file's own connection.
+    struct IndexOnly {
+        QString file;
+        QStringList tables;
+    };
+    IndexOnly indexOnly = {};
 };
 
 // Runs the steps; the failures, one per line (empty when every Keyed step searched indexes only

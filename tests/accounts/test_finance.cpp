@@ -12,6 +12,8 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/report/report.h"
+#include "common/format.h"
+#include "common/testing/plans.h"
 #include "common/testing/screens.h"
 
 #include <QFile>
@@ -178,6 +180,48 @@ private slots:
         child<QPushButton>(s.get(), "Command6")->click();
         QVERIFY(p->last().startsWith("Fluxo de caixa é um instrumento gerencial"));
         QCOMPARE(p->last().count("\r\n"), 4);
+    }
+
+    // A period of many settled accounts: each grid reads a page as it shows it, the rest in the
+    // statement's order (ties on the date by code) as it scrolls; the totals are of every account
+    // and the print lists them all.
+    void resultsReadAsShown()
+    {
+        QVERIFY(testing::fillTable(kAccountsFile, kAccountsTable, 900, [](int i) {
+            // Codes against the order the rows are stored in, three accounts to a day.
+            return QVariantMap{{"CODIGO", QString::number(900 - i).rightJustified(6, '0')},
+                               {"D1", i % 2 ? kPayable : kReceivable}, {"D3", QDate(2024, 6, 1 + i % 7).toString(Qt::ISODate)},
+                               {"D5", 10000 * (i + 1)}, {"D6", QStringLiteral("Conta %1").arg(i)}, {"BX", kSettled},
+                               {"VP", 10000 * (i + 1)}};
+        }));
+        account(kPayable, "1,00", QDate(2024, 6, 3), kOpen, "Aberta");
+        const auto whole = accounts::resultsStatement(QDate(2024, 6, 1), QDate(2024, 6, 30));
+        QVERIFY(whole);
+        QCOMPARE(whole->paid.size(), 450);
+        PrompterScope p;
+        auto s = open<demo>();
+        setDates(s.get(), "01/06/2024", "30/06/2024");
+        click(s.get(), "Command1");
+        QVERIFY2(rows(s.get(), "Grid1") < 450, qPrintable(QString::number(rows(s.get(), "Grid1"))));
+        QCOMPARE(textOf(s.get(), "T1"), fmt::money(whole->totalPaid));
+        QCOMPARE(textOf(s.get(), "T2"), fmt::money(whole->totalReceived));
+        for (const auto& [grid, listed] : {std::pair{"Grid1", &whole->paid}, std::pair{"Grid2", &whole->received}}) {
+            auto* m = child<QTableView>(s.get(), grid)->model();
+            while (m->canFetchMore({})) m->fetchMore({});
+            QCOMPARE(m->rowCount(), int(listed->size()));
+            for (int r = 0; r < m->rowCount(); ++r)
+                QCOMPARE(gridRow(s.get(), grid, r), (QStringList{dates::toDisplay(listed->at(r).due), listed->at(r).history,
+                                                                 listed->at(r).amount.format("###,###.00")}));
+        }
+        const auto previous = report::setDeviceHook([](const report::Request&) { return db::Result::success(); });
+        auto again = open<demo>();
+        setDates(again.get(), "01/06/2024", "30/06/2024");
+        click(again.get(), "Command1");
+        click(again.get(), "Command2");
+        report::setDeviceHook(previous);
+        QVERIFY(p->shown.isEmpty());
+        QCOMPARE(db::selectText(kResultsPrintFile, "SELECT COUNT(*) FROM a1 WHERE INSTANCE = ?", {workrows::instanceId()}),
+                 QString("902"));
     }
 
     // A failed read shows the storage message and leaves every figure at zero.

@@ -42,6 +42,7 @@ private slots:
                                {"BX", i % 3 ? accounts::kSettled : accounts::kOpen}};
         }));
         const QDate day = first.addDays(100);
+        const PlanStep::IndexOnly kAccountRowsUnread{accounts::kAccountsFile, {"CADA", "c"}};
         cash::SearchFilter period;
         period.from = day;
         period.to = day.addDays(30);
@@ -87,11 +88,20 @@ private slots:
                      QVERIFY(accounts::listTotals(accounts::settledIn(op, accounts::DateBasis::Due, QDate(1900, 1, 1),
                                                                       QDate::currentDate())));
                  }
-             }},
+             }, kAccountRowsUnread},
             {"saldo dos bancos", PlanStep::Keyed, [&] { QVERIFY(cash::bankSums(accounts::kFlowFrom, day)); }},
-            {"fluxo de caixa", PlanStep::Keyed, [&] { QVERIFY(accounts::cashFlow(day, day.addDays(30))); }},
-            {"dados do fluxo", PlanStep::Keyed, [&] { QVERIFY(accounts::flowDetail(day, day.addDays(30))); }},
-            {"resultados", PlanStep::Keyed, [&] { QVERIFY(accounts::resultsStatement(day, day.addDays(365))); }},
+            // Over a book of years these read no account's row: the open payables' codes and the
+            // settled accounts of the period come from the index alone.
+            {"fluxo de caixa", PlanStep::Keyed, [&] { QVERIFY(accounts::cashFlow(day, day.addDays(30))); }, kAccountRowsUnread},
+            {"dados do fluxo", PlanStep::Keyed, [&] { QVERIFY(accounts::flowDetail(day, day.addDays(30))); }, kAccountRowsUnread},
+            {"resultados", PlanStep::Keyed, [&] { QVERIFY(accounts::resultsStatement(day, day.addDays(365))); },
+             kAccountRowsUnread},
+            {"resultados na tela", PlanStep::Keyed, [&] {
+                 QVERIFY(accounts::resultsTotals(day, day.addDays(365)));
+                 const auto page = accounts::settledPage(accounts::kPayable, day, day.addDays(365), nullptr, 5);
+                 QVERIFY(page && page->size() == 5);
+                 QVERIFY(accounts::settledPage(accounts::kPayable, day, day.addDays(365), &page->last(), 5));
+             }, kAccountRowsUnread},
             {"exclusão do caixa", PlanStep::WholeTable, [] { QVERIFY(cash::deleteAllEntries()); }},
             {"exclusão dos movimentos", PlanStep::WholeTable, [] { QVERIFY(cash::deleteAllMovements()); }},
             {"exclusão das contas", PlanStep::WholeTable, [] { QVERIFY(accounts::deleteAllAccounts()); }},

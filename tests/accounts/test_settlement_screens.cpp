@@ -16,6 +16,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/datafolder.h"
+#include "common/testing/plans.h"
 #include "common/testing/screens.h"
 
 #include <QSqlDatabase>
@@ -466,6 +467,27 @@ private slots:
         order->setCurrentText("VALOR");
         emit order->activated(order->currentIndex());
         QCOMPARE(column(c.get(), 2), QStringList({"10,00", "20,00"}));
+    }
+
+    // The customer boxes of a registry of years (the settled search, the settlement) hold a page of names, not every name; its
+    // type-ahead still reaches a name far down the registry.
+    void customerBoxReadAsShown()
+    {
+        QVERIFY(testing::fillTable("Cada.Mdb", "CADA", 450, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(4, '0')},
+                               {"A1", QStringLiteral("CLIENTE %1").arg(i + 1, 3, 10, QChar('0'))}};
+        }));
+        auto c = testing::open<CONBX>();
+        auto settle = std::make_unique<BX>();
+        for (QWidget* screen : {static_cast<QWidget*>(c.get()), static_cast<QWidget*>(settle.get())}) {
+            auto* name = child<QComboBox>(screen, "D9");
+            QVERIFY(name->count() > 0);
+            QVERIFY2(name->count() < 450, qPrintable(QString::number(name->count())));
+            QCOMPARE(name->itemText(0), QString("CLIENTE 001"));
+            name->setFocus();
+            testing::typeText(name, "cliente 44");
+            QCOMPARE(name->currentText(), QString("CLIENTE 440"));
+        }
     }
 
     // The bank accounts cannot be read (another station holds the file): the settlement says so

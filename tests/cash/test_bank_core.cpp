@@ -101,10 +101,17 @@ private slots:
         // The look-up values are keyed: the same text gives another value in another folder.
         const QString value = db::selectText(kBanksFile, "SELECT CHAVE FROM BANCOS_CHAVE WHERE CODIGO = '0057'");
         QVERIFY(!value.contains("SENHA57", Qt::CaseInsensitive));
+        // A text typed again is looked up again: its digest is kept for the session, never the answer.
+        QVERIFY(deleteBankAccount("0057").result.ok);
+        QVERIFY(!findAccountByAccessText("senha57").found);
+        QVERIFY(saveBankAccount(account("0058", "C-58"), "Senha57").result.ok);
+        QCOMPARE(findAccountByAccessText("SENHA57").account.code, QString("0058"));
+        QVERIFY(!findAccountByAccessText("senha58").found);
         {
             testing::ProgramFolder other;
             QVERIFY(saveBankAccount(account("0057", "C-57"), "Senha57").result.ok);
             QVERIFY(db::selectText(kBanksFile, "SELECT CHAVE FROM BANCOS_CHAVE WHERE CODIGO = '0057'") != value);
+            QCOMPARE(findAccountByAccessText("senha57").account.code, QString("0057"));
         }
     }
 

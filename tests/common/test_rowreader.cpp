@@ -1,0 +1,84 @@
+// The row reader: the same values as the driver gives, the statement seen by the plan check, and a
+// failure while stepping failing the transaction rather than passing for the end of the rows.
+#include "common/core/rowreader.h"
+#include "common/datafolder.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/money.h"
+#include "common/testing/plans.h"
+#include "common/testing/testing.h"
+
+#include <QTest>
+
+class TestRowReader : public QObject {
+    Q_OBJECT
+private slots:
+    void readsWhatTheDriverReads()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        QVERIFY(testing::fillTable("Contas.Mdb", "CADA", 3, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')},
+                               {"D3", i == 2 ? QVariant() : QVariant(QDate(2024, 2, 28 + i).toString(Qt::ISODate))},
+                               {"D5", i == 1 ? QVariant() : QVariant(qlonglong(1234567) * (i + 1))},
+                               {"D6", QStringLiteral("Conta de luz ção %1").arg(i)}};
+        }));
+        db::Transaction tx("Contas.Mdb", false);
+        const QString sql = "SELECT CODIGO, D3, D5, D6, rowid FROM CADA WHERE CODIGO >= ? ORDER BY CODIGO";
+        auto q = tx.select(sql, {"000001"});
+        QVERIFY(q);
+        QList<QVariantList> expected;
+        while (q->next()) expected << QVariantList{q->str(0), q->value(1), q->value(2), q->str(3), q->value(4)};
+        QCOMPARE(expected.size(), 3);
+        auto r = db::RowReader::select(tx, sql, {"000001"});
+        QVERIFY(r);
+        for (const QVariantList& e : expected) {
+            QVERIFY(r->next());
+            QCOMPARE(r->text(0), e[0].toString());
+            QCOMPARE(r->date(1), dates::fromVariant(e[1]));
+            QCOMPARE(r->isNull(1), e[1].isNull());
+            QCOMPARE(Money::fromVariant(r->value(2)), Money::fromVariant(e[2]));
+            QCOMPARE(r->isNull(2), e[2].isNull());
+            QCOMPARE(r->text(3), e[3].toString());
+            QCOMPARE(r->integer(4), e[4].toLongLong());
+        }
+        QVERIFY(!r->next());
+        QVERIFY(tx.ok());
+    }
+
+    void seenByThePlanCheck()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        const QString failures = testing::checkPlans({{"leitura por linhas", testing::PlanStep::Keyed, [] {
+            db::Transaction tx("Contas.Mdb", false);
+            auto r = db::RowReader::select(tx, "SELECT CODIGO FROM CADA WHERE D6 = ?", {"x"});
+            QVERIFY(r);
+            while (r->next()) {}
+        }}});
+        QVERIFY2(failures.contains("SCAN"), qPrintable(failures));
+    }
+
+    // A value the engine cannot compute in the second row: the first row is read, then the read
+    // stops with the transaction failed and a message.
+    void failureWhileSteppingFailsTheTransaction()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        QVERIFY(testing::fillTable("Contas.Mdb", "CADA", 2, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')},
+                               {"D6", i ? QStringLiteral("-9223372036854775808") : QStringLiteral("5")}};
+        }));
+        db::Transaction tx("Contas.Mdb", false);
+        auto r = db::RowReader::select(tx, "SELECT abs(CAST(D6 AS INTEGER)) FROM CADA ORDER BY CODIGO");
+        QVERIFY(r);
+        QVERIFY(r->next());
+        QCOMPARE(r->integer(0), 5);
+        QVERIFY(!r->next());
+        QVERIFY(!tx.ok());
+        QVERIFY(tx.error().startsWith("Operação não realizada"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowReader)
+#include "test_rowreader.moc"
