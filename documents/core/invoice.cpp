@@ -3,6 +3,11 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
+#include "products/core/product.h"
+#include "products/core/stock.h"
+
+#include <QHash>
+#include <cmath>
 
 namespace documents {
 
@@ -33,6 +38,7 @@ QVariantMap headerRow(const InvoiceHeader& h, const QString& number)
     row.insert(QStringLiteral("A11"), dates::bind(h.moved));
     row.insert(QStringLiteral("A"), h.outgoing ? 1 : 0);
     row.insert(QStringLiteral("B"), h.outgoing ? 0 : 1);
+    row.insert(QStringLiteral("ESTOQUE"), h.stockMark);
     return row;
 }
 
@@ -45,6 +51,7 @@ InvoiceHeader headerOf(const QVariantMap& row)
     h.moved = dates::fromIso(db::text(row, QStringLiteral("A11")));
     // A note stored by hand with neither mark set reads as outgoing, the screen's default.
     h.outgoing = row.value(QStringLiteral("A")).toInt() != 0 || row.value(QStringLiteral("B")).toInt() == 0;
+    h.stockMark = db::text(row, QStringLiteral("ESTOQUE"));
     return h;
 }
 
@@ -74,29 +81,66 @@ bool storedNumber(db::Transaction& tx, const QString& number, bool* stored)
     return true;
 }
 
-bool writeNote(db::Transaction& tx, const Invoice& note, const QString& number)
+QVariantMap lineRow(const InvoiceLine& l, const QString& number, int place)
 {
-    if (!db::insertRow(tx, kInvoiceFile, kNF, headerRow(note.header, number))) return false;
+    return {{QStringLiteral("Codigo"), number},
+            {QStringLiteral("LINHA"), place},
+            {QStringLiteral("A27"), l.code},
+            {QStringLiteral("A28"), l.description},
+            {QStringLiteral("A29"), l.cl},
+            {QStringLiteral("A35"), l.sit},
+            {QStringLiteral("A30"), l.unit},
+            {QStringLiteral("A31"), l.quantity},
+            {QStringLiteral("A32"), l.price.toVariant()},
+            {QStringLiteral("A33"), l.total.toVariant()},
+            {QStringLiteral("A34"), l.icms},
+            {QStringLiteral("A36"), l.ipiRate},
+            {QStringLiteral("A37"), l.ipiValue.toVariant()}};
+}
+
+// The columns a save writes: what a screen's snapshot of a note compares.
+const QStringList& headerColumns()
+{
+    static const QStringList cols = headerRow(InvoiceHeader(), QString()).keys();
+    return cols;
+}
+const QStringList& lineColumns()
+{
+    static const QStringList cols = lineRow(InvoiceLine(), QString(), 0).keys();
+    return cols;
+}
+
+// Writes the note; `written`, when given, becomes its snapshot as stored.
+bool writeNote(db::Transaction& tx, const Invoice& note, const QString& number, db::Snapshot* written = nullptr)
+{
+    const QVariantMap head = headerRow(note.header, number);
+    if (!db::insertRow(tx, kInvoiceFile, kNF, head)) return false;
     // Lines left under the number by an earlier failure give way to the note's own.
     if (!db::deleteRows(tx, kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), number)) return false;
+    QList<QVariantMap> rows;
     int place = 0;
     for (const InvoiceLine& l : note.lines) {
-        const QVariantMap row{{QStringLiteral("Codigo"), number},
-                              {QStringLiteral("LINHA"), ++place},
-                              {QStringLiteral("A27"), l.code},
-                              {QStringLiteral("A28"), l.description},
-                              {QStringLiteral("A29"), l.cl},
-                              {QStringLiteral("A35"), l.sit},
-                              {QStringLiteral("A30"), l.unit},
-                              {QStringLiteral("A31"), l.quantity},
-                              {QStringLiteral("A32"), l.price.toVariant()},
-                              {QStringLiteral("A33"), l.total.toVariant()},
-                              {QStringLiteral("A34"), l.icms},
-                              {QStringLiteral("A36"), l.ipiRate},
-                              {QStringLiteral("A37"), l.ipiValue.toVariant()}};
-        if (!db::insertRow(tx, kInvoiceLinesFile, kGR, row)) return false;
+        rows << lineRow(l, number, ++place);
+        if (!db::insertRow(tx, kInvoiceLinesFile, kGR, rows.last())) return false;
+    }
+    if (written) {
+        *written = db::Snapshot::fromRow(number, head, headerColumns());
+        written->addLines(QStringLiteral("linhas"), rows, lineColumns());
     }
     return true;
+}
+
+// Header and lines as stored now, inside the caller's transaction (outer nullopt: the read failed).
+std::optional<std::optional<db::Snapshot>> snapshotIn(db::Transaction& tx, const QString& number)
+{
+    auto head = db::rowSnapshot(tx, kInvoiceFile, kNF, QStringLiteral("A1"), number, headerColumns());
+    if (!head) return std::nullopt;
+    if (!*head) return head;
+    db::Snapshot& s = **head;
+    if (!db::addLineSnapshot(tx, s, QStringLiteral("linhas"), kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), number,
+                             lineColumns(), QStringLiteral("LINHA")))
+        return std::nullopt;
+    return head;
 }
 
 InvoiceSaved failed(const db::Result& r)
@@ -157,13 +201,145 @@ db::Read<StoredInvoice> findInvoice(const QString& number)
     auto head = tx.select(QStringLiteral("SELECT * FROM %1 WHERE A1 = ?").arg(tx.table(kInvoiceFile, kNF)), {number},
                           operation, kInvoiceFile);
     if (!head) return R::failure(tx.error());
-    if (head->next()) out.header = headerOf(head->row());
+    if (head->next()) {
+        out.header = headerOf(head->row());
+        auto snap = snapshotIn(tx, number);
+        if (!snap) return R::failure(tx.error());
+        out.snapshot = *snap;
+    }
     auto lines = tx.select(QStringLiteral("SELECT * FROM %1 WHERE Codigo = ? ORDER BY LINHA").arg(tx.table(kInvoiceLinesFile, kGR)),
                            {number}, operation, kInvoiceLinesFile);
     if (!lines) return R::failure(tx.error());
     while (lines->next()) out.lines << lineOf(lines->row());
     if (!tx.ok()) return R::failure(tx.error());
     return R::of(std::move(out));
+}
+
+namespace {
+
+// The signed stock change of a note's lines by product (codes compared without regard to case).
+void addMovement(QHash<QString, QPair<QString, double>>& by, const QList<InvoiceLine>& lines, double sign)
+{
+    for (const InvoiceLine& l : lines) {
+        if (l.code.trimmed().isEmpty()) continue;
+        auto& slot = by[l.code.toUpper()];
+        slot.first = l.code;
+        slot.second += sign * l.quantity;
+    }
+}
+
+double stockSign(const QString& mark) { return mark == kStockIn ? 1.0 : mark == kStockOut ? -1.0 : 0.0; }
+
+bool moveStock(db::Transaction& tx, const QHash<QString, QPair<QString, double>>& by)
+{
+    for (auto it = by.cbegin(); it != by.cend(); ++it) {
+        // Rounded as E30 is, so a line given back and applied again leaves the product alone.
+        const double q = std::round(it->second * 10000.0) / 10000.0;
+        if (q == 0) continue;
+        if (products::changeStock(tx, it->first, q) == products::StockChange::Failed) return false;
+    }
+    return tx.ok();
+}
+
+// The stored note's stock mark and lines, read inside the saving transaction.
+bool storedMovement(db::Transaction& tx, const QString& number, QString* mark, QList<InvoiceLine>* lines)
+{
+    auto head = tx.select(QStringLiteral("SELECT ESTOQUE FROM %1 WHERE A1 = ?").arg(tx.table(kInvoiceFile, kNF)), {number},
+                          QStringLiteral("leitura da nota"), kInvoiceFile);
+    if (!head) return false;
+    mark->clear();
+    if (head->next()) *mark = head->value(0).toString();
+    if (mark->isEmpty()) return true;
+    auto q = tx.select(QStringLiteral("SELECT * FROM %1 WHERE Codigo = ? ORDER BY LINHA").arg(tx.table(kInvoiceLinesFile, kGR)),
+                       {number}, QStringLiteral("leitura da nota"), kInvoiceLinesFile);
+    if (!q) return false;
+    while (q->next()) *lines << lineOf(q->row());
+    return true;
+}
+
+} // namespace
+
+db::Read<std::optional<QString>> invoiceStockMark(const QString& number)
+{
+    using R = db::Read<std::optional<QString>>;
+    db::Transaction tx(kInvoiceFile, false);
+    if (!tx.ok()) return R::failure(tx.error());
+    auto q = tx.select(QStringLiteral("SELECT ESTOQUE FROM %1 WHERE A1 = ?").arg(tx.table(kInvoiceFile, kNF)),
+                       {invoiceNumberPicture(number)}, QStringLiteral("leitura da nota"), kInvoiceFile);
+    if (!q) return R::failure(tx.error());
+    std::optional<QString> out;
+    if (q->next()) out = q->value(0).toString();
+    if (!tx.ok()) return R::failure(tx.error());
+    return R::of(out);
+}
+
+InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposal, bool move, const db::Snapshot* loaded,
+                                  bool overwrite)
+{
+    db::Transaction tx({kInvoiceFile, kInvoiceLinesFile, products::kProductFile});
+    if (!tx.ok()) return failed(tx.status());
+    Invoice note = given;
+    QString number = invoiceNumberPicture(note.header.number());
+    QString notice;
+    QString oldMark;
+    QList<InvoiceLine> oldLines;
+    if (number.isEmpty()) {
+        number = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
+    } else if (alter) {
+        if (loaded) {
+            const auto now = snapshotIn(tx, number);
+            if (!now) return failed(tx.status());
+            const db::Stale stale = db::staleness(loaded, *now, overwrite);
+            if (stale != db::Stale::No) {
+                InvoiceSaved out;
+                out.stale = stale;
+                return out;
+            }
+        }
+        if (!storedMovement(tx, number, &oldMark, &oldLines)) return failed(tx.status());
+        if (!db::deleteRows(tx, kInvoiceFile, kNF, QStringLiteral("A1"), number)) return failed(tx.status());
+    } else {
+        bool stored = false;
+        if (!storedNumber(tx, number, &stored)) return failed(tx.status());
+        if (stored) {
+            if (!proposal) return failed(db::Result::failure(kCannotDo));
+            const QString next = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
+            notice = QStringLiteral("O número %1 já foi usado; a nota foi gravada com o número %2.").arg(number, next);
+            number = next;
+        }
+    }
+    if (number.isEmpty()) return failed(tx.status());
+    const QString newMark = note.header.outgoing ? kStockOut : kStockIn;
+    const bool moves = move || !oldMark.isEmpty();
+    note.header.stockMark = moves ? newMark : QString();
+    db::Snapshot written;
+    if (!writeNote(tx, note, number, &written)) return failed(tx.status());
+    if (moves) {
+        QHash<QString, QPair<QString, double>> by;
+        addMovement(by, oldLines, -stockSign(oldMark));
+        addMovement(by, note.lines, stockSign(newMark));
+        if (!moveStock(tx, by)) return failed(tx.status());
+    }
+    const db::Result r = tx.commit();
+    if (!r) return failed(r);
+    InvoiceSaved out{db::Result::success(), number, notice};
+    out.snapshot = written;
+    return out;
+}
+
+db::WriteOutcome deleteLoadedInvoice(const db::Snapshot& loaded)
+{
+    db::Transaction tx({kInvoiceFile, kInvoiceLinesFile});
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    const auto now = snapshotIn(tx, loaded.key);
+    if (!now) return db::WriteOutcome::failed(tx.status());
+    const db::Stale stale = db::staleness(&loaded, *now, false);
+    if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+    db::deleteRows(tx, kInvoiceLinesFile, kGR, QStringLiteral("Codigo"), loaded.key);
+    db::deleteRows(tx, kInvoiceFile, kNF, QStringLiteral("A1"), loaded.key);
+    const db::Result r = tx.commit();
+    if (!r) return db::WriteOutcome::failed(r);
+    return db::WriteOutcome::written(loaded.key);
 }
 
 InvoiceSaved insertInvoice(const Invoice& note, bool proposal)

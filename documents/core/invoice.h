@@ -5,6 +5,7 @@
 
 #include "common/money.h"
 #include "common/result.h"
+#include "common/snapshot.h"
 
 #include <QDate>
 #include <QList>
@@ -23,6 +24,8 @@ inline const QString kInvoicePrintFile = QStringLiteral("IMNF.Mdb");
 inline constexpr int kInvoiceNumberWidth = 4;
 
 inline const QString kCannotDo = QStringLiteral("Esta operação não pode ser realizada");
+inline const QString kStockOut = QStringLiteral("S");
+inline const QString kStockIn = QStringLiteral("E");
 
 // The text columns of NF as the screen shows them (A55 .. A58 are the lines Z1 .. Z4).
 const QStringList& invoiceTextColumns();
@@ -43,6 +46,8 @@ struct InvoiceHeader {
     QMap<QString, Money> money;    // by column, invoiceMoneyColumns()
     bool outgoing = true;          // "Saída" (A); false: "Entrada" (B)
     QDate issued, moved;           // A7, A11 (null when empty)
+    // How the stored note moved the stock: kStockOut, kStockIn or empty (never moved).
+    QString stockMark;
     QString number() const { return text.value(QStringLiteral("A1")); }
 };
 
@@ -60,6 +65,7 @@ db::Read<QString> proposedInvoiceNumber();
 struct StoredInvoice {
     std::optional<InvoiceHeader> header;
     QList<InvoiceLine> lines;
+    std::optional<db::Snapshot> snapshot;   // header and lines as read, when the header is stored
 };
 db::Read<StoredInvoice> findInvoice(const QString& number);
 
@@ -67,6 +73,13 @@ struct InvoiceSaved {
     db::Result result;     // failure: the message to show (kCannotDo, kNotDone ...)
     QString number;        // the number stored under
     QString notice;        // said after the save when the proposal was taken meanwhile
+    db::Stale stale = db::Stale::No;        // an alteration found the note changed or deleted
+    std::optional<db::Snapshot> snapshot;   // the note as stored by the save
+    db::WriteOutcome outcome() const
+    {
+        if (stale != db::Stale::No) return db::WriteOutcome::staleAs(stale);
+        return result.ok ? db::WriteOutcome::written(number) : db::WriteOutcome::failed(result);
+    }
 };
 // Stores a new note. `proposal`: the number is the screen's own offer, so when another station
 // stored it meanwhile the note goes under the next free number (the notice says so); a number
@@ -75,6 +88,22 @@ struct InvoiceSaved {
 InvoiceSaved insertInvoice(const Invoice& note, bool proposal);
 // Replaces the stored note of the number with this one (delete, then insert, one transaction).
 InvoiceSaved replaceInvoice(const Invoice& note);
+// The number stored and whether its note moved the stock, read before a save asks its question:
+// nullopt when no header carries the number.
+db::Read<std::optional<QString>> invoiceStockMark(const QString& number);
+
+// Stores the note with its stock in one transaction over NF, GR and Esto. `alter`: the stored
+// note of the number gives way (stored as new when none is); otherwise as insertInvoice. The
+// stock moves when `moveStock` or when the stored note had moved it: the stored movement is given
+// back and the new one applied, so the products move by the difference. A code no product has
+// moves nothing.
+// `loaded`: the note the screen brought up; an alteration finding it stored otherwise now stops
+// with `stale` unless `overwrite`.
+InvoiceSaved saveInvoiceWithStock(const Invoice& note, bool alter, bool proposal, bool moveStock,
+                                  const db::Snapshot* loaded = nullptr, bool overwrite = false);
+// Deletes the note the screen brought up, unless it was changed or deleted meanwhile.
+db::WriteOutcome deleteLoadedInvoice(const db::Snapshot& loaded);
+
 // Deletes the lines and the header of a number; *existed tells whether the header was stored.
 db::Result deleteInvoice(const QString& number, bool* existed);
 

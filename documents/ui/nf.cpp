@@ -1,4 +1,7 @@
 #include "documents/ui/nf.h"
+#include "documents/core/invoiceimport.h"
+#include "documents/core/invoiceprint.h"
+#include "common/report/report.h"
 #include "products/core/movement.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -38,6 +41,30 @@ const QStringList kStates = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "EX
 const QString kAnyDocumentMask = QStringLiteral("00000000000000");
 const QString kCnpjMask = QStringLiteral("00000000/0000-00");
 const QString kCpfMask = QStringLiteral("000000000-00");
+const QString kMaxLinesText = QStringLiteral("Limite de itens atingido.");
+constexpr int kMaxLines = 17;
+
+// What a line adds to the ICMS base and value: nothing without a numeric rate other than 0.
+bool hasRate(const QString& text)
+{
+    const auto r = invoiceRate(text);
+    return r && *r != 0;
+}
+
+
+// Sorting key of a grid cell: numbers compared as numbers, other text as text.
+bool cellLess(const QString& a, const QString& b)
+{
+    const auto number = [](const QString& t) {
+        QString u = t.trimmed();
+        u.remove(QLatin1Char('.'));
+        return invoiceRate(u);
+    };
+    const auto x = number(a), y = number(b);
+    if (x && y) return *x < *y;
+    return QString::localeAwareCompare(a, b) < 0;
+}
+
 const QString kFreightPayer = QStringLiteral("Este campo só aceita 1 p/emitente ou 2 p/destinatário.");
 const QStringList kLineHeaders = {"Código.", "Descrição do Produto", "CL", "Sit", "Unid.", "Quant.", "Vlr.Unit",
                                   "Vlr.Total.", "ICMS", "IPI", "Vlr.IPI"};
@@ -82,7 +109,11 @@ NF::NF(QWidget* parent) : QWidget(parent)
     m_cmd.setMenu(menuBar->addMenu(QStringLiteral("&Opções")));
     auto* bar = new QHBoxLayout;
     m_cmd.setBar(bar);
+    m_cmd.add(QStringLiteral("Inclui"), QStringLiteral("&Inclui"), [this] { inclui(); });
+    m_cmd.add(QStringLiteral("Altera"), QStringLiteral("&Altera"), [this] { altera(); });
+    m_cmd.add(QStringLiteral("Apaga"), QStringLiteral("A&paga"), [this] { apaga(); });
     m_cmd.add(QStringLiteral("Novo"), QStringLiteral("&Novo"), [this] { novo(); });
+    m_cmd.add(QStringLiteral("Imprime"), QStringLiteral("I&mprime"), [this] { imprime(); });
     m_cmd.add(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); });
     m_cmd.key(Qt::Key_Escape, [this] { close(); });
     bar->addStretch();
@@ -226,6 +257,18 @@ QWidget* NF::recipientPage()
         m_f.widget(QStringLiteral("a27"))->setFocus();
     });
     g->addLayout(inst, 9, 0, 1, 6);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(new QLabel(QStringLiteral("NR.PED.:"), page));
+    auto* order = m_f.line(QStringLiteral("Text1"), QStringLiteral("NR.PED.:"));
+    digitsOnly(order);
+    ui::fitWidthTo(order, QStringLiteral("0000000"));
+    orderRow->addWidget(order);
+    auto* import = new QPushButton(QStringLiteral("< BUSCA"), page);
+    import->setObjectName(QStringLiteral("Command4"));
+    m_cmd.wire(import, [this] { importOrder(); });
+    orderRow->addWidget(import);
+    orderRow->addStretch();
+    g->addLayout(orderRow, 10, 0, 1, 3);
     auto* advance = new QPushButton(QStringLiteral("AVANÇA >"), page);
     advance->setObjectName(QStringLiteral("Command1"));
     m_cmd.wire(advance, [this] {
@@ -258,12 +301,36 @@ QWidget* NF::productsPage()
     put(5, QStringLiteral("QUANT."), m_f.decimal(QStringLiteral("A31"), QStringLiteral("QUANT."), ui::Decimal::Quantity));
     put(6, QStringLiteral("VLR. UNIT."), m_f.decimal(QStringLiteral("A32"), QStringLiteral("VLR. UNIT.")));
     put(7, QStringLiteral("VLR. TOTAL"), m_f.decimal(QStringLiteral("A33"), QStringLiteral("VLR. TOTAL")));
-    put(8, QStringLiteral("ICMS"), m_f.line(QStringLiteral("A34"), QStringLiteral("ICMS")));
+    auto* icms = m_f.line(QStringLiteral("A34"), QStringLiteral("ICMS"));
+    put(8, QStringLiteral("ICMS"), icms);
+    put(9, QStringLiteral("IPI %"), m_f.line(QStringLiteral("A36"), QStringLiteral("IPI %")));
+    auto* add = new QPushButton(QStringLiteral("< Lança"), page);
+    add->setObjectName(QStringLiteral("Command10"));
+    m_cmd.wire(add, [this] { lanca(); });
+    entry->addWidget(add, 1, 10);
+    for (int c : {2, 3, 4, 5, 6, 7, 8, 9}) entry->setColumnStretch(c, 1);
+    ui::onEnter(code, [this] { m_tabs->setCurrentIndex(1); });
+    ui::onLeave(code, [this] { productLeft(true); });
+    ui::onLeave(desc, [this] { productLeft(false); });
+    ui::onLeave(m_f.widget(QStringLiteral("A31")), [this] { lineAmount(true); });
+    ui::onLeave(m_f.widget(QStringLiteral("A32")), [this] { lineAmount(false); });
+    ui::onLeave(m_f.widget(QStringLiteral("A33")), [this] {
+        if (m_f.text(QStringLiteral("A33")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A33"), kZero);
+    });
+    // The nature's own rate, when it has one, is the line's ICMS.
+    ui::onEnter(icms, [this] {
+        if (m_natureRate.trimmed().isEmpty() || m_natureRate.trimmed() == QLatin1String("0")) return;
+        m_f.setText(QStringLiteral("A34"), m_natureRate);
+    });
     v->addLayout(entry);
     m_grid = ui::listGrid(page, QStringLiteral("Grid1"), kLineHeaders);
+    // At most 17 lines: every column fits its text and the description takes the rest.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     // The lines are read and removed with the mouse; Enter goes on past them.
     ui::setEnterStop(m_grid, false);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { removeLine(row); });
     v->addWidget(m_grid, 1);
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), page));
@@ -271,6 +338,16 @@ QWidget* NF::productsPage()
     foot->addWidget(new QLabel(QStringLiteral("TOTAL:"), page));
     foot->addWidget(m_f.add(ui::totalBox(page, QStringLiteral("TL"), 120), QStringLiteral("TL"), QStringLiteral("TOTAL")));
     foot->addStretch();
+    const auto command = [&](const char* name, const QString& caption, std::function<void()> f) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QLatin1String(name));
+        m_cmd.wire(b, std::move(f));
+        foot->addWidget(b);
+    };
+    command("Command6", QStringLiteral("Aplicar IPI para todos"), [this] { applyRate(false); });
+    command("Command7", QStringLiteral("Aplicar ICMS para todos"), [this] { applyRate(true); });
+    command("Command8", QStringLiteral("Ordenar por código"), [this] { sortLines(true); });
+    command("Command9", QStringLiteral("Ordenar por descrição"), [this] { sortLines(false); });
     v->addLayout(foot);
     auto* obs = new QHBoxLayout;
     obs->addWidget(new QLabel(QStringLiteral("LINHA OBSERVAÇÃO "), page));
@@ -315,6 +392,18 @@ QWidget* NF::othersPage()
     money(1, 2, QStringLiteral("A138"), QStringLiteral("OUTRAS DESP. ACES."));
     money(1, 3, QStringLiteral("A139"), QStringLiteral("VALOR TOTAL DO IPI"));
     money(1, 4, QStringLiteral("A140"), QStringLiteral("VALOR TOTAL DA NOTA"));
+    for (int i = 131; i <= 139; ++i) {
+        const QString name = QStringLiteral("A%1").arg(i);
+        ui::onLeave(m_f.widget(name), [this, name] {
+            if (m_f.text(name).trimmed().isEmpty()) m_f.setText(name, kZero);
+            recomputeTotal();
+        });
+    }
+    ui::onLeave(rate, [this] { rateLeft(); });
+    ui::onEnter(m_f.widget(QStringLiteral("A140")), [this] { recomputeTotal(); });
+    ui::onLeave(m_f.widget(QStringLiteral("A140")), [this] {
+        if (m_f.text(QStringLiteral("A140")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A140"), kZero);
+    });
 
     auto* carrier = m_f.combo(QStringLiteral("A141"), QStringLiteral("NOME/RAZÃO SOCIAL"));
     put(2, 0, QStringLiteral("NOME/RAZÃO SOCIAL "), carrier, 2);
@@ -520,6 +609,7 @@ void NF::resetTotals()
 
 void NF::clearLines()
 {
+    m_lines.clear();
     m_grid->setRowCount(0);
     m_quantityTotal = 0;
     m_valueTotal = Money();
@@ -527,13 +617,30 @@ void NF::clearLines()
     m_f.box(QStringLiteral("TL"))->setText(kZero);
 }
 
+namespace {
+QStringList cellsOf(const InvoiceLine& l)
+{
+    return {l.code, l.description, l.cl, l.sit, l.unit, products::quantityText(l.quantity),
+            fmt::money(l.price), fmt::money(l.total), l.icms, l.ipiRate,
+            l.ipiRate.isEmpty() && l.ipiValue == Money() ? QString() : fmt::money(l.ipiValue)};
+}
+} // namespace
+
+void NF::showLines()
+{
+    m_grid->setRowCount(0);
+    m_quantityTotal = 0;
+    m_valueTotal = Money();
+    m_f.box(QStringLiteral("PC"))->setText(QStringLiteral("0"));
+    m_f.box(QStringLiteral("TL"))->setText(kZero);
+    for (const InvoiceLine& l : m_lines) addLineRow(l);
+}
+
 void NF::addLineRow(const InvoiceLine& l)
 {
     const int r = m_grid->rowCount();
     m_grid->insertRow(r);
-    const QStringList cells = {l.code, l.description, l.cl, l.sit, l.unit, products::quantityText(l.quantity),
-                               fmt::money(l.price), fmt::money(l.total), l.icms, l.ipiRate,
-                               l.ipiRate.isEmpty() && l.ipiValue == Money() ? QString() : fmt::money(l.ipiValue)};
+    const QStringList cells = cellsOf(l);
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         if (c >= 5) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -581,27 +688,32 @@ void NF::busca()
     const auto stored = findInvoice(number);
     if (!ui::said(stored, windowTitle())) return;
     m_proposal = false;
+    m_loaded.reset();
     if (stored->header) {
         showNote(*stored->header);
         const auto n = natureByCode(stored->header->text.value(QStringLiteral("A3")));
         if (n.ok() && n.value) m_natureRate = documents::natureRate(*n.value);
         else if (n.ok()) m_natureRate = QStringLiteral("0");
     }
-    for (const InvoiceLine& l : stored->lines) addLineRow(l);
+    if (stored->header) m_loaded = stored->snapshot;
+    m_lines = stored->lines;
+    showLines();
 }
 
 void NF::novo()
 {
     QStringList names;
-    names << columns(QStringLiteral("F"), 1, 12) << columns(QStringLiteral("Z"), 1, 4) << columns(QStringLiteral("A"), 1, 5)
+    names << QStringLiteral("Text1") << columns(QStringLiteral("F"), 1, 12) << columns(QStringLiteral("Z"), 1, 4) << columns(QStringLiteral("A"), 1, 5)
           << QStringLiteral("A8") << QStringLiteral("A9") << QStringLiteral("A10") << columns(QStringLiteral("A"), 12, 15)
           << QStringLiteral("a27") << QStringLiteral("a28") << columns(QStringLiteral("A"), 29, 31) << QStringLiteral("A34")
-          << QStringLiteral("A35") << columns(QStringLiteral("A"), 141, 155);
+          << QStringLiteral("A35") << QStringLiteral("A36") << columns(QStringLiteral("A"), 141, 155);
     m_f.clear(names);
     setDocumentMask({});
     m_f.setText(QStringLiteral("A7"), dates::today());
     m_f.setText(QStringLiteral("A11"), dates::today());
     m_grid->setRowCount(0);
+    m_lines.clear();
+    m_loaded.reset();
     resetTotals();
     // The standard lines come back for the new note.
     const auto lines = standardLines();
@@ -621,6 +733,315 @@ void NF::storeStandardLines()
         return;
     }
     ui::info(QStringLiteral("Operação realizada."));
+}
+
+// ---------------------------------------------------------------- lines and totals
+
+void NF::productLeft(bool byCode)
+{
+    const QString code = m_f.text(QStringLiteral("a27")).trimmed();
+    if (!byCode && !code.isEmpty()) return;
+    const QString typed = byCode ? code : m_f.text(QStringLiteral("a28")).trimmed();
+    if (typed.isEmpty()) return;
+    QString error;
+    const auto p = byCode ? products::documentProductByCode(typed, &error) : products::documentProductByDescription(typed, &error);
+    if (!error.isEmpty()) ui::readFailed(error, windowTitle());
+    if (p) {
+        if (byCode) m_f.setText(QStringLiteral("a28"), p->description);
+        else m_f.setText(QStringLiteral("a27"), p->code);
+        m_f.setText(QStringLiteral("A30"), p->unit);
+        m_f.setMoney(QStringLiteral("A32"), p->price1.value_or(Money()));
+        m_f.setText(QStringLiteral("A34"), hasRate(m_natureRate) ? m_natureRate : p->ipi);
+    }
+    m_f.widget(QStringLiteral("A29"))->setFocus();
+}
+
+void NF::lineAmount(bool fromQuantity)
+{
+    if (fromQuantity && m_f.text(QStringLiteral("A31")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A31"), QStringLiteral("0"));
+    if (m_f.text(QStringLiteral("A32")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A32"), kZero);
+    const auto q = m_f.number(QStringLiteral("A31"));
+    const auto price = m_f.money(QStringLiteral("A32"));
+    // A box that does not read is refused when the line is added.
+    if (!q || !price) return;
+    m_f.setMoney(QStringLiteral("A33"), *price * *q);
+}
+
+bool NF::shiftTotals(const InvoiceLine& l, int sign)
+{
+    ui::Reading r;
+    const auto read = [&](const char* name) { return r.money(m_f.box(QLatin1String(name))); };
+    Money base = read("A131"), icms = read("A132"), goods = read("A135"), ipi = read("A139");
+    if (!r) return false;
+    const auto shift = [sign](Money& total, const Money& by) { total = sign > 0 ? total + by : total - by; };
+    if (hasRate(l.icms)) {
+        shift(base, l.total);
+        shift(icms, invoiceShare(l.total, l.icms));
+    }
+    shift(goods, l.total);
+    shift(ipi, l.ipiValue);
+    m_f.setMoney(QStringLiteral("A131"), base);
+    m_f.setMoney(QStringLiteral("A132"), icms);
+    m_f.setMoney(QStringLiteral("A135"), goods);
+    m_f.setMoney(QStringLiteral("A139"), ipi);
+    return true;
+}
+
+void NF::recomputeTotal()
+{
+    Money total;
+    for (const char* name : {"A135", "A134", "A136", "A137", "A138", "A139"}) {
+        const auto m = m_f.money(QLatin1String(name));
+        // A term that does not read leaves the total as it stands rather than a wrong sum.
+        if (!m) return;
+        total = total + *m;
+    }
+    m_f.setMoney(QStringLiteral("A140"), total);
+}
+
+void NF::rateLeft()
+{
+    if (m_f.text(QStringLiteral("I")).trimmed().isEmpty()) m_f.setText(QStringLiteral("I"), QStringLiteral("0"));
+    const auto rate = m_f.number(QStringLiteral("I"));
+    const auto base = m_f.money(QStringLiteral("A131"));
+    if (!rate || !base || *rate == 0) return;
+    m_f.setMoney(QStringLiteral("A132"), *base * (*rate / 100.0));
+}
+
+void NF::lanca()
+{
+    if (m_f.text(QStringLiteral("A31")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A31"), QStringLiteral("0"));
+    InvoiceLine l;
+    l.code = m_f.text(QStringLiteral("a27")).trimmed();
+    l.description = m_f.text(QStringLiteral("a28")).trimmed();
+    if (l.code.isEmpty() || l.description.isEmpty()) return;
+    if (m_lines.size() >= kMaxLines) {
+        ui::prompter().message(kMaxLinesText, ui::Icon::Warning, QStringLiteral("Verifique"));
+        return;
+    }
+    ui::Reading r;
+    l.quantity = r.number(m_f.box(QStringLiteral("A31")));
+    l.price = r.money(m_f.box(QStringLiteral("A32")));
+    l.total = r.money(m_f.box(QStringLiteral("A33")));
+    if (!r) return;
+    l.cl = m_f.text(QStringLiteral("A29"));
+    l.sit = m_f.text(QStringLiteral("A35"));
+    l.unit = m_f.text(QStringLiteral("A30"));
+    l.icms = m_f.text(QStringLiteral("A34")).trimmed();
+    l.ipiRate = m_f.text(QStringLiteral("A36")).trimmed();
+    l.ipiValue = invoiceShare(l.total, l.ipiRate);
+    if (!shiftTotals(l, 1)) return;
+    m_lines << l;
+    showLines();
+    recomputeTotal();
+    m_f.clear({QStringLiteral("a27"), QStringLiteral("a28"), QStringLiteral("A29"), QStringLiteral("A35"), QStringLiteral("A30"),
+               QStringLiteral("A31"), QStringLiteral("A34"), QStringLiteral("A36")});
+    m_f.setText(QStringLiteral("A32"), kZero);
+    m_f.setText(QStringLiteral("A33"), kZero);
+    m_f.widget(QStringLiteral("a27"))->setFocus();
+}
+
+void NF::removeLine(int row)
+{
+    if (row < 0 || row >= m_lines.size()) return;
+    if (!shiftTotals(m_lines[row], -1)) return;
+    m_lines.removeAt(row);
+    showLines();
+    recomputeTotal();
+}
+
+void NF::applyRate(bool icms)
+{
+    const QString field = icms ? QStringLiteral("A34") : QStringLiteral("A36");
+    const QString rate = m_f.text(field).trimmed();
+    if (rate.isEmpty()) {
+        ui::info(icms ? QStringLiteral("Primeiro digite o valor do ICMS.") : QStringLiteral("Primeiro digite o valor do IPI."));
+        m_f.widget(field)->setFocus();
+        return;
+    }
+    for (InvoiceLine& l : m_lines) {
+        if (!shiftTotals(l, -1)) return;
+        if (icms) {
+            l.icms = rate;
+        } else {
+            l.ipiRate = rate;
+            l.ipiValue = invoiceShare(l.total, rate);
+        }
+        shiftTotals(l, 1);
+    }
+    showLines();
+    recomputeTotal();
+}
+
+void NF::sortLines(bool ascending)
+{
+    const int column = std::max(0, m_grid->currentColumn());
+    std::stable_sort(m_lines.begin(), m_lines.end(), [column, ascending](const InvoiceLine& a, const InvoiceLine& b) {
+        const QString x = cellsOf(a).value(column), y = cellsOf(b).value(column);
+        return ascending ? cellLess(x, y) : cellLess(y, x);
+    });
+    showLines();
+    m_grid->setCurrentCell(m_grid->rowCount() ? 0 : -1, column);
+}
+
+// ---------------------------------------------------------------- saving
+
+bool NF::isLoaded() const
+{
+    return m_loaded && invoiceNumberPicture(m_f.text(QStringLiteral("A1"))) == m_loaded->key;
+}
+
+bool NF::headerChecks()
+{
+    for (const auto& [field, message] : {std::pair{"A2", "A Natureza da operação não pode ficar em branco"},
+                                         std::pair{"A5", "O Nome/Razão Social não pode ficar em branco"}}) {
+        if (!m_f.text(QLatin1String(field)).trimmed().isEmpty()) continue;
+        ui::info(QString::fromUtf8(message));
+        m_tabs->setCurrentIndex(0);
+        m_f.widget(QLatin1String(field))->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Invoice> NF::noteOnScreen()
+{
+    Invoice n;
+    for (const QString& column : invoiceTextColumns()) n.header.text.insert(column, m_f.text(fieldOfColumn(column)));
+    n.header.text.insert(QStringLiteral("A6"), documentDigits());
+    n.header.text.insert(QStringLiteral("A1"), invoiceNumberPicture(m_f.text(QStringLiteral("A1"))));
+    ui::Reading r;
+    for (const QString& column : invoiceMoneyColumns()) n.header.money.insert(column, r.money(m_f.box(column)));
+    if (!r) return std::nullopt;
+    n.header.issued = QDate::fromString(m_f.dateText(QStringLiteral("A7")), QStringLiteral("dd/MM/yyyy"));
+    n.header.moved = QDate::fromString(m_f.dateText(QStringLiteral("A11")), QStringLiteral("dd/MM/yyyy"));
+    n.header.outgoing = m_out->isChecked();
+    n.lines = m_lines;
+    return n;
+}
+
+void NF::store(bool alter)
+{
+    if (!headerChecks()) return;
+    const auto note = noteOnScreen();
+    if (!note) return;
+    const QString number = note->header.number();
+    bool ask = true;
+    if (!number.isEmpty()) {
+        const auto mark = invoiceStockMark(number);
+        if (!ui::said(mark, windowTitle())) return;
+        if (mark->has_value()) {
+            if (!alter && !m_proposal) {
+                ui::info(kCannotDo);
+                return;
+            }
+            // A note that moved the stock moves it again by the difference, unasked.
+            if (alter && !(*mark)->isEmpty()) ask = false;
+        }
+    }
+    const bool move = ask && ui::confirm(QStringLiteral("Deseja movimentar o estoque?"));
+    InvoiceSaved saved;
+    const bool written = ui::saveChecked(
+        [&](bool overwrite) {
+            ui::BusyCursor busy;
+            saved = saveInvoiceWithStock(*note, alter, m_proposal && !alter, move, alter && m_loaded ? &*m_loaded : nullptr,
+                                         overwrite);
+            return saved.outcome();
+        },
+        windowTitle());
+    if (!written) return;
+    m_f.setText(QStringLiteral("A1"), saved.number);
+    m_proposal = false;
+    m_loaded = saved.snapshot;
+    if (!saved.notice.isEmpty()) ui::info(saved.notice);
+    ui::info(QStringLiteral("Operação realizada."));
+    if (move || !ask)
+        ui::info(note->header.outgoing ? QStringLiteral("Saída no estoque realizada com sucesso.")
+                                       : QStringLiteral("Entrada no estoque realizada com sucesso."));
+}
+
+void NF::importOrder()
+{
+    const QString number = orderNumberForInvoice(m_f.text(QStringLiteral("Text1")));
+    m_f.setText(QStringLiteral("Text1"), number);
+    if (number.isEmpty()) return;
+    ui::BusyCursor busy;
+    const auto order = orderForInvoice(number, m_natureRate);
+    if (!ui::said(order, windowTitle())) return;
+    // An order not found leaves the note as it is.
+    if (order->lines.isEmpty()) return;
+    // The order's lines take the place of the note's, with the totals they feed.
+    m_lines.clear();
+    for (const char* name : {"A131", "A132", "A135", "A139"}) m_f.setText(QLatin1String(name), kZero);
+    for (const InvoiceLine& l : order->lines) {
+        shiftTotals(l, 1);
+        m_lines << l;
+    }
+    showLines();
+    recomputeTotal();
+    m_f.setText(QStringLiteral("A5"), order->customer);
+}
+
+void NF::imprime()
+{
+    if (!report::choosePagePrinter()) return;
+    QMap<QString, QString> h;
+    h.insert(QStringLiteral("X"), m_out->isChecked() ? QStringLiteral("X") : QString());
+    h.insert(QStringLiteral("X1"), m_in->isChecked() ? QStringLiteral("X") : QString());
+    for (const QString& f : {"A1", "A2", "A3", "A5", "A6", "A8", "A9", "A10", "A12", "A13", "A14", "A15", "A140", "A141", "A142"})
+        h.insert(f, m_f.text(f));
+    h.insert(QStringLiteral("A7"), m_f.dateText(QStringLiteral("A7")));
+    h.insert(QStringLiteral("A11"), m_f.dateText(QStringLiteral("A11")));
+    for (int i = 1; i <= 8; ++i) h.insert(QStringLiteral("f%1").arg(i), m_f.text(QStringLiteral("F%1").arg(i)));
+    const QList<std::pair<const char*, const char*>> renamed = {
+        {"XX1", "A131"}, {"dd28", "A132"}, {"DD30", "A135"}, {"XX2", "A136"}, {"vvipi", "A139"}, {"DD1", "A143"},
+        {"DD2", "A144"}, {"DD3", "A145"}, {"XX3", "A146"}, {"DD4", "A147"}, {"DD5", "A148"}, {"DD6", "A149"},
+        {"XX4", "A150"}, {"XX5", "A151"}, {"XX6", "A152"}, {"XX7", "A153"}, {"XX8", "A154"}, {"XX9", "A155"}, {"DD29", "tT2"}};
+    for (const auto& [column, field] : renamed) h.insert(QLatin1String(column), m_f.text(QLatin1String(field)));
+    // The CNPJ box's mask alone is no CNPJ.
+    if (digitsOf(h.value(QStringLiteral("DD3"))).isEmpty()) h.insert(QStringLiteral("DD3"), QString());
+    for (int i = 1; i <= 4; ++i) {
+        const QString z = m_f.text(QStringLiteral("Z%1").arg(i));
+        h.insert(QStringLiteral("Z%1").arg(i), z);
+        h.insert(QStringLiteral("ZZ%1").arg(i), z);
+    }
+    QList<QStringList> lines;
+    for (const InvoiceLine& l : m_lines) lines << cellsOf(l).mid(0, 9);
+    db::Result r = fillInvoicePrint(h, lines);
+    if (r) {
+        report::Request request;
+        request.layout = kInvoiceLayout;
+        request.output = report::Output::Preview;
+        request.title = windowTitle();
+        r = report::run(request);
+    }
+    if (!r) ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
+}
+
+void NF::inclui() { store(false); }
+
+void NF::altera()
+{
+    if (m_f.text(QStringLiteral("A1")).trimmed().isEmpty()) {
+        ui::info(QStringLiteral("Realize a consulta antes de alterar"));
+        m_tabs->setCurrentIndex(0);
+        m_f.widget(QStringLiteral("A1"))->setFocus();
+        return;
+    }
+    // A note neither brought up nor stored here is stored as a new one.
+    store(isLoaded());
+}
+
+void NF::apaga()
+{
+    if (!isLoaded()) {
+        ui::info(kCannotDo);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("Deseja apagar esta nota?"))) return;
+    if (!ui::actChecked([this] { return deleteLoadedInvoice(*m_loaded); }, windowTitle())) return;
+    ui::info(QStringLiteral("Nota Fiscal Excluida com sucesso"));
+    novo();
 }
 
 } // namespace documents

@@ -24,6 +24,17 @@ public:
     void busca();
     // The ICMS rate of the nature chosen ("0" when it has none): the lines take it.
     QString natureRate() const { return m_natureRate; }
+    // "&Inclui", "&Altera", "A&paga".
+    void inclui();
+    void altera();
+    void apaga();
+    // "< Lança": the entry becomes a line.
+    void lanca();
+    void removeLine(int row);
+    // "< BUSCA" beside NR.PED.: the order's lines become the note's.
+    void importOrder();
+    // "I&mprime": the printer dialog, then the note on the screen in the preview.
+    void imprime();
 
 private:
     QWidget* recipientPage();
@@ -43,6 +54,18 @@ private:
     void showNote(const InvoiceHeader& h);
     void clearLines();
     void addLineRow(const InvoiceLine& l);
+    void showLines();
+    void productLeft(bool byCode);
+    void lineAmount(bool fromQuantity);
+    void applyRate(bool icms);
+    void sortLines(bool ascending);
+    bool shiftTotals(const InvoiceLine& l, int sign);
+    void recomputeTotal();
+    void rateLeft();
+    std::optional<Invoice> noteOnScreen();
+    bool headerChecks();
+    void store(bool alter);
+    bool isLoaded() const;
     void resetTotals();
     void takeNextNumber();
     void storeStandardLines();
@@ -61,6 +84,11 @@ private:
     // Whether A1 holds the screen's own offer (not typed, not loaded): a save then takes the next
     // free number if another station stored this one meanwhile.
     bool m_proposal = false;
+    // The lines as the grid shows them, in its order.
+    QList<InvoiceLine> m_lines;
+    // The note "< BUSCA" brought up or this screen stored, as stored then: altering and deleting
+    // act only on it, and only while it is stored so.
+    std::optional<db::Snapshot> m_loaded;
 };
 
 } // namespace documents

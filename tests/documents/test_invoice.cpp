@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/testing/testing.h"
 #include "documents/core/invoice.h"
+#include "products/core/product.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -55,6 +56,18 @@ Invoice note(const QString& number, int lines = 2)
     n.header.issued = QDate(2026, 12, 17);
     for (int i = 0; i < lines; ++i) n.lines << line(QStringLiteral("P%1").arg(i + 1), i + 1, 1000);
     return n;
+}
+
+void product(const QString& code, double stock)
+{
+    db::Transaction tx(products::kProductFile);
+    tx.exec("INSERT INTO ESTO (CODIGO, E5, E30) VALUES (?, ?, ?)", {code, QStringLiteral("PRODUTO ") + code, stock});
+    QVERIFY(tx.commit().ok);
+}
+
+double stockOf(const QString& code)
+{
+    return db::selectText(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = ?", {code}).toDouble();
 }
 
 int rows(const QString& file, const QString& sql, const QVariantList& params = {})
@@ -178,6 +191,79 @@ private slots:
         QVERIFY(r->lines.isEmpty());
         QVERIFY(deleteInvoice("0003", &existed).ok);
         QVERIFY(!existed);
+    }
+
+    // One note moved through saves and alterations: the stock follows the stored lines once.
+    void stockMovesOncePerNote()
+    {
+        testing::ProgramFolder folder;
+        product("L1", 10);
+        Invoice n = note("0001", 0);
+        n.lines = {line("L1", 5, 1000), line("SEM", 4, 100)};   // an unknown code moves nothing
+        const InvoiceSaved first = saveInvoiceWithStock(n, false, false, true);
+        QVERIFY(first.result.ok);
+        QCOMPARE(stockOf("L1"), 5.0);
+        // The note as the save stored it is the note as read back: an alteration right after asks nothing.
+        QVERIFY(first.snapshot);
+        QVERIFY(*first.snapshot == *findInvoice("0001")->snapshot);
+        {
+            db::Transaction tx(kInvoiceLinesFile);
+            tx.exec("UPDATE GR SET A31 = 9 WHERE Codigo = '0001' AND LINHA = 1");
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(saveInvoiceWithStock(n, true, false, false, &*first.snapshot).stale, db::Stale::Changed);
+        QCOMPARE(stockOf("L1"), 5.0);
+        {
+            db::Transaction tx(kInvoiceLinesFile);
+            tx.exec("UPDATE GR SET A31 = 5 WHERE Codigo = '0001' AND LINHA = 1");
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(invoiceStockMark("1").value, std::optional<QString>(kStockOut));
+        n.lines[0].quantity = 3;
+        QVERIFY(saveInvoiceWithStock(n, true, false, false).result.ok);   // moved notes move the difference
+        QCOMPARE(stockOf("L1"), 7.0);
+        n.header.outgoing = false;   // kind changed: the exit given back, the entry applied
+        QVERIFY(saveInvoiceWithStock(n, true, false, false).result.ok);
+        QCOMPARE(stockOf("L1"), 13.0);
+        QCOMPARE(invoiceStockMark("0001").value, std::optional<QString>(kStockIn));
+        bool existed = false;
+        QVERIFY(deleteInvoice("0001", &existed).ok);
+        QCOMPARE(stockOf("L1"), 13.0);
+
+        // Saved with No, altered with Yes: moved once, by the lines then stored.
+        Invoice m = note("0002", 0);
+        m.lines = {line("L1", 5, 1000)};
+        QVERIFY(saveInvoiceWithStock(m, false, false, false).result.ok);
+        QCOMPARE(stockOf("L1"), 13.0);
+        QCOMPARE(invoiceStockMark("0002").value, std::optional<QString>(QString()));
+        m.lines[0].quantity = 3;
+        QVERIFY(saveInvoiceWithStock(m, true, false, true).result.ok);
+        QCOMPARE(stockOf("L1"), 10.0);
+        // An incoming note of 2,5 units.
+        Invoice e = note("0003", 0);
+        e.header.outgoing = false;
+        e.lines = {line("l1", 2.5, 1000)};
+        QVERIFY(saveInvoiceWithStock(e, false, false, true).result.ok);
+        QCOMPARE(stockOf("L1"), 12.5);
+        QVERIFY(!invoiceStockMark("0009").value.has_value());
+    }
+
+    void lockedStockStoresNothing()
+    {
+        testing::ProgramFolder folder;
+        product("L1", 10);
+        {
+            testing::FileLock lock(products::kProductFile);
+            QVERIFY(lock.ok());
+            Invoice n = note("0001", 0);
+            n.lines = {line("L1", 5, 1000)};
+            const InvoiceSaved s = saveInvoiceWithStock(n, false, false, true);
+            QVERIFY(!s.result.ok);
+            QCOMPARE(s.result.message, QString::fromUtf8(db::kNotDone));
+        }
+        QCOMPARE(rows(kInvoiceFile, "SELECT COUNT(*) FROM NF"), 0);
+        QCOMPARE(rows(kInvoiceLinesFile, "SELECT COUNT(*) FROM GR"), 0);
+        QCOMPARE(stockOf("L1"), 10.0);
     }
 
     void natures()
