@@ -1,4 +1,5 @@
 #include "frontdesk/ui/prod.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -85,7 +86,7 @@ Prod::Prod(QWidget* parent) : QDialog(parent)
 void Prod::period(QDate* from, QDate* to)
 {
     ui::leaveFocusedField(this);
-    *to = boundOf(m_to, QDate::currentDate());
+    *to = boundOf(m_to, dates::currentDate());
     *from = boundOf(m_from, QDate(2000, 1, 1));
 }
 

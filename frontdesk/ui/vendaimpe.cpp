@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendaimpe.h"
+#include "common/dates.h"
 
 #include "common/report/report.h"
 #include "common/ui/prompter.h"
@@ -85,7 +86,7 @@ void VENDAIMPE::matrixCoupon()
         ui::prompter().message(kNotConfirmed, ui::Icon::Information, kNotConfirmedTitle);
         return;
     }
-    report::printDocument(frontdesk::matrixCoupon(m_sale, m_title->text(), QDateTime::currentDateTime()),
+    report::printDocument(frontdesk::matrixCoupon(m_sale, m_title->text(), dates::currentDateTime()),
                           QStringLiteral("LPT1"), kCouponTitle);
 }
 
@@ -96,7 +97,7 @@ void VENDAIMPE::pageCoupon()
         return;
     }
     const db::Result r =
-        report::printLines(frontdesk::pageCoupon(m_sale, m_title->text(), QDateTime::currentDateTime()), kCouponTitle);
+        report::printLines(frontdesk::pageCoupon(m_sale, m_title->text(), dates::currentDateTime()), kCouponTitle);
     if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
 }
 

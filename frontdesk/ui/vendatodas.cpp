@@ -160,8 +160,8 @@ VENDAtodas::VENDAtodas(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centreOnShow(this);
 }
 
-QDate VENDAtodas::from() { return boundOf(m_from, QDate::currentDate()); }
-QDate VENDAtodas::to() { return boundOf(m_to, QDate::currentDate()); }
+QDate VENDAtodas::from() { return boundOf(m_from, dates::currentDate()); }
+QDate VENDAtodas::to() { return boundOf(m_to, dates::currentDate()); }
 
 void VENDAtodas::resetTotals()
 {
@@ -310,7 +310,7 @@ void VENDAtodas::printFormSummary()
         ui::Answer::Yes)
         return;
     const QStringList lines =
-        paymentSummaryLines(rowsOf(m_forms), m_t2->text(), shell::loggedUser(), QDateTime::currentDateTime());
+        paymentSummaryLines(rowsOf(m_forms), m_t2->text(), shell::loggedUser(), dates::currentDateTime());
     showFailure(report::printLines(lines, QStringLiteral("Resumo de venda por forma de pagamento")), kCaption);
 }
 
