@@ -80,6 +80,14 @@ std::optional<QList<DocumentAccount>> documentAccounts(db::Transaction& tx, cons
     return out;
 }
 
+std::optional<bool> hasDocumentHistoryAccount(db::Transaction& tx, const QString& document, const QString& history)
+{
+    auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE D4 = ? AND D6 = ? LIMIT 1").arg(tx.table(kAccountsFile, kAccountsTable)),
+                       {document, history}, QStringLiteral("leitura de contas"), kAccountsFile);
+    if (!q) return std::nullopt;
+    return q->next();
+}
+
 bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount)
 {
     return tx.exec(QStringLiteral("UPDATE %1 SET D5 = ? WHERE CODIGO = ? AND BX = ?").arg(tx.table(kAccountsFile, kAccountsTable)),

@@ -62,6 +62,9 @@ struct DocumentAccount {
 };
 std::optional<QList<DocumentAccount>> documentAccounts(db::Transaction& tx, const QString& operation,
                                                        const QString& document, const QString& history);
+// Whether an account of this document (D4) with this history (D6) is stored, read inside the
+// caller's transaction (a monthly billing already made); nullopt when the read failed.
+std::optional<bool> hasDocumentHistoryAccount(db::Transaction& tx, const QString& document, const QString& history);
 // Sets the amount of one open account, or deletes it, inside the caller's transaction (the
 // document that made it changed its amount); false when the statement failed.
 bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount);

@@ -3,6 +3,7 @@
 #include "common/ui/screens.h"
 #include "service/ui/agenda.h"
 #include "service/ui/cartridges.h"
+#include "service/ui/contr.h"
 #include "service/ui/orderprints.h"
 #include "service/ui/osemail.h"
 
@@ -17,6 +18,9 @@ void registerScreens()
     ui::registerScreen(kCartridgeEntryScreen, [](QWidget* p) { return new CARTUEN(p); });
     ui::registerScreen(kCartridgeControlScreen, [](QWidget* p) { return new cartu(p); });
     ui::registerScreen(kTicketScreen, [](QWidget* p) { return new TICKE(p); });
+    ui::registerScreen(kContractScreen, [](QWidget* p) { return new contr(p); });
+    ui::registerScreen(kContractSearchScreen, [](QWidget* p) { return new busc(p); });
+    ui::registerScreen(kSupportCallsScreen, [](QWidget* p) { return new cadaten(p); });
     registerOrderScreens();
     registerPrintScreens();
     ui::registerScreen(QStringLiteral("OSEMAIL"), [](QWidget* p) { return new OSEMAIL(p); });

@@ -75,7 +75,10 @@ OPERA8::OPERA8(QWidget* parent)
                   // The cartridges bought back pay out of the cash book.
                   {"Command14", "13> Cartuchos                              ", "Caixa", "CARTUEN"},
                   // Closing the orders opened beside it.
-                  {"Command15", "14> Fechamento de O.S.              ", "Atendimento", "Fechaos", true}},
+                  {"Command15", "14> Fechamento de O.S.              ", "Atendimento", "Fechaos", true},
+                  // Contracts bill receivables; the support log sits with the customer service.
+                  {"Command16", "15> Contratos de manutenção        ", "Contas a pagar e receber", "contr"},
+                  {"Command17", "16> Atendimento ao cliente           ", "Atendimento", "cadaten"}},
                  parent)
 {
 }
