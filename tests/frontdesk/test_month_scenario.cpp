@@ -18,6 +18,11 @@
 #include "cash/ui/caixa.h"
 #include "common/dates.h"
 #include "common/testing/screens.h"
+#include "documents/core/receipt.h"
+#include "documents/core/tradebill.h"
+#include "documents/ui/dupli.h"
+#include "documents/ui/np.h"
+#include "documents/ui/recibo.h"
 #include "orders/core/agenda.h"
 #include "orders/core/documents.h"
 #include "orders/core/purge.h"
@@ -35,6 +40,7 @@
 #include "shell/core/session.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -242,6 +248,45 @@ private slots:
             QVERIFY2(prompts->messages().contains(orders::kSaved), qPrintable(prompts->messages().join('|')));
         }
 
+        // ------------------------------------------------ day 3: the papers of the order's instalments
+        // The trade bill and the promissory note of the second (100,00 due 31/03), the receipt of
+        // the first (135,00 paid at the counter), each amount in words.
+        today.set(day(3));
+        {
+            auto s = open<documents::DUPLI>();
+            fill(s.get(), "A1", "00001/2");
+            fill(s.get(), "A2", "335");
+            fill(s.get(), "A4", "100");
+            QCOMPARE(textOf(s.get(), "A16"), QString("(Cem reais.')"));
+            fill(s.get(), "A5", typed(day(31)));
+            fill(s.get(), "A9", kCustomer);
+            prompts->clear();
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QCOMPARE(prompts->messages(), QStringList{kDone});
+        }
+        {
+            auto s = open<documents::NP>();
+            QCOMPARE(textOf(s.get(), "A3"), QString("2027"));
+            for (const auto& [combo, value] : {std::pair{"A1", "31"}, {"A2", "MARÇO"}, {"A3", "2027"}}) {
+                child<QComboBox>(s.get(), combo)->setEditText(QString::fromUtf8(value));
+                settle();
+            }
+            QCOMPARE(textOf(s.get(), "A5"), QString::fromUtf8("TRINTA E UM DE MARÇO DE DOIS MIL E VINTE E SETE"));
+            fill(s.get(), "A4", "100");
+            QCOMPARE(textOf(s.get(), "A9"), QString("( Cem reais.' ) "));
+        }
+        {
+            auto s = open<documents::RECIBO>();
+            child<QPlainTextEdit>(s.get(), "R11")->setPlainText(QString::fromUtf8("1ª parcela do pedido 00001"));
+            fill(s.get(), "R13", "ANA PAULA");
+            fill(s.get(), "R2", kCustomer);
+            fill(s.get(), "R9", "135");
+            QCOMPARE(textOf(s.get(), "R10"), QString("( Cento e trinta e cinco reais.' )."));
+            prompts->clear();
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QCOMPARE(textOf(s.get(), "R1"), QString("00001"));
+        }
+
         // ------------------------------------------------ day 10: a contract billed, a call logged
         today.set(day(10));
         {
@@ -415,6 +460,10 @@ private:
             {"agenda: pós-venda no dia 20",
              count(orders::kAgendaFile, "AGENDA", QString("A1 = '%1'").arg(dates::toIso(day(20)))), "1",
              "o pós-venda do pedido, gravado no dia 1"},
+            {"duplicata 00001/2", text(documents::kBillFile, "SELECT A4 || ' ' || A5 || ' ' || A16 FROM DP WHERE CODIGO = ?", {"00001/2"}),
+             "1000000 2027-03-31 (Cem reais.')", "a 2ª parcela, 100,00 em décimos de milésimo"},
+            {"recibos", text(documents::kReceiptFile, "SELECT GROUP_CONCAT(CODIGO || ' ' || R4 || ' ' || R9, ';') FROM RECI"),
+             "00001 2027-03-03 1350000", "a 1ª parcela, no dia 3"},
             // The contract and the call.
             {"contrato: linhas", count(service::kContractFile, "CONTRA"), "1", "uma máquina"},
             {"atendimentos de suporte", count(service::kSupportFile, "CADA"), "1", "troca do cilindro"},
