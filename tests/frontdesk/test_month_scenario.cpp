@@ -23,6 +23,8 @@
 #include "documents/ui/dupli.h"
 #include "documents/ui/np.h"
 #include "documents/ui/recibo.h"
+#include "fleet/core/trips.h"
+#include "fleet/core/vehicles.h"
 #include "orders/core/agenda.h"
 #include "orders/core/documents.h"
 #include "orders/core/purge.h"
@@ -333,6 +335,37 @@ private slots:
             }
         }
 
+        // ------------------------------------------------ day 12: a fleet trip and the period summary
+        // Through the fleet's core (its screen has its own tests): 230 km, fuel 180,00 to the
+        // payables, a delivery charged 320,00 to the fleet's receivables.
+        today.set(day(12));
+        {
+            fleet::Vehicle v;
+            v.plate = "ABC1D23";
+            v.description = "FIORINO";
+            QVERIFY(fleet::saveVehicle(v).ok);
+            fleet::Trip t;
+            t.date = t.departure = t.arrival = day(12);
+            t.plate = v.plate;
+            t.destination = "CAMPINAS";
+            t.customer = kCustomer;
+            t.trips = 1;
+            t.kmOut = "1250";
+            t.kmIn = "1480";
+            t.km = *fleet::kmTravelled(t.kmOut, t.kmIn);
+            t.litres = 20;
+            t.average = fleet::averageOf(t.km, t.litres);
+            t.expenses << fleet::TripLine{day(15), QString::fromUtf8("COMBUSTÍVEL"), "COMBUSTIVEL", Money::fromReais(180), {}};
+            t.revenues << fleet::TripLine{day(25), "ENTREGA", "FRETE", Money::fromReais(320), {}};
+            const auto saved = fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false);
+            QVERIFY2(saved.outcome.ok(), qPrintable(saved.outcome.result.message));
+            const auto summary = fleet::periodSummary(day(1), day(31));
+            QVERIFY(summary);
+            QCOMPARE(summary->size(), 1);
+            QCOMPARE(summary->first().cells(),
+                     (QStringList{"ABC1D23", "230,00", "1", "20", "11,5", "", "180,00", "320,00", "140,00"}));
+        }
+
         // ------------------------------------------------ day 20: the second instalment settled
         today.set(day(20));
         const QString second = accountCode("D1 = ? AND D3 = ? AND D9 = ?",
@@ -439,10 +472,15 @@ private:
             {"contrato: vencimento", text(accounts::kAccountsFile, "SELECT D3 FROM CADA WHERE D4 = '100'"), "2027-03-15",
              "dia 15 do mês de março"},
             // The payables: the purchase order's two.
-            {"a pagar em aberto: quantidade", QString::number(payables->count), "2", "ordem de compra em 2 x 375,00"},
-            {"a pagar em aberto: total", payables->amount.toString(), "750,00", "5 armações a 150,00"},
-            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "5",
-             "2 parcelas do pedido + 2 do fornecedor + 1 do contrato; o pedido gravado de novo não lança"},
+            {"a pagar em aberto: quantidade", QString::number(payables->count), "3",
+             "ordem de compra em 2 x 375,00 e o combustível da viagem"},
+            {"a pagar em aberto: total", payables->amount.toString(), "930,00", "5 armações a 150,00 + 180,00"},
+            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "6",
+             "2 parcelas do pedido + 2 do fornecedor + 1 do contrato + 1 da viagem; o pedido gravado de novo não lança"},
+            // The fleet: the revenue in its own receivables, not in the shop's.
+            {"frota: a receber", text(fleet::kReceivableFile, "SELECT GROUP_CONCAT(D3 || ' ' || D5 || ' ' || BX) FROM Cada"),
+             "2027-03-25 3200000 A", "a entrega, 320,00 em aberto"},
+            {"frota: viagens", count(fleet::kTripFile, "frota"), "1", "000001"},
             // The stock: a purchase order does not move it; the reversal gave back, the corrected
             // order (without the case) took again.
             {"estoque 000001", stock("000001"), "9", "10 - 1 do pedido + 1 do estorno - 1 do pedido corrigido"},
