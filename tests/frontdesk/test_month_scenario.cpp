@@ -38,6 +38,7 @@
 #include "service/core/contracts.h"
 #include "service/core/serviceorder.h"
 #include "service/core/supportcalls.h"
+#include "service/ui/agenda.h"
 #include "service/ui/contr.h"
 #include "shell/core/session.h"
 
@@ -188,7 +189,7 @@ private slots:
 
         // ------------------------------------------------ day 1: Pedido, the budget as a sales order
         // 150,00 + 2 x 80,00 + 25,00 = 335,00: 135,00 to the cash now, 100,00 + 100,00 to the
-        // receivables; the stock taken; a follow-up on day 20.
+        // receivables; the stock taken; a follow-up on day 22.
         {
             auto s = open<orders::Pedido>();
             activate(s.get());
@@ -199,7 +200,7 @@ private slots:
             QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 3);
             child<QComboBox>(s.get(), "A22")->setEditText("ABERTO");
             fill(s.get(), "A4", "(11) 5555-1234");
-            fill(s.get(), "VD", typed(day(20)));
+            fill(s.get(), "VD", typed(day(22)));
             receipt(s.get(), day(1), orders::kToCash, "135,00");
             receipt(s.get(), day(31), orders::kToAccounts, "100,00");
             receipt(s.get(), day(1).addMonths(1).addDays(29), orders::kToAccounts, "100,00");
@@ -366,6 +367,16 @@ private slots:
                      (QStringList{"ABC1D23", "230,00", "1", "20", "11,5", "", "180,00", "320,00", "140,00"}));
         }
 
+        // ------------------------------------------------ day 20: the agenda looks ahead
+        // Its second list is the day after tomorrow: the order's follow-up.
+        today.set(day(20));
+        {
+            auto s = open<service::AGENDA>();
+            QCOMPARE(gridColumn(s.get(), "Grid2", 0), QStringList{});
+            QCOMPARE(gridColumn(s.get(), "Grid3", 0),
+                     QStringList{"=> COMERCIAL - >00001-" + kCustomer + " - (11) 5555-1234"});
+        }
+
         // ------------------------------------------------ day 20: the second instalment settled
         today.set(day(20));
         const QString second = accountCode("D1 = ? AND D3 = ? AND D9 = ?",
@@ -495,9 +506,10 @@ private:
              "00001 00002", "o pedido corrigido e a ordem de compra; TELA até 03/02 não apaga nada do mês"},
             {"plano de recebimento", count(orders::kReceiptsFile, "pedirec", "a1 = '00001'"), "3", "1 CAIXA + 2 CONTAS"},
             // The agenda: the budget's follow-up and the order's (saved twice: two days asked).
-            {"agenda: pós-venda no dia 20",
-             count(orders::kAgendaFile, "AGENDA", QString("A1 = '%1'").arg(dates::toIso(day(20)))), "1",
-             "o pós-venda do pedido, gravado no dia 1"},
+            {"agenda: pós-venda no dia 22",
+             count(orders::kAgendaFile, "AGENDA", QString("A1 = '%1'").arg(dates::toIso(day(22)))), "1",
+             "o pós-venda do pedido, gravado no dia 1; o pedido corrigido não repete"},
+            {"agenda: entradas", count(orders::kAgendaFile, "AGENDA"), "1", "só o pós-venda: o orçamento não marcou retorno"},
             {"duplicata 00001/2", text(documents::kBillFile, "SELECT A4 || ' ' || A5 || ' ' || A16 FROM DP WHERE CODIGO = ?", {"00001/2"}),
              "1000000 2027-03-31 (Cem reais.')", "a 2ª parcela, 100,00 em décimos de milésimo"},
             {"recibos", text(documents::kReceiptFile, "SELECT GROUP_CONCAT(CODIGO || ' ' || R4 || ' ' || R9, ';') FROM RECI"),
