@@ -10,6 +10,7 @@
 // closing (days 5 and 8), the cartridge buy-back (day 10), the fleet trip (day 12), the agenda's
 // look-ahead list and the budget's write-off (day 20).
 #include "fixtures.h"
+#include "scenario.h"
 
 #include "accounts/core/accounts.h"
 #include "accounts/screens.h"
@@ -50,6 +51,9 @@
 #include <functional>
 
 using namespace testing;
+using scenario::accountCode;
+using scenario::onModal;
+using scenario::settleFromSearch;
 
 namespace {
 
@@ -63,18 +67,6 @@ QString typed(const QDate& d) { return dates::toDisplay(d).remove('/'); }
 QString text(const QString& file, const QString& sql, const QVariantList& params = {})
 {
     return db::selectText(file, sql, params);
-}
-
-// Runs `act` on the modal screen that the next step opens, once it is up; `done` tells it ran.
-void onModal(bool* done, std::function<void(QWidget*)> act)
-{
-    *done = false;
-    QTimer::singleShot(0, [done, act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        settle();
-        act(QApplication::activeModalWidget());
-        *done = true;
-    });
 }
 
 void showTab(QWidget* s, int index)
@@ -108,29 +100,6 @@ void receipt(QWidget* s, const QDate& due, const QString& destination, const QSt
     click(s, "Command14");
 }
 
-// The code of the only account matching a condition (read, never written).
-QString accountCode(const QString& where, const QVariantList& params)
-{
-    return text(accounts::kAccountsFile, QStringLiteral("SELECT CODIGO FROM CADA WHERE ") + where, params);
-}
-
-// Through the open-accounts search: the control number typed, "< Busca", the settlement on it.
-void settleFromSearch(const QString& code, std::function<void(QWidget*)> onSettlement)
-{
-    auto s = open<accounts::BUSCON>();
-    settle();
-    child<QComboBox>(s.get(), "A26")->hidePopup();
-    child<QLineEdit>(s.get(), "Text1")->setText(code);
-    bool done = false;
-    onModal(&done, [&](QWidget* w) {
-        QCOMPARE(w->objectName(), QString("bxx"));
-        QCOMPARE(textOf(w, "NN"), code);
-        onSettlement(w);
-    });
-    click(s.get(), "Command2");
-    QTRY_VERIFY(done);
-}
-
 } // namespace
 
 class TestMonthScenario : public QObject {
@@ -159,18 +128,7 @@ private slots:
         PrompterScope prompts;
 
         // ------------------------------------------------ day 1: CAIXA opens with 500,00
-        {
-            auto s = open<cash::CAIXA>();
-            bool done = false;
-            onModal(&done, [](QWidget* d) {
-                QCOMPARE(d->objectName(), QString("ABRECX"));
-                fill(d, "A1", "500");
-                click(d, "Command1");
-            });
-            click(s.get(), "Command6");
-            QTRY_VERIFY(done);
-            QCOMPARE(textOf(s.get(), "A9"), QString("500,00"));
-        }
+        QCOMPARE(scenario::openCash("500"), QString("500,00"));
 
         // ------------------------------------------------ day 1: ORCA, a budget of 3 lines
         {
@@ -461,13 +419,7 @@ private:
             return text(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where));
         };
 
-        struct Figure {
-            const char* what;
-            QString actual;
-            QString expected;
-            const char* how;
-        };
-        const QList<Figure> figures{
+        const QList<scenario::Figure> figures{
             // The cash book.
             {"caixa: créditos", allSums->credits.toString(), "735,00",
              "abertura 500,00 + parcela à vista do pedido 135,00 + 2ª parcela baixada no dia 20 100,00"},
@@ -518,10 +470,7 @@ private:
             {"contrato: linhas", count(service::kContractFile, "CONTRA"), "1", "uma máquina"},
             {"atendimentos de suporte", count(service::kSupportFile, "CADA"), "1", "troca do cilindro"},
         };
-        for (const Figure& f : figures) {
-            QVERIFY2(f.actual == f.expected,
-                     qPrintable(QStringLiteral("%1: %2, esperado %3 (%4)").arg(f.what, f.actual, f.expected, f.how)));
-        }
+        scenario::checkFigures(figures);
 
         // No row written twice.
         const QList<std::pair<QString, QString>> twice{
