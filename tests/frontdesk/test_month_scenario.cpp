@@ -5,14 +5,15 @@
 // old documents deleted and the cash closed. At the end every book is checked against the figures
 // worked out by hand in checkTheBooks().
 //
-// Steps of the month not driven here (see the report of this work): the goods invoice mirror
-// (day 2), the trade bill, promissory note and receipt (day 3), the service order and its FINA
-// closing (days 5 and 8), the cartridge buy-back (day 10), the fleet trip (day 12), the agenda's
-// look-ahead list and the budget's write-off (day 20).
+// The service order's opening and the fleet trip go through their cores (their screens have
+// their own tests). Not part of this month: the goods invoice mirror (day 2), the service
+// order's receipt print (day 8), the cartridge buy-back (day 10) and the budget's write-off
+// (day 20).
 #include "fixtures.h"
 #include "scenario.h"
 
 #include "accounts/core/accounts.h"
+#include "accounts/core/postings.h"
 #include "accounts/screens.h"
 #include "accounts/ui/buscon.h"
 #include "cash/core/entries.h"
@@ -36,10 +37,12 @@
 #include "orders/ui/tela.h"
 #include "products/core/movement.h"
 #include "products/screens.h"
+#include "service/core/closing.h"
 #include "service/core/contracts.h"
 #include "service/core/serviceorder.h"
 #include "service/core/supportcalls.h"
 #include "service/ui/agenda.h"
+#include "service/ui/fechaos.h"
 #include "service/ui/contr.h"
 #include "shell/core/session.h"
 
@@ -248,6 +251,65 @@ private slots:
             QCOMPARE(textOf(s.get(), "R1"), QString("00001"));
         }
 
+        // ------------------------------------------------ days 5 and 8: a service order
+        // Opened through the service order's core on day 5 (its screen has its own tests); closed
+        // on Fechaos on day 8 with a case from stock (25,00) and an hour of cleaning (50,00), and
+        // posted on FINA half to the cash, half to the receivables.
+        today.set(day(5));
+        QString serviceOrder;
+        {
+            const service::OrderTexts f = {{"O1", kCustomer},  {"O11", QString::fromUtf8("BALCÃO")}, {"O2", dates::today()},
+                                           {"O13", "IMPRESSORA"}, {"O14", "EPSON"}, {"O15", "SN-77"},
+                                           {"O21", service::kOpenPosition}};
+            const auto opened = service::saveOpening(f, orders::kLocalMode, false);
+            QVERIFY2(opened.result.ok, qPrintable(opened.result.message));
+            serviceOrder = opened.number;
+        }
+        today.set(day(8));
+        {
+            auto s = open<service::Fechaos>();
+            const auto put = [&s](const char* name, const QString& value) {
+                auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+                QWidget* w = child(s.get(), name);
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(w)) tabs->setCurrentIndex(i);
+                settle();
+                fill(s.get(), name, value);
+            };
+            put("CODIGO", serviceOrder);
+            click(s.get(), "Command4");
+            put("T4", service::kClosedPosition);
+            put("T6", "1");
+            put("T7", "000003");
+            click(s.get(), "Command7");
+            put("SS1", "LIMPEZA");
+            put("SS2", "50,00");
+            put("SS3", "1");
+            click(s.get(), "Command5");
+            QCOMPARE(textOf(s.get(), "T12"), QString("25,00"));
+            bool done = false;
+            onModal(&done, [](QWidget* d) {
+                QCOMPARE(d->objectName(), QString("FINA"));
+                QCOMPARE(textOf(d, "D5"), QString("75,00"));
+                child<QComboBox>(d, "D1")->setCurrentText(accounts::kToCash);
+                fill(d, "D5", "37,50");
+                fill(d, "D6", QString::fromUtf8("SERVIÇO"));
+                click(d, "Command1");
+                child<QComboBox>(d, "D1")->setCurrentText(accounts::kToAccounts);
+                fill(d, "D3", typed(day(23)));
+                click(d, "Command1");
+                click(d, "Command2");
+            });
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // to the finance
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QTRY_VERIFY(done);
+            QCOMPARE(prompts->messages(),
+                     (QStringList{service::kStockMoved, service::kClosingSaved, service::kPostQuestion,
+                                  QString("Conta incluida no caixa com sucesso."),
+                                  QString("Conta incluida em contas com sucesso.")}));
+        }
+
         // ------------------------------------------------ day 10: a contract billed, a call logged
         today.set(day(10));
         {
@@ -384,13 +446,13 @@ private slots:
         // month left in the drawer, the general balance.
         {
             auto s = open<cash::CAIXA>();
-            QCOMPARE(textOf(s.get(), "AX"), QString("735,00"));
+            QCOMPARE(textOf(s.get(), "AX"), QString("772,50"));
             bool done = false;
             QString proposed;
             onModal(&done, [&proposed](QWidget* d) {
                 QCOMPARE(d->objectName(), QString("FECHACX"));
                 proposed = textOf(d, "A1");
-                fill(d, "A1", "735,00");
+                fill(d, "A1", "772,50");
                 click(d, "Command1");
             });
             click(s.get(), "Command7");
@@ -421,15 +483,16 @@ private:
 
         const QList<scenario::Figure> figures{
             // The cash book.
-            {"caixa: créditos", allSums->credits.toString(), "735,00",
-             "abertura 500,00 + parcela à vista do pedido 135,00 + 2ª parcela baixada no dia 20 100,00"},
-            {"caixa: débitos", allSums->debits.toString(), "735,00", "só o fechamento do dia 30, pelo saldo proposto"},
-            {"caixa: saldo", allSums->balance().toString(), "0,00", "735,00 - 735,00"},
-            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "4", "abertura, à vista, 2ª parcela, fechamento"},
+            {"caixa: créditos", allSums->credits.toString(), "772,50",
+             "abertura 500,00 + parcela à vista do pedido 135,00 + metade da O.S. 37,50 + 2ª parcela baixada no dia "
+             "20 100,00"},
+            {"caixa: débitos", allSums->debits.toString(), "772,50", "só o fechamento do dia 30, pelo saldo proposto"},
+            {"caixa: saldo", allSums->balance().toString(), "0,00", "772,50 - 772,50"},
+            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "5", "abertura, à vista, metade da O.S., 2ª parcela, fechamento"},
             // The receivables: the order's third instalment and the contract's month.
-            {"a receber em aberto: quantidade", QString::number(receivables->count), "2",
-             "3ª parcela do pedido e a mensalidade do contrato"},
-            {"a receber em aberto: total", receivables->amount.toString(), "280,00", "100,00 + 180,00"},
+            {"a receber em aberto: quantidade", QString::number(receivables->count), "3",
+             "3ª parcela do pedido, a outra metade da O.S. e a mensalidade do contrato"},
+            {"a receber em aberto: total", receivables->amount.toString(), "317,50", "100,00 + 37,50 + 180,00"},
             {"2ª parcela: baixada", text(accounts::kAccountsFile, "SELECT BX FROM CADA WHERE CODIGO = ?", {second}), "F",
              "paga no dia 20 sem juros (vencia no dia 31)"},
             {"contrato: vencimento", text(accounts::kAccountsFile, "SELECT D3 FROM CADA WHERE D4 = '100'"), "2027-03-15",
@@ -438,8 +501,9 @@ private:
             {"a pagar em aberto: quantidade", QString::number(payables->count), "3",
              "ordem de compra em 2 x 375,00 e o combustível da viagem"},
             {"a pagar em aberto: total", payables->amount.toString(), "930,00", "5 armações a 150,00 + 180,00"},
-            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "6",
-             "2 parcelas do pedido + 2 do fornecedor + 1 do contrato + 1 da viagem; o pedido gravado de novo não lança"},
+            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "7",
+             "2 parcelas do pedido + 1 da O.S. + 2 do fornecedor + 1 do contrato + 1 da viagem; o pedido gravado de "
+             "novo não lança"},
             // The fleet: the revenue in its own receivables, not in the shop's.
             {"frota: a receber", text(fleet::kReceivableFile, "SELECT GROUP_CONCAT(D3 || ' ' || D5 || ' ' || BX) FROM Cada"),
              "2027-03-25 3200000 A", "a entrega, 320,00 em aberto"},
@@ -448,7 +512,10 @@ private:
             // order (without the case) took again.
             {"estoque 000001", stock("000001"), "9", "10 - 1 do pedido + 1 do estorno - 1 do pedido corrigido"},
             {"estoque 000002", stock("000002"), "8", "10 - 2 + 2 - 2"},
-            {"estoque 000003", stock("000003"), "10", "10 - 1 + 1; o pedido corrigido não leva o estojo"},
+            {"estoque 000003", stock("000003"), "9",
+             "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S."},
+            {"O.S.: posição", text(service::kOrderFile, "SELECT GROUP_CONCAT(O21) FROM OS"), service::kClosedPosition,
+             "aberta no dia 5, executada no dia 8"},
             {"estoque: registro", count(orders::kStockLogFile, "indi"), "8",
              "3 baixas do pedido, 3 entradas do estorno, 2 baixas do pedido corrigido"},
             // The documents per number.
