@@ -3,6 +3,8 @@
 namespace dates {
 
 namespace {
+QDate g_testDate;
+
 bool allDigits(const QString& s)
 {
     for (QChar c : s)
@@ -43,7 +45,15 @@ QDate fromIso(const QString& iso)
 }
 QString isoToDisplay(const QString& iso) { return toDisplay(fromIso(iso)); }
 QString displayToIso(const QString& text) { return toIso(fromDisplay(text)); }
-QString today() { return toDisplay(QDate::currentDate()); }
+QString today() { return toDisplay(currentDate()); }
+
+QDate currentDate() { return g_testDate.isValid() ? g_testDate : QDate::currentDate(); }
+QDateTime currentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return g_testDate.isValid() ? QDateTime(g_testDate, now.time()) : now;
+}
+void setCurrentDateForTesting(const QDate& d) { g_testDate = d; }
 
 QDate fromVariant(const QVariant& v)
 {
@@ -66,7 +76,7 @@ QString formatTypedDate(const QString& value)
 
 QDate toSqlDate(const QString& text)
 {
-    if (text.isEmpty()) return QDate::currentDate();
+    if (text.isEmpty()) return currentDate();
     if (text.size() == 8) {
         if (!allDigits(text)) return {};
         return fromDisplay(formatTypedDate(text));

@@ -2,6 +2,7 @@
 // Dates: ISO text "YYYY-MM-DD" in the database, "dd/MM/yyyy" on screen.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -30,5 +31,12 @@ QDate fromIso(const QString& iso);
 QDate fromVariant(const QVariant& v);
 // Today as screen text.
 QString today();
+
+// Today's date for everything the program dates: the clock's, unless a test has set another.
+QDate currentDate();
+// Now, on the date currentDate() gives: for the date and time printed on a document.
+QDateTime currentDateTime();
+// A null date returns to the clock's.
+void setCurrentDateForTesting(const QDate& d);
 
 } // namespace dates

@@ -3,6 +3,7 @@
 // date log in one transaction, the list of open accounts due today, the re-launch of the last
 // account, and the name lists of the customer or supplier box.
 
+#include "common/dates.h"
 #include "registries/core/customer_search.h"
 #include "accounts/core/accounts.h"
 #include "common/result.h"
@@ -49,7 +50,7 @@ inline const QString kEntryDone = QStringLiteral("Inclusão realizada com sucess
 // Saves the typed account: the account row, its date log row, the cash entry of a settled
 // account and a payable's bank debit, all in one transaction. Refusals store nothing; an amount
 // that does not read is refused (BadAmount), never stored as zero; an empty one is zero.
-EntrySaveOutcome saveEntry(const TypedAccount& typed, const QDate& today = QDate::currentDate());
+EntrySaveOutcome saveEntry(const TypedAccount& typed, const QDate& today = dates::currentDate());
 
 // One line of the due-today list.
 struct DueLine {

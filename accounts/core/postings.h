@@ -3,6 +3,7 @@
 // split by hand into lines, each a cash entry or an account (CDFOR pays a supplier, CDNF receives
 // from a customer). Every confirmation is one transaction: all of it is stored or none.
 
+#include "common/dates.h"
 #include "common/money.h"
 #include "common/result.h"
 
@@ -36,7 +37,7 @@ struct FinaOutcome {
 };
 // Posts once: an open receivable with its date log row, or a cash credit dated on the due date;
 // any other destination posts nothing.
-FinaOutcome postFina(const FinaPosting& p, const QDate& today = QDate::currentDate());
+FinaOutcome postFina(const FinaPosting& p, const QDate& today = dates::currentDate());
 
 // CDFOR and CDNF.
 enum class InstalmentKind { Payment, Receipt };
@@ -48,7 +49,7 @@ struct InstalmentLine {
 // Posts every line in one transaction (a cash line also logs today's date).
 db::Result postInstalments(InstalmentKind kind, const QList<InstalmentLine>& lines, const QString& name,
                            const QString& document, const QString& subAccount,
-                           const QDate& today = QDate::currentDate());
+                           const QDate& today = dates::currentDate());
 
 // The total a caller handed as text ("1.234,56"; empty or unreadable counts as zero).
 Money totalOf(const QString& text);

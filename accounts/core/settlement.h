@@ -4,6 +4,7 @@
 // deletion and the settlement receipt. Every write is one transaction: what a failure interrupts
 // is not stored.
 
+#include "common/dates.h"
 #include "accounts/core/accounts.h"
 #include "common/core/printerport.h"
 #include "common/money.h"
@@ -149,7 +150,7 @@ inline const char* kNotSettled = "Esta conta não está baixada, [Verifique].";
 // Marks the account settled, re-launches a receivable's unpaid balance, and posts the amount paid
 // to the bank and the cash as answered, all in one transaction; an account that is no longer open
 // is refused and nothing is written. Postings are dated `today`.
-WriteOutcome settle(const SettlementForm& form, const Postings& postings, const QDate& today = QDate::currentDate());
+WriteOutcome settle(const SettlementForm& form, const Postings& postings, const QDate& today = dates::currentDate());
 // Writes the descriptive fields of the account the screen loaded (its snapshot; the settlement
 // fields stay). Only an account open as loaded: one settled meanwhile is refused
 // (AlreadySettled), one deleted gives NotFound, one changed otherwise gives Changed unless

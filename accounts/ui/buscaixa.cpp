@@ -138,7 +138,7 @@ BUSCAIXA::BUSCAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     all.allDates = true;
     cash::SearchFilter sums;
     sums.from = kOpeningFrom;
-    sums.to = QDate::currentDate();
+    sums.to = dates::currentDate();
     list(all, sums);
     QString error;
     m_plano->addItems(cash::subAccounts(&error));
@@ -162,8 +162,8 @@ void BUSCAIXA::readPeriod(QDate* from, QDate* to)
 {
     *from = dates::fromDisplay(m_from->text());
     *to = dates::fromDisplay(m_to->text());
-    if (!from->isValid()) *from = QDate::currentDate();
-    if (!to->isValid()) *to = QDate::currentDate();
+    if (!from->isValid()) *from = dates::currentDate();
+    if (!to->isValid()) *to = dates::currentDate();
     m_from->setText(dates::toDisplay(*from));
     m_to->setText(dates::toDisplay(*to));
 }

@@ -85,7 +85,7 @@ void bxx::load()
         m_status->clear();
     m_f.setMoney("VP", a.amount);
     m_base = a.amount;
-    m_f.setText("G1", a.due.isValid() ? QString::number(daysLate(a.due, QDate::currentDate())) : QString());
+    m_f.setText("G1", a.due.isValid() ? QString::number(daysLate(a.due, dates::currentDate())) : QString());
     m_f.box("PG")->setFocus();
 }
 
@@ -232,7 +232,7 @@ void bxx::imprimeRecibo()
     r.interest = m_f.money(reading, "G3");
     r.paid = m_f.money(reading, "VP");
     if (!reading) return;
-    report::printDocument(receipt(r, shell::company().nome, QDate::currentDate()), {}, QStringLiteral("Recibo"));
+    report::printDocument(receipt(r, shell::company().nome, dates::currentDate()), {}, QStringLiteral("Recibo"));
 }
 
 } // namespace accounts

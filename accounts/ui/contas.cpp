@@ -290,7 +290,7 @@ void Contas::grava()
     if (ui::prompter().yesNo(QStringLiteral("Confirma inclusão em:") + m_operation->currentText(), kCaption) !=
         ui::Answer::Yes)
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     if (!dates::fromDisplay(m_due->text()).isValid()) m_due->setText(dates::toDisplay(today));
     TypedAccount t;
     t.operation = m_operation->currentText();
@@ -357,7 +357,7 @@ void Contas::mostrarHoje()
     m_total->setText(kZero);
     m_grid->setRowCount(0);
     QString error;
-    const auto lines = dueOn(m_operation->currentText(), QDate::currentDate(), &error);
+    const auto lines = dueOn(m_operation->currentText(), dates::currentDate(), &error);
     if (!lines) {
         ui::defaultCursor();
         ui::prompter().message(error, ui::Icon::Critical, kCaption);

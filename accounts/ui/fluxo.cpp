@@ -133,7 +133,7 @@ fluxo::fluxo(QWidget* parent) : QWidget(parent, Qt::Window)
 void fluxo::pickDate(QLineEdit* field)
 {
     field->setText(dates::today());
-    const QDate d = ui::pickDate(QDate::currentDate(), field);
+    const QDate d = ui::pickDate(dates::currentDate(), field);
     if (!d.isValid()) return;
     field->setText(dates::toDisplay(d));
     field->setFocus();
@@ -149,8 +149,8 @@ void fluxo::zero()
 void fluxo::busca()
 {
     QDate from = dates::fromDisplay(m_from->text()), to = dates::fromDisplay(m_to->text());
-    if (!from.isValid()) m_from->setText(dates::toDisplay(from = QDate::currentDate()));
-    if (!to.isValid()) m_to->setText(dates::toDisplay(to = QDate::currentDate()));
+    if (!from.isValid()) m_from->setText(dates::toDisplay(from = dates::currentDate()));
+    if (!to.isValid()) m_to->setText(dates::toDisplay(to = dates::currentDate()));
     zero();
     m_day->setText(dates::toDisplay(from));
     QString error;
@@ -218,7 +218,7 @@ HISTODA::HISTODA(const QString& from, const QString& to, QWidget* parent) : QDia
 
     QString error;
     const QDate f = dates::fromDisplay(from), t = dates::fromDisplay(to);
-    const auto rows = flowDetail(f.isValid() ? f : QDate::currentDate(), t.isValid() ? t : QDate::currentDate(), &error);
+    const auto rows = flowDetail(f.isValid() ? f : dates::currentDate(), t.isValid() ? t : dates::currentDate(), &error);
     if (!rows) {
         ui::prompter().message(error, ui::Icon::Critical, windowTitle());
         return;

@@ -119,7 +119,7 @@ void FINA::confirma()
     }
     QDate due = dates::fromDisplay(m_due->text());
     if (!due.isValid()) {
-        due = QDate::currentDate();
+        due = dates::currentDate();
         m_due->setText(dates::toDisplay(due));
     }
     FinaPosting p;
@@ -271,7 +271,7 @@ void InstalmentDialog::daysLeft()
     const int days = wholeNumber(m_days->text());
     m_days->setText(fmt::pad(days, 3));
     // CDFOR counts from the document's date, CDNF from today.
-    const QDate base = m_kind == InstalmentKind::Payment ? dates::fromDisplay(m_date->text()) : QDate::currentDate();
+    const QDate base = m_kind == InstalmentKind::Payment ? dates::fromDisplay(m_date->text()) : dates::currentDate();
     m_due->setText(dueAfter(m_date->text(), base, days));
 }
 

@@ -245,7 +245,7 @@ BankMovement movementFrom(const BankAccount& account, const MovementInput& input
     m.bank = account.bank();
     m.holder = account.holder();
     m.operation = dates::fromDisplay(input.operation);
-    if (!m.operation.isValid()) m.operation = QDate::currentDate();
+    if (!m.operation.isValid()) m.operation = dates::currentDate();
     m.kind = input.kind;
     m.history = input.history;
     m.due = dates::fromDisplay(input.due);
@@ -465,7 +465,7 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
     QVariantMap row{{"CODIGO", code},
                     {"B2", hash},
                     {"B7", account.limit.toVariant()},
-                    {"B20", dates::bind(account.opened.isValid() ? account.opened : QDate::currentDate())},
+                    {"B20", dates::bind(account.opened.isValid() ? account.opened : dates::currentDate())},
                     {"B21", account.taxRate.toVariant()}};
     for (const QString& f : accountTextFields()) row[f] = account.text(f);
     db::saveByKey(tx, kBanksFile, kBancos, QStringLiteral("CODIGO"), code, row);

@@ -24,7 +24,7 @@ SaveOutcome postMovement(const QString& amount, const QString& operation, const 
         return out;
     }
     Entry e;
-    e.date = QDate::currentDate();
+    e.date = dates::currentDate();
     e.operation = operation;
     e.document = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     e.amount = *m;
@@ -125,7 +125,7 @@ SaveOutcome saveTypedEntry(const TypedEntry& typed)
     }
     Entry e;
     e.date = dates::fromDisplay(typed.date);
-    if (!e.date.isValid()) e.date = QDate::currentDate();
+    if (!e.date.isValid()) e.date = dates::currentDate();
     e.operation = typed.operation;
     e.document = typed.document;
     e.type = typed.type;

@@ -198,7 +198,7 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centerForm(this);
     fillLists();
     resetFields();
-    loadDay(QDate::currentDate(), true);
+    loadDay(dates::currentDate(), true);
     m_date->setFocus();
 }
 
@@ -283,7 +283,7 @@ void CAIXA::showGeneralBalance()
 
 void CAIXA::carrega()
 {
-    loadDay(QDate::currentDate(), true);
+    loadDay(dates::currentDate(), true);
 }
 
 void CAIXA::grava()
@@ -322,7 +322,7 @@ void CAIXA::grava()
     m_operation->setFocus();
     m_dayBalance->setText(kZero);
     m_date->setText(dates::today());
-    loadDay(QDate::currentDate(), true);
+    loadDay(dates::currentDate(), true);
 }
 
 void CAIXA::selectRow(int row)
@@ -373,7 +373,7 @@ void CAIXA::apaga()
     m_plano->setEditText(plano);
     m_document->setText(document);
     resetFields();
-    loadDay(QDate::currentDate(), true);
+    loadDay(dates::currentDate(), true);
 }
 
 void CAIXA::porData()
@@ -381,7 +381,7 @@ void CAIXA::porData()
     m_amount->setText(kZero);
     QDate day = dates::fromDisplay(m_date->text());
     if (!day.isValid()) {
-        day = QDate::currentDate();
+        day = dates::currentDate();
         m_date->setText(dates::toDisplay(day));
     }
     loadDay(day, false);
@@ -424,7 +424,7 @@ void CAIXA::imprimeCaixa()
 {
     // The date in A1 with the balance as A9 shows it, as the day print has always taken them.
     QDate day = dates::fromDisplay(m_date->text());
-    if (!day.isValid()) day = QDate::currentDate();
+    if (!day.isValid()) day = dates::currentDate();
     db::Result r;
     {
         ui::BusyCursor busy;

@@ -275,7 +275,7 @@ EXTRATO::EXTRATO(QWidget* parent) : QWidget(parent, Qt::Window)
     for (const QString& t : kTotals + QStringList{"D5"}) m_f.setText(t, QStringLiteral("0,00"));
     m_company = shell::company().nome;
     m_kind->setCurrentIndex(0);
-    m_f.setText("D6", dates::toDisplay(QDate::currentDate().addDays(-15)));
+    m_f.setText("D6", dates::toDisplay(dates::currentDate().addDays(-15)));
     for (const char* d : {"D7", "D1", "D4"}) m_f.setText(d, dates::today());
 
     resize(1100, 600);

@@ -99,7 +99,7 @@ void Impecx::computeBalance()
 {
     QDate to = dates::fromDisplay(m_to->text());
     if (!to.isValid()) {
-        to = QDate::currentDate();
+        to = dates::currentDate();
         m_to->setText(dates::toDisplay(to));
     }
     ui::BusyCursor busy;
@@ -128,8 +128,8 @@ void Impecx::imprime()
     }
     if (m_option->currentIndex() < 0) m_option->setCurrentIndex(0);
     QDate from = dates::fromDisplay(m_from->text()), to = dates::fromDisplay(m_to->text());
-    if (!from.isValid()) from = QDate::currentDate();
-    if (!to.isValid()) to = QDate::currentDate();
+    if (!from.isValid()) from = dates::currentDate();
+    if (!to.isValid()) to = dates::currentDate();
     m_from->setText(dates::toDisplay(from));
     m_to->setText(dates::toDisplay(to));
     db::Result r;

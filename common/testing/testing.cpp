@@ -1,5 +1,6 @@
 #include "common/testing/testing.h"
 #include "common/datafolder.h"
+#include "common/dates.h"
 #include "common/testing/stations.h"
 #include "common/db.h"
 
@@ -218,4 +219,10 @@ FileLock::~FileLock()
     db::closeAll();
 }
 
+} // namespace testing
+
+namespace testing {
+TodayIs::TodayIs(const QDate& d) { dates::setCurrentDateForTesting(d); }
+TodayIs::~TodayIs() { dates::setCurrentDateForTesting({}); }
+void TodayIs::set(const QDate& d) { dates::setCurrentDateForTesting(d); }
 } // namespace testing

@@ -4,6 +4,7 @@
 
 #include "common/ui/prompter.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -96,6 +97,14 @@ public:
 private:
     ScriptedPrompter* m_p;
     std::unique_ptr<ui::Prompter> m_previous;
+};
+
+// Sets the program's today (dates::currentDate) for the scope; the clock's again at its end.
+class TodayIs {
+public:
+    explicit TodayIs(const QDate& d);
+    ~TodayIs();
+    void set(const QDate& d);
 };
 
 // Types text into a widget with key events that carry each character (QTest::keyClicks aborts

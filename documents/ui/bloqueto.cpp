@@ -1,4 +1,5 @@
 #include "documents/ui/bloqueto.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -109,7 +110,7 @@ BLOQUETO::BLOQUETO(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(a1, [this] { payerLeft(); });
     ui::onLeave(t3, [this] { orderLeft(); });
     ui::installFieldBehaviour(this);
-    for (const char* d : {"A6", "A7", "A8"}) m_f.setDate(QString::fromLatin1(d), QDate::currentDate());
+    for (const char* d : {"A6", "A7", "A8"}) m_f.setDate(QString::fromLatin1(d), dates::currentDate());
     loadSettings();
     ui::centreOnShow(this);
 }

@@ -1,4 +1,5 @@
 #include "documents/ui/dupli.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -256,8 +257,8 @@ BUDP::BUDP(std::function<void(const QString&)> pick, QWidget* parent)
         m_pick(number);
     });
     ui::installFieldBehaviour(this);
-    m_f.setDate(QStringLiteral("A2"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("A2"), dates::currentDate());
+    m_f.setDate(QStringLiteral("A3"), dates::currentDate());
     ui::centreOnShow(this);
 }
 

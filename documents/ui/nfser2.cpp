@@ -77,7 +77,7 @@ nfser2::nfser2(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::enterTurnsPages(m_tabs);
 
     // Opening: a new invoice, its number proposed, the list newest first, every customer offered.
-    const ServiceInvoice blank = newServiceInvoice(QDate::currentDate());
+    const ServiceInvoice blank = newServiceInvoice(dates::currentDate());
     showInvoice(blank);
     proposeNumber();
     fillList(true);
@@ -234,7 +234,7 @@ void nfser2::novo()
 {
     fillList(false);
     proposeNumber();
-    ServiceInvoice blank = newServiceInvoice(QDate::currentDate());
+    ServiceInvoice blank = newServiceInvoice(dates::currentDate());
     blank.remove(field(5));
     showInvoice(blank);
     m_doc.clear();
@@ -306,7 +306,7 @@ void nfser2::save()
     const QString number = invoiceNumberText(form.value(field(5)));
     const bool proposed = !m_proposal.isEmpty() && number == m_proposal && !m_doc.has();
     db::WriteOutcome out;
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     if (!ui::saveChecked([&](bool overwrite) { return saveServiceInvoice(form, proposed, m_doc.snapshot(), overwrite, today); },
                          windowTitle(), &out))
         return;

@@ -1,4 +1,5 @@
 #include "documents/ui/np.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -131,9 +132,9 @@ NP::NP(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void NP::startValues()
 {
-    m_f.setText(QStringLiteral("A3"), QString::number(QDate::currentDate().year()));
+    m_f.setText(QStringLiteral("A3"), QString::number(dates::currentDate().year()));
     m_f.setText(QStringLiteral("CODi"), QStringLiteral("0001"));
-    m_f.setText(QStringLiteral("A15"), issueDateText(QDate::currentDate()));
+    m_f.setText(QStringLiteral("A15"), issueDateText(dates::currentDate()));
 }
 
 void NP::dueDateChanged()

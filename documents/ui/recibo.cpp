@@ -1,4 +1,5 @@
 #include "documents/ui/recibo.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -110,7 +111,7 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::setEnterStop(r10, false);
 
     // Opening, in the order of the old screen.
-    m_f.setDate(QStringLiteral("R4"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("R4"), dates::currentDate());
     propose();
     const auto employees = registries::readEmployeeList(registries::EmployeeOrder::ByName);
     if (ui::said(employees, windowTitle()))
@@ -211,7 +212,7 @@ void RECIBO::save()
 void RECIBO::novo()
 {
     m_f.clear({"R2", "R3", "R5", "R6", "R7", "R8", "R9", "R10", "R11", "R12", "R13"});
-    m_f.setDate(QStringLiteral("R4"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("R4"), dates::currentDate());
     m_doc.clear();
     propose();
     m_f.widget(QStringLiteral("R1"))->setFocus();

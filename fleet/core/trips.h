@@ -8,6 +8,7 @@
 // carries it back, and a save posts only the lines without one. A line removed from a trip, like a
 // deleted trip, leaves its posting in place.
 
+#include "common/dates.h"
 #include "common/money.h"
 #include "common/result.h"
 #include "common/snapshot.h"
@@ -114,7 +115,7 @@ struct TripSaveOutcome {
 // snapshot the screen loaded (nullptr: not loaded). A typed number found stored meanwhile comes
 // back Changed unless overwrite.
 TripSaveOutcome saveTrip(const Trip& t, Numbering numbering, const db::Snapshot* loaded, bool overwrite,
-                         const QDate& today = QDate::currentDate());
+                         const QDate& today = dates::currentDate());
 // Deletes the loaded trip and its lines; the postings stay.
 db::WriteOutcome deleteTrip(const db::Snapshot& loaded);
 

@@ -97,7 +97,7 @@ FROTA::FROTA(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     fillLists();
-    for (const QString& n : {QStringLiteral("DI"), QStringLiteral("DF")}) m_f.setDate(n, QDate::currentDate());
+    for (const QString& n : {QStringLiteral("DI"), QStringLiteral("DF")}) m_f.setDate(n, dates::currentDate());
     novo();
     resize(980, 640);
     ui::centreOnShow(this);
@@ -424,7 +424,7 @@ void FROTA::addLine(bool expense)
     (expense ? m_expenses : m_revenues) << l;
     appendLine(expense ? m_expenseGrid : m_revenueGrid, l);
     showTotals();
-    m_f.setDate(p + "1", QDate::currentDate());
+    m_f.setDate(p + "1", dates::currentDate());
     m_f.setText(p + "2", QString());
     m_f.comboBox(p + "3")->setEditText(QString());
     m_f.setText(p + "4", QStringLiteral("0,00"));
@@ -504,7 +504,7 @@ void FROTA::novo()
     m_f.clear(kTripFields);
     for (const QString& n : {QStringLiteral("C1"), QStringLiteral("C4"), QStringLiteral("C6"), QStringLiteral("D1"),
                              QStringLiteral("R1")})
-        m_f.setDate(n, QDate::currentDate());
+        m_f.setDate(n, dates::currentDate());
     for (const QString& n : {QStringLiteral("D4"), QStringLiteral("R4")}) m_f.setText(n, QStringLiteral("0,00"));
     for (const QString& n : {QStringLiteral("C9"), QStringLiteral("C10"), QStringLiteral("C12")})
         m_f.setText(n, QStringLiteral("0"));

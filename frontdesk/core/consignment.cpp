@@ -455,7 +455,7 @@ ConsignmentSaved saveConsignment(const ConsignmentSheet& s, bool proposed)
             !Money::parse(l.ipi.trimmed()))
             return refused(ConsignmentRefusal::Failed, kNotDone);
     QDate date = dates::fromDisplay(f.value("A3").trimmed());
-    if (!date.isValid()) date = QDate::currentDate();
+    if (!date.isValid()) date = dates::currentDate();
 
     db::Transaction tx({kConsignmentHeaderFile, kConsignmentLinesFile, products::kProductFile});
     if (!tx.ok()) return refused(ConsignmentRefusal::Failed, tx.error());

@@ -311,7 +311,7 @@ OpticalSaved saveOpticalOrder(const OpticalSheet& s, const QString& ownNumber, c
             kOpticalFile);
     if (!db::insertRow(tx, kOpticalFile, kOpticalTable, row)) return fail(tx.error());
 
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     if (deposits) {
         cash::Entry e;
         e.date = today;

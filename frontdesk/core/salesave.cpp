@@ -91,7 +91,7 @@ SaleSaved saveSale(SaleSheet s)
                 bool ok = false;
                 const int n = f->instalments.trimmed().toInt(&ok);
                 if (ok && n > 0) s.instalmentCount = QString::number(n);
-                if (const std::optional<QDate> due = firstDueDate(f->firstDueDays, QDate::currentDate()))
+                if (const std::optional<QDate> due = firstDueDate(f->firstDueDays, dates::currentDate()))
                     s.firstDue = dates::toDisplay(*due);
             }
         }
@@ -124,7 +124,7 @@ SaleSaved saveSale(SaleSheet s)
     // A form that posts its instalments gets them even when "< Carrega >" was not pressed.
     if (toReceivables && s.instalments.isEmpty() && *balance > Money()) {
         QDate first = dates::fromDisplay(s.firstDue);
-        if (!first.isValid()) first = QDate::currentDate();
+        if (!first.isValid()) first = dates::currentDate();
         for (const Instalment& i : buildInstalments(*balance, countOk && count >= 1 ? count : 1, first, s.form))
             s.instalments << InstalmentCells{QString::number(i.number), dates::toDisplay(i.due), i.document,
                                              fmt::money(i.value), i.form};
@@ -167,7 +167,7 @@ SaleSaved saveSale(SaleSheet s)
     const QString number = db::nextNumber(tx, kSaleFile, kSaleTable, QStringLiteral("numero"), kSaleNumberWidth);
     if (number.isEmpty()) return refuse(SaveRefusal::Failed, tx.error());
 
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     const QVariant day = dates::bind(today);
     const QString hour = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     const bool lowerStock = says(s.salesLowerStock, "SIM");

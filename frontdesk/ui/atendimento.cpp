@@ -345,7 +345,7 @@ void Atendimento::proposeBalance()
 void Atendimento::pickDate(QLineEdit* box)
 {
     ui::setDateText(box, dates::today());
-    const QDate d = ui::pickDate(QDate::currentDate(), box);
+    const QDate d = ui::pickDate(dates::currentDate(), box);
     if (!d.isValid()) return;
     ui::setDateText(box, dates::toDisplay(d));
     box->setFocus(Qt::OtherFocusReason);

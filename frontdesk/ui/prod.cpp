@@ -1,4 +1,5 @@
 #include "frontdesk/ui/prod.h"
+#include "common/dates.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -82,7 +83,7 @@ Prod::Prod(QWidget* parent) : QDialog(parent), m_f(this), m_cmd(this)
 // that is no date 01/01/2000.
 void Prod::period(QDate* from, QDate* to)
 {
-    *to = boundOf(m_f, QStringLiteral("A3"), QDate::currentDate());
+    *to = boundOf(m_f, QStringLiteral("A3"), dates::currentDate());
     *from = boundOf(m_f, QStringLiteral("A2"), QDate(2000, 1, 1));
 }
 

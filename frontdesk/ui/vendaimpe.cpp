@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendaimpe.h"
+#include "common/dates.h"
 
 #include "common/report/report.h"
 #include "common/ui/fields.h"
@@ -78,7 +79,7 @@ void VENDAIMPE::matrixCoupon()
         ui::prompter().message(kNotConfirmed, ui::Icon::Information, kNotConfirmedTitle);
         return;
     }
-    report::printDocument(frontdesk::matrixCoupon(m_sale, m_f.text(QStringLiteral("TT")), QDateTime::currentDateTime()),
+    report::printDocument(frontdesk::matrixCoupon(m_sale, m_f.text(QStringLiteral("TT")), dates::currentDateTime()),
                           QStringLiteral("LPT1"), kCouponTitle);
 }
 
@@ -89,7 +90,7 @@ void VENDAIMPE::pageCoupon()
         return;
     }
     const db::Result r =
-        report::printLines(frontdesk::pageCoupon(m_sale, m_f.text(QStringLiteral("TT")), QDateTime::currentDateTime()), kCouponTitle);
+        report::printLines(frontdesk::pageCoupon(m_sale, m_f.text(QStringLiteral("TT")), dates::currentDateTime()), kCouponTitle);
     if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
 }
 

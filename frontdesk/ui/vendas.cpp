@@ -359,7 +359,7 @@ void VENDAS::buildInstalments()
     const Money balance = readMoney(balanceText).value_or(Money());
     QDate first = dates::fromDisplay(ui::dateText(m_closing->firstDue));
     if (!first.isValid()) {
-        first = QDate::currentDate();
+        first = dates::currentDate();
         ui::setDateText(m_closing->firstDue, dates::toDisplay(first));
     }
     m_closing->showInstalments(frontdesk::buildInstalments(balance, count, first, m_closing->form->currentText()));
@@ -399,7 +399,7 @@ void VENDAS::choosePaymentForm()
 {
     const std::optional<PaymentForm> f = paymentForm(m_closing->form->currentText());
     if (!f) return;
-    if (const auto due = firstDueDate(f->firstDueDays, QDate::currentDate()))
+    if (const auto due = firstDueDate(f->firstDueDays, dates::currentDate()))
         ui::setDateText(m_closing->firstDue, dates::toDisplay(*due));
     m_closing->surcharge->setText(f->surcharge);
     m_closing->instalmentCount->setText(f->instalments);

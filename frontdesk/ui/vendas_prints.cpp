@@ -1,5 +1,6 @@
 // The counter sale handing its sale to the prints (F4) and the fiscal-coupon export (F10).
 #include "frontdesk/ui/sale_header.h"
+#include "common/dates.h"
 #include "frontdesk/ui/sale_items.h"
 #include "frontdesk/ui/vendas.h"
 
@@ -27,7 +28,7 @@ SalePrint VENDAS::salePrint() const
 void VENDAS::exportCoupon()
 {
     ui::leaveFocusedField(this);
-    const ExportOutcome r = exportSale(salePrint(), QDateTime::currentDateTime());
+    const ExportOutcome r = exportSale(salePrint(), dates::currentDateTime());
     switch (r.kind) {
     case ExportOutcome::Kind::Written:
         ui::prompter().message(r.message, ui::Icon::Information, windowTitle());

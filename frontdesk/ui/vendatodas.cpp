@@ -157,8 +157,8 @@ VENDAtodas::VENDAtodas(QWidget* parent) : QWidget(parent, Qt::Window), m_f(this)
     ui::centreOnShow(this);
 }
 
-QDate VENDAtodas::from() { return boundOf(m_f, QStringLiteral("A1"), QDate::currentDate()); }
-QDate VENDAtodas::to() { return boundOf(m_f, QStringLiteral("A2"), QDate::currentDate()); }
+QDate VENDAtodas::from() { return boundOf(m_f, QStringLiteral("A1"), dates::currentDate()); }
+QDate VENDAtodas::to() { return boundOf(m_f, QStringLiteral("A2"), dates::currentDate()); }
 
 void VENDAtodas::resetTotals()
 {
@@ -299,7 +299,7 @@ void VENDAtodas::printFormSummary()
         ui::Answer::Yes)
         return;
     const QStringList lines =
-        paymentSummaryLines(rowsOf(m_forms), m_t2->text(), shell::loggedUser(), QDateTime::currentDateTime());
+        paymentSummaryLines(rowsOf(m_forms), m_t2->text(), shell::loggedUser(), dates::currentDateTime());
     showFailure(report::printLines(lines, QStringLiteral("Resumo de venda por forma de pagamento")), kCaption);
 }
 

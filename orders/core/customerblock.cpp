@@ -127,7 +127,7 @@ CustomerAdded addTypedCustomer(const CustomerBlock& block, BlockScreen screen)
     QVariantMap row;
     row["A1"] = block.value("A1");
     row["A2"] = block.value("a2");
-    row["A3"] = dates::toIso(QDate::currentDate());
+    row["A3"] = dates::toIso(dates::currentDate());
     for (const char* f : {"A9", "A10", "A11", "A12", "A13", "A4", "A6", "A8"})
         row[QString::fromLatin1(f)] = block.value(QString::fromLatin1(f));
     row["A26"] = QString::fromLatin1(registries::kClassCustomer);

@@ -5,6 +5,7 @@
 // (DocumentSheet), the print window's title and company block; the day of printing is an
 // argument so that tests hold golden copies.
 
+#include "common/dates.h"
 #include "common/core/printerport.h"
 #include "orders/core/save.h"
 #include "products/core/email.h"
@@ -61,6 +62,6 @@ db::Read<QString> customerEmail(const QString& name);
 QString documentMailNumber(Copy copy, const QString& number);
 products::EmailDocument documentMail(const DocumentMail& m, const QDate& today);
 // "&Enviar": an empty recipient is refused with kNoRecipient and nothing is written.
-products::EmailWritten writeDocumentMail(const DocumentMail& m, const QDateTime& now = QDateTime::currentDateTime());
+products::EmailWritten writeDocumentMail(const DocumentMail& m, const QDateTime& now = dates::currentDateTime());
 
 } // namespace orders

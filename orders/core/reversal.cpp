@@ -66,7 +66,7 @@ bool returnStock(db::Transaction& tx, const QString& number, const Compositions&
         if (controle.isEmpty()) return false;
         if (!tx.exec(QStringLiteral("INSERT INTO %1 (controle, data, A1, A2, A3, A4, A5, A6) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                          .arg(tx.table(kStockLogFile, QStringLiteral("indi"))),
-                     {controle, dates::bind(QDate::currentDate()), t.code, t.description, number, t.customer, t.quantity,
+                     {controle, dates::bind(dates::currentDate()), t.code, t.description, number, t.customer, t.quantity,
                       kReversalLogText},
                      kOperation, kStockLogFile))
             return false;

@@ -286,7 +286,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
     const bool sale = f.value("Combo1") == kSalesOrder;
     writeOff = writeOff && sale;
     QDate date = dates::fromDisplay(f.value("A3").trimmed());
-    if (!date.isValid()) date = QDate::currentDate();
+    if (!date.isValid()) date = dates::currentDate();
 
     // The compositions of the lines written off, read before the write lock is taken.
     QMap<QString, QList<products::Component>> compositions;
@@ -327,7 +327,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
             if (!tx.exec(QStringLiteral("INSERT INTO %1 (controle, data, A1, A2, A3, A4, A5, A6, valor) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                              .arg(indi),
-                         {controle, dates::bind(QDate::currentDate()), l.code, l.description, number, f.value("A1"), qty,
+                         {controle, dates::bind(dates::currentDate()), l.code, l.description, number, f.value("A1"), qty,
                           QStringLiteral("SAÍDA-PEDIDO"), cellAmount(l.price).toVariant()},
                          kOperation, kStockLogFile))
                 return failed();
@@ -377,7 +377,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
             if (posting.isEmpty()) {
                 if (p.destination == kToCash) {
                     cash::Entry e;
-                    e.date = QDate::currentDate();
+                    e.date = dates::currentDate();
                     e.operation = cash::kCredit;
                     e.document = document;
                     e.type = p.type;
@@ -390,7 +390,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
                 } else if (p.destination == kToAccounts) {
                     accounts::Account a;
                     a.operation = accounts::kReceivable;
-                    a.issued = QDate::currentDate();
+                    a.issued = dates::currentDate();
                     a.due = due;
                     a.document = document;
                     a.type = p.type;
@@ -421,7 +421,7 @@ DocumentSaved saveBudget(const DocumentSheet& s, bool fresh, const db::Snapshot*
 {
     const auto& f = s.fields;
     QDate date = dates::fromDisplay(f.value("A3").trimmed());
-    if (!date.isValid()) date = QDate::currentDate();
+    if (!date.isValid()) date = dates::currentDate();
     db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile, kAgendaFile});
     if (!tx.ok()) return failed();
     const Numbered n = numberFor(tx, Copy::Budgets, s, fresh, loaded, overwrite);
@@ -441,7 +441,7 @@ DocumentSaved saveBudget(const DocumentSheet& s, bool fresh, const db::Snapshot*
         e.group = QStringLiteral("PÓS ORÇAMENTO");
         e.event = f.value("A1") + QStringLiteral(" - ") + f.value("A4");
         e.comments = QStringLiteral("Retornar Orçamento número: ") + number + QStringLiteral("  de ") +
-                     dates::toDisplay(QDate::currentDate());
+                     dates::toDisplay(dates::currentDate());
         if (!addAgenda(tx, e)) return failed();
     }
     DocumentSaved out;

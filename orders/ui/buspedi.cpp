@@ -1,4 +1,5 @@
 #include "orders/ui/buspedi.h"
+#include "common/dates.h"
 
 #include "common/report/report.h"
 #include "common/ui/pagedmodel.h"
@@ -44,7 +45,7 @@ QLabel* caption(QWidget* owner, const QString& text)
 void settlePeriod(ui::FieldSet& f, const QString& fromName, const QString& toName, QDate* from, QDate* to)
 {
     *to = std::as_const(f).date(toName);
-    if (!to->isValid()) f.setDate(toName, *to = QDate::currentDate());
+    if (!to->isValid()) f.setDate(toName, *to = dates::currentDate());
     *from = std::as_const(f).date(fromName);
     if (!from->isValid()) f.setDate(fromName, *from = QDate(2000, 1, 1));
 }
@@ -108,8 +109,8 @@ BusPedi::BusPedi(QWidget* parent) : QDialog(parent)
 
     auto* from = m_f.period(QStringLiteral("a2"), QStringLiteral("DATA INICIAL"), QStringLiteral("01/01/2000"));
     auto* to = m_f.date(QStringLiteral("A3"), QStringLiteral("DATA FINAL:"));
-    m_f.setDate(QStringLiteral("a2"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("a2"), dates::currentDate());
+    m_f.setDate(QStringLiteral("A3"), dates::currentDate());
     auto* period = new QHBoxLayout;
     period->addWidget(from);
     period->addWidget(new QLabel(QStringLiteral("DATA FINAL:"), this));
@@ -357,8 +358,8 @@ busorca::busorca(QWidget* parent) : QDialog(parent)
     auto* form = new QGridLayout;
     auto* from = m_f.period(QStringLiteral("A1"), QStringLiteral("DATA INICIAL"));
     auto* to = m_f.period(QStringLiteral("a2"), QStringLiteral("DATA FINAL:"));
-    m_f.setDate(QStringLiteral("A1"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("a2"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("A1"), dates::currentDate());
+    m_f.setDate(QStringLiteral("a2"), dates::currentDate());
     auto* byPeriod = new QPushButton(QStringLiteral("< BUSCA"), this);
     byPeriod->setObjectName(QStringLiteral("Command1"));
     m_cmd.wire(byPeriod, [this] { list(false); });

@@ -1,4 +1,5 @@
 #include "orders/ui/impeped.h"
+#include "common/dates.h"
 
 #include "common/report/report.h"
 #include "common/ui/helpers.h"
@@ -172,7 +173,7 @@ void DocumentPrintWindow::matrix()
 void DocumentPrintWindow::dos()
 {
     const DocumentPrint p = print(false, true);
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     report::printDocument(m_copy == Copy::Orders ? orderMatrixDocument(p, today) : budgetMatrixDocument(p, today), {},
                           p.title);
 }
@@ -237,7 +238,7 @@ void IMPEPED::imprimir()
         if (ui::prompter().yesNo(kAskCouponPrint, windowTitle()) != ui::Answer::Yes) return;
         if (!report::choosePagePrinter()) return;
         const DocumentPrint p = print(false, true);
-        const db::Result r = report::printLines(orderCouponLines(p, QDateTime::currentDateTime()), p.title);
+        const db::Result r = report::printLines(orderCouponLines(p, dates::currentDateTime()), p.title);
         if (!r) ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
         return;
     }

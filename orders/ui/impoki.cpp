@@ -1,4 +1,5 @@
 #include "orders/ui/impoki.h"
+#include "common/dates.h"
 
 #include "common/datafolder.h"
 #include "common/ui/screens.h"
@@ -94,7 +95,7 @@ void IMPOKI::runImport()
     s.margin2 = m_f.text(QStringLiteral("V2")).toDouble();
     s.margin3 = m_f.text(QStringLiteral("V3")).toDouble();
     s.products = m_f.text(QStringLiteral("TP")) == kImportKitsAndProducts;
-    s.today = QDate::currentDate();
+    s.today = dates::currentDate();
     if (ui::prompter().yesNo(kAskReadPriceFile) != ui::Answer::Yes) return;
     const QString path = ui::prompter().openFile(windowTitle(), QStringLiteral("Arquivo Texto (*.txt)"), datafolder::path());
     if (path.isEmpty()) {

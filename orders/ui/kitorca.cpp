@@ -163,7 +163,7 @@ void KITORCA::buildLayout()
     auto* date = m_f.date(QStringLiteral("A3"), QStringLiteral("DATA"));
     date->setMaximumWidth(100);
     ui::onLeave(date, [this] {
-        if (std::as_const(m_f).date(QStringLiteral("A3")).isNull()) m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
+        if (std::as_const(m_f).date(QStringLiteral("A3")).isNull()) m_f.setDate(QStringLiteral("A3"), dates::currentDate());
     });
     int col = 0;
     head->addWidget(label(QStringLiteral("NÚMERO")), 0, col++);
@@ -280,7 +280,7 @@ void KITORCA::limpa()
     m_f.setText(QStringLiteral("P4"), QStringLiteral("0"));
     m_f.setText(QStringLiteral("P5"), QStringLiteral("0,00"));
     m_f.setText(QStringLiteral("A46"), QStringLiteral("0"));
-    m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("A3"), dates::currentDate());
     for (const char* f : {"A1", "A4", "A6", "A11", "A12"}) m_f.setText(QString::fromLatin1(f), QString());
     m_f.setText(QStringLiteral("A18"), shell::loggedUser());
     reloadSlots();

@@ -1,4 +1,5 @@
 #include "orders/ui/plani.h"
+#include "common/dates.h"
 
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
@@ -31,8 +32,8 @@ plani::plani(QWidget* parent) : QDialog(parent)
     auto* form = new QGridLayout;
     auto* from = m_f.period(QStringLiteral("a2"), QStringLiteral("DATA INICIAL"), QStringLiteral("01/01/2000"));
     auto* to = m_f.period(QStringLiteral("A3"), QStringLiteral("DATA FINAL:"), QStringLiteral("01/01/2999"));
-    m_f.setDate(QStringLiteral("a2"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("A3"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("a2"), dates::currentDate());
+    m_f.setDate(QStringLiteral("A3"), dates::currentDate());
     auto* supplier = m_f.combo(QStringLiteral("XX"), QStringLiteral("FORNECEDOR / REPRESENTADA :"), true);
     QString error;
     supplier->addItems(supplierCustomers(&error));
@@ -172,7 +173,7 @@ void PLANIX::confirm()
     p.balance = m_f.money(reading, QStringLiteral("A3"));
     if (!reading) return;
     p.date = QDate::fromString(m_f.text(QStringLiteral("A1")), QStringLiteral("dd/MM/yyyy"));
-    if (!p.date.isValid()) p.date = QDate::currentDate();
+    if (!p.date.isValid()) p.date = dates::currentDate();
     const db::Result done = saveFollowUp(p);
     if (!done.ok) {
         ui::prompter().message(done.message.isEmpty() ? QString::fromUtf8(db::kNotDone) : done.message, ui::Icon::Critical,

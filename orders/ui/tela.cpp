@@ -51,7 +51,7 @@ void TELA::purge(bool serviceOrders)
 {
     QDate upTo = dates::fromDisplay(m_f.text(QStringLiteral("A2")));
     if (!upTo.isValid()) {
-        upTo = QDate::currentDate();
+        upTo = dates::currentDate();
         m_f.setText(QStringLiteral("A2"), dates::toDisplay(upTo));
     }
     if (ui::prompter().yesNo(serviceOrders ? kAskPurgeServiceOrders : kAskPurgeOrders, windowTitle()) != ui::Answer::Yes)

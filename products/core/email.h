@@ -5,6 +5,7 @@
 // (the price table here, the budgets, orders and service orders) is written by writeEmailDocument;
 // the writers differ only in the values below.
 
+#include "common/dates.h"
 #include "common/money.h"
 #include "common/result.h"
 
@@ -35,7 +36,7 @@ struct EmailWritten {
 
 // Writes the document, the sender taken from the company record (name and e-mail). The folder is
 // made when missing and a document of the same name is replaced. `now` dates the message.
-EmailWritten writeEmailDocument(const EmailDocument& doc, const QDateTime& now = QDateTime::currentDateTime());
+EmailWritten writeEmailDocument(const EmailDocument& doc, const QDateTime& now = dates::currentDateTime());
 
 // The parts of the format, for the writers' tests and the price table.
 QString emailFolder();
@@ -72,7 +73,7 @@ struct PriceTableSend {
 };
 PriceTableSend writePriceTable(const QList<EmailCustomer>& customers, const QList<PriceTableProduct>& products,
                                const QString& subject, const QString& name,
-                               const QDateTime& now = QDateTime::currentDateTime());
+                               const QDateTime& now = dates::currentDateTime());
 inline const QString kNoCustomers = QStringLiteral("Não há clientes cadastrados.");
 inline const QString kNoProducts = QStringLiteral("Não há produtos cadastrados.");
 inline const QString kNoSubject = QStringLiteral("Digite o assunto.");

@@ -44,7 +44,7 @@ QVariantMap zeros(const QStringList& amounts, const QStringList& percents)
     QVariantMap row;
     for (const QString& f : amounts) row[f] = Money().toVariant();
     for (const QString& f : percents) row[f] = 0.0;
-    row["E4"] = dates::toIso(QDate::currentDate());
+    row["E4"] = dates::toIso(dates::currentDate());
     row["E23"] = QStringLiteral("REAL");
     row["E28"] = QStringLiteral("S");
     return row;

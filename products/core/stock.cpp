@@ -40,7 +40,7 @@ ShortProductAdded addShortProduct(db::Transaction& tx, const ShortProduct& p)
     if (!found) return ShortProductAdded::Failed;
     if (found->next()) return ShortProductAdded::AlreadyExists;
     const bool ok = db::insertRow(tx, kProductFile, QStringLiteral("ESTO"),
-                                  {{"CODIGO", p.code}, {"E4", dates::bind(QDate::currentDate())}, {"E5", p.description},
+                                  {{"CODIGO", p.code}, {"E4", dates::bind(dates::currentDate())}, {"E5", p.description},
                                    {"E6", p.unit}, {"E22", p.price.toVariant()}, {"E23", QStringLiteral("REAL")},
                                    {"E26", p.group}});
     return ok ? ShortProductAdded::Added : ShortProductAdded::Failed;
@@ -54,7 +54,7 @@ bool addQuotation(db::Transaction& tx, Quotation& q)
                          QStringLiteral("numeração de cotações"), kQuoteFile);
     if (!max) return false;
     q.number = quotationNumberAfter(max->next() ? max->str(0) : QString());
-    q.date = QDate::currentDate();
+    q.date = dates::currentDate();
     return db::insertRow(tx, kQuoteFile, QStringLiteral("forne"),
                          {{"CODIGO", q.number}, {"DATA", dates::bind(q.date)}, {"COD", q.productCode},
                           {"PRODUTO", q.product}, {"FORNECEDOR", q.supplier}, {"FONE", q.phone},

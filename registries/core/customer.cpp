@@ -129,7 +129,7 @@ QVariantMap customerRowFromForm(const CustomerForm& form, const QString& shopNam
         if (d.isValid())
             row[f] = dates::toIso(d);
         else if (f == QLatin1String("A3"))
-            row[f] = dates::toIso(QDate::currentDate());
+            row[f] = dates::toIso(dates::currentDate());
         else
             row[f] = QVariant();
     }

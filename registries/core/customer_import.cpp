@@ -222,7 +222,7 @@ QVariantMap sheetRow(const QVariantMap& s)
         {"cep", "A14"}, {"email", "A15"}, {"observacoes", "A36"}};
     QVariantMap row;
     for (const auto& [from, to] : map) row[QString::fromLatin1(to)] = text(s, from);
-    row["A3"] = dates::toIso(QDate::currentDate());
+    row["A3"] = dates::toIso(dates::currentDate());
     row["A26"] = QString::fromLatin1(kClassCustomer);
     return row;
 }

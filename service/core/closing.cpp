@@ -203,7 +203,7 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     if (number.isEmpty() || number != consulted) return refused(ClosingRefusal::NotConsulted, kConsultBeforeSaving);
     if (s.newPosition.trimmed().isEmpty()) return refused(ClosingRefusal::PositionMissing, kPositionRequired);
     QDate warranty = dates::fromDisplay(s.warrantyEnd.trimmed());
-    if (!warranty.isValid()) warranty = QDate::currentDate();
+    if (!warranty.isValid()) warranty = dates::currentDate();
 
     db::Transaction tx(closingFiles());
     if (!tx.ok()) return failed();

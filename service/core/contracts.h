@@ -3,6 +3,7 @@
 // and their monthly billing: one open receivable per listed contract, posted through
 // accounts::appendAccount in one transaction.
 
+#include "common/dates.h"
 #include "common/money.h"
 #include "common/result.h"
 #include "common/snapshot.h"
@@ -102,6 +103,6 @@ struct BillingOutcome {
 // Bills every listed contract for the base month (1..12) of today's year, in one transaction:
 // a due day that does not read refuses all of it before anything is stored; a contract already
 // billed for that month and year (an account with its number and the month's history) is passed.
-BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, const QDate& today = QDate::currentDate());
+BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, const QDate& today = dates::currentDate());
 
 } // namespace service

@@ -2,6 +2,7 @@
 // The consulted service order as an e-mail document for the customer (OSEMAIL), written by the
 // program's one e-mail writer.
 
+#include "common/dates.h"
 #include "products/core/email.h"
 #include "service/core/closing.h"
 
@@ -19,6 +20,6 @@ products::EmailDocument orderMail(const ClosingSheet& s, const QString& recipien
                                   const QDate& today);
 // F1: an empty recipient is refused with kNoOrderRecipient and nothing is written.
 products::EmailWritten writeOrderMail(const ClosingSheet& s, const QString& recipient, const QString& company,
-                                      const QDateTime& now = QDateTime::currentDateTime());
+                                      const QDateTime& now = dates::currentDateTime());
 
 } // namespace service

@@ -19,7 +19,7 @@ const QString kClosing = QStringLiteral("FECHAMENTO");
 QVariant boundDate(const QString& typed)
 {
     QDate d = dates::toSqlDate(typed);
-    if (!d.isValid()) d = QDate::currentDate();
+    if (!d.isValid()) d = dates::currentDate();
     return dates::bind(d);
 }
 

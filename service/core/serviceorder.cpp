@@ -26,7 +26,7 @@ QString shownDate(const QVariant& stored)
 QDate orderDateOf(const OrderTexts& form)
 {
     const QDate d = dates::fromDisplay(form.value("O2").trimmed());
-    return d.isValid() ? d : QDate::currentDate();
+    return d.isValid() ? d : dates::currentDate();
 }
 
 OpeningSaved refused(OpeningRefusal why, const QString& message)

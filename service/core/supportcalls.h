@@ -2,6 +2,7 @@
 // The support call log: table CADA of ATE.Mdb (not the customer record of Cada.Mdb), one row per
 // call, numbered by the seven-digit codigo taken in the save's transaction.
 
+#include "common/dates.h"
 #include "common/result.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ struct CallRecorded {
     db::Result result;
     SupportCall call;
 };
-CallRecorded recordCall(const SupportCall& call, const QDate& today = QDate::currentDate());
+CallRecorded recordCall(const SupportCall& call, const QDate& today = dates::currentDate());
 // Deletes the call of that number.
 db::Result deleteCall(const QString& code);
 

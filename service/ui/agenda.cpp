@@ -73,7 +73,7 @@ QDate dateOrToday(ui::FieldSet& f, const QString& name)
 {
     QDate d = dateOf(f, name);
     if (!d.isValid()) {
-        d = QDate::currentDate();
+        d = dates::currentDate();
         f.setDate(name, d);
     }
     return d;
@@ -206,7 +206,7 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::commandsOf(this).wire(calendar, [this] { pickDate(); });
     ui::commandsOf(this).wire(hoje, [this] { today(); });
     ui::commandsOf(this).wire(verHoje, [this] {
-        m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
+        m_f.setDate(QStringLiteral("a1"), dates::currentDate());
         leaveDate();
     });
     ui::commandsOf(this).wire(all, [this] { listAll(); });
@@ -240,15 +240,15 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent, Qt::Window)
     fillList(kGroupsFile, QStringLiteral("A3"));
     fillList(kEventsFile, QStringLiteral("A5"));
     m_f.setText(QStringLiteral("A4"), kNewPosition);
-    m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("a1"), dates::currentDate());
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this,
             [this] { m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
     m_timer->start(500);
     m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     m_today->setText(dates::today());
-    m_weekday->setText(weekdayName(QDate::currentDate()));
-    listDay(QDate::currentDate());
+    m_weekday->setText(weekdayName(dates::currentDate()));
+    listDay(dates::currentDate());
     tigri();
     ui::centreOnShow(this);
     resize(1200, 660);
@@ -337,8 +337,8 @@ void AGENDA::lookAhead(const QDate& from)
 
 void AGENDA::tigri()
 {
-    m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
-    lookAhead(QDate::currentDate());
+    m_f.setDate(QStringLiteral("a1"), dates::currentDate());
+    lookAhead(dates::currentDate());
 }
 
 void AGENDA::limpa()
@@ -354,7 +354,7 @@ void AGENDA::limpa()
 
 void AGENDA::today()
 {
-    const QDate now = QDate::currentDate();
+    const QDate now = dates::currentDate();
     m_clock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     m_today->setText(dates::today());
     m_weekday->setText(weekdayName(now));
@@ -374,13 +374,13 @@ void AGENDA::leaveDate()
 
 void AGENDA::stepDay(int days)
 {
-    listDay((m_listed.isValid() ? m_listed : QDate::currentDate()).addDays(days));
+    listDay((m_listed.isValid() ? m_listed : dates::currentDate()).addDays(days));
 }
 
 void AGENDA::pickDate()
 {
     QLineEdit* box = m_f.box(QStringLiteral("a1"));
-    const QDate d = ui::pickDate(dateOf(m_f, QStringLiteral("a1")).isValid() ? dateOf(m_f, QStringLiteral("a1")) : QDate::currentDate(), box,
+    const QDate d = ui::pickDate(dateOf(m_f, QStringLiteral("a1")).isValid() ? dateOf(m_f, QStringLiteral("a1")) : dates::currentDate(), box,
                                  kCalendarTitle);
     if (!d.isValid()) return;
     m_f.setDate(QStringLiteral("a1"), d);
@@ -421,7 +421,7 @@ AgendaEntry AGENDA::entry() const
     AgendaEntry e;
     e.codigo = m_code->text();
     e.date = dateOf(m_f, QStringLiteral("a1"));
-    if (!e.date.isValid()) e.date = QDate::currentDate();
+    if (!e.date.isValid()) e.date = dates::currentDate();
     e.hour = m_f.text(QStringLiteral("A2"));
     e.group = m_f.text(QStringLiteral("A3"));
     e.position = m_f.text(QStringLiteral("A4"));
@@ -455,7 +455,7 @@ void AGENDA::save()
     if (!written) return;
     m_code->setText(out.key);
     ui::prompter().message(kSuccess, ui::Icon::Information, windowTitle());
-    if (e.date == QDate::currentDate()) listDay(e.date);
+    if (e.date == dates::currentDate()) listDay(e.date);
     limpa();
 }
 
@@ -466,8 +466,8 @@ void AGENDA::remove()
         return;
     // With no entry loaded there is nothing to delete; the screen is reset all the same.
     if (m_loaded && !ui::actChecked([&] { return deleteEntry(*m_loaded); }, windowTitle())) return;
-    m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
-    listDay(QDate::currentDate());
+    m_f.setDate(QStringLiteral("a1"), dates::currentDate());
+    listDay(dates::currentDate());
     limpa();
 }
 
@@ -607,8 +607,8 @@ AGENDA3::AGENDA3(QWidget* parent) : QDialog(parent)
         if (!g.isEmpty()) list(g);
     });
     ui::installFieldBehaviour(this);
-    m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("A2"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("a1"), dates::currentDate());
+    m_f.setDate(QStringLiteral("A2"), dates::currentDate());
     QString error;
     const QStringList groups = listValues(kGroupsFile, kListTable, &error);
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
@@ -622,7 +622,7 @@ AGENDA3::AGENDA3(QWidget* parent) : QDialog(parent)
 void AGENDA3::pickDate(const QString& field)
 {
     QLineEdit* box = m_f.box(field);
-    const QDate d = ui::pickDate(dateOf(m_f, field).isValid() ? dateOf(m_f, field) : QDate::currentDate(), box, kCalendarTitle);
+    const QDate d = ui::pickDate(dateOf(m_f, field).isValid() ? dateOf(m_f, field) : dates::currentDate(), box, kCalendarTitle);
     if (!d.isValid()) return;
     m_f.setDate(field, d);
     box->setFocus();
@@ -737,7 +737,7 @@ AGENDA4::AGENDA4(QWidget* parent) : QDialog(parent)
 
     ui::installFieldBehaviour(this);
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
-    m_f.setDate(QStringLiteral("a1"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("a1"), dates::currentDate());
     m_f.setText(QStringLiteral("C1"), weekdayNames().first());
     m_f.setText(QStringLiteral("D1"), days.first());
     for (const QString& f : {QStringLiteral("C3"), QStringLiteral("C4"), QStringLiteral("C5"), QStringLiteral("D3"),

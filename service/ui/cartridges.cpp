@@ -170,7 +170,7 @@ CARTUEN::CARTUEN(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 
     fillLists();
-    m_date->setText(dates::toDisplay(QDate::currentDate()));
+    m_date->setText(dates::toDisplay(dates::currentDate()));
     m_f.setText(QStringLiteral("C4"), QStringLiteral("1"));
     m_f.setText(QStringLiteral("C5"), QStringLiteral("0,00"));
     showTotals();
@@ -317,7 +317,7 @@ void CARTUEN::save()
     e.customer = m_f.text(QStringLiteral("C1"));
     e.phone = m_f.text(QStringLiteral("C2"));
     e.lines = m_lines;
-    e.today = QDate::currentDate();
+    e.today = dates::currentDate();
     e.debit = ui::confirm(QStringLiteral("Deseja debitar este valor do caixa?"));
     const EntryOutcome out = saveEntry(e);
     if (!out.result) {
@@ -346,7 +346,7 @@ void CARTUEN::voucher()
         v.count = m_n;
         v.total = m_t;
         report::choosePagePrinter();
-        const db::Result r = report::printLines(voucherLines(v, QDateTime::currentDateTime()),
+        const db::Result r = report::printLines(voucherLines(v, dates::currentDateTime()),
                                                 QStringLiteral("Comprovante de entrada de cartuchos"));
         if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kEntryCaption);
     }
@@ -360,7 +360,7 @@ void CARTUEN::limpa()
     m_f.setText(QStringLiteral("C2"), QString());
     m_f.setText(QStringLiteral("C3"), QString());
     m_f.setText(QStringLiteral("C4"), QString());
-    m_date->setText(dates::toDisplay(QDate::currentDate()));
+    m_date->setText(dates::toDisplay(dates::currentDate()));
     m_grid->setRowCount(0);
     m_lines.clear();
     m_n = 0;

@@ -304,8 +304,8 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     if (!error.isEmpty()) ui::readFailed(error, kCaption);
     ui::refill(technician, employees);
     technician->setEditText(QString());
-    m_f.setDate(QStringLiteral("D1"), QDate::currentDate());
-    m_f.setDate(QStringLiteral("D2"), QDate::currentDate());
+    m_f.setDate(QStringLiteral("D1"), dates::currentDate());
+    m_f.setDate(QStringLiteral("D2"), dates::currentDate());
     fillStock();
     fillNumbers();
     fillPayable();
@@ -544,7 +544,7 @@ void cartu::confirmPayment()
     }
     QStringList numbers;
     for (const ReceiptLine& l : m_payRows) numbers << l.nr;
-    const PaymentOutcome out = payCartridges(numbers, m_payMoney, m_f.text(QStringLiteral("Combo2")), QDate::currentDate());
+    const PaymentOutcome out = payCartridges(numbers, m_payMoney, m_f.text(QStringLiteral("Combo2")), dates::currentDate());
     if (out.unavailable) {
         ui::warn(kCartridgeUnavailable);
         return;
@@ -557,7 +557,7 @@ void cartu::confirmPayment()
     m_cashNumber->setText(out.cashNumber);
     fillPayable();
     if (!ui::confirm(QStringLiteral("Baixa realizada - Deseja imprimir o comprovante de pagamento agora?"))) return;
-    report::printDocument(paymentReceipt(m_payRows, m_payMoney, QDateTime::currentDateTime()), {},
+    report::printDocument(paymentReceipt(m_payRows, m_payMoney, dates::currentDateTime()), {},
                           QStringLiteral("Comprovante de pagamento de cartuchos"));
 }
 

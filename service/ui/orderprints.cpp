@@ -301,7 +301,7 @@ IMPEOS3::IMPEOS3(PeriodReport report, QWidget* parent) : QDialog(parent), m_repo
     lay->addWidget(boldLabel(this, periodHeading(report), QStringLiteral("X")));
     auto* form = new QGridLayout;
     int row = 0;
-    const auto [first, last] = defaultPeriod(QDate::currentDate());
+    const auto [first, last] = defaultPeriod(dates::currentDate());
     QLineEdit* from = ui::periodField(this, QStringLiteral("A2"), {}, dates::toDisplay(first));
     QLineEdit* to = ui::periodField(this, QStringLiteral("A3"), {}, dates::toDisplay(last));
     m_f.add(from, QStringLiteral("A2"), QStringLiteral("DATA INICIAL:"));
@@ -375,8 +375,8 @@ void IMPEOS3::print()
     // A bound left without a date reads as today, as leaving it does.
     rq.from = std::as_const(m_f).date(QStringLiteral("A2"));
     rq.to = std::as_const(m_f).date(QStringLiteral("A3"));
-    if (!rq.from.isValid()) rq.from = QDate::currentDate();
-    if (!rq.to.isValid()) rq.to = QDate::currentDate();
+    if (!rq.from.isValid()) rq.from = dates::currentDate();
+    if (!rq.to.isValid()) rq.to = dates::currentDate();
     rq.companyName = shell::company().nome;
     PeriodFill filled;
     {

@@ -1,4 +1,5 @@
 #include "shell/ui/backupscreens.h"
+#include "common/dates.h"
 #include "common/ui/commands.h"
 #include "common/ui/screens.h"
 #include "shell/ui/program.h"
@@ -26,7 +27,7 @@ AUTO::AUTO(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Backup"));
     auto* lay = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    auto* date = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), this);
+    auto* date = new QLineEdit(dates::currentDate().toString(QStringLiteral("dd/MM/yyyy")), this);
     date->setObjectName(QStringLiteral("Text1"));
     date->setReadOnly(true);
     auto* time = new QLineEdit(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), this);
@@ -61,7 +62,7 @@ void AUTO::runBackup()
     {
         ui::BusyCursor busy;
         const int before = m_total;
-        r = shell::runBackup(QDate::currentDate(), [&](int listed) {
+        r = shell::runBackup(dates::currentDate(), [&](int listed) {
             m_total = before + listed;
             m_count->setText(QString::number(m_total));
             m_count->repaint();
@@ -136,7 +137,7 @@ void avisabac::saveReminder()
         m_days->setFocus();
         return;
     }
-    const db::Result r = shell::saveReminder(QDate::currentDate(), days);
+    const db::Result r = shell::saveReminder(dates::currentDate(), days);
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical);
         return;

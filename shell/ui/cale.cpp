@@ -1,4 +1,5 @@
 #include "shell/ui/cale.h"
+#include "common/dates.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -55,14 +56,14 @@ Cale::Cale(QWidget* parent) : QDialog(parent)
     m_area->setObjectName(QStringLiteral("picMonth"));
     lay->addWidget(m_area);
     setFixedSize(sizeHint());
-    m_current = QDate::currentDate();
+    m_current = dates::currentDate();
     moveTo(m_current);
 }
 
 void Cale::prepare(const QDate& date, const QString& title, QWidget* field)
 {
     m_accepted = false;
-    moveTo(date.isValid() ? date : QDate::currentDate());
+    moveTo(date.isValid() ? date : dates::currentDate());
     if (!title.isEmpty()) setWindowTitle(title);
     if (field) {
         // Under the field, the calendar's right edge on the field's right edge.
@@ -136,7 +137,7 @@ void CaleMonth::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QDate cur = m_owner->m_current;
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     const QPalette pal = QApplication::palette();
     for (int d = 1; d <= cur.daysInMonth(); ++d) {
         const QRect r = cellOf(d);

@@ -230,7 +230,7 @@ void INICIO::countPayables()
     ui::BusyCursor busy;
     m_ttc->setText(QStringLiteral("0"));
     QString error;
-    const int n = payablesDueToday(QDate::currentDate(), &error);
+    const int n = payablesDueToday(dates::currentDate(), &error);
     if (n < 0) {
         ui::prompter().message(error, ui::Icon::Critical);
         return;
@@ -242,7 +242,7 @@ void INICIO::fefe()
 {
     if (m_exiting) return;
     m_exiting = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = dates::currentDate();
     const ExitCount c = countExit(today);
     if (!c.ok) {
         ui::prompter().message(c.error, ui::Icon::Critical);

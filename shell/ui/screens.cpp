@@ -1,4 +1,5 @@
 #include "shell/screens.h"
+#include "common/dates.h"
 #include "shell/ui/backupscreens.h"
 #include "shell/ui/cale.h"
 #include "shell/ui/companyscreens.h"
@@ -31,7 +32,7 @@ void registerScreens()
     }
     ui::setDatePicker([](const QDate& initial, QWidget* caller, const QString& title) {
         Cale cale(caller ? caller->window() : nullptr);
-        QDate d = initial.isValid() ? initial : QDate::currentDate();
+        QDate d = initial.isValid() ? initial : dates::currentDate();
         return cale.GetDate(d, title, caller) ? d : QDate();
     });
     registerMaintenanceScreens();

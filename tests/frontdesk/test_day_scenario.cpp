@@ -3,6 +3,7 @@
 // without stock refused, an optical order saved twice, three settlements, one reversal. At the end
 // every book is checked against figures worked out by hand (the table in checkTheBooks()).
 #include "fixtures.h"
+#include "scenario.h"
 
 #include "accounts/core/accounts.h"
 #include "accounts/core/settlement.h"
@@ -31,6 +32,9 @@
 #include <functional>
 
 using namespace testing;
+using scenario::accountCode;
+using scenario::onModal;
+using scenario::settleFromSearch;
 
 namespace {
 
@@ -46,18 +50,6 @@ QString typedDate(const QDate& d) { return dates::toDisplay(d).remove('/'); }
 QString text(const QString& file, const QString& sql, const QVariantList& params = {})
 {
     return db::selectText(file, sql, params);
-}
-
-// Runs `act` on the modal screen that the next step opens, once it is up; `done` tells it ran.
-void onModal(bool* done, std::function<void(QWidget*)> act)
-{
-    *done = false;
-    QTimer::singleShot(0, [done, act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        settle();
-        act(QApplication::activeModalWidget());
-        *done = true;
-    });
 }
 
 void sell(QWidget* s, const QString& code, const QString& quantity)
@@ -89,30 +81,6 @@ void payableLine(QWidget* d, const QString& days)
     pressEnter(c6);
     fill(d, "C8", days);
     click(d, "Command1");
-}
-
-// The code of the only account matching a condition (read, never written).
-QString accountCode(const QString& where, const QVariantList& params)
-{
-    return text(accounts::kAccountsFile, QStringLiteral("SELECT CODIGO FROM CADA WHERE ") + where, params);
-}
-
-// Through the open-accounts search: the control number typed, "< Busca", the settlement on it.
-void settleFromSearch(const QString& code, std::function<void(QWidget*)> onSettlement)
-{
-    auto s = open<accounts::BUSCON>();
-    // The side list drops down as the search opens; the clerk goes past it.
-    settle();
-    child<QComboBox>(s.get(), "A26")->hidePopup();
-    child<QLineEdit>(s.get(), "Text1")->setText(code);
-    bool done = false;
-    onModal(&done, [&](QWidget* w) {
-        QCOMPARE(w->objectName(), QString("bxx"));
-        QCOMPARE(textOf(w, "NN"), code);
-        onSettlement(w);
-    });
-    click(s.get(), "Command2");
-    QTRY_VERIFY(done);
 }
 
 QStringList modelColumn(QWidget* s, const char* grid, int column)
@@ -164,18 +132,7 @@ private slots:
         PrompterScope prompts;
 
         // ------------------------------------------------ 1. CAIXA: the cash opens with 200,00
-        {
-            auto s = open<cash::CAIXA>();
-            bool done = false;
-            onModal(&done, [](QWidget* d) {
-                QCOMPARE(d->objectName(), QString("ABRECX"));
-                fill(d, "A1", "200");
-                click(d, "Command1");
-            });
-            click(s.get(), "Command6");
-            QTRY_VERIFY(done);
-            QCOMPARE(textOf(s.get(), "A9"), QString("200,00"));
-        }
+        QCOMPARE(scenario::openCash("200"), QString("200,00"));
 
         // ------------------------------------------------ 2. ENTRADA: 10 frames, 20 lenses; two payables
         {
@@ -412,13 +369,7 @@ private:
         click(&customer, "Command21");
         QCOMPARE(textOf(&customer, "A1"), kCustomer);
 
-        struct Figure {
-            const char* what;
-            QString actual;
-            QString expected;
-            const char* how;
-        };
-        const QList<Figure> figures{
+        const QList<scenario::Figure> figures{
             // The cash book: every row is today's.
             {"caixa: créditos do dia", daySums->credits.toString(), "863,50",
              "abertura 200,00 + venda à vista 279,00 (310,00 - 10 %) + entrada do carnê 40,00 + sinal 200,00 "
@@ -474,9 +425,7 @@ private:
             {"histórico: financeiro", QString::number(gridColumn(&customer, "Grid11", 0).size()), "5",
              "3 parcelas (uma baixada, uma estornada), o relançamento e o saldo do atendimento"},
         };
-        for (const Figure& f : figures)
-            QVERIFY2(f.actual == f.expected,
-                     qPrintable(QStringLiteral("%1: %2, esperado %3 (%4)").arg(f.what, f.actual, f.expected, f.how)));
+        scenario::checkFigures(figures);
 
         // No row written twice: every key once, and no two cash rows or accounts alike.
         const QList<std::pair<QString, QString>> twice{

@@ -1,0 +1,558 @@
+// A month at the shop through its screens, each step on its own day (the program's today set by
+// the test): the cash opened, a budget turned into a sales order with a receipts plan and its
+// follow-up, a purchase order handed to the supplier payment, a maintenance contract billed and a
+// support call logged, the order's second instalment settled, the order reversed and saved again,
+// old documents deleted and the cash closed. At the end every book is checked against the figures
+// worked out by hand in checkTheBooks().
+//
+// The service order's opening and the fleet trip go through their cores (their screens have
+// their own tests). Not part of this month: the goods invoice mirror (day 2), the service
+// order's receipt print (day 8), the cartridge buy-back (day 10) and the budget's write-off
+// (day 20).
+#include "fixtures.h"
+#include "scenario.h"
+
+#include "accounts/core/accounts.h"
+#include "accounts/core/postings.h"
+#include "accounts/screens.h"
+#include "accounts/ui/buscon.h"
+#include "cash/core/entries.h"
+#include "cash/ui/caixa.h"
+#include "common/dates.h"
+#include "common/testing/screens.h"
+#include "documents/core/receipt.h"
+#include "documents/core/tradebill.h"
+#include "documents/ui/dupli.h"
+#include "documents/ui/np.h"
+#include "documents/ui/recibo.h"
+#include "fleet/core/trips.h"
+#include "fleet/core/vehicles.h"
+#include "orders/core/agenda.h"
+#include "orders/core/documents.h"
+#include "orders/core/purge.h"
+#include "orders/core/reversal.h"
+#include "orders/core/save.h"
+#include "orders/screens.h"
+#include "orders/ui/documentscreen.h"
+#include "orders/ui/tela.h"
+#include "products/core/movement.h"
+#include "products/screens.h"
+#include "service/core/closing.h"
+#include "service/core/contracts.h"
+#include "service/core/serviceorder.h"
+#include "service/core/supportcalls.h"
+#include "service/ui/agenda.h"
+#include "service/ui/fechaos.h"
+#include "service/ui/contr.h"
+#include "shell/core/session.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+using namespace testing;
+using scenario::accountCode;
+using scenario::onModal;
+using scenario::settleFromSearch;
+
+namespace {
+
+const QString kCustomer = QString::fromUtf8("JOÃO BATISTA ARAÚJO");
+const QString kSupplier = QString::fromUtf8("DISTRIBUIDORA ÓPTICA BRASIL");
+const QString kDone = QStringLiteral("Operação realizada com sucesso.");
+
+QDate day(int d) { return QDate(2027, 3, d); }
+QString typed(const QDate& d) { return dates::toDisplay(d).remove('/'); }
+
+QString text(const QString& file, const QString& sql, const QVariantList& params = {})
+{
+    return db::selectText(file, sql, params);
+}
+
+void showTab(QWidget* s, int index)
+{
+    child<QTabWidget>(s, "SSTab1")->setCurrentIndex(index);
+    settle();
+}
+
+void activate(QWidget* s)
+{
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+}
+
+void line(QWidget* s, const QString& qty, const QString& code)
+{
+    showTab(s, 1);
+    fill(s, "P1", qty);
+    fill(s, "P2", code);
+    click(s, "Command12");
+}
+
+void receipt(QWidget* s, const QDate& due, const QString& destination, const QString& amount)
+{
+    activate(s);
+    showTab(s, 3);
+    fill(s, "x1", typed(due));
+    fill(s, "X3", "NF");
+    child<QComboBox>(s, "X4")->setCurrentText(destination);
+    fill(s, "X5", amount);
+    click(s, "Command14");
+}
+
+} // namespace
+
+class TestMonthScenario : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        accounts::registerScreens();
+        products::registerScreens();
+        orders::registerScreens();
+    }
+
+    void aMonthAtTheShop()
+    {
+        ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        shell::setSession("ANA PAULA", {QString::fromUtf8("Venda balcão")});
+        TodayIs today(day(1));
+
+        // ------------------------------------------------ the shop before the month: 10 of each
+        fixtures::product("000001", QString::fromUtf8("ARMAÇÃO ACETATO"), {{"E8", "40,00"}, {"E22", "150,00"}});
+        fixtures::product("000002", "LENTE ANTIRREFLEXO", {{"E8", "15,00"}, {"E22", "80,00"}});
+        fixtures::product("000003", QString::fromUtf8("ESTOJO RÍGIDO"), {{"E8", "5,00"}, {"E22", "25,00"}});
+        fixtures::customer(kCustomer, {{"A4", "(11) 5555-1234"}});
+
+        PrompterScope prompts;
+
+        // ------------------------------------------------ day 1: CAIXA opens with 500,00
+        QCOMPARE(scenario::openCash("500"), QString("500,00"));
+
+        // ------------------------------------------------ day 1: ORCA, a budget of 3 lines
+        {
+            auto s = open<orders::ORCA>();
+            activate(s.get());
+            showTab(s.get(), 0);
+            child<QComboBox>(s.get(), "A1")->setEditText(kCustomer);
+            line(s.get(), "1", "000001");
+            line(s.get(), "2", "000002");
+            line(s.get(), "1", "000003");
+            prompts->clear();
+            click(s.get(), "Command1");
+            QCOMPARE(prompts->messages(), QStringList{orders::kSaved});
+            QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        }
+
+        // ------------------------------------------------ day 1: Pedido, the budget as a sales order
+        // 150,00 + 2 x 80,00 + 25,00 = 335,00: 135,00 to the cash now, 100,00 + 100,00 to the
+        // receivables; the stock taken; a follow-up on day 22.
+        {
+            auto s = open<orders::Pedido>();
+            activate(s.get());
+            fill(s.get(), "nro", "1");
+            click(s.get(), "Command11");
+            QCOMPARE(textOf(s.get(), "nro"), QString("00001"));
+            QCOMPARE(child<QComboBox>(s.get(), "A1")->currentText(), kCustomer);
+            QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 3);
+            child<QComboBox>(s.get(), "A22")->setEditText("ABERTO");
+            fill(s.get(), "A4", "(11) 5555-1234");
+            fill(s.get(), "VD", typed(day(22)));
+            receipt(s.get(), day(1), orders::kToCash, "135,00");
+            receipt(s.get(), day(31), orders::kToAccounts, "100,00");
+            receipt(s.get(), day(1).addMonths(1).addDays(29), orders::kToAccounts, "100,00");
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // the stock taken
+            click(s.get(), "Command1");
+            QCOMPARE(prompts->last(), orders::kSaved);
+            QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        }
+
+        // ------------------------------------------------ day 2: a purchase order, paid through CDFOR
+        // 5 frames at 150,00 = 750,00, in two payables of 375,00 at 30 and 60 days.
+        today.set(day(2));
+        {
+            auto s = open<orders::Pedido>();
+            activate(s.get());
+            showTab(s.get(), 0);
+            child<QComboBox>(s.get(), "A1")->setEditText(kSupplier);
+            child<QComboBox>(s.get(), "A22")->setEditText("ABERTO");
+            line(s.get(), "5", "000001");
+            receipt(s.get(), day(2), orders::kToAccounts, "750,00");
+            activate(s.get());
+            showTab(s.get(), 3);
+            child<QComboBox>(s.get(), "Combo1")->setCurrentText(orders::kPurchaseOrder);
+            bool done = false;
+            onModal(&done, [](QWidget* d) {
+                QCOMPARE(d->objectName(), QString("CDFOR"));
+                QCOMPARE(textOf(d, "C2"), kSupplier);
+                QCOMPARE(textOf(d, "C3"), QString("750,00"));
+                fill(d, "C4", "2");
+                QCOMPARE(textOf(d, "C5"), QString("375,00"));
+                for (const char* days : {"30", "60"}) {
+                    auto* c6 = child<QComboBox>(d, "C6");
+                    c6->setFocus(Qt::TabFocusReason);
+                    settle();
+                    c6->setEditText(QStringLiteral("CONTAS"));
+                    pressEnter(c6);
+                    fill(d, "C8", days);
+                    click(d, "Command1");
+                }
+                QCOMPARE(gridColumn(d, "Grid1", 1), (QStringList{"375,00", "375,00"}));
+                QTest::keyClick(d, Qt::Key_F1);
+                settle();
+            });
+            prompts->clear();
+            click(s.get(), "Command1");
+            QTRY_VERIFY(done);
+            QVERIFY2(prompts->messages().contains(orders::kSaved), qPrintable(prompts->messages().join('|')));
+        }
+
+        // ------------------------------------------------ day 3: the papers of the order's instalments
+        // The trade bill and the promissory note of the second (100,00 due 31/03), the receipt of
+        // the first (135,00 paid at the counter), each amount in words.
+        today.set(day(3));
+        {
+            auto s = open<documents::DUPLI>();
+            fill(s.get(), "A1", "00001/2");
+            fill(s.get(), "A2", "335");
+            fill(s.get(), "A4", "100");
+            QCOMPARE(textOf(s.get(), "A16"), QString("(Cem reais.')"));
+            fill(s.get(), "A5", typed(day(31)));
+            fill(s.get(), "A9", kCustomer);
+            prompts->clear();
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QCOMPARE(prompts->messages(), QStringList{kDone});
+        }
+        {
+            auto s = open<documents::NP>();
+            QCOMPARE(textOf(s.get(), "A3"), QString("2027"));
+            for (const auto& [combo, value] : {std::pair{"A1", "31"}, {"A2", "MARÇO"}, {"A3", "2027"}}) {
+                child<QComboBox>(s.get(), combo)->setEditText(QString::fromUtf8(value));
+                settle();
+            }
+            QCOMPARE(textOf(s.get(), "A5"), QString::fromUtf8("TRINTA E UM DE MARÇO DE DOIS MIL E VINTE E SETE"));
+            fill(s.get(), "A4", "100");
+            QCOMPARE(textOf(s.get(), "A9"), QString("( Cem reais.' ) "));
+        }
+        {
+            auto s = open<documents::RECIBO>();
+            child<QPlainTextEdit>(s.get(), "R11")->setPlainText(QString::fromUtf8("1ª parcela do pedido 00001"));
+            fill(s.get(), "R13", "ANA PAULA");
+            fill(s.get(), "R2", kCustomer);
+            fill(s.get(), "R9", "135");
+            QCOMPARE(textOf(s.get(), "R10"), QString("( Cento e trinta e cinco reais.' )."));
+            prompts->clear();
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QCOMPARE(textOf(s.get(), "R1"), QString("00001"));
+        }
+
+        // ------------------------------------------------ days 5 and 8: a service order
+        // Opened through the service order's core on day 5 (its screen has its own tests); closed
+        // on Fechaos on day 8 with a case from stock (25,00) and an hour of cleaning (50,00), and
+        // posted on FINA half to the cash, half to the receivables.
+        today.set(day(5));
+        QString serviceOrder;
+        {
+            const service::OrderTexts f = {{"O1", kCustomer},  {"O11", QString::fromUtf8("BALCÃO")}, {"O2", dates::today()},
+                                           {"O13", "IMPRESSORA"}, {"O14", "EPSON"}, {"O15", "SN-77"},
+                                           {"O21", service::kOpenPosition}};
+            const auto opened = service::saveOpening(f, orders::kLocalMode, false);
+            QVERIFY2(opened.result.ok, qPrintable(opened.result.message));
+            serviceOrder = opened.number;
+        }
+        today.set(day(8));
+        {
+            auto s = open<service::Fechaos>();
+            const auto put = [&s](const char* name, const QString& value) {
+                auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+                QWidget* w = child(s.get(), name);
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(w)) tabs->setCurrentIndex(i);
+                settle();
+                fill(s.get(), name, value);
+            };
+            put("CODIGO", serviceOrder);
+            click(s.get(), "Command4");
+            put("T4", service::kClosedPosition);
+            put("T6", "1");
+            put("T7", "000003");
+            click(s.get(), "Command7");
+            put("SS1", "LIMPEZA");
+            put("SS2", "50,00");
+            put("SS3", "1");
+            click(s.get(), "Command5");
+            QCOMPARE(textOf(s.get(), "T12"), QString("25,00"));
+            bool done = false;
+            onModal(&done, [](QWidget* d) {
+                QCOMPARE(d->objectName(), QString("FINA"));
+                QCOMPARE(textOf(d, "D5"), QString("75,00"));
+                child<QComboBox>(d, "D1")->setCurrentText(accounts::kToCash);
+                fill(d, "D5", "37,50");
+                fill(d, "D6", QString::fromUtf8("SERVIÇO"));
+                click(d, "Command1");
+                child<QComboBox>(d, "D1")->setCurrentText(accounts::kToAccounts);
+                fill(d, "D3", typed(day(23)));
+                click(d, "Command1");
+                click(d, "Command2");
+            });
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // to the finance
+            QVERIFY(triggerMenu(s.get(), "Grava"));
+            QTRY_VERIFY(done);
+            QCOMPARE(prompts->messages(),
+                     (QStringList{service::kStockMoved, service::kClosingSaved, service::kPostQuestion,
+                                  QString("Conta incluida no caixa com sucesso."),
+                                  QString("Conta incluida em contas com sucesso.")}));
+        }
+
+        // ------------------------------------------------ day 10: a contract billed, a call logged
+        today.set(day(10));
+        {
+            service::Contract c;
+            c.customer = kCustomer;
+            c.number = "100";
+            c.start = QDate(2027, 1, 1);
+            c.end = QDate(2027, 12, 31);
+            c.dueDay = "15";
+            c.monthly = Money::fromReais(180);
+            c.machines << service::ContractMachine{"IMPRESSORA", "SN-77"};
+            {
+                auto s = open<service::contr>();
+                fill(s.get(), "C1", c.customer);
+                fill(s.get(), "C2", c.number);
+                fill(s.get(), "C3", "01012027");
+                fill(s.get(), "C4", "31122027");
+                fill(s.get(), "C5", c.dueDay);
+                fill(s.get(), "C6", "180,00");
+                fill(s.get(), "C8", c.machines[0].identification);
+                fill(s.get(), "C9", c.machines[0].serial);
+                prompts->clear();
+                click(s.get(), "Grava");
+                QCOMPARE(prompts->last(), service::kContractSaved);
+            }
+            {
+                auto b = open<service::busc>();
+                child<QComboBox>(b.get(), "MES")->setCurrentIndex(2);   // MARÇO
+                prompts->clear();
+                prompts->answer(ui::Answer::Yes);
+                click(b.get(), "Gera");
+                QCOMPARE(prompts->last(), service::kBilled);
+            }
+            {
+                auto s = open<service::cadaten>();
+                fill(s.get(), "A1", kCustomer);
+                fill(s.get(), "A2", "");
+                fill(s.get(), "A3", "10:00");
+                fill(s.get(), "A4", "IMPRESSORA SN-77");
+                prompts->clear();
+                prompts->answer(ui::Answer::Yes);
+                fill(s.get(), "A5", QString::fromUtf8("TROCA DO CILINDRO"));
+                QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{dates::toDisplay(day(10))});
+            }
+        }
+
+        // ------------------------------------------------ day 12: a fleet trip and the period summary
+        // Through the fleet's core (its screen has its own tests): 230 km, fuel 180,00 to the
+        // payables, a delivery charged 320,00 to the fleet's receivables.
+        today.set(day(12));
+        {
+            fleet::Vehicle v;
+            v.plate = "ABC1D23";
+            v.description = "FIORINO";
+            QVERIFY(fleet::saveVehicle(v).ok);
+            fleet::Trip t;
+            t.date = t.departure = t.arrival = day(12);
+            t.plate = v.plate;
+            t.destination = "CAMPINAS";
+            t.customer = kCustomer;
+            t.trips = 1;
+            t.kmOut = "1250";
+            t.kmIn = "1480";
+            t.km = *fleet::kmTravelled(t.kmOut, t.kmIn);
+            t.litres = 20;
+            t.average = fleet::averageOf(t.km, t.litres);
+            t.expenses << fleet::TripLine{day(15), QString::fromUtf8("COMBUSTÍVEL"), "COMBUSTIVEL", Money::fromReais(180), {}};
+            t.revenues << fleet::TripLine{day(25), "ENTREGA", "FRETE", Money::fromReais(320), {}};
+            const auto saved = fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false);
+            QVERIFY2(saved.outcome.ok(), qPrintable(saved.outcome.result.message));
+            const auto summary = fleet::periodSummary(day(1), day(31));
+            QVERIFY(summary);
+            QCOMPARE(summary->size(), 1);
+            QCOMPARE(summary->first().cells(),
+                     (QStringList{"ABC1D23", "230,00", "1", "20", "11,5", "", "180,00", "320,00", "140,00"}));
+        }
+
+        // ------------------------------------------------ day 20: the agenda looks ahead
+        // Its second list is the day after tomorrow: the order's follow-up.
+        today.set(day(20));
+        {
+            auto s = open<service::AGENDA>();
+            QCOMPARE(gridColumn(s.get(), "Grid2", 0), QStringList{});
+            QCOMPARE(gridColumn(s.get(), "Grid3", 0),
+                     QStringList{"=> COMERCIAL - >00001-" + kCustomer + " - (11) 5555-1234"});
+        }
+
+        // ------------------------------------------------ day 20: the second instalment settled
+        today.set(day(20));
+        const QString second = accountCode("D1 = ? AND D3 = ? AND D9 = ?",
+                                           {accounts::kReceivable, dates::toIso(day(31)), kCustomer});
+        QVERIFY(!second.isEmpty());
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);   // cash movement
+        prompts->answer(ui::Answer::Yes);   // credit the cash
+        settleFromSearch(second, [](QWidget* w) { click(w, "Command1"); });
+        QCOMPARE(prompts->last(), QString("Conta baixada com sucesso."));
+
+        // ------------------------------------------------ day 20: the order reversed, saved again
+        // The stock comes back, the plan and its postings stay; the corrected order (the case
+        // left out) takes the stock again and posts nothing new.
+        {
+            auto s = open<orders::Pedido>();
+            child<QLineEdit>(s.get(), "NP")->setText("00001");
+            click(s.get(), "Command18");
+            QCOMPARE(child<QComboBox>(s.get(), "A1")->currentText(), kCustomer);
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // the stock back
+            click(s.get(), "Command27");
+            QVERIFY(prompts->messages().contains(orders::kAskStockBack));
+            emit child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(2, 0);
+            settle();
+            QCOMPARE(child<QTableWidget>(s.get(), "Grid1")->rowCount(), 2);
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // the stock taken
+            click(s.get(), "Command1");
+            QCOMPARE(prompts->last(), orders::kSaved);
+        }
+
+        // ------------------------------------------------ day 30: TELA, documents up to 03/02/2027
+        // Nothing of this month is that old: every order stays.
+        today.set(day(30));
+        {
+            auto s = open<orders::TELA>();
+            fill(s.get(), "A2", typed(day(3).addMonths(-1)));
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);
+            click(s.get(), "Command2");
+            QCOMPARE(prompts->last(), orders::kPurgeDone);
+        }
+
+        // ------------------------------------------------ day 30: the cash closes
+        // The close proposes the day's balance (nothing moved today); the clerk withdraws what the
+        // month left in the drawer, the general balance.
+        {
+            auto s = open<cash::CAIXA>();
+            QCOMPARE(textOf(s.get(), "AX"), QString("772,50"));
+            bool done = false;
+            QString proposed;
+            onModal(&done, [&proposed](QWidget* d) {
+                QCOMPARE(d->objectName(), QString("FECHACX"));
+                proposed = textOf(d, "A1");
+                fill(d, "A1", "772,50");
+                click(d, "Command1");
+            });
+            click(s.get(), "Command7");
+            QTRY_VERIFY(done);
+            QCOMPARE(proposed, QString("0,00"));
+            QCOMPARE(textOf(s.get(), "AX"), QString("0,00"));
+        }
+
+        checkTheBooks(second);
+    }
+
+private:
+    void checkTheBooks(const QString& second)
+    {
+        const auto allSums = cash::generalSums();
+        QVERIFY(allSums);
+        const auto receivables = accounts::listTotals(
+            accounts::openDue(accounts::kReceivable, QDate(1900, 1, 1), QDate(2999, 12, 30)));
+        const auto payables = accounts::listTotals(
+            accounts::openDue(accounts::kPayable, QDate(1900, 1, 1), QDate(2999, 12, 30)));
+        QVERIFY(receivables && payables);
+        const auto stock = [](const QString& code) {
+            return text(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = ?", {code});
+        };
+        const auto count = [](const QString& file, const QString& table, const QString& where = "1=1") {
+            return text(file, QString("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where));
+        };
+
+        const QList<scenario::Figure> figures{
+            // The cash book.
+            {"caixa: créditos", allSums->credits.toString(), "772,50",
+             "abertura 500,00 + parcela à vista do pedido 135,00 + metade da O.S. 37,50 + 2ª parcela baixada no dia "
+             "20 100,00"},
+            {"caixa: débitos", allSums->debits.toString(), "772,50", "só o fechamento do dia 30, pelo saldo proposto"},
+            {"caixa: saldo", allSums->balance().toString(), "0,00", "772,50 - 772,50"},
+            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "5", "abertura, à vista, metade da O.S., 2ª parcela, fechamento"},
+            // The receivables: the order's third instalment and the contract's month.
+            {"a receber em aberto: quantidade", QString::number(receivables->count), "3",
+             "3ª parcela do pedido, a outra metade da O.S. e a mensalidade do contrato"},
+            {"a receber em aberto: total", receivables->amount.toString(), "317,50", "100,00 + 37,50 + 180,00"},
+            {"2ª parcela: baixada", text(accounts::kAccountsFile, "SELECT BX FROM CADA WHERE CODIGO = ?", {second}), "F",
+             "paga no dia 20 sem juros (vencia no dia 31)"},
+            {"contrato: vencimento", text(accounts::kAccountsFile, "SELECT D3 FROM CADA WHERE D4 = '100'"), "2027-03-15",
+             "dia 15 do mês de março"},
+            // The payables: the purchase order's two.
+            {"a pagar em aberto: quantidade", QString::number(payables->count), "3",
+             "ordem de compra em 2 x 375,00 e o combustível da viagem"},
+            {"a pagar em aberto: total", payables->amount.toString(), "930,00", "5 armações a 150,00 + 180,00"},
+            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "7",
+             "2 parcelas do pedido + 1 da O.S. + 2 do fornecedor + 1 do contrato + 1 da viagem; o pedido gravado de "
+             "novo não lança"},
+            // The fleet: the revenue in its own receivables, not in the shop's.
+            {"frota: a receber", text(fleet::kReceivableFile, "SELECT GROUP_CONCAT(D3 || ' ' || D5 || ' ' || BX) FROM Cada"),
+             "2027-03-25 3200000 A", "a entrega, 320,00 em aberto"},
+            {"frota: viagens", count(fleet::kTripFile, "frota"), "1", "000001"},
+            // The stock: a purchase order does not move it; the reversal gave back, the corrected
+            // order (without the case) took again.
+            {"estoque 000001", stock("000001"), "9", "10 - 1 do pedido + 1 do estorno - 1 do pedido corrigido"},
+            {"estoque 000002", stock("000002"), "8", "10 - 2 + 2 - 2"},
+            {"estoque 000003", stock("000003"), "9",
+             "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S."},
+            {"O.S.: posição", text(service::kOrderFile, "SELECT GROUP_CONCAT(O21) FROM OS"), service::kClosedPosition,
+             "aberta no dia 5, executada no dia 8"},
+            {"estoque: registro", count(orders::kStockLogFile, "indi"), "8",
+             "3 baixas do pedido, 3 entradas do estorno, 2 baixas do pedido corrigido"},
+            // The documents per number.
+            {"orçamentos", count(orders::kBudgetHeaderFile, "TLPED"), "1", "00001"},
+            {"orçamento: linhas", count(orders::kBudgetLinesFile, "PEDIDO"), "3", "armação, lentes, estojo"},
+            {"pedidos", text(orders::kOrderHeaderFile, "SELECT GROUP_CONCAT(CODIGO, ' ') FROM (SELECT CODIGO FROM TLPED ORDER BY CODIGO)"),
+             "00001 00002", "o pedido corrigido e a ordem de compra; TELA até 03/02 não apaga nada do mês"},
+            {"plano de recebimento", count(orders::kReceiptsFile, "pedirec", "a1 = '00001'"), "3", "1 CAIXA + 2 CONTAS"},
+            // The agenda: the budget's follow-up and the order's (saved twice: two days asked).
+            {"agenda: pós-venda no dia 22",
+             count(orders::kAgendaFile, "AGENDA", QString("A1 = '%1'").arg(dates::toIso(day(22)))), "1",
+             "o pós-venda do pedido, gravado no dia 1; o pedido corrigido não repete"},
+            {"agenda: entradas", count(orders::kAgendaFile, "AGENDA"), "1", "só o pós-venda: o orçamento não marcou retorno"},
+            {"duplicata 00001/2", text(documents::kBillFile, "SELECT A4 || ' ' || A5 || ' ' || A16 FROM DP WHERE CODIGO = ?", {"00001/2"}),
+             "1000000 2027-03-31 (Cem reais.')", "a 2ª parcela, 100,00 em décimos de milésimo"},
+            {"recibos", text(documents::kReceiptFile, "SELECT GROUP_CONCAT(CODIGO || ' ' || R4 || ' ' || R9, ';') FROM RECI"),
+             "00001 2027-03-03 1350000", "a 1ª parcela, no dia 3"},
+            // The contract and the call.
+            {"contrato: linhas", count(service::kContractFile, "CONTRA"), "1", "uma máquina"},
+            {"atendimentos de suporte", count(service::kSupportFile, "CADA"), "1", "troca do cilindro"},
+        };
+        scenario::checkFigures(figures);
+
+        // No row written twice.
+        const QList<std::pair<QString, QString>> twice{
+            {cash::kCashFile, "SELECT COUNT(*) FROM (SELECT codigo FROM Cada GROUP BY codigo HAVING COUNT(*) > 1)"},
+            {cash::kCashFile, "SELECT COUNT(*) FROM (SELECT A1, A2, A3, A4, A5, A6 FROM Cada GROUP BY A1, A2, A3, A4, A5, A6 "
+                              "HAVING COUNT(*) > 1)"},
+            {accounts::kAccountsFile, "SELECT COUNT(*) FROM (SELECT CODIGO FROM CADA GROUP BY CODIGO HAVING COUNT(*) > 1)"},
+            {accounts::kAccountsFile, "SELECT COUNT(*) FROM (SELECT D1, D3, D4, D5, D6, D9 FROM CADA "
+                                      "GROUP BY D1, D3, D4, D5, D6, D9 HAVING COUNT(*) > 1)"},
+            {orders::kReceiptsFile, "SELECT COUNT(*) FROM (SELECT lanc FROM pedirec WHERE lanc <> '' GROUP BY lanc "
+                                    "HAVING COUNT(*) > 1)"},
+        };
+        for (const auto& [file, sql] : twice) QVERIFY2(text(file, sql) == "0", qPrintable(sql));
+    }
+};
+
+QTEST_MAIN(TestMonthScenario)
+#include "test_month_scenario.moc"
