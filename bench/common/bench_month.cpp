@@ -127,7 +127,7 @@ bool month(const QDate& first)
     if (!fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false).outcome.ok()) return fail("trip");
 
     dates::setCurrentDateForTesting(day(20));
-    if (const auto r = orders::reverseOrder(o.number, true); r.outcome != orders::Acted::Done) return fail("reversal", r.message);
+    if (const auto r = orders::reverseOrder(o.number, true, &o.snapshot); r.outcome != orders::Acted::Done) return fail("reversal", r.message);
     order.number = o.number;
     order.body.lines.removeLast();
     const auto again = orders::saveOrder(order, false, true);
