@@ -257,6 +257,20 @@ bool storedMovement(db::Transaction& tx, const QString& number, QString* mark, Q
     return true;
 }
 
+// A new note's number: a proposed number stored meanwhile by another station gives way to the
+// next one (said in notice); a number typed over one stored is refused (false, tx still ok).
+bool freeNumber(db::Transaction& tx, bool proposal, QString* number, QString* notice)
+{
+    bool stored = false;
+    if (!storedNumber(tx, *number, &stored)) return false;
+    if (!stored) return true;
+    if (!proposal) return false;
+    const QString next = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
+    *notice = QStringLiteral("O número %1 já foi usado; a nota foi gravada com o número %2.").arg(*number, next);
+    *number = next;
+    return tx.ok();
+}
+
 } // namespace
 
 db::Read<std::optional<QString>> invoiceStockMark(const QString& number)
@@ -298,15 +312,8 @@ InvoiceSaved saveInvoiceWithStock(const Invoice& given, bool alter, bool proposa
         }
         if (!storedMovement(tx, number, &oldMark, &oldLines)) return failed(tx.status());
         if (!db::deleteRows(tx, kInvoiceFile, kNF, QStringLiteral("A1"), number)) return failed(tx.status());
-    } else {
-        bool stored = false;
-        if (!storedNumber(tx, number, &stored)) return failed(tx.status());
-        if (stored) {
-            if (!proposal) return failed(db::Result::failure(kCannotDo));
-            const QString next = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
-            notice = QStringLiteral("O número %1 já foi usado; a nota foi gravada com o número %2.").arg(number, next);
-            number = next;
-        }
+    } else if (!freeNumber(tx, proposal, &number, &notice)) {
+        return failed(tx.ok() ? db::Result::failure(kCannotDo) : tx.status());
     }
     if (number.isEmpty()) return failed(tx.status());
     const QString newMark = note.header.outgoing ? kStockOut : kStockIn;
@@ -350,15 +357,8 @@ InvoiceSaved insertInvoice(const Invoice& note, bool proposal)
     QString notice;
     if (number.isEmpty()) {
         number = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
-    } else {
-        bool stored = false;
-        if (!storedNumber(tx, number, &stored)) return failed(tx.status());
-        if (stored) {
-            if (!proposal) return failed(db::Result::failure(kCannotDo));
-            const QString next = db::nextKey(tx, kInvoiceFile, kNF, QStringLiteral("A1"), kInvoiceNumberWidth);
-            notice = QStringLiteral("O número %1 já foi usado; a nota foi gravada com o número %2.").arg(number, next);
-            number = next;
-        }
+    } else if (!freeNumber(tx, proposal, &number, &notice)) {
+        return failed(tx.ok() ? db::Result::failure(kCannotDo) : tx.status());
     }
     if (number.isEmpty() || !writeNote(tx, note, number)) return failed(tx.status());
     const db::Result r = tx.commit();
