@@ -6,9 +6,9 @@
 // worked out by hand in checkTheBooks().
 //
 // The service order's opening and the fleet trip go through their cores (their screens have
-// their own tests). Not part of this month: the goods invoice mirror (day 2), the service
-// order's receipt print (day 8), the cartridge buy-back (day 10) and the budget's write-off
-// (day 20).
+// their own tests). The service order's receipt is drawn into a PDF (day 8) and two cartridges
+// are bought back with a cash debit (day 10). Not part of this month: the goods invoice mirror
+// (day 2) and the budget's write-off (day 20).
 #include "fixtures.h"
 #include "scenario.h"
 
@@ -43,6 +43,9 @@
 #include "service/core/supportcalls.h"
 #include "service/ui/agenda.h"
 #include "service/ui/fechaos.h"
+#include "service/ui/cartridges.h"
+#include "service/ui/orderprints.h"
+#include "common/testing/reports.h"
 #include "service/ui/contr.h"
 #include "shell/core/session.h"
 
@@ -257,6 +260,7 @@ private slots:
         // posted on FINA half to the cash, half to the receivables.
         today.set(day(5));
         QString serviceOrder;
+        service::OrderTexts openedAs;
         {
             const service::OrderTexts f = {{"O1", kCustomer},  {"O11", QString::fromUtf8("BALCÃO")}, {"O2", dates::today()},
                                            {"O13", "IMPRESSORA"}, {"O14", "EPSON"}, {"O15", "SN-77"},
@@ -264,6 +268,8 @@ private slots:
             const auto opened = service::saveOpening(f, orders::kLocalMode, false);
             QVERIFY2(opened.result.ok, qPrintable(opened.result.message));
             serviceOrder = opened.number;
+            openedAs = f;
+            openedAs["CODIGO"] = serviceOrder;
         }
         today.set(day(8));
         {
@@ -310,6 +316,20 @@ private slots:
                                   QString("Conta incluida em contas com sucesso.")}));
         }
 
+        // ------------------------------------------------ day 8: the order's receipt, to PDF
+        // The graphic receipt of the closed order, caught and drawn into a PDF.
+        {
+            ReportRuns runs;
+            auto s = open<service::IMPEOS>();
+            s->setOrder(openedAs);
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // preview
+            click(s.get(), "Command1");
+            QCOMPARE(runs.list.size(), 1);
+            const QString pdf = reportText(runs.list[0]);
+            QVERIFY2(pdf.contains(serviceOrder) && pdf.contains(kCustomer), qPrintable(pdf));
+        }
+
         // ------------------------------------------------ day 10: a contract billed, a call logged
         today.set(day(10));
         {
@@ -354,6 +374,33 @@ private slots:
                 fill(s.get(), "A5", QString::fromUtf8("TROCA DO CILINDRO"));
                 QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{dates::toDisplay(day(10))});
             }
+        }
+
+        // ------------------------------------------------ day 10: two empty cartridges bought back
+        // 2 x 7,50 = 15,00 debited from the cash; the voucher is not printed (no printer here).
+        {
+            {
+                db::Transaction tx(QStringLiteral("SALA.Mdb"));
+                db::insertRow(tx, "SALA.Mdb", "SALA", {{"X1", "0001"}, {"X2", "ANA PAULA"}});
+                QVERIFY(tx.commit());
+            }
+            auto s = open<service::CARTUEN>();
+            fill(s.get(), "C1", kCustomer);
+            fill(s.get(), "T8", "ANA PAULA");
+            fill(s.get(), "C3", "HP 21");
+            fill(s.get(), "C4", "2");
+            fill(s.get(), "C5", "7,50");
+            fill(s.get(), "C6", "");
+            click(s.get(), "ADICIONA");
+            QCOMPARE(textOf(s.get(), "T"), QString("15,00"));
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // debit the cash
+            prompts->answer(ui::Answer::No);    // no voucher
+            prompts->answer(ui::Answer::No);    // keep the screen
+            pressKey(s.get(), Qt::Key_F1);
+            QCOMPARE(prompts->messages(), (QStringList{"Deseja debitar este valor do caixa?",
+                                                       "Deseja imprimir o comprovante?", "Limpar a tela?"}));
+            QCOMPARE(textOf(s.get(), "NR"), QString("000001"));
         }
 
         // ------------------------------------------------ day 12: a fleet trip and the period summary
@@ -446,13 +493,13 @@ private slots:
         // month left in the drawer, the general balance.
         {
             auto s = open<cash::CAIXA>();
-            QCOMPARE(textOf(s.get(), "AX"), QString("772,50"));
+            QCOMPARE(textOf(s.get(), "AX"), QString("757,50"));
             bool done = false;
             QString proposed;
             onModal(&done, [&proposed](QWidget* d) {
                 QCOMPARE(d->objectName(), QString("FECHACX"));
                 proposed = textOf(d, "A1");
-                fill(d, "A1", "772,50");
+                fill(d, "A1", "757,50");
                 click(d, "Command1");
             });
             click(s.get(), "Command7");
@@ -486,9 +533,13 @@ private:
             {"caixa: créditos", allSums->credits.toString(), "772,50",
              "abertura 500,00 + parcela à vista do pedido 135,00 + metade da O.S. 37,50 + 2ª parcela baixada no dia "
              "20 100,00"},
-            {"caixa: débitos", allSums->debits.toString(), "772,50", "só o fechamento do dia 30, pelo saldo proposto"},
+            {"caixa: débitos", allSums->debits.toString(), "772,50",
+             "cartuchos comprados no dia 10 15,00 + fechamento do dia 30 pelo saldo geral 757,50"},
             {"caixa: saldo", allSums->balance().toString(), "0,00", "772,50 - 772,50"},
-            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "5", "abertura, à vista, metade da O.S., 2ª parcela, fechamento"},
+            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "6",
+             "abertura, à vista, metade da O.S., cartuchos, 2ª parcela, fechamento"},
+            {"cartuchos", text(service::kCartridgeFile, "SELECT COUNT(*) || ' ' || MIN(C3) || ' ' || SUM(C5) || ' ' || MIN(DATA) FROM CARTU"),
+             "2 HP 21 150000 2027-03-10", "2 x HP 21 a 7,50 = 15,00 (em décimos de milésimo), no dia 10"},
             // The receivables: the order's third instalment and the contract's month.
             {"a receber em aberto: quantidade", QString::number(receivables->count), "3",
              "3ª parcela do pedido, a outra metade da O.S. e a mensalidade do contrato"},
