@@ -7,8 +7,8 @@
 //
 // The service order's opening and the fleet trip go through their cores (their screens have
 // their own tests). The service order's receipt is drawn into a PDF (day 8) and two cartridges
-// are bought back with a cash debit (day 10). Not part of this month: the goods invoice mirror
-// (day 2) and the budget's write-off (day 20).
+// are bought back with a cash debit (day 10), the delivery's goods invoice moves the stock in
+// (day 2). Not part of this month: the budget's write-off (day 20).
 #include "fixtures.h"
 #include "scenario.h"
 
@@ -24,6 +24,8 @@
 #include "documents/core/tradebill.h"
 #include "documents/ui/dupli.h"
 #include "documents/ui/np.h"
+#include "documents/ui/nf.h"
+#include <QRadioButton>
 #include "documents/ui/recibo.h"
 #include "fleet/core/trips.h"
 #include "fleet/core/vehicles.h"
@@ -213,6 +215,31 @@ private slots:
             click(s.get(), "Command1");
             QTRY_VERIFY(done);
             QVERIFY2(prompts->messages().contains(orders::kSaved), qPrintable(prompts->messages().join('|')));
+        }
+
+        // ------------------------------------------------ day 2: the delivery's goods invoice
+        // The 5 frames at 150,00 = 750,00 come in on NF: ICMS 18% = 135,00, IPI 10% = 75,00,
+        // the note 750,00 + 75,00 = 825,00; the stock asked and raised by 5.
+        {
+            auto nf = open<documents::NF>();
+            showTab(nf.get(), 0);
+            fill(nf.get(), "A2", "COMPRA");
+            fill(nf.get(), "A5", kSupplier);
+            child<QRadioButton>(nf.get(), "B")->setChecked(true);
+            showTab(nf.get(), 1);
+            fill(nf.get(), "a27", "000001");
+            fill(nf.get(), "A31", "5");
+            fill(nf.get(), "A34", "18");
+            fill(nf.get(), "A36", "10");
+            click(nf.get(), "Command10");
+            QCOMPARE(textOf(nf.get(), "A132"), QString("135,00"));
+            QCOMPARE(textOf(nf.get(), "A139"), QString("75,00"));
+            QCOMPARE(textOf(nf.get(), "A140"), QString("825,00"));
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // move the stock
+            QVERIFY(triggerMenu(nf.get(), "Inclui"));
+            QCOMPARE(prompts->messages(), (QStringList{"Deseja movimentar o estoque?", QString::fromUtf8("Operação realizada."),
+                                                       "Entrada no estoque realizada com sucesso."}));
         }
 
         // ------------------------------------------------ day 3: the papers of the order's instalments
@@ -561,7 +588,9 @@ private:
             {"frota: viagens", count(fleet::kTripFile, "frota"), "1", "000001"},
             // The stock: a purchase order does not move it; the reversal gave back, the corrected
             // order (without the case) took again.
-            {"estoque 000001", stock("000001"), "9", "10 - 1 do pedido + 1 do estorno - 1 do pedido corrigido"},
+            {"estoque 000001", stock("000001"), "14",
+             "10 - 1 do pedido + 5 da nota de entrada + 1 do estorno - 1 do pedido corrigido"},
+            {"notas fiscais", text(documents::kInvoiceFile, "SELECT COUNT(*) FROM NF"), "1", "a nota de entrada do dia 2"},
             {"estoque 000002", stock("000002"), "8", "10 - 2 + 2 - 2"},
             {"estoque 000003", stock("000003"), "9",
              "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S."},
