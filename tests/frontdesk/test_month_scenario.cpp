@@ -6,9 +6,9 @@
 // worked out by hand in checkTheBooks().
 //
 // The service order's opening and the fleet trip go through their cores (their screens have
-// their own tests). Not part of this month: the goods invoice mirror (day 2), the service
-// order's receipt print (day 8), the cartridge buy-back (day 10) and the budget's write-off
-// (day 20).
+// their own tests). The service order's receipt is drawn into a PDF (day 8) and two cartridges
+// are bought back with a cash debit (day 10), the delivery's goods invoice moves the stock in
+// (day 2). Not part of this month: the budget's write-off (day 20).
 #include "fixtures.h"
 #include "scenario.h"
 
@@ -24,6 +24,8 @@
 #include "documents/core/tradebill.h"
 #include "documents/ui/dupli.h"
 #include "documents/ui/np.h"
+#include "documents/ui/nf.h"
+#include <QRadioButton>
 #include "documents/ui/recibo.h"
 #include "fleet/core/trips.h"
 #include "fleet/core/vehicles.h"
@@ -43,6 +45,9 @@
 #include "service/core/supportcalls.h"
 #include "service/ui/agenda.h"
 #include "service/ui/fechaos.h"
+#include "service/ui/cartridges.h"
+#include "service/ui/orderprints.h"
+#include "common/testing/reports.h"
 #include "service/ui/contr.h"
 #include "shell/core/session.h"
 
@@ -212,6 +217,31 @@ private slots:
             QVERIFY2(prompts->messages().contains(orders::kSaved), qPrintable(prompts->messages().join('|')));
         }
 
+        // ------------------------------------------------ day 2: the delivery's goods invoice
+        // The 5 frames at 150,00 = 750,00 come in on NF: ICMS 18% = 135,00, IPI 10% = 75,00,
+        // the note 750,00 + 75,00 = 825,00; the stock asked and raised by 5.
+        {
+            auto nf = open<documents::NF>();
+            showTab(nf.get(), 0);
+            fill(nf.get(), "A2", "COMPRA");
+            fill(nf.get(), "A5", kSupplier);
+            child<QRadioButton>(nf.get(), "B")->setChecked(true);
+            showTab(nf.get(), 1);
+            fill(nf.get(), "a27", "000001");
+            fill(nf.get(), "A31", "5");
+            fill(nf.get(), "A34", "18");
+            fill(nf.get(), "A36", "10");
+            click(nf.get(), "Command10");
+            QCOMPARE(textOf(nf.get(), "A132"), QString("135,00"));
+            QCOMPARE(textOf(nf.get(), "A139"), QString("75,00"));
+            QCOMPARE(textOf(nf.get(), "A140"), QString("825,00"));
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // move the stock
+            QVERIFY(triggerMenu(nf.get(), "Inclui"));
+            QCOMPARE(prompts->messages(), (QStringList{"Deseja movimentar o estoque?", QString::fromUtf8("Operação realizada."),
+                                                       "Entrada no estoque realizada com sucesso."}));
+        }
+
         // ------------------------------------------------ day 3: the papers of the order's instalments
         // The trade bill and the promissory note of the second (100,00 due 31/03), the receipt of
         // the first (135,00 paid at the counter), each amount in words.
@@ -257,6 +287,7 @@ private slots:
         // posted on FINA half to the cash, half to the receivables.
         today.set(day(5));
         QString serviceOrder;
+        service::OrderTexts openedAs;
         {
             const service::OrderTexts f = {{"O1", kCustomer},  {"O11", QString::fromUtf8("BALCÃO")}, {"O2", dates::today()},
                                            {"O13", "IMPRESSORA"}, {"O14", "EPSON"}, {"O15", "SN-77"},
@@ -264,6 +295,8 @@ private slots:
             const auto opened = service::saveOpening(f, orders::kLocalMode, false);
             QVERIFY2(opened.result.ok, qPrintable(opened.result.message));
             serviceOrder = opened.number;
+            openedAs = f;
+            openedAs["CODIGO"] = serviceOrder;
         }
         today.set(day(8));
         {
@@ -310,6 +343,20 @@ private slots:
                                   QString("Conta incluida em contas com sucesso.")}));
         }
 
+        // ------------------------------------------------ day 8: the order's receipt, to PDF
+        // The graphic receipt of the closed order, caught and drawn into a PDF.
+        {
+            ReportRuns runs;
+            auto s = open<service::IMPEOS>();
+            s->setOrder(openedAs);
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // preview
+            click(s.get(), "Command1");
+            QCOMPARE(runs.list.size(), 1);
+            const QString pdf = reportText(runs.list[0]);
+            QVERIFY2(pdf.contains(serviceOrder) && pdf.contains(kCustomer), qPrintable(pdf));
+        }
+
         // ------------------------------------------------ day 10: a contract billed, a call logged
         today.set(day(10));
         {
@@ -354,6 +401,33 @@ private slots:
                 fill(s.get(), "A5", QString::fromUtf8("TROCA DO CILINDRO"));
                 QCOMPARE(gridColumn(s.get(), "Grid1", 0), QStringList{dates::toDisplay(day(10))});
             }
+        }
+
+        // ------------------------------------------------ day 10: two empty cartridges bought back
+        // 2 x 7,50 = 15,00 debited from the cash; the voucher is not printed (no printer here).
+        {
+            {
+                db::Transaction tx(QStringLiteral("SALA.Mdb"));
+                db::insertRow(tx, "SALA.Mdb", "SALA", {{"X1", "0001"}, {"X2", "ANA PAULA"}});
+                QVERIFY(tx.commit());
+            }
+            auto s = open<service::CARTUEN>();
+            fill(s.get(), "C1", kCustomer);
+            fill(s.get(), "T8", "ANA PAULA");
+            fill(s.get(), "C3", "HP 21");
+            fill(s.get(), "C4", "2");
+            fill(s.get(), "C5", "7,50");
+            fill(s.get(), "C6", "");
+            click(s.get(), "ADICIONA");
+            QCOMPARE(textOf(s.get(), "T"), QString("15,00"));
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // debit the cash
+            prompts->answer(ui::Answer::No);    // no voucher
+            prompts->answer(ui::Answer::No);    // keep the screen
+            pressKey(s.get(), Qt::Key_F1);
+            QCOMPARE(prompts->messages(), (QStringList{"Deseja debitar este valor do caixa?",
+                                                       "Deseja imprimir o comprovante?", "Limpar a tela?"}));
+            QCOMPARE(textOf(s.get(), "NR"), QString("000001"));
         }
 
         // ------------------------------------------------ day 12: a fleet trip and the period summary
@@ -446,13 +520,13 @@ private slots:
         // month left in the drawer, the general balance.
         {
             auto s = open<cash::CAIXA>();
-            QCOMPARE(textOf(s.get(), "AX"), QString("772,50"));
+            QCOMPARE(textOf(s.get(), "AX"), QString("757,50"));
             bool done = false;
             QString proposed;
             onModal(&done, [&proposed](QWidget* d) {
                 QCOMPARE(d->objectName(), QString("FECHACX"));
                 proposed = textOf(d, "A1");
-                fill(d, "A1", "772,50");
+                fill(d, "A1", "757,50");
                 click(d, "Command1");
             });
             click(s.get(), "Command7");
@@ -486,9 +560,13 @@ private:
             {"caixa: créditos", allSums->credits.toString(), "772,50",
              "abertura 500,00 + parcela à vista do pedido 135,00 + metade da O.S. 37,50 + 2ª parcela baixada no dia "
              "20 100,00"},
-            {"caixa: débitos", allSums->debits.toString(), "772,50", "só o fechamento do dia 30, pelo saldo proposto"},
+            {"caixa: débitos", allSums->debits.toString(), "772,50",
+             "cartuchos comprados no dia 10 15,00 + fechamento do dia 30 pelo saldo geral 757,50"},
             {"caixa: saldo", allSums->balance().toString(), "0,00", "772,50 - 772,50"},
-            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "5", "abertura, à vista, metade da O.S., 2ª parcela, fechamento"},
+            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "6",
+             "abertura, à vista, metade da O.S., cartuchos, 2ª parcela, fechamento"},
+            {"cartuchos", text(service::kCartridgeFile, "SELECT COUNT(*) || ' ' || MIN(C3) || ' ' || SUM(C5) || ' ' || MIN(DATA) FROM CARTU"),
+             "2 HP 21 150000 2027-03-10", "2 x HP 21 a 7,50 = 15,00 (em décimos de milésimo), no dia 10"},
             // The receivables: the order's third instalment and the contract's month.
             {"a receber em aberto: quantidade", QString::number(receivables->count), "3",
              "3ª parcela do pedido, a outra metade da O.S. e a mensalidade do contrato"},
@@ -510,7 +588,9 @@ private:
             {"frota: viagens", count(fleet::kTripFile, "frota"), "1", "000001"},
             // The stock: a purchase order does not move it; the reversal gave back, the corrected
             // order (without the case) took again.
-            {"estoque 000001", stock("000001"), "9", "10 - 1 do pedido + 1 do estorno - 1 do pedido corrigido"},
+            {"estoque 000001", stock("000001"), "14",
+             "10 - 1 do pedido + 5 da nota de entrada + 1 do estorno - 1 do pedido corrigido"},
+            {"notas fiscais", text(documents::kInvoiceFile, "SELECT COUNT(*) FROM NF"), "1", "a nota de entrada do dia 2"},
             {"estoque 000002", stock("000002"), "8", "10 - 2 + 2 - 2"},
             {"estoque 000003", stock("000003"), "9",
              "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S."},
