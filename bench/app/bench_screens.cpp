@@ -1,7 +1,10 @@
 // Opening every registered screen: each screen is built and shown (its opening reads included)
 // and closed again, several times alternated over the screens; the median per screen is printed
-// as "screen<TAB>median ms<TAB>min<TAB>max<TAB>median CPU ms" (the CPU time of the opening thread,
-// which a machine busy with other work disturbs far less than the elapsed time). It uses only what every build of the program since
+// as "screen<TAB>median ms<TAB>min<TAB>max<TAB>median CPU ms<TAB>bare median ms<TAB>bare median CPU ms"
+// (CPU: of the opening thread, which a machine busy with other work disturbs far less than the
+// elapsed time). The bare baseline, measured in the same run right after each opening: a plain
+// window holding as many plain line edits as the screen has widgets, built, shown and closed the
+// same way (what Qt alone costs for a form of that size). It uses only what every build of the program since
 // the screen registry has (registry, data folder, session, scripted prompter), so the same file
 // measures an older build side by side (run_screens_compare.sh).
 #include "app/screens.h"
@@ -13,6 +16,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QSet>
@@ -73,6 +78,25 @@ double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The bare baseline of an opening: a plain window with `widgets` plain line edits.
+double bareOpening(int widgets, double* cpuMs)
+{
+    QElapsedTimer t;
+    const double cpu0 = threadCpuMs();
+    t.start();
+    auto w = std::make_unique<QWidget>();
+    auto* grid = new QGridLayout(w.get());
+    for (int i = 0; i < widgets; ++i) grid->addWidget(new QLineEdit(w.get()), i / 8, i % 8);
+    w->show();
+    QApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    *cpuMs = threadCpuMs() - cpu0;
+    w->close();
+    w.reset();
+    QApplication::processEvents();
+    return ms;
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -106,7 +130,7 @@ int main(int argc, char** argv)
     // (the screens test leaves it out too).
     names.removeAll(QStringLiteral("VERI"));
     // The main window and the menus open other screens' lists of names: measured like any other.
-    QMap<QString, QList<double>> times, cpu;
+    QMap<QString, QList<double>> times, cpu, bare, bareCpu;
     // A screen that opens a modal window on opening (a calendar, a question of its own) would wait
     // for a user: the window is closed at once and the screen named, its figure including the wait.
     QString current;
@@ -132,22 +156,28 @@ int main(int argc, char** argv)
             QApplication::processEvents();
             const double ms = t.nsecsElapsed() / 1e6;
             const double cpuMs = threadCpuMs() - cpu0;
+            const int widgets = int(w->findChildren<QWidget*>().size());
             w->close();
             w.reset();
             QApplication::processEvents();
+            double bareCpuMs = 0;
+            const double bareMs = bareOpening(widgets, &bareCpuMs);
             prompts->answers.clear();
             prompts->clear();
             if (run > 0) {   // the first round warms the caches and the fonts
                 times[name] << ms;
                 cpu[name] << cpuMs;
+                bare[name] << bareMs;
+                bareCpu[name] << bareCpuMs;
             }
         }
     }
     for (const QString& name : modal) std::fprintf(stderr, "modal window closed on opening: %s\n", qPrintable(name));
     for (auto it = times.cbegin(); it != times.cend(); ++it) {
         const auto& v = it.value();
-        std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(it.key()), median(v), *std::min_element(v.begin(), v.end()),
-                    *std::max_element(v.begin(), v.end()), median(cpu.value(it.key())));
+        std::printf("%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(it.key()), median(v),
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), median(cpu.value(it.key())),
+                    median(bare.value(it.key())), median(bareCpu.value(it.key())));
     }
     return 0;
 }

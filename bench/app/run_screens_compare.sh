@@ -4,7 +4,8 @@
 # Each round runs both binaries, in turn first (RUNS_PER_ROUND openings of every screen each); the
 # per-screen figure is the median of the rounds' medians, of the opening thread's CPU time (a
 # machine shared with other work disturbs it far less) and, beside it, of the elapsed time. Screens present in both builds are compared; the
-# goal is that none opens more than 10 % slower (ratio new/base <= 1.10).
+# goal is that none opens more than 10 % slower (ratio new/base <= 1.10). Each binary also prints
+# its own bare baseline (columns 6-7: a plain window of as many line edits), measured in the same run.
 set -euo pipefail
 new=$1; base=$2; rounds=${3:-5}; runs=${4:-5}
 out=$(mktemp -d)

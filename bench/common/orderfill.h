@@ -1,6 +1,7 @@
 #pragma once
 // The registries the order benchmarks fill alike: products of the shop's goods and accounts over
-// ten years (three of four receivable, a third of them open).
+// ten years (three of four receivable, a third of them open). Rows only, no figure: the
+// benchmarks that include it print theirs beside bare baselines of the same run (bare.h).
 
 #include "accounts/core/accounts.h"
 #include "bench/common/filling.h"

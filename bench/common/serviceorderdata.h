@@ -1,6 +1,7 @@
 #pragma once
 // What the service-order benchmarks store: customers' names with accents and common surnames,
-// and the machines the shop repairs.
+// and the machines the shop repairs. Data only, no figure: the benchmarks that use it print
+// theirs beside bare baselines of the same run (bare.h).
 #include <QString>
 
 namespace benchorders {
