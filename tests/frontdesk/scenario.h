@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace scenario {
 
@@ -27,6 +29,33 @@ inline void onModal(bool* done, std::function<void(QWidget*)> act)
         act(QApplication::activeModalWidget());
         *done = true;
     });
+}
+
+// Runs each of `acts`, in turn, on the next modal window that comes up (a command that opens one
+// dialog after another); `done` counts those that ran.
+inline void onEachModal(int* done, QList<std::function<void(QWidget*)>> acts)
+{
+    *done = 0;
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (*done >= acts.size()) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        QWidget* w = QApplication::activeModalWidget();
+        if (*busy || !w || w == last->data()) return;
+        *busy = true;
+        *last = w;
+        testing::settle();
+        acts.at(*done)(w);
+        ++*done;
+        *busy = false;
+    });
+    poll->start();
 }
 
 // The code of the only account matching a condition (read, never written).

@@ -1,6 +1,6 @@
 // A month at the shop through its screens, each step on its own day (the program's today set by
 // the test): the cash opened, a budget turned into a sales order with a receipts plan and its
-// follow-up, a purchase order handed to the supplier payment, a maintenance contract billed and a
+// follow-up, a kit budget written off, a purchase order handed to the supplier payment, a maintenance contract billed and a
 // support call logged, the order's second instalment settled, the order reversed and saved again,
 // old documents deleted and the cash closed. At the end every book is checked against the figures
 // worked out by hand in checkTheBooks().
@@ -8,7 +8,7 @@
 // The service order's opening and the fleet trip go through their cores (their screens have
 // their own tests). The service order's receipt is drawn into a PDF (day 8) and two cartridges
 // are bought back with a cash debit (day 10), the delivery's goods invoice moves the stock in
-// (day 2). Not part of this month: the budget's write-off (day 20).
+// (day 2). A kit budget saved on KITORCA (day 1) is written off from stock with its postings (day 20).
 #include "fixtures.h"
 #include "scenario.h"
 
@@ -31,11 +31,15 @@
 #include "fleet/core/vehicles.h"
 #include "orders/core/agenda.h"
 #include "orders/core/documents.h"
+#include "orders/core/kitbudget.h"
+#include "orders/core/kitslots.h"
 #include "orders/core/purge.h"
 #include "orders/core/reversal.h"
 #include "orders/core/save.h"
 #include "orders/screens.h"
 #include "orders/ui/documentscreen.h"
+#include "orders/ui/kitdialogs.h"
+#include "orders/ui/kitorca.h"
 #include "orders/ui/tela.h"
 #include "products/core/movement.h"
 #include "products/screens.h"
@@ -132,6 +136,7 @@ private slots:
         fixtures::product("000002", "LENTE ANTIRREFLEXO", {{"E8", "15,00"}, {"E22", "80,00"}});
         fixtures::product("000003", QString::fromUtf8("ESTOJO RÍGIDO"), {{"E8", "5,00"}, {"E22", "25,00"}});
         fixtures::customer(kCustomer, {{"A4", "(11) 5555-1234"}});
+        QVERIFY(orders::addKitSlot(QString::fromUtf8("ÓCULOS"), QString::fromUtf8("ÓTICA")).result.ok);
 
         PrompterScope prompts;
 
@@ -174,6 +179,34 @@ private slots:
             prompts->answer(ui::Answer::Yes);   // the stock taken
             click(s.get(), "Command1");
             QCOMPARE(prompts->last(), orders::kSaved);
+            QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
+        }
+
+        // ------------------------------------------------ day 1: KITORCA, a kit budget of 2 lines
+        // From the slot's picker at sale prices: the case 25,00 and a lens 80,00 = 105,00.
+        {
+            auto s = open<orders::KITORCA>();
+            activate(s.get());
+            fill(s.get(), "A1", kCustomer);
+            fill(s.get(), "A12", QString::fromUtf8("ÓCULOS DE LEITURA"));
+            for (const char* code : {"000003", "000002"}) {
+                bool done = false;
+                onModal(&done, [code](QWidget* d) {
+                    QVERIFY(dynamic_cast<orders::KITITEM*>(d));
+                    click(d, "Command2");   // the whole list at sale prices
+                    const int row = gridColumn(d, "Grid2", 0).indexOf(code);
+                    QVERIFY(row >= 0);
+                    emit child<QTableWidget>(d, "Grid2")->cellDoubleClicked(row, 0);
+                });
+                emit child<QTableWidget>(s.get(), "Grid2")->cellDoubleClicked(0, 0);
+                QTRY_VERIFY(done);
+            }
+            QCOMPARE(gridColumn(s.get(), "Grid1", 1), (QStringList{"000003", "000002"}));
+            QCOMPARE(gridColumn(s.get(), "Grid1", 2), (QStringList{"25,00", "80,00"}));
+            QCOMPARE(textOf(s.get(), "A39"), QString("105,00"));
+            prompts->clear();
+            click(s.get(), "Command1");
+            QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Orçamento gravado.")});
             QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
         }
 
@@ -503,6 +536,40 @@ private slots:
             QCOMPARE(prompts->last(), orders::kSaved);
         }
 
+        // ------------------------------------------------ day 20: the kit budget written off from stock
+        // One unit of each line leaves the stock and FINA opens once per line for the customer: the
+        // case's 25,00 paid into the cash, the lens's 80,00 to the receivables on 20/04.
+        {
+            auto s = open<orders::KITORCA>();
+            activate(s.get());
+            fill(s.get(), "NP", "1");
+            click(s.get(), "Command7");
+            QCOMPARE(textOf(s.get(), "A1"), kCustomer);
+            QCOMPARE(gridColumn(s.get(), "Grid1", 1), (QStringList{"000003", "000002"}));
+            const auto post = [](const QString& destination, const QDate& due, const QString& amount) {
+                return [=](QWidget* d) {
+                    QCOMPARE(d->objectName(), QString("FINA"));
+                    QCOMPARE(textOf(d, "D9"), kCustomer);
+                    child<QComboBox>(d, "D1")->setCurrentText(destination);
+                    fill(d, "D3", typed(due));
+                    fill(d, "D5", amount);
+                    fill(d, "D6", "VENDA KIT");
+                    click(d, "Command1");
+                    click(d, "Command2");
+                };
+            };
+            int done = 0;
+            scenario::onEachModal(&done, {post(accounts::kToCash, day(20), "25,00"),
+                                          post(accounts::kToAccounts, day(20).addMonths(1), "80,00")});
+            prompts->clear();
+            prompts->answer(ui::Answer::Yes);   // write off and post
+            click(s.get(), "Command4");
+            QTRY_COMPARE(done, 2);
+            QCOMPARE(prompts->messages(), (QStringList{"A operação baixa o estoque e lança no financeiro - confirma?",
+                                                       "Conta incluida no caixa com sucesso.",
+                                                       "Conta incluida em contas com sucesso."}));
+        }
+
         // ------------------------------------------------ day 30: TELA, documents up to 03/02/2027
         // Nothing of this month is that old: every order stays.
         today.set(day(30));
@@ -520,13 +587,13 @@ private slots:
         // month left in the drawer, the general balance.
         {
             auto s = open<cash::CAIXA>();
-            QCOMPARE(textOf(s.get(), "AX"), QString("757,50"));
+            QCOMPARE(textOf(s.get(), "AX"), QString("782,50"));
             bool done = false;
             QString proposed;
             onModal(&done, [&proposed](QWidget* d) {
                 QCOMPARE(d->objectName(), QString("FECHACX"));
                 proposed = textOf(d, "A1");
-                fill(d, "A1", "757,50");
+                fill(d, "A1", "782,50");
                 click(d, "Command1");
             });
             click(s.get(), "Command7");
@@ -557,20 +624,25 @@ private:
 
         const QList<scenario::Figure> figures{
             // The cash book.
-            {"caixa: créditos", allSums->credits.toString(), "772,50",
+            {"caixa: créditos", allSums->credits.toString(), "797,50",
              "abertura 500,00 + parcela à vista do pedido 135,00 + metade da O.S. 37,50 + 2ª parcela baixada no dia "
-             "20 100,00"},
-            {"caixa: débitos", allSums->debits.toString(), "772,50",
-             "cartuchos comprados no dia 10 15,00 + fechamento do dia 30 pelo saldo geral 757,50"},
-            {"caixa: saldo", allSums->balance().toString(), "0,00", "772,50 - 772,50"},
-            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "6",
-             "abertura, à vista, metade da O.S., cartuchos, 2ª parcela, fechamento"},
+             "20 100,00 + o estojo do kit baixado no dia 20 25,00"},
+            {"caixa: débitos", allSums->debits.toString(), "797,50",
+             "cartuchos comprados no dia 10 15,00 + fechamento do dia 30 pelo saldo geral 782,50"},
+            {"caixa: saldo", allSums->balance().toString(), "0,00", "797,50 - 797,50"},
+            {"caixa: lançamentos", count(cash::kCashFile, "Cada"), "7",
+             "abertura, à vista, metade da O.S., cartuchos, 2ª parcela, estojo do kit, fechamento"},
+            {"caixa: o kit", text(cash::kCashFile, "SELECT A1 || ' ' || A2 || ' ' || A5 FROM Cada WHERE A5 = 250000"),
+             QString::fromUtf8("2027-03-20 Crédito 250000"),
+             "o estojo do kit, 25,00 no dia 20"},
             {"cartuchos", text(service::kCartridgeFile, "SELECT COUNT(*) || ' ' || MIN(C3) || ' ' || SUM(C5) || ' ' || MIN(DATA) FROM CARTU"),
              "2 HP 21 150000 2027-03-10", "2 x HP 21 a 7,50 = 15,00 (em décimos de milésimo), no dia 10"},
-            // The receivables: the order's third instalment and the contract's month.
-            {"a receber em aberto: quantidade", QString::number(receivables->count), "3",
-             "3ª parcela do pedido, a outra metade da O.S. e a mensalidade do contrato"},
-            {"a receber em aberto: total", receivables->amount.toString(), "317,50", "100,00 + 37,50 + 180,00"},
+            // The receivables: the order's third instalment, the contract's month and the kit's lens.
+            {"a receber em aberto: quantidade", QString::number(receivables->count), "4",
+             "3ª parcela do pedido, a outra metade da O.S., a mensalidade do contrato e a lente do kit"},
+            {"a receber em aberto: total", receivables->amount.toString(), "397,50", "100,00 + 37,50 + 180,00 + 80,00"},
+            {"kit: a receber", text(accounts::kAccountsFile, "SELECT D3 || ' ' || D5 || ' ' || D9 FROM CADA WHERE D5 = 800000"),
+             "2027-04-20 800000 " + kCustomer, "a lente do kit, 80,00 para 20/04, do cliente"},
             {"2ª parcela: baixada", text(accounts::kAccountsFile, "SELECT BX FROM CADA WHERE CODIGO = ?", {second}), "F",
              "paga no dia 20 sem juros (vencia no dia 31)"},
             {"contrato: vencimento", text(accounts::kAccountsFile, "SELECT D3 FROM CADA WHERE D4 = '100'"), "2027-03-15",
@@ -579,9 +651,9 @@ private:
             {"a pagar em aberto: quantidade", QString::number(payables->count), "3",
              "ordem de compra em 2 x 375,00 e o combustível da viagem"},
             {"a pagar em aberto: total", payables->amount.toString(), "930,00", "5 armações a 150,00 + 180,00"},
-            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "7",
-             "2 parcelas do pedido + 1 da O.S. + 2 do fornecedor + 1 do contrato + 1 da viagem; o pedido gravado de "
-             "novo não lança"},
+            {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "8",
+             "2 parcelas do pedido + 1 da O.S. + 2 do fornecedor + 1 do contrato + 1 da viagem + 1 do kit; o pedido "
+             "gravado de novo não lança"},
             // The fleet: the revenue in its own receivables, not in the shop's.
             {"frota: a receber", text(fleet::kReceivableFile, "SELECT GROUP_CONCAT(D3 || ' ' || D5 || ' ' || BX) FROM Cada"),
              "2027-03-25 3200000 A", "a entrega, 320,00 em aberto"},
@@ -591,18 +663,22 @@ private:
             {"estoque 000001", stock("000001"), "14",
              "10 - 1 do pedido + 5 da nota de entrada + 1 do estorno - 1 do pedido corrigido"},
             {"notas fiscais", text(documents::kInvoiceFile, "SELECT COUNT(*) FROM NF"), "1", "a nota de entrada do dia 2"},
-            {"estoque 000002", stock("000002"), "8", "10 - 2 + 2 - 2"},
-            {"estoque 000003", stock("000003"), "9",
-             "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S."},
+            {"estoque 000002", stock("000002"), "7", "10 - 2 + 2 - 2 - 1 do kit"},
+            {"estoque 000003", stock("000003"), "8",
+             "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S. - 1 do kit"},
             {"O.S.: posição", text(service::kOrderFile, "SELECT GROUP_CONCAT(O21) FROM OS"), service::kClosedPosition,
              "aberta no dia 5, executada no dia 8"},
             {"estoque: registro", count(orders::kStockLogFile, "indi"), "8",
-             "3 baixas do pedido, 3 entradas do estorno, 2 baixas do pedido corrigido"},
+             "3 baixas do pedido, 3 entradas do estorno, 2 baixas do pedido corrigido; a baixa do kit muda só o "
+             "estoque, como o seu botão Baixar manda"},
             // The documents per number.
             {"orçamentos", count(orders::kBudgetHeaderFile, "TLPED"), "1", "00001"},
             {"orçamento: linhas", count(orders::kBudgetLinesFile, "PEDIDO"), "3", "armação, lentes, estojo"},
             {"pedidos", text(orders::kOrderHeaderFile, "SELECT GROUP_CONCAT(CODIGO, ' ') FROM (SELECT CODIGO FROM TLPED ORDER BY CODIGO)"),
              "00001 00002", "o pedido corrigido e a ordem de compra; TELA até 03/02 não apaga nada do mês"},
+            {"orçamento do kit", text(orders::kKitBudgetFile, "SELECT GROUP_CONCAT(CODIGO || ' ' || D2 || ' ' || v1, ';') FROM KITORCA"),
+             "00001 000003 250000;00001 000002 800000",
+             "um orçamento, uma linha por produto com o seu valor em décimos de milésimo, gravado no dia 1"},
             {"plano de recebimento", count(orders::kReceiptsFile, "pedirec", "a1 = '00001'"), "3", "1 CAIXA + 2 CONTAS"},
             // The agenda: the budget's follow-up and the order's (saved twice: two days asked).
             {"agenda: pós-venda no dia 22",
@@ -629,6 +705,7 @@ private:
                                       "GROUP BY D1, D3, D4, D5, D6, D9 HAVING COUNT(*) > 1)"},
             {orders::kReceiptsFile, "SELECT COUNT(*) FROM (SELECT lanc FROM pedirec WHERE lanc <> '' GROUP BY lanc "
                                     "HAVING COUNT(*) > 1)"},
+            {orders::kKitBudgetFile, "SELECT COUNT(*) FROM (SELECT CODIGO, D2 FROM KITORCA GROUP BY CODIGO, D2 HAVING COUNT(*) > 1)"},
         };
         for (const auto& [file, sql] : twice) QVERIFY2(text(file, sql) == "0", qPrintable(sql));
     }
