@@ -47,6 +47,7 @@
 #include "service/core/contracts.h"
 #include "service/core/serviceorder.h"
 #include "service/core/supportcalls.h"
+#include "service/ui/abreos.h"
 #include "service/ui/agenda.h"
 #include "service/ui/fechaos.h"
 #include "service/ui/cartridges.h"
@@ -315,21 +316,30 @@ private slots:
         }
 
         // ------------------------------------------------ days 5 and 8: a service order
-        // Opened through the service order's core on day 5 (its screen has its own tests); closed
+        // Opened on ABREOS on day 5 for the customer's printer; closed
         // on Fechaos on day 8 with a case from stock (25,00) and an hour of cleaning (50,00), and
         // posted on FINA half to the cash, half to the receivables.
         today.set(day(5));
         QString serviceOrder;
         service::OrderTexts openedAs;
         {
-            const service::OrderTexts f = {{"O1", kCustomer},  {"O11", QString::fromUtf8("BALCÃO")}, {"O2", dates::today()},
-                                           {"O13", "IMPRESSORA"}, {"O14", "EPSON"}, {"O15", "SN-77"},
-                                           {"O21", service::kOpenPosition}};
-            const auto opened = service::saveOpening(f, orders::kLocalMode, false);
-            QVERIFY2(opened.result.ok, qPrintable(opened.result.message));
-            serviceOrder = opened.number;
-            openedAs = f;
-            openedAs["CODIGO"] = serviceOrder;
+            auto s = open<service::Abreos>();
+            activate(s.get());
+            QCOMPARE(textOf(s.get(), "O2"), dates::toDisplay(day(5)));
+            QCOMPARE(textOf(s.get(), "O21"), service::kOpenPosition);
+            fill(s.get(), "O1", kCustomer);
+            fill(s.get(), "O11", QString::fromUtf8("BALCÃO"));
+            fill(s.get(), "O13", "IMPRESSORA");
+            fill(s.get(), "O14", "EPSON");
+            prompts->clear();
+            prompts->answer(ui::Answer::No);   // no history of the machine
+            fill(s.get(), "O15", "SN-77");
+            click(s.get(), "Command16");
+            QCOMPARE(prompts->messages(), (QStringList{service::kHistoryQuestion, service::kSaved}));
+            serviceOrder = textOf(s.get(), "CODIGO");
+            QCOMPARE(serviceOrder, QString("00001"));
+            for (const char* f : {"CODIGO", "O1", "O2", "O11", "O13", "O14", "O15", "O21"})
+                openedAs[f] = textOf(s.get(), f);
         }
         today.set(day(8));
         {
@@ -666,6 +676,9 @@ private:
             {"estoque 000002", stock("000002"), "7", "10 - 2 + 2 - 2 - 1 do kit"},
             {"estoque 000003", stock("000003"), "8",
              "10 - 1 + 1 (o pedido corrigido não leva o estojo) - 1 na O.S. - 1 do kit"},
+            {"O.S.: abertura", text(service::kOrderFile, "SELECT CODIGO || ' ' || O2 || ' ' || O1 || ' ' || O4 || ' ' || O15 FROM OS"),
+             "00001 2027-03-05 " + kCustomer + " (11) 5555-1234 SN-77",
+             "aberta na tela ABREOS no dia 5; o telefone vem do cadastro do cliente"},
             {"O.S.: posição", text(service::kOrderFile, "SELECT GROUP_CONCAT(O21) FROM OS"), service::kClosedPosition,
              "aberta no dia 5, executada no dia 8"},
             {"estoque: registro", count(orders::kStockLogFile, "indi"), "8",
