@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include "documents/ui/recibo.h"
 #include "fleet/core/trips.h"
+#include "fleet/ui/frota.h"
 #include "fleet/core/vehicles.h"
 #include "orders/core/agenda.h"
 #include "orders/core/documents.h"
@@ -137,6 +138,12 @@ private slots:
         fixtures::product("000002", "LENTE ANTIRREFLEXO", {{"E8", "15,00"}, {"E22", "80,00"}});
         fixtures::product("000003", QString::fromUtf8("ESTOJO RÍGIDO"), {{"E8", "5,00"}, {"E22", "25,00"}});
         fixtures::customer(kCustomer, {{"A4", "(11) 5555-1234"}});
+        {
+            fleet::Vehicle v;
+            v.plate = "ABC1D23";
+            v.description = "FIORINO";
+            QVERIFY(fleet::saveVehicle(v).ok);
+        }
         QVERIFY(orders::addKitSlot(QString::fromUtf8("ÓCULOS"), QString::fromUtf8("ÓTICA")).result.ok);
 
         PrompterScope prompts;
@@ -474,34 +481,49 @@ private slots:
         }
 
         // ------------------------------------------------ day 12: a fleet trip and the period summary
-        // Through the fleet's core (its screen has its own tests): 230 km, fuel 180,00 to the
-        // payables, a delivery charged 320,00 to the fleet's receivables.
+        // On FROTA: 230 km on 20 litres, fuel 180,00 (due on the 15th) to the payables, a delivery
+        // charged 320,00 (due on the 25th) to the fleet's receivables; the month's summary on its
+        // search tab: 320,00 - 180,00 = 140,00.
         today.set(day(12));
         {
-            fleet::Vehicle v;
-            v.plate = "ABC1D23";
-            v.description = "FIORINO";
-            QVERIFY(fleet::saveVehicle(v).ok);
-            fleet::Trip t;
-            t.date = t.departure = t.arrival = day(12);
-            t.plate = v.plate;
-            t.destination = "CAMPINAS";
-            t.customer = kCustomer;
-            t.trips = 1;
-            t.kmOut = "1250";
-            t.kmIn = "1480";
-            t.km = *fleet::kmTravelled(t.kmOut, t.kmIn);
-            t.litres = 20;
-            t.average = fleet::averageOf(t.km, t.litres);
-            t.expenses << fleet::TripLine{day(15), QString::fromUtf8("COMBUSTÍVEL"), "COMBUSTIVEL", Money::fromReais(180), {}};
-            t.revenues << fleet::TripLine{day(25), "ENTREGA", "FRETE", Money::fromReais(320), {}};
-            const auto saved = fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false);
-            QVERIFY2(saved.outcome.ok(), qPrintable(saved.outcome.result.message));
-            const auto summary = fleet::periodSummary(day(1), day(31));
-            QVERIFY(summary);
-            QCOMPARE(summary->size(), 1);
-            QCOMPARE(summary->first().cells(),
-                     (QStringList{"ABC1D23", "230,00", "1", "20", "11,5", "", "180,00", "320,00", "140,00"}));
+            auto s = open<fleet::FROTA>();
+            activate(s.get());
+            QCOMPARE(textOf(s.get(), "CODIGO"), QString("000001"));
+            fill(s.get(), "C2", "ABC1D23");
+            fill(s.get(), "C3", "1");
+            fill(s.get(), "C5", "CAMPINAS");
+            fill(s.get(), "C9", "1250");
+            fill(s.get(), "C10", "1480");
+            fill(s.get(), "C12", "20");
+            fill(s.get(), "C15", kCustomer);
+            QCOMPARE(textOf(s.get(), "C11"), QString("230,000"));
+            QCOMPARE(textOf(s.get(), "C13"), QString("11,500"));
+            click(s.get(), "Command7");   // AVANÇA >
+            const auto addLine = [&s](const QByteArray& p, const QDate& d, const QString& what, const QString& plan,
+                                      const QString& value) {
+                fill(s.get(), p + "1", typed(d));
+                fill(s.get(), p + "2", what);
+                fill(s.get(), p + "3", plan);
+                fill(s.get(), p + "4", value);
+                click(s.get(), p == "D" ? "Command8" : "Command9");
+            };
+            addLine("D", day(15), QString::fromUtf8("COMBUSTÍVEL"), "COMBUSTIVEL", "180");
+            addLine("R", day(25), "ENTREGA", "FRETE", "320");
+            QCOMPARE(textOf(s.get(), "TD"), QString("180,00"));
+            QCOMPARE(textOf(s.get(), "TR"), QString("320,00"));
+            QCOMPARE(textOf(s.get(), "SD"), QString("140,00"));
+            prompts->clear();
+            QVERIFY(triggerMenu(s.get(), ">Grava"));
+            QCOMPARE(prompts->messages(), QStringList{fleet::kSaved});
+            // The period summary on the search tab.
+            child<QTabWidget>(s.get(), "SSTab1")->setCurrentIndex(2);
+            settle();
+            fill(s.get(), "DI", typed(day(1)));
+            fill(s.get(), "DF", typed(day(31)));
+            click(s.get(), "Command10");
+            QStringList summary;
+            for (int c = 0; c < 9; ++c) summary << gridColumn(s.get(), "Grid3", c).join('|');
+            m_fleetSummary = summary.join(' ');
         }
 
         // ------------------------------------------------ day 20: the agenda looks ahead
@@ -616,6 +638,8 @@ private slots:
     }
 
 private:
+    QString m_fleetSummary;   // the summary row FROTA showed for the month, cells apart by a blank
+
     void checkTheBooks(const QString& second)
     {
         const auto allSums = cash::generalSums();
@@ -661,6 +685,9 @@ private:
             {"a pagar em aberto: quantidade", QString::number(payables->count), "3",
              "ordem de compra em 2 x 375,00 e o combustível da viagem"},
             {"a pagar em aberto: total", payables->amount.toString(), "930,00", "5 armações a 150,00 + 180,00"},
+            {"frota: combustível a pagar", text(accounts::kAccountsFile, "SELECT D3 || ' ' || D4 || ' ' || D5 FROM CADA WHERE D1 = ? AND D5 = 1800000",
+                                                {accounts::kPayable}),
+             "2027-03-15 ABC1D23 1800000", "lançado pela tela FROTA com a data da despesa e a placa"},
             {"contas: linhas", count(accounts::kAccountsFile, "CADA"), "8",
              "2 parcelas do pedido + 1 da O.S. + 2 do fornecedor + 1 do contrato + 1 da viagem + 1 do kit; o pedido "
              "gravado de novo não lança"},
@@ -668,6 +695,9 @@ private:
             {"frota: a receber", text(fleet::kReceivableFile, "SELECT GROUP_CONCAT(D3 || ' ' || D5 || ' ' || BX) FROM Cada"),
              "2027-03-25 3200000 A", "a entrega, 320,00 em aberto"},
             {"frota: viagens", count(fleet::kTripFile, "frota"), "1", "000001"},
+            {"frota: resumo de março na tela", m_fleetSummary, "ABC1D23 230,00 1 20 11,5  180,00 320,00 140,00",
+             "placa, 1480 - 1250 km, 1 viagem, 20 litros, 230 / 20 km por litro, sem preço por km, despesas 180,00, "
+             "receitas 320,00, saldo 320,00 - 180,00"},
             // The stock: a purchase order does not move it; the reversal gave back, the corrected
             // order (without the case) took again.
             {"estoque 000001", stock("000001"), "14",
