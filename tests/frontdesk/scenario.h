@@ -32,11 +32,12 @@ inline void onModal(bool* done, std::function<void(QWidget*)> act)
 }
 
 // Runs each of `acts`, in turn, on the next modal window that comes up (a command that opens one
-// dialog after another); `done` counts those that ran.
-inline void onEachModal(int* done, QList<std::function<void(QWidget*)>> acts)
+// dialog after another); `done` counts those that ran. The polling ends with `owner` (the screen
+// whose command opens them), so a failed step leaves nothing behind it.
+inline void onEachModal(QObject* owner, int* done, QList<std::function<void(QWidget*)>> acts)
 {
     *done = 0;
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(owner);
     poll->setInterval(20);
     auto last = std::make_shared<QPointer<QWidget>>();
     auto busy = std::make_shared<bool>(false);

@@ -1,14 +1,15 @@
 // A month at the shop through its screens, each step on its own day (the program's today set by
 // the test): the cash opened, a budget turned into a sales order with a receipts plan and its
-// follow-up, a kit budget written off, a purchase order handed to the supplier payment, a maintenance contract billed and a
-// support call logged, the order's second instalment settled, the order reversed and saved again,
-// old documents deleted and the cash closed. At the end every book is checked against the figures
+// follow-up, a kit budget saved, a purchase order handed to the supplier payment and its goods
+// invoice moving the stock in, the order's papers, a service order opened and closed with its
+// postings and receipt, a maintenance contract billed and a support call logged, cartridges
+// bought back, a fleet trip with its summary, the order's second instalment settled, the order
+// reversed and saved again, the kit budget written off from stock with its postings, old
+// documents deleted and the cash closed. At the end every book is checked against the figures
 // worked out by hand in checkTheBooks().
 //
-// The service order's opening and the fleet trip go through their cores (their screens have
-// their own tests). The service order's receipt is drawn into a PDF (day 8) and two cartridges
-// are bought back with a cash debit (day 10), the delivery's goods invoice moves the stock in
-// (day 2). A kit budget saved on KITORCA (day 1) is written off from stock with its postings (day 20).
+// Set up through the cores, as the shop had them before the month: the products, the customer,
+// the van and the kit budget's slot.
 #include "fixtures.h"
 #include "scenario.h"
 
@@ -454,7 +455,9 @@ private slots:
         }
 
         // ------------------------------------------------ day 10: two empty cartridges bought back
-        // 2 x 7,50 = 15,00 debited from the cash; the voucher is not printed (no printer here).
+        // 2 x 7,50 = 15,00 debited from the cash. The voucher is not printed: it is drawn straight on
+        // the station's page printer, which a headless run lacks and which, unlike reports (their
+        // device hook) and PDF files, no test stand-in replaces.
         {
             {
                 db::Transaction tx(QStringLiteral("SALA.Mdb"));
@@ -590,13 +593,21 @@ private slots:
                     click(d, "Command2");
                 };
             };
+            const auto stockOf = [] {
+                QStringList out;
+                for (const char* code : {"000001", "000002", "000003"})
+                    out << text(products::kProductFile, "SELECT E30 FROM ESTO WHERE CODIGO = ?", {code});
+                return out.join(' ');
+            };
+            QCOMPARE(stockOf(), QString("14 8 9"));
             int done = 0;
-            scenario::onEachModal(&done, {post(accounts::kToCash, day(20), "25,00"),
-                                          post(accounts::kToAccounts, day(20).addMonths(1), "80,00")});
+            scenario::onEachModal(s.get(), &done, {post(accounts::kToCash, day(20), "25,00"),
+                                                   post(accounts::kToAccounts, day(20).addMonths(1), "80,00")});
             prompts->clear();
             prompts->answer(ui::Answer::Yes);   // write off and post
             click(s.get(), "Command4");
             QTRY_COMPARE(done, 2);
+            QCOMPARE(stockOf(), QString("14 7 8"));   // one case, one lens; the frame untouched
             QCOMPARE(prompts->messages(), (QStringList{"A operação baixa o estoque e lança no financeiro - confirma?",
                                                        "Conta incluida no caixa com sucesso.",
                                                        "Conta incluida em contas com sucesso."}));
