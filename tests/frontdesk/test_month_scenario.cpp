@@ -324,9 +324,9 @@ private slots:
         }
 
         // ------------------------------------------------ days 5 and 8: a service order
-        // Opened on ABREOS on day 5 for the customer's printer; closed
-        // on Fechaos on day 8 with a case from stock (25,00) and an hour of cleaning (50,00), and
-        // posted on FINA half to the cash, half to the receivables.
+        // Opened on ABREOS on day 5 for the customer's printer; closed on Fechaos on day 8 with a
+        // case from stock (25,00) and an hour of cleaning (50,00), and posted on FINA half to the
+        // cash, half to the receivables.
         today.set(day(5));
         QString serviceOrder;
         service::OrderTexts openedAs;
