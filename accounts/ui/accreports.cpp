@@ -12,9 +12,11 @@
 #include "common/ui/forms.h"
 #include "common/ui/fieldset.h"
 #include "common/ui/leaving.h"
+#include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 #include "registries/core/customer.h"
+#include "registries/core/customer_search.h"
 #include "registries/core/people.h"
 #include "cash/core/plan.h"
 
@@ -104,17 +106,36 @@ void runLayout(const QString& layout, const QString& file, const QString& table,
     if (!report::run(r)) printFailed(caption);
 }
 
-// Every customer, supplier and carrier name; a list that cannot be read is said, never left out
-// as though its registry were empty.
-QStringList allNames(const QString& title)
+// Every customer, supplier and carrier name, read as the box shows it (a registry of years holds
+// a million customers): the suppliers' and carriers' short lists come after the last customer. A
+// list that cannot be read is said, never left out as though its registry were empty.
+void pageAllNames(QComboBox* box, const QString& title)
 {
-    QStringList names;
-    QString error;
-    const auto customers = registries::customerNameLists(&error);
-    if (ui::said(customers, error, title)) names = customers->names;
-    for (const auto& read : {registries::readSupplierNames(), registries::readCarrierNames()})
-        if (ui::said(read, title)) names += read.value;
-    return names;
+    // A supplier's or carrier's row is the name and this mark; a customer's has its keys.
+    static const QString kNotCustomer = QStringLiteral("-");
+    const auto others = [title](bool say) {
+        QStringList names;
+        for (const auto& read : {registries::readSupplierNames(), registries::readCarrierNames()})
+            if (say ? ui::said(read, title) : bool(read)) names += read.value;
+        names.removeAll(QString());
+        return names;
+    };
+    ui::pagedCombo(
+        box, ui::showingFailure([others](const QStringList* after, int n, QString* e) -> registries::CustomerPage {
+            if (after && after->size() == 2 && after->at(1) == kNotCustomer) return QList<QStringList>{};
+            auto page = registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
+            if (!page || page->size() == n) return page;
+            for (const QString& name : others(true)) page->append({name, kNotCustomer});
+            return page;
+        }),
+        [others](const QString& prefix) {
+            const QString customer = registries::customerNameStartingWith(QStringLiteral("A1"), prefix);
+            if (!customer.isEmpty() || prefix.isEmpty()) return customer;
+            for (const QString& name : others(false))
+                if (name.startsWith(prefix, Qt::CaseInsensitive)) return name;
+            return QString();
+        });
+    box->setEditText(QString());
 }
 
 // The customer picker of the entry screen, opened beside a name field; its choice goes into
@@ -146,7 +167,8 @@ CONCLIE::CONCLIE(QWidget* parent) : QDialog(parent)
     m_to = m_f.add(ui::periodField(this, QStringLiteral("A3"), kLastDay), QStringLiteral("A3"), QStringLiteral("DATA FINAL"));
     m_from->setText(dates::today());
     m_to->setText(dates::today());
-    m_name = m_f.combo(QStringLiteral("D9"), {}, true, allNames(windowTitle()));
+    m_name = m_f.combo(QStringLiteral("D9"));
+    pageAllNames(m_name, windowTitle());
     m_name->setMinimumWidth(360);
     auto* search = ui::commandsOf(this).button(QStringLiteral("Command1"), QStringLiteral("< Busca"), [this] { busca(); });
     auto* pick = ui::commandsOf(this).button(QStringLiteral("Pesquisa"), QStringLiteral("&Pesquisa..."), [this] { pesquisa(); });
@@ -534,10 +556,9 @@ ReportScreen::ReportScreen(ReportBy by, QWidget* parent) : QDialog(parent), m_by
     QWidget* last = m_to;
     if (by != ReportBy::Date) {
         auto* row = new QHBoxLayout;
-        QStringList items;
-        if (by == ReportBy::Plan) items = saidList(cash::subAccountList(), windowTitle());
-        else items = allNames(windowTitle());
-        m_choice = m_f.combo(QStringLiteral("A1"), {}, true, items);
+        m_choice = m_f.combo(QStringLiteral("A1"), {}, true,
+                             by == ReportBy::Plan ? saidList(cash::subAccountList(), windowTitle()) : QStringList());
+        if (by == ReportBy::Name) pageAllNames(m_choice, windowTitle());
         m_choice->setMinimumWidth(380);
         row->addLayout(ui::captionAbove(this,
                                  by == ReportBy::Plan ? QStringLiteral("SELECIONE O PLANO DE CONTAS:")

@@ -6,6 +6,7 @@
 #include "accounts/core/accounts.h"
 #include "accounts/core/finance.h"
 #include "accounts/core/settlement.h"
+#include "accounts/ui/accreports.h"
 #include "accounts/ui/buscaixa.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/conbx.h"
@@ -16,11 +17,13 @@
 #include "cash/core/cashsearch.h"
 #include "cash/core/entries.h"
 #include "cash/ui/caixa.h"
+#include "fleet/ui/frota.h"
 #include "products/core/documentitem.h"
 #include "products/core/product.h"
 #include "products/core/readjust.h"
 #include "products/core/stock.h"
 #include "products/ui/estoque.h"
+#include "registries/core/customer.h"
 #include "shell/core/users.h"
 
 #include "bench/common/bare.h"
@@ -30,10 +33,12 @@
 #include "common/db.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
@@ -86,10 +91,12 @@ int main(int argc, char** argv)
         std::printf("sem dados: %s\n", qPrintable(data.error));
         return 1;
     }
-    std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts, %d customers, "
-                "%d sale lines, %d instalments\n",
-                data.cashRows, data.bankRows, data.accountRows, data.productRows, data.bankAccounts, data.customerRows,
-                data.saleLines, data.instalments);
+    const bool banksAlone = app.arguments().contains("--so-bancos");
+    if (!banksAlone)
+        std::printf("%d cash rows, %d bank movements, %d accounts, %d products, %d bank accounts, %d customers, "
+                    "%d sale lines, %d instalments\n",
+                    data.cashRows, data.bankRows, data.accountRows, data.productRows, data.bankAccounts, data.customerRows,
+                    data.saleLines, data.instalments);
     const QDate today = QDate::currentDate();
     const QString todayIso = dates::toIso(today);
     Bare cashDb(cash::kCashFile), banDb(cash::kMovementsFile), contasDb(accounts::kAccountsFile),
@@ -102,6 +109,71 @@ int main(int argc, char** argv)
     const char* accountColumns =
         "SELECT rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, DVP, G1, G2, G3, D3 AS orderKey "
         "FROM CADA ";
+
+    // The bank access-text look-up among 100 accounts hashed at the real cost.
+    const auto bankLookUp = [&] {
+    {
+        const QString text = bench::bankAccessText(73);
+        // The first look-up lays out the folder's salt (and retires values of an earlier kind).
+        cash::findAccountByAccessText(text);
+        const QByteArray salt = QByteArray::fromHex(datafolder::setting("bancos/sal").toLatin1());
+        const QString kid = QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(salt + shell::accessTextCostId().toLatin1(),
+                                                                                              QCryptographicHash::Sha256)
+                                                                         .toHex()
+                                                                         .left(14));
+        // A folder whose accounts have been used since: each has learnt its look-up value.
+        if (bench::bareRun(bancosDb.h, "SELECT 1 FROM BANCOS_CHAVE WHERE KID = ?", {kid}) < data.bankAccounts) {
+            sqlite3_exec(bancosDb.h, "BEGIN", nullptr, nullptr, nullptr);
+            for (int n = 1; n <= data.bankAccounts; ++n) {
+                const QString code = QString::number(n).rightJustified(4, '0');
+                bench::bareRun(bancosDb.h, "DELETE FROM BANCOS_CHAVE WHERE CODIGO = ?", {code});
+                bench::bareRun(bancosDb.h, "INSERT INTO BANCOS_CHAVE (CODIGO, KID, CHAVE) VALUES (?, ?, ?)",
+                               {code, kid, shell::accessTextDigest(bench::bankAccessText(n).toUpper(), salt)});
+            }
+            sqlite3_exec(bancosDb.h, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        const QByteArray k = kid.toUtf8();
+        sqlite3_stmt* byValue = nullptr;
+        sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
+                                       "WHERE K.CHAVE = ? AND K.KID = ?", -1, &byValue, nullptr);
+        const auto bareFind = [&](const QString& value) {
+            const QByteArray v = value.toUtf8();
+            sqlite3_bind_text(byValue, 1, v.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(byValue, 2, k.constData(), -1, SQLITE_STATIC);
+            bool found = false;
+            while (sqlite3_step(byValue) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(byValue); ++c) sqlite3_column_text(byValue, c);
+                found = true;
+            }
+            sqlite3_reset(byValue);
+            return found;
+        };
+        // A text typed for the first time in the session costs its one Argon2id, as bare; each
+        // run takes another account's text, so no digest is at hand.
+        int ours = 0, bare = 0;
+        goal("bank account by access text, first", bench::alternate([&] {
+                 return cash::findAccountByAccessText(bench::bankAccessText(1 + ours++)).found;
+             }, [&] { return bareFind(shell::accessTextDigest(bench::bankAccessText(51 + bare++).toUpper(), salt)); }, kRuns),
+             50, 1.5);
+        // The same text again in the session: its digest is at hand (kept by a keyed hash of the
+        // text, never the text), as the bare side keeps the digest it made.
+        cash::findAccountByAccessText(text);
+        const QString digest = shell::accessTextDigest(text.toUpper(), salt);
+        goal("bank account by access text, again", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
+                                                                    [&] { return bareFind(digest); }, 21),
+             50, 0);
+        const auto wrong = testing::measure([] { return cash::findAccountByAccessText("nenhuma").found; }, 5);
+        std::printf("%-38s median %8.2f ms (max %.2f, the first: its Argon2id) | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
+                    wrong.max, wrong.median < 50 ? "MET" : "NOT MET");
+        if (wrong.median >= 50) ++failures;
+        sqlite3_finalize(byValue);
+    }
+    };
+    if (banksAlone) {
+        bankLookUp();
+        std::fflush(stdout);
+        return failures;
+    }
 
     // ---- CAIXA: the day's rows and the general balance.
     const auto caixaBare = [&] {
@@ -232,62 +304,46 @@ int main(int argc, char** argv)
                 held < 120 ? "MET" : "NOT MET");
     if (held >= 120) ++failures;
 
-    // ---- The bank access-text look-up among 100 accounts hashed at the real cost.
+    // ---- The accounts' report by name, CONCLIE and FROTA over a million customers: each name box
+    // reads its first page as it shows it, beside the same first page read bare once per box.
     {
-        const QString text = bench::bankAccessText(73);
-        // The first look-up lays out the folder's salt (and retires values of an earlier kind).
-        cash::findAccountByAccessText(text);
-        const QByteArray salt = QByteArray::fromHex(datafolder::setting("bancos/sal").toLatin1());
-        const QString kid = QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(salt + shell::hashCostId().toLatin1(),
-                                                                                              QCryptographicHash::Sha256)
-                                                                         .toHex()
-                                                                         .left(14));
-        // A folder whose accounts have been used since: each has learnt its look-up value.
-        if (bench::bareRun(bancosDb.h, "SELECT 1 FROM BANCOS_CHAVE WHERE KID = ?", {kid}) < data.bankAccounts) {
-            sqlite3_exec(bancosDb.h, "BEGIN", nullptr, nullptr, nullptr);
-            for (int n = 1; n <= data.bankAccounts; ++n) {
-                const QString code = QString::number(n).rightJustified(4, '0');
-                bench::bareRun(bancosDb.h, "DELETE FROM BANCOS_CHAVE WHERE CODIGO = ?", {code});
-                bench::bareRun(bancosDb.h, "INSERT INTO BANCOS_CHAVE (CODIGO, KID, CHAVE) VALUES (?, ?, ?)",
-                               {code, kid, shell::passwordDigest(bench::bankAccessText(n).toUpper(), salt)});
-            }
-            sqlite3_exec(bancosDb.h, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        const QByteArray k = kid.toUtf8();
-        sqlite3_stmt* byValue = nullptr;
-        sqlite3_prepare_v2(bancosDb.h, "SELECT B.* FROM BANCOS AS B JOIN BANCOS_CHAVE AS K ON K.CODIGO = B.CODIGO "
-                                       "WHERE K.CHAVE = ? AND K.KID = ?", -1, &byValue, nullptr);
-        const auto bareFind = [&](const QString& value) {
-            const QByteArray v = value.toUtf8();
-            sqlite3_bind_text(byValue, 1, v.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(byValue, 2, k.constData(), -1, SQLITE_STATIC);
-            bool found = false;
-            while (sqlite3_step(byValue) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(byValue); ++c) sqlite3_column_text(byValue, c);
-                found = true;
-            }
-            sqlite3_reset(byValue);
-            return found;
+        Bare cadaDb(registries::kCustomerFile);
+        const auto namesBare = [&](int boxes) {
+            qint64 n = 0;
+            for (int i = 0; i < boxes; ++i)
+                n += bench::bareRun(cadaDb.h, "SELECT A1, A1, ID, A1 IS NULL FROM CADA WHERE (A1 <> '') AND A1 IS NULL "
+                                              "ORDER BY ID LIMIT 100", {})
+                     + bench::bareRun(cadaDb.h, "SELECT A1, A1, ID, A1 IS NULL FROM CADA WHERE (A1 <> '') AND A1 IS NOT NULL "
+                                                "ORDER BY A1 COLLATE FOLD, ID LIMIT 100", {});
+            return n;
         };
-        // A text typed for the first time in the session costs its one Argon2id, as bare; each
-        // run takes another account's text, so no digest is at hand.
-        int ours = 0, bare = 0;
-        goal("bank account by access text, first", bench::alternate([&] {
-                 return cash::findAccountByAccessText(bench::bankAccessText(1 + ours++)).found;
-             }, [&] { return bareFind(shell::passwordDigest(bench::bankAccessText(51 + bare++).toUpper(), salt)); }, 5),
-             50, 1.5);
-        // The same text again in the session: its digest is at hand (kept by a keyed hash of the
-        // text, never the text), as the bare side keeps the digest it made.
-        cash::findAccountByAccessText(text);
-        const QString digest = shell::passwordDigest(text.toUpper(), salt);
-        goal("bank account by access text, again", bench::alternate([&] { return cash::findAccountByAccessText(text).found; },
-                                                                    [&] { return bareFind(digest); }, 21),
-             50, 0);
-        const auto wrong = testing::measure([] { return cash::findAccountByAccessText("nenhuma").found; }, 5);
-        std::printf("%-38s median %8.2f ms (max %.2f, the first: its Argon2id) | goal < 50 ms: %s\n", "bank access text refused", wrong.median,
-                    wrong.max, wrong.median < 50 ? "MET" : "NOT MET");
-        if (wrong.median >= 50) ++failures;
-        sqlite3_finalize(byValue);
+        goal("IMPECON4 by name opens (screen)", bench::alternate([] {
+                 accounts::ReportScreen s(accounts::ReportBy::Name);
+                 return s.findChild<QComboBox*>("A1")->count();
+             }, [&] { return namesBare(1); }, kRuns), 150, 0);
+        goal("CONCLIE opens (screen)", bench::alternate([] {
+                 accounts::CONCLIE s;
+                 return s.findChild<QComboBox*>("D9")->count();
+             }, [&] { return namesBare(1); }, kRuns), 150, 0);
+        goal("FROTA opens (screen, 3 name boxes)", bench::alternate([] {
+                 fleet::FROTA s;
+                 return s.findChild<QComboBox*>("C15")->count();
+             }, [&] { return namesBare(3); }, kRuns), 150, 0);
+    }
+
+    // ---- The bank access-text look-up among 100 accounts hashed at the real cost, in a process of
+    // its own: one that has just generated the folder has typed every account's text already.
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--so-bancos"});
+        if (!child.waitForFinished(600'000) || child.exitStatus() != QProcess::NormalExit) {
+            std::printf("bank access-text look-up: the process failed | NOT MET\n");
+            ++failures;
+        } else {
+            failures += child.exitCode();
+        }
+        std::fflush(stdout);
     }
 
     // ---- The fixed cost of a save over five files, on a folder in memory (no disk syncs).

@@ -148,10 +148,17 @@ int main(int argc, char** argv)
     const Figures found = measure([] { return int(cash::findAccountByAccessText("senha5").found); }, 5);
     const Figures none = measure([] { return int(cash::findAccountByAccessText("nenhuma").found); }, 5);
     const Figures byCode = measure([] { return int(cash::bankAccountByCode("0005").has_value()); }, 5);
-    const QString oneHash = shell::hashPassword("SENHA9");
-    const Figures single = measure([&] { return int(shell::verifyPassword(oneHash, "SENHA9")); }, 5);
-    std::printf("one hash check (the unit of a look-up): min %.1f median %.1f max %.1f ms\n", single.min, single.median,
-                single.max);
+    // One access-text hash checked at the program's cost for them (a look-up costs one such
+    // Argon2id: the digest that finds the account).
+    const QString oneHash = shell::hashAccessText("SENHA9");
+    const Figures single = measure([&] { return int(shell::verifyPassword(oneHash, "SENHA9")); }, 11);
+    std::printf("one hash check (the unit of a look-up): min %.1f median %.1f max %.1f ms | goal < 50 ms: %s\n", single.min,
+                single.median, single.max, single.median < 50 ? "MET" : "NOT MET");
+    // The users' login passwords keep the interactive cost, the access texts' earlier one.
+    const QString loginHash = shell::hashPassword("SENHA9");
+    const Figures login = measure([&] { return int(shell::verifyPassword(loginHash, "SENHA9")); }, 11);
+    std::printf("one login password check (interactive cost): min %.1f median %.1f max %.1f ms\n", login.min, login.median,
+                login.max);
     std::printf("access-text look-up, fifth of five: min %.1f median %.1f max %.1f ms\n", found.min, found.median, found.max);
     std::printf("access-text look-up, no account:    min %.1f median %.1f max %.1f ms\n", none.min, none.median, none.max);
     std::printf("account re-read by code (bare):     min %.3f median %.3f max %.3f ms\n", byCode.min, byCode.median,

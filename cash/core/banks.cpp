@@ -133,7 +133,7 @@ std::optional<LookupKey> lookupKey()
         salt = stored();  // read back: another station may have written its own first
         if (salt.size() != 16) return std::nullopt;
     }
-    const QByteArray named = salt + shell::hashCostId().toLatin1();
+    const QByteArray named = salt + shell::accessTextCostId().toLatin1();
     return LookupKey{salt, QStringLiteral("a2") + QString::fromLatin1(QCryptographicHash::hash(named, QCryptographicHash::Sha256).toHex().left(14))};
 }
 
@@ -156,7 +156,7 @@ QString lookupValue(const LookupKey& k, const QString& typed)
         QMutexLocker lock(&mutex);
         if (const auto it = digests.constFind(seen); it != digests.constEnd()) return *it;
     }
-    const QString value = shell::passwordDigest(key, k.salt);
+    const QString value = shell::accessTextDigest(key, k.salt);
     if (value.isEmpty()) return value;
     QMutexLocker lock(&mutex);
     if (digests.size() >= 256) digests.clear();  // a session types a few texts; this only bounds it
@@ -459,7 +459,9 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
     auto mine = tx.select(QStringLiteral("SELECT B2 FROM %1 WHERE CODIGO = ?").arg(t), {code});
     if (!mine) return {tx.status(), {}};
     if (mine->next() && accessTextMatches(mine->str(0), accessText)) hash = mine->str(0);
-    if (hash.isEmpty()) hash = shell::hashPassword(accessKey(accessText));
+    // A hash of an earlier cost still verifies; the save brings it to the current one.
+    if (!hash.isEmpty() && shell::accessTextNeedsRehash(hash)) hash.clear();
+    if (hash.isEmpty()) hash = shell::hashAccessText(accessKey(accessText));
     if (hash.isEmpty()) return {db::Result::failure(QString::fromUtf8(db::kNotDone)), {}};
 
     QVariantMap row{{"CODIGO", code},

@@ -2,8 +2,8 @@
 // Bank accounts (BANCOS of Bancos.Mdb) and their movements (BAN of Ban.Mdb).
 //
 // An account is found by its access text, which is a secret: BANCOS keeps only a salted hash of
-// the upper-cased text (the users' password hashing) and, beside it, a keyed look-up value under
-// the folder's own random key, so a look-up checks the hash of the one account that value finds.
+// the upper-cased text (shell::hashAccessText, at the access texts' own cost) and, beside it in
+// BANCOS_CHAVE, a digest of the text under the folder's salt, so a look-up costs one digest.
 // A movement belongs to its account by the account's code (BAN.E1 = CODIGO).
 //
 // Services for other subsystems:

@@ -7,6 +7,7 @@
 #include "fleet/core/vehicles.h"
 #include "fleet/ui/recordbar.h"
 #include "registries/core/customer.h"
+#include "registries/core/customer_search.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -309,12 +310,22 @@ void FROTA::fillLists()
         for (const Vehicle& v : *vehicles) plates << v.plate;
         fillCombo(m_f.comboBox(QStringLiteral("C2")), plates);
     }
+    // The customers are read as each box shows them (a registry of years holds a million names);
+    // a page that cannot be read is said, not shown as a registry with no customer.
+    for (const QString& c : {QStringLiteral("C7"), QStringLiteral("C8"), QStringLiteral("C15")}) {
+        QComboBox* box = m_f.comboBox(c);
+        ui::pagedCombo(box, ui::showingFailure([](const QStringList* after, int n, QString* e) {
+                           return registries::customerNamesPage(QStringLiteral("A1"), after, n, e);
+                       }),
+                       [box](const QString& prefix) {
+                           const QString found = registries::customerNameStartingWith(QStringLiteral("A1"), prefix);
+                           if (!found.isEmpty() || prefix.isEmpty()) return found;
+                           // The customers of stored trips that the registry no longer has.
+                           const int at = box->findText(prefix, Qt::MatchStartsWith);
+                           return at < 0 ? QString() : box->itemText(at);
+                       });
+    }
     QString error;
-    const auto names = registries::customerNameLists(&error);
-    if (ui::said(names, error, kCaption))
-        for (const QString& c : {QStringLiteral("C7"), QStringLiteral("C8"), QStringLiteral("C15")})
-            fillCombo(m_f.comboBox(c), names->names);
-    error.clear();
     const QStringList plans = cash::subAccounts(&error);
     if (!error.isEmpty()) ui::readFailed(error, kCaption);
     for (const QString& c : {QStringLiteral("D3"), QStringLiteral("R3")}) fillCombo(m_f.comboBox(c), plans);
@@ -523,8 +534,13 @@ void FROTA::novo()
     const auto customers = tripCustomers();
     if (ui::said(customers, kCaption)) {
         QComboBox* c15 = m_f.comboBox(QStringLiteral("C15"));
+        auto* list = qobject_cast<ui::PagedModel*>(c15->model());
+        // Below the registry's names, those it does not hold (a name the registry holds is not
+        // listed twice, though its page may not have been read yet).
         for (const QString& c : *customers)
-            if (c15->findText(c, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) c15->addItem(c);
+            if (list && c15->findText(c, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0
+                && registries::customerNameStartingWith(QStringLiteral("A1"), c) != c)
+                list->appendRow({c});
         c15->setEditText(QString());
     }
     search(SearchField::None, {});

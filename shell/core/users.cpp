@@ -12,6 +12,9 @@ const QString kUsersFile = QStringLiteral("a5us.Mdb");
 
 unsigned long long g_opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 size_t g_memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+// OWASP's first recommended Argon2id configuration (46 MiB, one pass, one lane): a bank look-up
+// hashes while the user waits, so it is cheaper than a login's interactive cost.
+HashLimits g_accessLimits{1, 47104u * 1024u};
 
 bool sodiumReady()
 {
@@ -102,17 +105,25 @@ void setPasswordHashLimits(unsigned long long opsLimit, size_t memLimit)
     g_memLimit = memLimit;
 }
 
-void useMinimalHashCost() { setPasswordHashLimits(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN); }
+void useMinimalHashCost()
+{
+    setPasswordHashLimits(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+    setAccessTextHashLimits({crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN});
+}
 
-QString hashPassword(const QString& password)
+namespace {
+QString hashAt(const QString& password, unsigned long long opsLimit, size_t memLimit)
 {
     if (!sodiumReady()) return {};
     const QByteArray pw = folded(password);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), g_opsLimit, g_memLimit) != 0)
+    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), opsLimit, memLimit) != 0)
         return {};
     return QString::fromLatin1(out);
 }
+} // namespace
+
+QString hashPassword(const QString& password) { return hashAt(password, g_opsLimit, g_memLimit); }
 
 bool verifyPassword(const QString& hash, const QString& password)
 {
@@ -122,19 +133,34 @@ bool verifyPassword(const QString& hash, const QString& password)
     return crypto_pwhash_str_verify(h.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-QString passwordDigest(const QString& password, const QByteArray& salt)
+HashLimits accessTextHashLimits() { return g_accessLimits; }
+void setAccessTextHashLimits(HashLimits limits) { g_accessLimits = limits; }
+
+QString hashAccessText(const QString& text) { return hashAt(text, g_accessLimits.opsLimit, g_accessLimits.memLimit); }
+
+bool accessTextNeedsRehash(const QString& hash)
+{
+    if (!sodiumReady()) return false;
+    const QByteArray h = hash.toLatin1();
+    return crypto_pwhash_str_needs_rehash(h.constData(), g_accessLimits.opsLimit, g_accessLimits.memLimit) != 0;
+}
+
+QString accessTextDigest(const QString& text, const QByteArray& salt)
 {
     if (!sodiumReady() || salt.size() != crypto_pwhash_SALTBYTES) return {};
-    const QByteArray pw = folded(password);
+    const QByteArray pw = folded(text);
     unsigned char out[32];
     if (crypto_pwhash(out, sizeof out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                      reinterpret_cast<const unsigned char*>(salt.constData()), g_opsLimit, g_memLimit,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+                      reinterpret_cast<const unsigned char*>(salt.constData()), g_accessLimits.opsLimit,
+                      g_accessLimits.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
 }
 
-QString hashCostId() { return QStringLiteral("%1-%2").arg(g_opsLimit).arg(g_memLimit); }
+QString accessTextCostId()
+{
+    return QStringLiteral("%1-%2").arg(g_accessLimits.opsLimit).arg(g_accessLimits.memLimit);
+}
 
 LoginOutcome attemptLogin(const QString& password)
 {

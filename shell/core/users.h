@@ -30,16 +30,30 @@ QList<PermissionLine> allGrantedLines();  // every line "Sim"
 // Every permission text the program tests, granted or not on the users screen.
 QStringList permissionVocabulary();
 
-// Hash cost: the program uses the interactive limits; tests may lower them.
+// Hash cost: the program uses the interactive limits; tests may lower them (useMinimalHashCost
+// lowers the access texts' cost too).
 void setPasswordHashLimits(unsigned long long opsLimit, size_t memLimit);
 void useMinimalHashCost();
 QString hashPassword(const QString& password);
+// Checks a hash of either cost (each hash names its own), a password's or an access text's.
 bool verifyPassword(const QString& hash, const QString& password);
-// An Argon2id digest (32 bytes, hex) of a text under a given salt (16 bytes), at the current cost:
-// a value a stored text can be found by, which costs a guesser as much as the hash. Empty on failure.
-QString passwordDigest(const QString& password, const QByteArray& salt);
-// Names the current cost, so digests made at another one are told apart.
-QString hashCostId();
+
+// The bank accounts' access texts are hashed, folded like passwords, at their own cost.
+struct HashLimits {
+    unsigned long long opsLimit = 0;
+    size_t memLimit = 0;
+};
+HashLimits accessTextHashLimits();
+void setAccessTextHashLimits(HashLimits limits);
+QString hashAccessText(const QString& text);
+// Whether a stored access-text hash was made at another cost than the current one.
+bool accessTextNeedsRehash(const QString& hash);
+// An Argon2id digest (32 bytes, hex) of a text under a given salt (16 bytes), at the access texts'
+// cost: a value a stored text can be found by, which costs a guesser as much as the hash. Empty on
+// failure.
+QString accessTextDigest(const QString& text, const QByteArray& salt);
+// Names the access texts' current cost, so digests made at another one are told apart.
+QString accessTextCostId();
 
 // A login attempt: first logs the current user out, then looks the password up and, when found,
 // sets the session. found=false with an empty error is "no such password".

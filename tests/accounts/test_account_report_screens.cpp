@@ -10,13 +10,16 @@
 #include "common/core/printerport.h"
 #include "common/db.h"
 #include "common/report/report.h"
+#include "common/testing/plans.h"
 #include "common/testing/screens.h"
 #include "common/ui/screens.h"
+#include "registries/core/people.h"
 #include "shell/core/users.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace accounts;
@@ -26,7 +29,7 @@ namespace {
 
 const QDate kDay(2026, 3, 20);
 
-void add(const QString& operation, const QString& amount, const QDate& due)
+void add(const QString& operation, const QString& amount, const QDate& due, const QString& name = "MARIA")
 {
     db::Transaction tx(kAccountsFile);
     Account a;
@@ -37,7 +40,7 @@ void add(const QString& operation, const QString& amount, const QDate& due)
     a.amount = *Money::parse(amount);
     a.history = "HISTÓRICO";
     a.subAccount = "VENDAS";
-    a.name = "MARIA";
+    a.name = name;
     a.mark = kOpen;
     appendAccount(tx, a);
     QVERIFY(tx.commit());
@@ -251,6 +254,52 @@ private slots:
         QCOMPARE(table.size(), 1);
         QCOMPARE(db::text(table[0], "D4"), QString("ANTERIOR"));
         QVERIFY(sent.isEmpty());
+    }
+
+    // The customer/supplier boxes read the customers as they show them (a registry of years holds
+    // a million), the suppliers and carriers after the last one; a name beyond the first page is
+    // found by typing and chosen as before.
+    void nameBoxesReadAsShown()
+    {
+        QVERIFY(fillTable("Cada.Mdb", "CADA", 450, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(4, '0')},
+                               {"A1", QStringLiteral("CLIENTE %1").arg(i + 1, 3, 10, QChar('0'))}};
+        }));
+        QVERIFY(fillTable(registries::kSupplierFile, "CLI", 1, [](int) { return QVariantMap{{"A1", "1"}, {"A2", "FORNECEDOR ÓTICO"}}; }));
+        QVERIFY(fillTable(registries::kCarrierFile, "CLI", 1, [](int) { return QVariantMap{{"A1", "1"}, {"A2", "TRANSPORTADORA RÁPIDA"}}; }));
+        add(kReceivable, "10,00", QDate::currentDate(), "CLIENTE 440");
+        add(kReceivable, "20,00", QDate::currentDate(), "CLIENTE 441");
+        PrompterScope p;
+        const auto conclie = reportScreen(kConclie, {});
+        const auto byName = reportScreen(kImpeCon4, "RELATÓRIO DE CONTAS A RECEBER POR CLIENTE");
+        for (const auto& [screen, field] : {std::pair{conclie.get(), "D9"}, std::pair{byName.get(), "A1"}}) {
+            auto* box = child<QComboBox>(screen, field);
+            QVERIFY2(box->count() > 0 && box->count() < 450, qPrintable(QString::number(box->count())));
+            QCOMPARE(box->itemText(0), QString("CLIENTE 001"));
+            QVERIFY(box->currentText().isEmpty());
+            box->setFocus();
+            typeText(box, "transp");
+            QCOMPARE(box->currentText(), QString("TRANSPORTADORA RÁPIDA"));
+            box->setEditText(QString());
+            typeText(box, "cliente 44");
+            QCOMPARE(box->currentText(), QString("CLIENTE 440"));
+            QAbstractItemModel* list = box->model();
+            while (list->canFetchMore({})) list->fetchMore({});
+            QCOMPARE(box->count(), 452);
+            QCOMPARE(box->itemText(449), QString("CLIENTE 450"));
+            QCOMPARE(box->itemText(450), QString("FORNECEDOR ÓTICO"));
+            QCOMPARE(box->itemText(451), QString("TRANSPORTADORA RÁPIDA"));
+        }
+        QVERIFY(p->messages().isEmpty());
+        click(conclie.get(), "Command1");
+        QCOMPARE(child<QTableWidget>(conclie.get(), "Grid1")->rowCount(), 1);
+        QCOMPARE(textOf(conclie.get(), "D12"), QString("10,00"));
+        p->answer(ui::Answer::Yes);
+        click(byName.get(), "Command1");
+        QCOMPARE(sent.size(), 1);
+        const auto rows = ownRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(db::text(rows[0], "TIPO"), QString("CLIENTE: CLIENTE 440"));
     }
 };
 

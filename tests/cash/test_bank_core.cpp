@@ -8,6 +8,7 @@
 #include "shell/core/users.h"
 
 #include <QFile>
+#include <sodium.h>
 #include <QtTest>
 
 using namespace cash;
@@ -145,6 +146,43 @@ private slots:
         // Deleting an account takes its value along.
         QVERIFY(deleteBankAccount("0003").result.ok);
         QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE CODIGO = '0003'"), 0);
+    }
+
+    void accountsHashedAtAnEarlierCostAreFoundAndBroughtToTheCurrentOne()
+    {
+        testing::ProgramFolder folder;
+        // Saved when access texts were hashed at the logins' interactive cost.
+        shell::setAccessTextHashLimits({crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE});
+        QVERIFY(saveBankAccount(account("0001", "C-1"), "velha1").result.ok);
+        QVERIFY(saveBankAccount(account("0002", "C-2"), "velha2").result.ok);
+        const QString oldHash = db::selectText(kBanksFile, "SELECT B2 FROM BANCOS WHERE CODIGO = '0001'");
+        QVERIFY(oldHash.contains("m=65536,t=2"));
+        const QString oldKid = db::selectText(kBanksFile, "SELECT KID FROM BANCOS_CHAVE WHERE CODIGO = '0001'");
+
+        shell::useMinimalHashCost();
+        QVERIFY(shell::accessTextNeedsRehash(oldHash));
+        QCOMPARE(findAccountByAccessText("VELHA1").account.code, QString("0001"));
+        QVERIFY(!findAccountByAccessText("velha3").found);
+        QVERIFY(!findAccountByAccessText("velha").found);
+        // Found by its hash, the account learnt a look-up value of the current cost.
+        const QByteArray salt = QByteArray::fromHex(datafolder::setting("bancos/sal").toLatin1());
+        const QString kid = db::selectText(kBanksFile, "SELECT KID FROM BANCOS_CHAVE WHERE CODIGO = '0001'");
+        QVERIFY(!kid.isEmpty() && kid != oldKid);
+        QCOMPARE(db::selectText(kBanksFile, "SELECT CHAVE FROM BANCOS_CHAVE WHERE CODIGO = '0001'"),
+                 shell::accessTextDigest("VELHA1", salt));
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE KID = ?", {oldKid}), 0);
+        QCOMPARE(findAccountByAccessText("velha2").account.code, QString("0002"));
+        QCOMPARE(findAccountByAccessText("velha1").account.code, QString("0001"));
+        // A look-up leaves the stored hash as the screen read it; a save with the text unchanged
+        // brings it to the current cost.
+        QCOMPARE(db::selectText(kBanksFile, "SELECT B2 FROM BANCOS WHERE CODIGO = '0001'"), oldHash);
+        QVERIFY(saveBankAccount(account("0001", "C-1"), "VELHA1").result.ok);
+        const QString newHash = db::selectText(kBanksFile, "SELECT B2 FROM BANCOS WHERE CODIGO = '0001'");
+        QVERIFY(newHash != oldHash);
+        QVERIFY(!shell::accessTextNeedsRehash(newHash));
+        QVERIFY(shell::verifyPassword(newHash, "VELHA1"));
+        QCOMPARE(findAccountByAccessText("velha1").account.code, QString("0001"));
+        QVERIFY(!findAccountByAccessText("velha3").found);
     }
 
     void saveRefusesMissingFieldsAndDuplicates()

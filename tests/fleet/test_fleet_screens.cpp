@@ -3,6 +3,7 @@
 // values shown as fields are left; the line refusals; the search tab; the vehicle registry.
 #include "fleet_fixture.h"
 #include "cash/core/plan.h"
+#include "common/testing/plans.h"
 #include "common/testing/screens.h"
 #include "fleet/core/vehicles.h"
 #include "fleet/ui/frota.h"
@@ -10,6 +11,7 @@
 
 #include "common/report/report.h"
 
+#include <QComboBox>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -129,6 +131,49 @@ private slots:
         QCOMPARE(count(kRevenueFile, "frota"), 0);
         QCOMPARE(count(accounts::kAccountsFile, "CADA"), 4);
         QCOMPARE(count(kReceivableFile, "Cada"), 1);
+    }
+
+    // The customer and driver boxes read the registry as they show it (a registry of years holds a
+    // million names): a name beyond the first page is found by typing and saved as chosen; the
+    // customers of stored trips the registry lacks are listed after it, each once.
+    void customerBoxesReadAsShown()
+    {
+        QVERIFY(fillTable("Cada.Mdb", "CADA", 450, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(4, '0')},
+                               {"A1", QStringLiteral("CLIENTE %1").arg(i + 1, 3, 10, QChar('0'))}};
+        }));
+        PrompterScope prompts;
+        auto s = open<FROTA>();
+        for (const char* field : {"C7", "C8", "C15"}) {
+            auto* box = child<QComboBox>(s.get(), field);
+            QVERIFY2(box->count() > 0 && box->count() < 450, field);
+            QCOMPARE(box->itemText(0), QString("CLIENTE 001"));
+            QVERIFY(box->currentText().isEmpty());
+            box->setFocus();
+            typeText(box, "cliente 44");
+            QCOMPARE(box->currentText(), QString("CLIENTE 440"));
+        }
+        typeTrip(s.get());
+        fill(s.get(), "C15", "cliente 44");
+        QCOMPARE(textOf(s.get(), "C15"), QString("CLIENTE 440"));
+        QVERIFY(triggerMenu(s.get(), ">Grava"));
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(db::selectText(kTripFile, "SELECT c15 FROM frota WHERE CODIGO = '000001'"), QString("CLIENTE 440"));
+        for (int i = 0; i < 2; ++i) {
+            typeTrip(s.get());
+            QVERIFY(triggerMenu(s.get(), ">Grava"));
+            QCOMPARE(prompts->last(), kSaved);
+        }
+        auto* customer = child<QComboBox>(s.get(), "C15");
+        QVERIFY(customer->count() < 450);
+        QVERIFY(customer->currentText().isEmpty());
+        QAbstractItemModel* list = customer->model();
+        while (list->canFetchMore({})) list->fetchMore({});
+        QCOMPARE(customer->count(), 451);
+        QCOMPARE(customer->itemText(450), QString("Óptica São João"));
+        customer->setFocus();
+        typeText(customer, "ópt");
+        QCOMPARE(customer->currentText(), QString("Óptica São João"));
     }
 
     void aLockKeepsTheScreenAsTyped()
