@@ -6,6 +6,7 @@
 
 #include "common/db.h"
 
+
 #include <QByteArray>
 #include <QSqlDriver>
 #include <functional>
@@ -139,6 +140,20 @@ inline bool reportGoal(const char* what, const std::pair<testing::Figures, testi
                 goal.constData(), met ? "MET" : "NOT MET");
     std::fflush(stdout);
     return met;
+}
+
+// With OTICA_BENCH_SQL set, prints the statements one call of ours runs, so that its bare side
+// can be checked to run the same ones.
+template <typename F>
+void showStatements(const char* what, F&& ours)
+{
+    if (!qEnvironmentVariableIsSet("OTICA_BENCH_SQL")) return;
+    db::PlanRecorder plans;
+    ours();
+    std::printf("-- %s runs:\n", what);
+    for (const auto& seen : plans.take())
+        std::printf("   %s%s\n", qPrintable(seen.sql), seen.scans.isEmpty() ? "" : qPrintable(" [scan: " + seen.scans.join("; ") + "]"));
+    std::fflush(stdout);
 }
 
 } // namespace bench
