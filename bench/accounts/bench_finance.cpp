@@ -7,6 +7,7 @@
 #include "cash/core/banks.h"
 #include "cash/core/cashreports.h"
 #include "cash/core/entries.h"
+#include "cash/core/plan.h"
 
 #include "bench/common/bare.h"
 #include "bench/common/tenyears.h"
@@ -16,6 +17,7 @@
 #include "common/testing/bench.h"
 
 #include <QApplication>
+#include <QSqlDriver>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
     sqlite3_open_v2(qPrintable(datafolder::dbPath(cash::kCashFile)), &cashDb, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_open_v2(qPrintable(datafolder::dbPath(cash::kMovementsFile)), &banDb, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(qPrintable(datafolder::dbPath(accounts::kAccountsFile)), &contasDb, SQLITE_OPEN_READONLY, nullptr);
+    // The sub-account list's index folds case: its bare handle has the collation registered.
+    QSqlDatabase plan = QSqlDatabase::addDatabase("QSQLITE", "bare:plan");
+    plan.setDatabaseName(datafolder::dbPath(cash::kSubAccountFile));
+    plan.open();
+    db::registerFunctions(plan);
+    sqlite3* planDb = *static_cast<sqlite3* const*>(plan.driver()->handle().data());
     const int runs = 7;
     const QString lastIso = dates::toIso(last);
 
@@ -43,7 +51,10 @@ int main(int argc, char** argv)
     bench::reportGoal("BUSCAIXA opens",
            bench::alternate([] { accounts::BUSCAIXA s; return s.isVisible(); },
            [&] {
+               // the screen reads its first page twice, and the sub-account list
                return bench::bareRun(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
+                      bench::bareRun(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
+                      bench::bareRun(planDb, "SELECT A2 FROM A1 WHERE A2 IS NOT NULL ORDER BY A2 COLLATE FOLD", {}) +
                       bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"2000-01-01", lastIso});
            }, runs),
            150, 0);

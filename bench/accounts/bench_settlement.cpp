@@ -1,9 +1,9 @@
 // Settlement figures over the books of ten years (bench/common/tenyears.h: 1,000,000 accounts):
-// the open search with its default bounds as the screen runs it (totals and the first page into
-// the grid's model), the settled search by settlement date over one month, and the settlement
-// save (settled row, re-launched balance, bank movement and cash entry) beside the same
-// statements run bare through SQLite's C API over the same three files, ours and the bare one
-// alternated pair by pair.
+// the open search with its default bounds and the settled search by settlement date over one
+// month, timed as the screens run them (grid filled) under the screens' goal beside the same
+// statements read bare; and the settlement save (settled row, re-launched balance, bank movement
+// and cash entry) beside the same statements run bare through SQLite's C API over the same three
+// files. Ours and the bare one alternated pair by pair.
 #include "accounts/core/settlement.h"
 #include "accounts/ui/buscon.h"
 #include "accounts/ui/conbx.h"
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv)
                                           "AND D3 BETWEEN ? AND ?", binds)
                         + bench::bareRun(h, (QByteArray(columns) + "WHERE BX = ? AND D1 = ? AND D3 BETWEEN ? AND ? "
                                                                    "ORDER BY D3, rowid LIMIT 200").constData(), binds);
-             }, runs), 150, 1.5);
+             }, runs), 150, 0);
     }
 
     // The settled search by settlement date over one month.
@@ -148,12 +149,14 @@ int main(int argc, char** argv)
         screen.findChild<QComboBox*>("OPE")->setEditText("PELA OPERAÇÃO (PAG./REC.)");
         bench::showStatements("CONBX by settlement date", [&] { screen.searchByDate(); });
         goal("CONBX by settlement date, 1 month", bench::alternate([&] { screen.searchByDate(); }, [&] {
-                 const QStringList binds{"F", "Pagar", from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
-                 return bench::bareRun(h, "SELECT COUNT(*), SUM(D5), SUM(VP) FROM CADA WHERE BX = ? AND D1 = ? "
-                                          "AND PG BETWEEN ? AND ?", binds)
-                        + bench::bareRun(h, (QByteArray(columns) + "WHERE BX = ? AND D1 = ? AND PG BETWEEN ? AND ? "
-                                                                   "ORDER BY D3, rowid LIMIT 200").constData(), binds);
-             }, runs), 150, 1.5);
+                 const QStringList binds{from.toString(Qt::ISODate), to.toString(Qt::ISODate), "F", "Pagar"};
+                 return bench::bareRun(h, "SELECT COUNT(*), SUM(D5), SUM(VP) FROM CADA INDEXED BY CADA_PG "
+                                          "WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ?", binds)
+                        + bench::bareRun(h, "SELECT rowid, CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP, "
+                                            "DVP, G1, G2, G3, COALESCE(D3, '') AS orderKey FROM CADA INDEXED BY CADA_PG "
+                                            "WHERE PG BETWEEN ? AND ? AND BX = ? AND D1 = ? ORDER BY COALESCE(D3, ''), rowid LIMIT 200",
+                                         binds);
+             }, runs), 150, 0);
     }
 
     // The settlement save: half of an open receivable paid through the bank and into the cash,
@@ -188,20 +191,35 @@ int main(int argc, char** argv)
         Bare three(accounts::kAccountsFile);
         for (const auto& [alias, file] : {std::pair{"ban", cash::kMovementsFile}, std::pair{"caixa", QString(cash::kCashFile)}})
             bench::runSql(three.h, ("ATTACH DATABASE '" + datafolder::dbPath(file).toUtf8() + "' AS " + alias).constData());
-        Stmt bankCode(bancos.h, "SELECT CODIGO FROM BANCOS WHERE B4 = ?");
+        Stmt bankRow(bancos.h, "SELECT * FROM BANCOS WHERE B4 = ? COLLATE FOLD ORDER BY CODIGO LIMIT 1");
         Stmt find(three.h, "SELECT BX, D10, GRUPO FROM CADA WHERE CODIGO = ?");
         Stmt read(three.h, "SELECT D1, D2, D3, D4, D5, D6, D7, D8, D9 FROM CADA WHERE CODIGO = ?");
         Stmt update(three.h, "UPDATE CADA SET D1 = ?, D2 = ?, D3 = ?, D4 = ?, D5 = ?, D6 = ?, D7 = ?, D8 = ?, D9 = ?, BX = ?, "
                              "VP = ?, DVP = ?, G1 = ?, G2 = ?, G3 = ?, PG = ? WHERE CODIGO = ?");
         Stmt maxAccount(three.h, "SELECT MAX(CAST(CODIGO AS INTEGER)) FROM main.CADA");
-        Stmt insertAccount(three.h, "INSERT INTO main.CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, GRUPO, BX) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        Stmt insertAccount(three.h, "INSERT INTO main.CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, NOME, GRUPO, BX, PG, VP) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        Stmt unlink(three.h, "DELETE FROM main.CADA_BAN WHERE CODIGO = ?");
         Stmt maxMovement(three.h, "SELECT MAX(CAST(Codigo AS INTEGER)) FROM ban.BAN");
-        Stmt insertMovement(three.h, "INSERT INTO ban.BAN (Codigo, E1, E2, D1, D2, D3, D4, D5, D20) VALUES (?,?,?,?,?,?,?,?,?)");
+        Stmt movementNumber(three.h, "SELECT ULTIMO FROM ban.NUMERACAO WHERE TABELA = ?");
+        Stmt setMovementNumber(three.h, "UPDATE ban.NUMERACAO SET ULTIMO = ? WHERE TABELA = ?");
+        Stmt insertMovement(three.h, "INSERT INTO ban.BAN (Codigo, D1, D2, D20, D3, D4, D5, D6, D7, E1, E2, E3, E4) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
         Stmt maxEntry(three.h, "SELECT MAX(CAST(codigo AS INTEGER)) FROM caixa.Cada");
-        Stmt insertEntry(three.h, "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)");
+        Stmt entryNumber(three.h, "SELECT ULTIMO FROM caixa.NUMERACAO WHERE TABELA = ?");
+        Stmt setEntryNumber(three.h, "UPDATE caixa.NUMERACAO SET ULTIMO = ? WHERE TABELA = ?");
+        Stmt insertEntry(three.h, "INSERT INTO caixa.Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)");
         const QByteArray day = todayIso.toUtf8(), settledMark = accounts::kSettled.toUtf8(), openMark = accounts::kOpen.toUtf8(),
                          credit = cash::kCredit.toUtf8(), number = bankNumber.toUtf8();
+        // The next number of a book: past the highest stored and the one kept in NUMERACAO.
+        const auto numbered = [](Stmt& max, Stmt& kept, Stmt& keep, const char* table, int width) {
+            QList<QByteArray> high, last;
+            max.run(&high);
+            kept.text(1, table).run(&last);
+            const qint64 n = std::max(high.value(0).toLongLong(), last.value(0).toLongLong()) + 1;
+            keep.integer(1, n).text(2, table).run();
+            return QByteArray::number(n).rightJustified(width, '0');
+        };
         const auto f = bench::alternate(
             [&] {
                 const accounts::SettlementForm f = form(open[nextOurs]);
@@ -217,7 +235,14 @@ int main(int argc, char** argv)
                 read.text(1, code).run(&a);
                 const qint64 amount = a.value(4).toLongLong(), paid = amount / 2;
                 QList<QByteArray> bank;
-                bankCode.text(1, number).run(&bank);
+                bankRow.text(1, number).run(&bank);
+                int bankCode = 0, bankName = 0, owner = 0;
+                for (int c = 0; c < sqlite3_column_count(bankRow.s); ++c) {
+                    const QByteArray name = sqlite3_column_name(bankRow.s, c);
+                    if (name == "CODIGO") bankCode = c;
+                    else if (name == "B6") bankName = c;
+                    else if (name == "B3") owner = c;
+                }
                 bench::runSql(three.h, "BEGIN IMMEDIATE");
                 QList<QByteArray> found;
                 find.text(1, code).run(&found);
@@ -227,11 +252,13 @@ int main(int argc, char** argv)
                     .integer(14, 0).integer(15, 0).text(16, day).text(17, code).run();
                 insertAccount.text(1, nextOf(maxAccount, 6)).text(2, a[0]).text(3, a[1]).text(4, a[2]).text(5, a[3])
                     .integer(6, amount - paid).text(7, a[5]).text(8, a[6]).text(9, a[7]).text(10, a[8]).text(11, found.value(1))
-                    .text(12, found.value(2)).text(13, openMark).run();
-                insertMovement.text(1, nextOf(maxMovement, 7)).text(2, bank.value(0)).text(3, number).text(4, day)
-                    .text(5, credit).text(6, a[5]).text(7, day).integer(8, paid).text(9, "").run();
-                insertEntry.text(1, nextOf(maxEntry, 7)).text(2, day).text(3, credit).text(4, a[3]).text(5, a[6])
-                    .integer(6, paid).text(7, a[5] + " (*) ").text(8, a[7]).run();
+                    .text(12, a[8]).text(13, found.value(2)).text(14, openMark).null(15).null(16).run();
+                unlink.text(1, code).run();
+                insertMovement.text(1, numbered(maxMovement, movementNumber, setMovementNumber, "BAN", 7)).text(2, day)
+                    .text(3, credit).text(4, "").text(5, a[5]).text(6, day).integer(7, paid).null(8).null(9)
+                    .text(10, bank.value(bankCode)).text(11, number).text(12, bank.value(bankName)).text(13, bank.value(owner)).run();
+                insertEntry.text(1, numbered(maxEntry, entryNumber, setEntryNumber, "Cada", 7)).text(2, day).text(3, credit)
+                    .text(4, a[3]).text(5, a[6]).integer(6, paid).text(7, a[5] + " (*) ").text(8, a[7]).text(9, "").run();
                 bench::runSql(three.h, "COMMIT");
             },
             saves);
