@@ -17,7 +17,6 @@
 #include "common/testing/bench.h"
 
 #include <QApplication>
-#include <QSqlDriver>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -38,11 +37,8 @@ int main(int argc, char** argv)
     sqlite3_open_v2(qPrintable(datafolder::dbPath(cash::kMovementsFile)), &banDb, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(qPrintable(datafolder::dbPath(accounts::kAccountsFile)), &contasDb, SQLITE_OPEN_READONLY, nullptr);
     // The sub-account list's index folds case: its bare handle has the collation registered.
-    QSqlDatabase plan = QSqlDatabase::addDatabase("QSQLITE", "bare:plan");
-    plan.setDatabaseName(datafolder::dbPath(cash::kSubAccountFile));
-    plan.open();
-    db::registerFunctions(plan);
-    sqlite3* planDb = *static_cast<sqlite3* const*>(plan.driver()->handle().data());
+    const bench::BareFile plan(cash::kSubAccountFile);
+    sqlite3* planDb = plan.h;
     const int runs = 7;
     const QString lastIso = dates::toIso(last);
 

@@ -20,32 +20,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
-
-// A bare connection: SQLite's own handle, with only our collation and LIKE registered on it.
-struct Bare {
-    QString name;
-    sqlite3* h = nullptr;
-    explicit Bare(const QString& file) : name("bare:" + file)
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
-        d.setDatabaseName(datafolder::dbPath(file));
-        d.open();
-        db::registerFunctions(d);
-        h = *static_cast<sqlite3* const*>(d.driver()->handle().data());
-        sqlite3_busy_timeout(h, 5000);
-    }
-    ~Bare()
-    {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-};
 
 // One prepared statement kept for the whole run, as the program keeps its own.
 struct Stmt {
@@ -109,7 +88,7 @@ int main(int argc, char** argv)
     std::printf("%d accounts, %d bank movements, %d cash rows\n", data.accountRows, data.bankRows, data.cashRows);
     const QDate today = QDate::currentDate();
     const QString todayIso = dates::toIso(today);
-    Bare contas(accounts::kAccountsFile);
+    bench::BareFile contas(accounts::kAccountsFile);
     sqlite3* h = contas.h;
     const int runs = 7;
     int failures = 0;
@@ -187,8 +166,8 @@ int main(int argc, char** argv)
             nextOurs += 2;
             bench::showStatements("settlement save", [&] { return accounts::settle(f, {true, true, true}, today).outcome; });
         }
-        Bare bancos(cash::kBanksFile);
-        Bare three(accounts::kAccountsFile);
+        bench::BareFile bancos(cash::kBanksFile);
+        bench::BareFile three(accounts::kAccountsFile);
         for (const auto& [alias, file] : {std::pair{"ban", cash::kMovementsFile}, std::pair{"caixa", QString(cash::kCashFile)}})
             bench::runSql(three.h, ("ATTACH DATABASE '" + datafolder::dbPath(file).toUtf8() + "' AS " + alias).constData());
         Stmt bankRow(bancos.h, "SELECT * FROM BANCOS WHERE B4 = ? COLLATE FOLD ORDER BY CODIGO LIMIT 1");

@@ -4,6 +4,7 @@
 
 #include "common/testing/bench.h"
 
+#include "common/datafolder.h"
 #include "common/db.h"
 
 
@@ -23,6 +24,29 @@ namespace bench {
 
 // The SQLite handle under a Qt connection.
 inline sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
+
+// A bare connection to one file of the folder: SQLite's own handle, with only our collation and
+// LIKE registered on it (the indexes of names and codes are built with them).
+struct BareFile {
+    QString name;
+    sqlite3* h = nullptr;
+    explicit BareFile(const QString& file) : name("bare:" + file)
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
+        d.setDatabaseName(datafolder::dbPath(file));
+        d.open();
+        db::registerFunctions(d);
+        h = handleOf(d);
+        sqlite3_busy_timeout(h, 5000);
+    }
+    ~BareFile()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    BareFile(const BareFile&) = delete;
+    BareFile& operator=(const BareFile&) = delete;
+};
 
 // Runs a statement with nothing bound; says the engine's message when it fails.
 inline bool runSql(sqlite3* h, const char* sql)

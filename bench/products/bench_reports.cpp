@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
@@ -30,17 +29,6 @@ using namespace products;
 namespace {
 
 const QString kGroup = QStringLiteral("ESTOJOS");
-
-sqlite3* bareHandle(const QString& name, const QString& file)
-{
-    QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
-    d.setDatabaseName(datafolder::dbPath(file));
-    d.open();
-    db::registerFunctions(d);  // the indexes of codes fold case
-    sqlite3* h = *static_cast<sqlite3* const*>(d.driver()->handle().data());
-    sqlite3_busy_timeout(h, 5000);
-    return h;
-}
 
 QByteArray textAt(sqlite3_stmt* s, int c)
 {
@@ -179,10 +167,12 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d products, %d stock movement lines\n", data.productRows, data.stockMovements);
-    sqlite3* esto = bareHandle("bare:esto", kProductFile);
-    sqlite3* estoWork = bareHandle("bare:estowork", kProductReportFile);
-    sqlite3* movi = bareHandle("bare:movi", kMovementFile);
-    sqlite3* moviWork = bareHandle("bare:moviwork", kMovementReportFile);
+    const bench::BareFile estoFile(kProductFile), estoWorkFile(kProductReportFile), moviFile(kMovementFile),
+        moviWorkFile(kMovementReportFile);
+    sqlite3* esto = estoFile.h;
+    sqlite3* estoWork = estoWorkFile.h;
+    sqlite3* movi = moviFile.h;
+    sqlite3* moviWork = moviWorkFile.h;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("e.pdf");
     int failures = 0;
