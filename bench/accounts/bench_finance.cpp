@@ -7,6 +7,7 @@
 #include "cash/core/banks.h"
 #include "cash/core/cashreports.h"
 #include "cash/core/entries.h"
+#include "cash/core/plan.h"
 
 #include "bench/common/bare.h"
 #include "bench/common/tenyears.h"
@@ -35,17 +36,24 @@ int main(int argc, char** argv)
     sqlite3_open_v2(qPrintable(datafolder::dbPath(cash::kCashFile)), &cashDb, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_open_v2(qPrintable(datafolder::dbPath(cash::kMovementsFile)), &banDb, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open_v2(qPrintable(datafolder::dbPath(accounts::kAccountsFile)), &contasDb, SQLITE_OPEN_READONLY, nullptr);
-    const int runs = 9;
+    // The sub-account list's index folds case: its bare handle has the collation registered.
+    const bench::BareFile plan(cash::kSubAccountFile);
+    sqlite3* planDb = plan.h;
+    const int runs = 7;
     const QString lastIso = dates::toIso(last);
 
     // The search screen opening: the first page of the whole book and the sums since 2000.
+    bench::showStatements("BUSCAIXA opening", [] { accounts::BUSCAIXA s; return s.isVisible(); });
     bench::reportGoal("BUSCAIXA opens",
            bench::alternate([] { accounts::BUSCAIXA s; return s.isVisible(); },
            [&] {
+               // the screen reads its first page twice, and the sub-account list
                return bench::bareRun(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
+                      bench::bareRun(cashDb, "SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200", {}) +
+                      bench::bareRun(planDb, "SELECT A2 FROM A1 WHERE A2 IS NOT NULL ORDER BY A2 COLLATE FOLD", {}) +
                       bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {"2000-01-01", lastIso});
            }, runs),
-           300, 0);
+           150, 0);
 
     // The cash flow: cash to the end, banks to the end, open accounts by day, cash by day.
     const auto flowBare = [&](const QDate& from) {
@@ -54,15 +62,20 @@ int main(int argc, char** argv)
                bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
                bench::bareRun(contasDb, "SELECT D1, D3, D5 FROM CADA_Dia WHERE BX = 'A' AND D1 IN ('Pagar', 'Receber') AND D3 >= ? "
                              "AND D3 <= ?", {"1900-01-01", lastIso}) +
-               bench::bareRun(cashDb, "SELECT A1, A2, A5 FROM Cada_Dia WHERE A1 >= ? AND A1 <= ?", {n, lastIso}) + f.size();
+               bench::bareRun(cashDb, "SELECT A1, A2, A5 FROM Cada_Dia WHERE A1 >= ? AND A1 <= ?", {n, lastIso}) +
+               // the bank debits scheduled for open payables, found through their links
+               bench::bareRun(contasDb, "SELECT l.BAN FROM CADA c CROSS JOIN CADA_BAN l ON l.CODIGO = c.CODIGO "
+                             "WHERE c.BX = 'A' AND c.D1 = 'Pagar'", {}) + f.size();
     };
+    bench::showStatements("cash flow", [&] { return accounts::cashFlow(last.addDays(-30), last)->days.size(); });
     bench::reportGoal("cash flow, 31 days", bench::alternate([&] { return accounts::cashFlow(last.addDays(-30), last)->days.size(); },
-           [&] { return flowBare(last.addDays(-30)); }, runs), 200, 1.5);
+           [&] { return flowBare(last.addDays(-30)); }, runs), 150, 1.5);
     bench::reportGoal("cash flow, 365 days", bench::alternate([&] { return accounts::cashFlow(last.addDays(-364), last)->days.size(); },
            [&] { return flowBare(last.addDays(-364)); }, runs), 1000, 1.5);
 
     // The results of one year: banks to the end, the settled accounts of each side, the cash.
     const QString yearFrom = dates::toIso(last.addYears(-1));
+    bench::showStatements("results statement", [&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); });
     bench::reportGoal("results statement, one year",
            bench::alternate([&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); },
            [&] {
@@ -80,6 +93,10 @@ int main(int argc, char** argv)
     const QByteArray rela = datafolder::dbPath(cash::kPeriodPrintFile).toUtf8();
     sqlite3_exec(cashDb, QByteArray("ATTACH DATABASE '" + rela + "' AS rela").constData(), nullptr, nullptr, nullptr);
     int monthRows = 0;
+    bench::showStatements("Impecx", [&] {
+        const auto b = cash::balanceUpTo(cash::kReportBalanceFrom, last);
+        return cash::fillPeriodPrint(cash::PeriodOption::Complete, monthFrom, last, {}, *b).ok;
+    });
     bench::reportGoal("Impecx fills a month",
            bench::alternate([&] {
                const auto b = cash::balanceUpTo(cash::kReportBalanceFrom, last);
@@ -92,7 +109,7 @@ int main(int argc, char** argv)
                sqlite3_stmt* ins = nullptr;
                sqlite3_prepare_v2(cashDb,
                                   "INSERT INTO rela.Rela2 (INSTANCE, N, CODIGO, A1, A2, A3, A4, A6, DI, DF, NOME, SALDO, DE, CR, L) "
-                                  "SELECT 'bare', 0, codigo, A1, A2, A3, A4, A6, ?, ?, NOME, 0, "
+                                  "SELECT 'bare', ROW_NUMBER() OVER (ORDER BY A1, codigo), codigo, A1, A2, A3, A4, A6, ?, ?, NOME, 0, "
                                   "CASE A2 WHEN 'Débito' THEN A5 END, CASE A2 WHEN 'Crédito' THEN A5 END, "
                                   "CASE A2 WHEN 'Débito' THEN 'D' WHEN 'Crédito' THEN 'C' END "
                                   "FROM Cada WHERE A1 >= ? AND A1 <= ? ORDER BY A1, codigo",

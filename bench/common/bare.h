@@ -4,7 +4,9 @@
 
 #include "common/testing/bench.h"
 
+#include "common/datafolder.h"
 #include "common/db.h"
+
 
 #include <QByteArray>
 #include <QSqlDriver>
@@ -22,6 +24,29 @@ namespace bench {
 
 // The SQLite handle under a Qt connection.
 inline sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(conn.driver()->handle().data()); }
+
+// A bare connection to one file of the folder: SQLite's own handle, with only our collation and
+// LIKE registered on it (the indexes of names and codes are built with them).
+struct BareFile {
+    QString name;
+    sqlite3* h = nullptr;
+    explicit BareFile(const QString& file) : name("bare:" + file)
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
+        d.setDatabaseName(datafolder::dbPath(file));
+        d.open();
+        db::registerFunctions(d);
+        h = handleOf(d);
+        sqlite3_busy_timeout(h, 5000);
+    }
+    ~BareFile()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    BareFile(const BareFile&) = delete;
+    BareFile& operator=(const BareFile&) = delete;
+};
 
 // Runs a statement with nothing bound; says the engine's message when it fails.
 inline bool runSql(sqlite3* h, const char* sql)
@@ -139,6 +164,20 @@ inline bool reportGoal(const char* what, const std::pair<testing::Figures, testi
                 goal.constData(), met ? "MET" : "NOT MET");
     std::fflush(stdout);
     return met;
+}
+
+// With OTICA_BENCH_SQL set, prints the statements one call of ours runs, so that its bare side
+// can be checked to run the same ones.
+template <typename F>
+void showStatements(const char* what, F&& ours)
+{
+    if (!qEnvironmentVariableIsSet("OTICA_BENCH_SQL")) return;
+    db::PlanRecorder plans;
+    ours();
+    std::printf("-- %s runs:\n", what);
+    for (const auto& seen : plans.take())
+        std::printf("   %s%s\n", qPrintable(seen.sql), seen.scans.isEmpty() ? "" : qPrintable(" [scan: " + seen.scans.join("; ") + "]"));
+    std::fflush(stdout);
 }
 
 } // namespace bench

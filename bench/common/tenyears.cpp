@@ -6,6 +6,7 @@
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "frontdesk/core/salesave.h"
+#include "products/core/movement.h"
 #include "products/core/product.h"
 #include "registries/core/customer.h"
 #include "shell/core/users.h"
@@ -33,6 +34,8 @@ constexpr int kBankAccounts = 100;
 constexpr int kSalesVersion = 1;
 constexpr int kLinesPerSale = 4;
 constexpr int kInstalmentsPerSale = 4;
+// The stock movements (entries and exits of goods, MOVI) came later still, made and marked apart.
+constexpr int kMovementsVersion = 1;
 
 const char* kFirst[] = {"MARIA", "JOSÉ", "ANA", "JOÃO", "ANTÔNIO", "FRANCISCA", "CARLOS", "PAULA", "LUÍS", "MÁRCIA",
                         "CONCEIÇÃO", "SEBASTIÃO", "LÚCIA", "RAIMUNDO", "JOSEFA", "GONÇALO"};
@@ -51,6 +54,8 @@ const char* kDistricts[] = {"CENTRO", "JARDIM AMÉRICA", "VILA NOVA", "SÃO CRIS
 const char* kCities[] = {"SÃO PAULO", "CAMPINAS", "RIBEIRÃO PRETO", "SÃO JOSÉ DOS CAMPOS", "SOROCABA", "JUNDIAÍ"};
 const char* kForms[] = {"DINHEIRO", "CARNÊ", "CARTÃO", "CHEQUE"};
 const char* kSellers[] = {"MÁRCIA", "JOÃO", "CONCEIÇÃO", "SEBASTIÃO"};
+const char* kSuppliers[] = {"ÓTICA SÃO JOSÉ DISTRIBUIDORA", "LENTES ARAÚJO LTDA", "ARMAÇÕES CONCEIÇÃO",
+                            "VISÃO SOUZA & FILHOS", "PEREIRA ACESSÓRIOS ÓPTICOS", "DISTRIBUIDORA GONÇALVES"};
 const char* kPlanos[] = {"Vendas-Balcão.", "Aluguel", "Energia elétrica", "Fornecedores", "Salários", "Impostos"};
 
 QString personName(QRandomGenerator& rng)
@@ -340,6 +345,50 @@ bool generateSales(const QString& folder, TenYears& out)
     return true;
 }
 
+// The stock movements of the ten years: documents of one to eight lines, nine in ten entries
+// from a supplier, each line one of the generated products.
+bool generateMovements(const QString& folder, TenYears& out)
+{
+    QString& error = out.error;
+    datafolder::setPath(folder);
+    const auto [last, first, span] = Decade();
+    QRandomGenerator rng(20240603);
+    QElapsedTimer t;
+    t.start();
+    say("movimentos de estoque", t);
+    if (!fill(products::kMovementFile, "DELETE FROM MOVI", 1, [](int, QVariantList&) {}, &error)) return false;
+    int doc = 0, line = 0, lines = 0;
+    if (!fill(products::kMovementFile,
+              "INSERT INTO MOVI (CODIGO, LINHA, A1, A2, A3, A4, A5, A6, A7, A8, A9, A13, A14, A15, GRUPO, V1, V2, V3, TTLL) "
+              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              kRows,
+              [&](int i, QVariantList& v) {
+                  if (line == lines) {
+                      ++doc;
+                      line = 0;
+                      lines = rng.bounded(1, 9);
+                  }
+                  ++line;
+                  const int product = rng.bounded(kRows);
+                  const double quantity = rng.bounded(1, 6);
+                  const qint64 cost = qint64(rng.bounded(500, 90000)) * 100;
+                  v << QString::number(doc).rightJustified(10, '0') << line
+                    << (doc % 10 ? QStringLiteral("ENTRADA") : QStringLiteral("SAÍDA"))
+                    << QString::fromUtf8(kSuppliers[doc % 6]) << QStringLiteral("NF-%1").arg(doc)
+                    << iso(first.addDays(span * i / kRows)) << quantity << QString::number(product + 1).rightJustified(6, '0')
+                    << QStringLiteral("%1 %2").arg(QString::fromUtf8(kGoods[product % 10]), QString::fromUtf8(kBrands[product % 8]))
+                    << cost << qint64(cost * quantity) << QString::fromUtf8(kCities[doc % 6]) << QStringLiteral("SP")
+                    << QStringLiteral("COMPRA") << QString::fromUtf8(kGroups[product % 10]) << qint64(0) << qint64(0)
+                    << qint64(0) << qint64(cost * 8);
+              },
+              &error))
+        return false;
+    std::printf("gerado em %.0f s\n", t.elapsed() / 1e3);
+    std::fflush(stdout);
+    db::closeAll();
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -378,6 +427,15 @@ TenYears tenYears()
         }
         if (!generated(generateSales(base, out), salesDone, out)) return out;
     }
+    const QString movementsDone = QDir(base).filePath(QStringLiteral("gerado-movimentos-%1.ok").arg(kMovementsVersion));
+    if (!QFile::exists(movementsDone)) {
+        datafolder::setPath(base);
+        if (const db::Result r = datafolder::layOut(); !r) {
+            out.error = r.message;
+            return out;
+        }
+        if (!generated(generateMovements(base, out), movementsDone, out)) return out;
+    }
     datafolder::setPath(base);
     // The start-up lay-out: the current schema's indexes and the kept sums (made here the first
     // time, as for a folder of an earlier build).
@@ -390,7 +448,7 @@ TenYears tenYears()
     std::printf("pasta de dez anos: %s (abertura %.0f ms)\n", qPrintable(base), t.nsecsElapsed() / 1e6);
     out.folder = base;
     out.cashRows = out.bankRows = out.accountRows = out.productRows = kRows;
-    out.customerRows = out.saleLines = out.instalments = kRows;
+    out.customerRows = out.saleLines = out.instalments = out.stockMovements = kRows;
     out.bankAccounts = kBankAccounts;
     return out;
 }

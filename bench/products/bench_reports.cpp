@@ -1,147 +1,147 @@
-// Product and movement report figures: the general stock report (option 1) over 50,000 products,
-// its work rows filled and rendered to PDF, beside the same rows read and written directly through
-// SQLite (and rendered by the same engine); and "MOVIMENTO GERAL POR DATA" over one month of
-// 1,000,000 MOVI rows filling IMPEOS2, beside a bare read of the month and the same inserts.
+// Product and movement report figures over the books of ten years (bench/common/tenyears.h:
+// 1,000,000 products, 1,000,000 MOVI lines): the general stock report (option 1) filling its work
+// rows from every product; the stock report of one group (option 4, a tenth of the products)
+// filled and rendered to PDF; and "MOVIMENTO GERAL POR DATA" over last month filling IMPEOS2. Each
+// beside the same rows read and written bare through SQLite's C API (and rendered by the same
+// engine), ours and the bare one alternated pair by pair.
 #include "products/core/movement.h"
 #include "products/core/product.h"
 #include "products/core/reports.h"
 
+#include "bench/common/bare.h"
+#include "bench/common/tenyears.h"
 #include "common/core/instance.h"
 #include "common/datafolder.h"
+#include "common/dates.h"
 #include "common/db.h"
+#include "common/format.h"
+#include "common/money.h"
 #include "common/report/report.h"
-#include "common/testing/bench.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <optional>
+#include <sqlite3.h>
 
 using namespace products;
 
 namespace {
 
-const int kProducts = 50000;
-const char* kWords[] = {"LENTE MULTIFOCAL", "ARMAÇÃO ACETATO", "LENTE DE CONTATO", "ÓCULOS DE SOL", "ESTOJO",
-                        "CORDÃO", "FLANELA", "SOLUÇÃO LIMPEZA"};
-const char* kBrands[] = {"ZEISS", "ESSILOR", "RAY-BAN", "HOYA", "OAKLEY", "VOGUE"};
-const char* kSuppliers[] = {"ÓTICA SÃO JOSÉ DISTRIBUIDORA", "LENTES ARAÚJO LTDA", "ARMAÇÕES CONCEIÇÃO",
-                            "VISÃO SOUZA & FILHOS", "PEREIRA ACESSÓRIOS ÓPTICOS", "DISTRIBUIDORA GONÇALVES"};
+const QString kGroup = QStringLiteral("ESTOJOS");
 
-QString code(int i) { return QString("%1").arg(i, 6, 10, QChar('0')); }
-
-bool fillProducts()
+QByteArray textAt(sqlite3_stmt* s, int c)
 {
-    db::Transaction tx(kProductFile);
-    QSqlQuery q(tx.conn());
-    q.prepare(QStringLiteral("INSERT INTO ESTO (CODIGO, E2, E5, E6, E7, E8, E10, E18, E22, E23, E24, E25, E26, E28, E30) "
-                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 1; i <= kProducts; ++i) {
-        for (const QVariant& v : QVariantList{code(i), QString("REF-%1").arg(i * 7),
-                                              QString::fromUtf8(kWords[i % 8]) + QString(" %1").arg(i), "UN",
-                                              QString::fromUtf8(kBrands[i % 6]), qlonglong(100000 + i * 10),
-                                              qlonglong(300000 + i), qlonglong(250000 + i), qlonglong(200000 + i),
-                                              i % 10 ? "REAL" : QString::fromUtf8("DÓLAR"), QString("PRAT-%1").arg(i % 40),
-                                              double(i % 7), i % 3 ? "LENTES" : QString::fromUtf8("ARMAÇÕES"), "S",
-                                              double(i % 23 - 2)})
-            q.addBindValue(v);
-        if (!q.exec()) return false;
-    }
-    return tx.commit().ok;
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    return QByteArray(t ? t : "", sqlite3_column_bytes(s, c));
 }
 
-// Written in steps of 100,000 rows through a page cache that holds the indexes being filled: one
-// transaction of a million rows through a small cache rewrote the same index pages for 25 minutes.
-bool fillMovements(int rows)
+// Binds a column read as it was: null stays null.
+void bindCopy(sqlite3_stmt* into, int i, sqlite3_stmt* from, int c)
 {
-    {
-        QSqlQuery big(db::connection(kMovementFile));
-        big.exec("PRAGMA cache_size=-400000");
+    switch (sqlite3_column_type(from, c)) {
+    case SQLITE_NULL: sqlite3_bind_null(into, i); break;
+    case SQLITE_INTEGER: sqlite3_bind_int64(into, i, sqlite3_column_int64(from, c)); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(into, i, sqlite3_column_double(from, c)); break;
+    default: sqlite3_bind_text(into, i, reinterpret_cast<const char*>(sqlite3_column_text(from, c)), -1, SQLITE_TRANSIENT);
     }
-    std::optional<db::Transaction> tx;
-    tx.emplace(kMovementFile);
-    QSqlQuery q(tx->conn());
-    q.prepare(QStringLiteral("INSERT INTO MOVI (CODIGO, LINHA, A1, A2, A3, A4, A5, A6, A7, A8, A9, A13, A14, A15, GRUPO, "
-                             "V1, V2, V3, TTLL) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    const QDate start(2015, 1, 2);
-    int doc = 0, line = 0;
-    for (int i = 0; i < rows; ++i) {
-        if (line == 0) ++doc;
-        ++line;
-        const int p = (i * 7919) % kProducts + 1;
-        for (const QVariant& v : QVariantList{QString("%1").arg(doc, 10, 10, QChar('0')), line,
-                                              doc % 9 ? "ENTRADA" : QString::fromUtf8("SAÍDA"),
-                                              QString::fromUtf8(kSuppliers[doc % 6]) + QString::number(doc % 300),
-                                              QString("NF-%1").arg(doc), start.addDays(doc % 3650).toString(Qt::ISODate),
-                                              double(i % 5 + 1), code(p), QString::fromUtf8(kWords[p % 8]) + QString(" %1").arg(p),
-                                              qlonglong(100000 + p), qlonglong((100000 + p) * (i % 5 + 1)),
-                                              QString::fromUtf8("SÃO PAULO"), "SP", "COMPRA",
-                                              p % 3 ? "LENTES" : QString::fromUtf8("ARMAÇÕES"), qlonglong(0), qlonglong(0),
-                                              qlonglong(0), qlonglong(5000000)})
-            q.addBindValue(v);
-        if (!q.exec()) return false;
-        if (line == 20) line = 0;
-        if ((i + 1) % 100000 == 0 && i + 1 < rows) {
-            q.finish();
-            if (!tx->commit().ok) return false;
-            tx.emplace(kMovementFile);
+}
+
+// The products of an option read in code order and their work rows written (option 1: every
+// product; option 4: one group), as the program writes them: the price in reais only.
+int bareProducts(sqlite3* work, sqlite3* esto, bool byGroup)
+{
+    const QByteArray instance = workrows::instanceId().toUtf8(), company = QStringLiteral("ÓTICA VISÃO").toUtf8(),
+                     group = kGroup.toUtf8(), heading = (QStringLiteral("RELATÓRIO POR GRUPO: ") + kGroup).toUtf8();
+    bench::runSql(work, "BEGIN IMMEDIATE");
+    sqlite3_stmt* del = nullptr;
+    sqlite3_prepare_v2(work, "DELETE FROM ESTO WHERE INSTANCE = ?", -1, &del, nullptr);
+    sqlite3_bind_text(del, 1, instance.constData(), -1, SQLITE_STATIC);
+    sqlite3_step(del);
+    sqlite3_finalize(del);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(work,
+                       byGroup ? "INSERT INTO ESTO (INSTANCE, NOME, CODIGO, E5, E6, E30, E8, E22, E25, PRODUTO, TP) "
+                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?)"
+                               : "INSERT INTO ESTO (INSTANCE, NOME, CODIGO, E5, E6, E30, E8, E22, PRODUTO) VALUES (?,?,?,?,?,?,?,?,?)",
+                       -1, &ins, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(esto,
+                       byGroup ? "SELECT CODIGO, E2, E5, E6, E7, E8, E10, E18, E22, E23, E24, E25, E26, E28, E30 FROM ESTO "
+                                 "WHERE E26 = ? ORDER BY CODIGO COLLATE FOLD"
+                               : "SELECT CODIGO, E2, E5, E6, E7, E8, E10, E18, E22, E23, E24, E25, E26, E28, E30 FROM ESTO "
+                                 "ORDER BY CODIGO COLLATE FOLD",
+                       -1, &q, nullptr);
+    if (byGroup) sqlite3_bind_text(q, 1, group.constData(), -1, SQLITE_STATIC);
+    int rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        sqlite3_bind_text(ins, 1, instance.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 2, company.constData(), -1, SQLITE_STATIC);
+        for (const auto& [to, from] : {std::pair{3, 0}, std::pair{4, 2}, std::pair{5, 3}, std::pair{6, 14}, std::pair{7, 5}})
+            bindCopy(ins, to, q, from);
+        if (textAt(q, 9) == "REAL") bindCopy(ins, 8, q, 8);
+        else sqlite3_bind_null(ins, 8);
+        if (byGroup) {
+            bindCopy(ins, 9, q, 11);
+            bindCopy(ins, 10, q, 10);
+            sqlite3_bind_text(ins, 11, heading.constData(), -1, SQLITE_STATIC);
+        } else {
+            bindCopy(ins, 9, q, 1);
         }
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        sqlite3_clear_bindings(ins);
+        ++rows;
     }
-    q.finish();
-    const bool ok = tx->commit().ok;
-    QSqlQuery(db::connection(kMovementFile)).exec("PRAGMA cache_size=-16384");
-    return ok;
+    sqlite3_finalize(q);
+    sqlite3_finalize(ins);
+    bench::runSql(work, "COMMIT");
+    return rows;
 }
 
-// Option 1's rows written directly: read the products in code order, insert the same columns.
-bool bareProducts()
+// The period's MOVI lines read in date order and written into IMPEOS2 as the program writes them.
+int barePeriod(sqlite3* work, sqlite3* movi, const QString& from, const QString& to)
 {
-    db::Transaction tx(kProductReportFile);
-    QSqlQuery del(tx.conn());
-    del.prepare("DELETE FROM ESTO WHERE INSTANCE = ?");
-    del.addBindValue(workrows::instanceId());
-    if (!del.exec()) return false;
-    QSqlQuery ins(tx.conn());
-    ins.prepare("INSERT INTO ESTO (INSTANCE, NOME, CODIGO, E5, E6, E30, E8, E22, PRODUTO) VALUES (?,?,?,?,?,?,?,?,?)");
-    QSqlQuery q(db::connection(kProductFile));
-    q.setForwardOnly(true);
-    q.exec("SELECT CODIGO, E2, E5, E6, E8, E22, E23, E30 FROM ESTO ORDER BY CODIGO COLLATE FOLD");
-    while (q.next()) {
-        for (const QVariant& v : QVariantList{workrows::instanceId(), QString::fromUtf8("ÓTICA VISÃO"), q.value(0), q.value(2),
-                                              q.value(3), q.value(7), q.value(4), q.value(5), q.value(1)})
-            ins.addBindValue(v);
-        if (!ins.exec()) return false;
+    const QByteArray instance = workrows::instanceId().toUtf8(), title = QStringLiteral("MOVIMENTAÇÃO GERAL").toUtf8(),
+                     di = from.toUtf8(), df = to.toUtf8(), isoFrom = dates::displayToIso(from).toUtf8(),
+                     isoTo = dates::displayToIso(to).toUtf8();
+    bench::runSql(work, "BEGIN IMMEDIATE");
+    sqlite3_stmt* del = nullptr;
+    sqlite3_prepare_v2(work, "DELETE FROM IMPEOS2 WHERE INSTANCE = ?", -1, &del, nullptr);
+    sqlite3_bind_text(del, 1, instance.constData(), -1, SQLITE_STATIC);
+    sqlite3_step(del);
+    sqlite3_finalize(del);
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(work,
+                       "INSERT INTO IMPEOS2 (INSTANCE, CODIGO, TIPO, NOME, FONE, T6, T7, T8, UF, T11, END, O2, DI, DF) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &ins, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(movi, "SELECT * FROM MOVI WHERE A4 >= ? AND A4 <= ? ORDER BY A4, CODIGO, LINHA", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, isoFrom.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(q, 2, isoTo.constData(), -1, SQLITE_STATIC);
+    // The columns by name, as the program reads them.
+    QHash<QByteArray, int> at;
+    for (int c = 0; c < sqlite3_column_count(q); ++c) at[sqlite3_column_name(q, c)] = c;
+    int rows = 0;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        const QByteArray a3 = textAt(q, at["A3"]);
+        const QByteArray quantity = sqlite3_column_type(q, at["A5"]) == SQLITE_NULL
+                                        ? QByteArray()
+                                        : quantityText(sqlite3_column_double(q, at["A5"])).toUtf8();
+        const QByteArray amount = fmt::money(Money::fromRaw(sqlite3_column_int64(q, at["A9"]))).toUtf8();
+        const QByteArray day = dates::isoToDisplay(QString::fromUtf8(textAt(q, at["A4"]))).toUtf8();
+        const QByteArray texts[] = {instance, a3, title, textAt(q, at["A2"]), a3, quantity, textAt(q, at["A6"]),
+                                    textAt(q, at["A7"]), textAt(q, at["A15"]), amount, textAt(q, at["A1"]), day, di, df};
+        for (int i = 0; i < 14; ++i) sqlite3_bind_text(ins, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_TRANSIENT);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+        ++rows;
     }
-    return tx.commit().ok;
-}
-
-bool barePeriod(const QString& from, const QString& to)
-{
-    db::Transaction tx(kMovementReportFile);
-    QSqlQuery del(tx.conn());
-    del.prepare("DELETE FROM IMPEOS2 WHERE INSTANCE = ?");
-    del.addBindValue(workrows::instanceId());
-    if (!del.exec()) return false;
-    QSqlQuery ins(tx.conn());
-    ins.prepare("INSERT INTO IMPEOS2 (INSTANCE, CODIGO, TIPO, DI, DF, NOME, FONE, T6, T7, T8, UF, T11, END) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    QSqlQuery q(db::connection(kMovementFile));
-    q.setForwardOnly(true);
-    q.prepare("SELECT A3, A2, A5, A6, A7, A15, A9, A1 FROM MOVI WHERE A4 >= ? AND A4 <= ? ORDER BY A4, CODIGO, LINHA");
-    q.addBindValue(from);
-    q.addBindValue(to);
-    q.exec();
-    while (q.next()) {
-        for (const QVariant& v : QVariantList{workrows::instanceId(), q.value(0), "MOVIMENTAÇÃO GERAL", "01/03/2020",
-                                              "31/03/2020", q.value(1), q.value(0), q.value(2), q.value(3), q.value(4),
-                                              q.value(5), q.value(6), q.value(7)})
-            ins.addBindValue(v);
-        if (!ins.exec()) return false;
-    }
-    return tx.commit().ok;
+    sqlite3_finalize(q);
+    sqlite3_finalize(ins);
+    bench::runSql(work, "COMMIT");
+    return rows;
 }
 
 db::Result renderPdf(const QString& layout, const QString& path)
@@ -155,62 +155,70 @@ db::Result renderPdf(const QString& layout, const QString& path)
     return report::run(r);
 }
 
-void print(const char* label, const testing::Figures& a, const testing::Figures& b, const char* target)
-{
-    std::printf("%-44s ours min %8.1f  median %8.1f  max %8.1f ms | bare min %8.1f  median %8.1f  max %8.1f ms | "
-                "ratio of medians %.2f | %s\n",
-                label, a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median, target);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bench::TenYears data = bench::tenYears();
+    if (data.folder.isEmpty()) {
+        std::printf("sem dados: %s\n", qPrintable(data.error));
+        return 1;
+    }
+    std::printf("%d products, %d stock movement lines\n", data.productRows, data.stockMovements);
+    const bench::BareFile estoFile(kProductFile), estoWorkFile(kProductReportFile), moviFile(kMovementFile),
+        moviWorkFile(kMovementReportFile);
+    sqlite3* esto = estoFile.h;
+    sqlite3* estoWork = estoWorkFile.h;
+    sqlite3* movi = moviFile.h;
+    sqlite3* moviWork = moviWorkFile.h;
     QTemporaryDir dir;
-    datafolder::setPath(dir.path());
-    if (!datafolder::layOut().ok || !fillProducts()) {
-        std::printf("fill failed\n");
-        return 1;
-    }
-    const ProductReportContext ctx{QString::fromUtf8("ÓTICA VISÃO"), QStringLiteral("5,26"), {}, {}};
-    const QString pdf = dir.filePath("e1.pdf");
-    int rows = 0;
-    const int runs = 5;
-    const auto fill = testing::measure([&] { rows = fillProductReport(1, ctx).rows; }, runs);
-    const auto bareFill = testing::measure([] { return bareProducts(); }, runs);
-    print("option 1, 50,000 products: fill", fill, bareFill, "");
+    const QString pdf = dir.filePath("e.pdf");
+    int failures = 0;
     bool ok = true;
-    const auto whole = testing::measure([&] {
-        ok = ok && fillProductReport(1, ctx).result.ok;
-        ok = ok && renderPdf("E1", pdf).ok;
-    }, runs);
-    const auto bareWhole = testing::measure([&] {
-        ok = ok && bareProducts();
-        ok = ok && renderPdf("E1", pdf).ok;
-    }, runs);
-    print("option 1, 50,000 products: fill + PDF", whole, bareWhole, "target < 5000 ms");
-    std::printf("rows %d, PDF %lld bytes, %s\n", rows, QFileInfo(pdf).size(), ok ? "ok" : "FAILED");
+    const auto goal = [&](const char* what, const std::pair<testing::Figures, testing::Figures>& f, double ms, double ratio) {
+        if (!bench::reportGoal(what, f, ms, ratio)) ++failures;
+    };
 
-    QElapsedTimer t;
-    t.start();
-    if (!fillMovements(1000000)) {
-        std::printf("movement fill failed\n");
-        return 1;
-    }
-    std::printf("filled 1,000,000 MOVI rows in %.1f s\n", t.elapsed() / 1000.0);
-    int lines = 0;
-    const auto month = testing::measure([&] {
-        const ReportFill f = fillMovementReport(MovementReport::GeneralByDate, {}, "01/03/2020", "31/03/2020");
-        ok = ok && f.result.ok;
-        lines = f.rows;
-    }, 10);
-    const auto bareMonth = testing::measure([&] { ok = ok && barePeriod("2020-03-01", "2020-03-31"); }, 10);
-    print("MOVIMENTO GERAL POR DATA, one month of 1M", month, bareMonth, "target < 1000 ms");
-    std::printf("lines %d, %s\n", lines, ok ? "ok" : "FAILED");
+    // Option 1: every product into the work rows (its print is of a million lines: not rendered).
+    const ProductReportContext all{QStringLiteral("ÓTICA VISÃO"), QString(), {}, {}};
+    int rows = 0, bareRows = 0;
+    bench::showStatements("option 1 fill", [&] { return fillProductReport(1, all).rows; });
+    goal("option 1, 1M products: fill", bench::alternate([&] {
+             const ReportFill f = fillProductReport(1, all);
+             ok = ok && f.result.ok;
+             rows = f.rows;
+         }, [&] { bareRows = bareProducts(estoWork, esto, false); }, 3), 0, 1.5);
+    std::printf("rows %d, bare %d\n", rows, bareRows);
+
+    // Option 4: one group's products filled and printed to PDF by the same engine on both sides.
+    const ProductReportContext group{QStringLiteral("ÓTICA VISÃO"), QString(), kGroup, {}};
+    goal("option 4, a group: fill + PDF", bench::alternate([&] {
+             const ReportFill f = fillProductReport(4, group);
+             ok = ok && f.result.ok && renderPdf("E3", pdf).ok;
+             rows = f.rows;
+         }, [&] {
+             bareRows = bareProducts(estoWork, esto, true);
+             ok = ok && renderPdf("E3", pdf).ok;
+         }, 3), 0, 1.5);
+    std::printf("rows %d, bare %d, PDF %lld bytes\n", rows, bareRows, QFileInfo(pdf).size());
+
+    // MOVIMENTO GERAL POR DATA over last month.
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QString from = thisMonth.addMonths(-1).toString("dd/MM/yyyy"), to = thisMonth.addDays(-1).toString("dd/MM/yyyy");
+    int lines = 0, bareLines = 0;
+    bench::showStatements("MOVIMENTO GERAL POR DATA", [&] { return fillMovementReport(MovementReport::GeneralByDate, {}, from, to).rows; });
+    goal("MOVIMENTO GERAL POR DATA, a month", bench::alternate([&] {
+             const ReportFill f = fillMovementReport(MovementReport::GeneralByDate, {}, from, to);
+             ok = ok && f.result.ok;
+             lines = f.rows;
+         }, [&] { bareLines = barePeriod(moviWork, movi, from, to); }, 7), 1000, 1.5);
+    std::printf("lines %d, bare %d, %s\n", lines, bareLines, ok ? "ok" : "FAILED");
     db::PlanRecorder plans;
-    fillMovementReport(MovementReport::GeneralByDate, {}, "01/03/2020", "31/03/2020");
+    fillMovementReport(MovementReport::GeneralByDate, {}, from, to);
     for (const auto& seen : plans.take())
         if (!seen.scans.isEmpty()) std::printf("full scan: %s -> %s\n", qPrintable(seen.sql), qPrintable(seen.scans.join("; ")));
+    std::printf("goals not met: %d\n", failures);
     return ok ? 0 : 1;
 }
