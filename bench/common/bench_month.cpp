@@ -50,6 +50,7 @@
 #include <array>
 #include <map>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 #include "bench/common/replay.h"
@@ -317,6 +318,85 @@ void describe(const std::vector<bench::RowChange>& changes)
     std::printf("\n");
 }
 
+// The processor time this thread has used, in milliseconds: the month's own work without the time
+// spent waiting for the disk to confirm its writes (on a shared machine that wait swings tenfold
+// with the other users' load).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The engine's own count of the work each statement did (virtual machine steps, and the steps of
+// whole-table reads), summed by statement text over one month: what grows with the books shows
+// here without the machine's noise.
+struct StatementWork {
+    qint64 steps = 0, fullScan = 0, runs = 0;
+};
+using MonthWork = std::map<QByteArray, StatementWork>;
+MonthWork* g_work = nullptr;
+
+int profiled(unsigned, void*, void* p, void*)
+{
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const int steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+    const int scan = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    if (g_work) {
+        StatementWork& w = (*g_work)[QByteArray(sqlite3_sql(st)).simplified()];
+        w.steps += steps;
+        w.fullScan += scan;
+        ++w.runs;
+    }
+    return 0;
+}
+
+// Counts the work of the months run in between on every connection open (their counters reset
+// first, so earlier months do not count).
+void profileConnections(MonthWork* into)
+{
+    g_work = into;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!name.startsWith(QLatin1String("otica:"))) continue;
+        QSqlDatabase c = QSqlDatabase::database(name, false);
+        if (!c.isOpen()) continue;
+        sqlite3* h = bench::handleOf(c);
+        for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+            sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+            sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        }
+        sqlite3_trace_v2(h, into ? SQLITE_TRACE_PROFILE : 0, into ? profiled : nullptr, nullptr);
+    }
+}
+
+qint64 total(const MonthWork& w, qint64 StatementWork::*field)
+{
+    qint64 n = 0;
+    for (const auto& [sql, s] : w) n += s.*field;
+    return n;
+}
+
+// The engine's work of an early month beside a late one, and the statements whose work grew most.
+void compareWork(const MonthWork& early, int earlyMonth, const MonthWork& late, int lateMonth)
+{
+    const qint64 a = total(early, &StatementWork::steps), b = total(late, &StatementWork::steps);
+    std::printf("engine steps: month %d %lld, month %d %lld (x%.2f); whole-table read steps %lld -> %lld\n", earlyMonth,
+                static_cast<long long>(a), lateMonth, static_cast<long long>(b), double(b) / double(std::max<qint64>(a, 1)),
+                static_cast<long long>(total(early, &StatementWork::fullScan)),
+                static_cast<long long>(total(late, &StatementWork::fullScan)));
+    std::vector<std::pair<qint64, QByteArray>> grown;
+    for (const auto& [sql, w] : late) grown.push_back({w.steps - (early.count(sql) ? early.at(sql).steps : 0), sql});
+    std::sort(grown.begin(), grown.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (size_t i = 0; i < std::min<size_t>(6, grown.size()) && grown[i].first > 0; ++i) {
+        const StatementWork e = early.count(grown[i].second) ? early.at(grown[i].second) : StatementWork{};
+        const StatementWork& l = late.at(grown[i].second);
+        std::printf("  +%lld steps (%lld in %lld runs -> %lld in %lld runs, whole-table %lld -> %lld): %s\n",
+                    static_cast<long long>(grown[i].first), static_cast<long long>(e.steps), static_cast<long long>(e.runs),
+                    static_cast<long long>(l.steps), static_cast<long long>(l.runs), static_cast<long long>(e.fullScan),
+                    static_cast<long long>(l.fullScan), grown[i].second.left(150).constData());
+    }
+}
+
 double mean(const QVector<double>& v, int from, int n)
 {
     double s = 0;
@@ -345,19 +425,31 @@ int main(int argc, char** argv)
     if (!bare.copyFolder(dir.path(), bareDir.path())) return fail("bare copy"), 1;
     bench::ChangeLog log;
     bench::watchNewConnections(&log);
-    QVector<double> ours, theirs;
+    QVector<double> ours, theirs, oursCpu, theirsCpu;
+    const int kEarlyMonth = 5;
+    MonthWork earlyWork, lateWork;
     const QDate start(2017, 1, 1);
     for (int m = 0; m < months; ++m) {
+        // Counted in a month outside the first and the last ones timed, its counting not timed.
+        const bool profiledMonth = m == kEarlyMonth || m == months - kEarlyMonth - 1;
+        if (profiledMonth) profileConnections(m == kEarlyMonth ? &earlyWork : &lateWork);
         QElapsedTimer t;
         t.start();
+        double cpu = cpuMs();
         if (!month(start.addMonths(m))) return 1;
         ours << t.nsecsElapsed() / 1e6;
+        oursCpu << cpuMs() - cpu;
+        if (profiledMonth) profileConnections(nullptr);
         if (m == 0) describe(log.changes);
         t.restart();
+        cpu = cpuMs();
         if (!bare.write(log.changes)) return 1;
         theirs << t.nsecsElapsed() / 1e6;
+        theirsCpu << cpuMs() - cpu;
         log.clear();
-        if (m % 12 == 11) std::printf("month %3d: %.1f ms (bare %.2f ms)\n", m + 1, ours.last(), theirs.last());
+        if (m % 12 == 11)
+            std::printf("month %3d: %6.1f ms, processor %5.1f ms | bare %6.1f ms, processor %5.1f ms\n", m + 1, ours.last(),
+                        oursCpu.last(), theirs.last(), theirsCpu.last());
         std::fflush(stdout);
     }
     bench::watchNewConnections(nullptr);
@@ -374,10 +466,30 @@ int main(int argc, char** argv)
                 qPrintable(db::selectText(orders::kOrderHeaderFile, "SELECT COUNT(*) FROM TLPED")),
                 qPrintable(db::selectText(orders::kAgendaFile, "SELECT COUNT(*) FROM AGENDA")),
                 qPrintable(db::selectText(fleet::kTripFile, "SELECT COUNT(*) FROM frota")));
-    std::printf("first %d months, mean: %7.1f ms | bare %6.2f ms | ratio %5.1f\n", n, first, bareFirst, first / bareFirst);
-    std::printf("last %d months, mean:  %7.1f ms | bare %6.2f ms | ratio %5.1f\n", n, last, bareLast, last / bareLast);
+    const auto median = [n](const QVector<double>& v, int from) { return testing::figuresOf(v.mid(from, n)).median; };
+    std::printf("first %d months, mean: %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
+                first, median(ours, 0), bareFirst, median(theirs, 0), first / bareFirst);
+    std::printf("last %d months, mean:  %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
+                last, median(ours, months - n), bareLast, median(theirs, months - n), last / bareLast);
     std::printf("last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", last / first, bareLast / bareFirst,
                 last <= first * 1.2 ? "MET" : "NOT MET");
+    // The first month also pays for what is done once (statements prepared, caches filled): the
+    // months after it, beside the last, say the same without that.
+    if (months > n + 1)
+        std::printf("months 2 to %d, mean: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
+                    mean(ours, 1, n), mean(theirs, 1, n), last / mean(ours, 1, n), bareLast / mean(theirs, 1, n));
+    const double cpuFirst = mean(oursCpu, 0, n), cpuLast = mean(oursCpu, months - n, n);
+    const double bareCpuFirst = mean(theirsCpu, 0, n), bareCpuLast = mean(theirsCpu, months - n, n);
+    std::printf("processor time only: first %d months %.1f ms | bare %.2f ms; last %d months %.1f ms | bare %.2f ms\n", n,
+                cpuFirst, bareCpuFirst, n, cpuLast, bareCpuLast);
+    std::printf("processor time last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", cpuLast / cpuFirst,
+                bareCpuLast / bareCpuFirst, cpuLast <= cpuFirst * 1.2 ? "MET" : "NOT MET");
+    if (months > n + 1)
+        std::printf("processor time months 2 to %d: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
+                    mean(oursCpu, 1, n), mean(theirsCpu, 1, n), cpuLast / mean(oursCpu, 1, n),
+                    bareCpuLast / mean(theirsCpu, 1, n));
+
+    if (months > 2 * kEarlyMonth + 1) compareWork(earlyWork, kEarlyMonth + 1, lateWork, months - kEarlyMonth);
 
     // The program's start on the final folder: the folder checked and laid out (every file
     // opened, its schema read), the users read, the opening screen shown. Bare: the same files
