@@ -18,6 +18,9 @@ CREATE INDEX CADA_BX_D1_D3 ON CADA (BX, D1, D3, CODIGO, D5, VP, D6);
 CREATE INDEX CADA_D9 ON CADA (D9 COLLATE FOLD, D3);
 -- Accounts of one document (the fleet's vehicle plate, an invoice) by due date.
 CREATE INDEX CADA_D4 ON CADA (D4, D3);
+-- Whether a document already has an account of one history (a contract's month billed), answered
+-- from the index alone: a contract billed for years has an account per month under its number.
+CREATE INDEX CADA_D4_D6 ON CADA (D4, D6);
 -- One side's accounts of a vehicle plate by due date (the fleet's period summary), the plate
 -- without regard to case.
 CREATE INDEX CADA_D1_D4 ON CADA (D1, D4 COLLATE FOLD, D3, D5);

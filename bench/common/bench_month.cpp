@@ -1,12 +1,16 @@
 // A month at the shop through the subsystems' own calls, replayed month after month into one data
-// folder: the cash opened, a budget of three lines and the sales order made of it (stock taken,
-// a plan of one cash and two receivable rows, a follow-up), a purchase order, a maintenance
-// contract billed, a fleet trip with a payable and a revenue, the order reversed and saved again,
-// the documents up to a month back deleted, the cash closed. Beside it, in a second folder, a bare
-// month: the same number of rows written in the same number of transactions through one SQLite
-// connection, statements prepared once. The figures: the first and the last month of each side,
-// then, on the final folder, the data folder's opening (the program's start) and the order
-// screen's opening.
+// folder, the steps of the month's scenario on their days: the cash opened, a budget and the sales
+// order made of it (stock taken, a plan of one cash and two receivable rows, a follow-up), a
+// purchase order paid through CDFOR in two payables, the delivery's goods invoice with its stock,
+// the trade bill and the receipt of the instalments, a service order opened and closed with its
+// FINA postings, a contract billed, a support call, cartridges bought back with a cash debit, a
+// fleet trip with a payable and a revenue, the second instalment settled, the order reversed and
+// saved again, the documents up to a month back deleted (TELA), the cash closed.
+// Beside it, alternated month by month, a bare month: the very rows the program wrote that month
+// (caught under SQLite as they were written) written again through the C API into a copy of the
+// folder, in the same transactions, with statements prepared once. The figures: the first and the
+// last months of each side, then, on the final folder, the program's start and the order screen's
+// opening, each beside the same opens and reads done bare.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_month [months]
 #include "bench/common/filling.h"
 #include "accounts/core/accounts.h"
@@ -26,14 +30,30 @@
 #include "registries/core/customer.h"
 #include "service/core/contracts.h"
 #include "shell/core/session.h"
+#include "shell/core/users.h"
+#include "shell/ui/inicio.h"
+#include "shell/ui/veri.h"
+#include "accounts/core/postings.h"
+#include "accounts/core/settlement.h"
+#include "documents/core/invoice.h"
+#include "documents/core/receipt.h"
+#include "documents/core/tradebill.h"
+#include "service/core/cartridges.h"
+#include "service/core/closing.h"
+#include "service/core/serviceorder.h"
+#include "service/core/supportcalls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QLocale>
+#include <array>
+#include <map>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
-#include "common/testing/bench.h"
+#include "bench/common/replay.h"
 
 namespace {
 
@@ -72,109 +92,317 @@ bool setUpShop()
     return fleet::saveVehicle(v).ok || fail("vehicle");
 }
 
-orders::DocumentSheet sheet(const QDate& day, const QString& name, const QString& type)
+using Line = std::tuple<const char*, const char*, const char*, const char*>;  // quantity, code, price, subtotal
+const QList<Line> kSale{{"1", "000001", "150,00", "150,00"}, {"2", "000002", "80,00", "160,00"}, {"1", "000003", "25,00", "25,00"}};
+
+orders::DocumentSheet sheet(const QDate& day, const QString& name, const QString& type, const QList<Line>& lines,
+                            const QString& total)
 {
     orders::DocumentSheet s;
     s.fields = {{"A1", name}, {"A22", "ABERTO"}, {"A3", dates::toDisplay(day)}, {"A4", "(11) 5555-1234"},
-                {"A18", "ANA PAULA"}, {"RD", orders::kLocalMode}, {"Combo1", type}, {"A45", "335,00"},
-                {"A39", "335,00"}, {"A41", "0"}, {"A42", "0"}, {"A43", "0"}, {"A44", "0"}, {"A46", "0"},
+                {"A18", "ANA PAULA"}, {"RD", orders::kLocalMode}, {"Combo1", type}, {"A45", total},
+                {"A39", total}, {"A41", "0"}, {"A42", "0"}, {"A43", "0"}, {"A44", "0"}, {"A46", "0"},
                 {"A47", "0"}, {"IP", "0"}, {"VD", dates::toDisplay(day.addDays(21))}};
-    for (const auto& [qty, code, price, sub] : {std::tuple{"1", "000001", "150,00", "150,00"},
-                                                {"2", "000002", "80,00", "160,00"},
-                                                {"1", "000003", "25,00", "25,00"}})
+    for (const auto& [qty, code, price, sub] : lines)
         s.body.lines << orders::ItemLine::fromCells({qty, code, "ITEM", "UN", price, sub, "0,00", "0"});
     return s;
 }
 
-// One month of the shop through the program's calls; `first` is its first day.
+// The month's steps, each named for the figures of a failure.
+bool step(const char* what, bool ok, const QString& message = {}) { return ok || fail(what, message); }
+
+// The delivery's goods invoice: 5 frames at 150,00 in, ICMS 18% and IPI 10%, the stock moved.
+documents::Invoice delivery(const QDate& day)
+{
+    documents::Invoice n;
+    for (const QString& c : documents::invoiceTextColumns()) n.header.text.insert(c, QString());
+    for (const QString& c : documents::invoiceMoneyColumns()) n.header.money.insert(c, Money());
+    n.header.text["A2"] = "COMPRA";
+    n.header.text["A5"] = kSupplier;
+    const auto proposed = documents::proposedInvoiceNumber();
+    if (proposed.ok()) n.header.text["A1"] = proposed.value;
+    n.header.money["A132"] = Money::fromReais(135);
+    n.header.money["A139"] = Money::fromReais(75);
+    n.header.money["A140"] = Money::fromReais(825);
+    n.header.outgoing = false;
+    n.header.issued = n.header.moved = day;
+    documents::InvoiceLine l;
+    l.code = "000001";
+    l.description = "ARMACAO ACETATO";
+    l.unit = "UN";
+    l.quantity = 5;
+    l.price = Money::fromReais(150);
+    l.total = Money::fromReais(750);
+    l.icms = "18";
+    l.ipiRate = "10";
+    l.ipiValue = Money::fromReais(75);
+    n.lines << l;
+    return n;
+}
+
+// One month of the shop through the program's calls, the scenario's steps on its days; `first`
+// is its first day.
 bool month(const QDate& first)
 {
     const auto day = [&first](int d) { return first.addDays(d - 1); };
-    dates::setCurrentDateForTesting(day(1));
-    if (!cash::postOpening("500,00").result.ok) return fail("opening");
-    orders::DocumentSheet budget = sheet(day(1), kCustomer, orders::kSalesOrder);
+    const auto today = [&day](int d) { dates::setCurrentDateForTesting(day(d)); };
+
+    // Day 1: the cash opened, a budget, the sales order with its plan (135,00 now, 2 x 100,00).
+    today(1);
+    if (!step("opening", cash::postOpening("500,00").result.ok)) return false;
+    orders::DocumentSheet budget = sheet(day(1), kCustomer, orders::kSalesOrder, kSale, "335,00");
+    // The budget sets no follow-up; the order does, once (the corrected one is saved without).
     budget.fields.remove("Combo1");
+    budget.fields.remove("VD");
     const auto b = orders::saveBudget(budget, true);
-    if (!b.result.ok) return fail("budget", b.result.message);
-    orders::DocumentSheet order = sheet(day(1), kCustomer, orders::kSalesOrder);
+    if (!step("budget", b.result.ok, b.result.message)) return false;
+    orders::DocumentSheet order = sheet(day(1), kCustomer, orders::kSalesOrder, kSale, "335,00");
     order.body.receipts << orders::Receipt{dates::toDisplay(day(1)), "NF", "", orders::kToCash, "135,00"}
                         << orders::Receipt{dates::toDisplay(day(31)), "NF", "", orders::kToAccounts, "100,00"}
                         << orders::Receipt{dates::toDisplay(day(61)), "NF", "", orders::kToAccounts, "100,00"};
     const auto o = orders::saveOrder(order, true, true);
-    if (!o.result.ok) return fail("order", o.result.message);
+    if (!step("order", o.result.ok, o.result.message)) return false;
 
-    dates::setCurrentDateForTesting(day(2));
-    const auto p = orders::saveOrder(sheet(day(2), kSupplier, orders::kPurchaseOrder), true, false);
-    if (!p.result.ok) return fail("purchase order", p.result.message);
+    // Day 2: a purchase order of 5 frames paid through CDFOR in two payables at 30 and 60 days;
+    // the delivery's invoice moves the stock in.
+    today(2);
+    orders::DocumentSheet purchase = sheet(day(2), kSupplier, orders::kPurchaseOrder, {{"5", "000001", "150,00", "750,00"}}, "750,00");
+    purchase.body.receipts << orders::Receipt{dates::toDisplay(day(2)), "NF", "", orders::kToAccounts, "750,00"};
+    const auto p = orders::saveOrder(purchase, true, false);
+    if (!step("purchase order", p.result.ok, p.result.message)) return false;
+    const Money instalment = accounts::instalmentValue(Money::fromReais(750), 2);
+    const QString base = dates::toDisplay(day(2));
+    const auto payables = accounts::postInstalments(
+        accounts::InstalmentKind::Payment,
+        {{accounts::dueAfter(base, day(2), 30), instalment, accounts::kLineToAccounts},
+         {accounts::dueAfter(base, day(2), 60), instalment, accounts::kLineToAccounts}},
+        kSupplier, {}, {});
+    if (!step("payables", payables.ok, payables.message)) return false;
+    const auto nf = documents::saveInvoiceWithStock(delivery(day(2)), false, true, true);
+    if (!step("invoice", nf.result.ok, nf.result.message)) return false;
 
-    dates::setCurrentDateForTesting(day(10));
+    // Day 3: the trade bill of the second instalment and the receipt of the first.
+    today(3);
+    documents::Bill bill;
+    bill.number = o.number + "/2";
+    bill.invoice = Money::fromReais(335);
+    bill.amount = Money::fromReais(100);
+    bill.due = day(31);
+    bill.texts["A9"] = kCustomer;
+    if (!step("trade bill", documents::saveBill(bill, nullptr, false).ok())) return false;
+    documents::Receipt receipt;
+    receipt.number = documents::proposedReceiptNumber();
+    receipt.date = day(3);
+    receipt.amount = Money::fromReais(135);
+    receipt.texts["R2"] = kCustomer;
+    receipt.texts["R11"] = QString::fromUtf8("1ª parcela do pedido ") + o.number;
+    receipt.texts["R13"] = "ANA PAULA";
+    const auto r = documents::saveReceipt(receipt, true);
+    if (!step("receipt", r.result.ok, r.result.message)) return false;
+
+    // Day 5: a service order opened; day 8: closed with a case from stock and an hour of
+    // cleaning, posted on FINA half to the cash, half to the receivables.
+    today(5);
+    const auto opened = service::saveOpening({{"O1", kCustomer}, {"O11", QString::fromUtf8("BALCÃO")},
+                                              {"O2", dates::today()}, {"O13", "IMPRESSORA"}, {"O14", "EPSON"},
+                                              {"O15", "SN-77"}, {"O21", service::kOpenPosition}},
+                                             orders::kLocalMode, false);
+    if (!step("service order", opened.result.ok, opened.result.message)) return false;
+    today(8);
+    const auto consulted = service::consultOrder(opened.number);
+    if (!step("consultation", consulted.ok() && consulted.value.has_value())) return false;
+    service::ClosingSheet closing = *consulted.value;
+    closing.newPosition = service::kClosedPosition;
+    closing.partLines << service::PartLine{1, "000003", "ESTOJO RIGIDO", "UN", Money::fromReais(25), Money::fromReais(25)};
+    closing.serviceLines << service::ServiceLine{"LIMPEZA", Money::fromReais(50), 1};
+    closing.parts = Money::fromReais(25);
+    closing.labour = Money::fromReais(50);
+    closing.total = Money::fromReais(75);
+    closing.warrantyEnd = dates::today();
+    closing.warrantyDays = "0";
+    const auto closed = service::saveClosing(closing, opened.number);
+    if (!step("closing", closed.result.ok, closed.result.message)) return false;
+    for (const QString& destination : {accounts::kToCash, accounts::kToAccounts}) {
+        accounts::FinaPosting f;
+        f.destination = destination;
+        f.due = destination == accounts::kToCash ? day(8) : day(23);
+        f.document = opened.number;
+        f.amount = Money::fromCents(3750);
+        f.history = QString::fromUtf8("SERVIÇO");
+        f.name = kCustomer;
+        const auto posted = accounts::postFina(f);
+        if (!step("FINA", posted.result.ok, posted.result.message)) return false;
+    }
+
+    // Day 10: the contract billed, a support call, two cartridges bought back with a cash debit.
+    today(10);
     const auto contracts = service::listContracts(service::ContractSearch::All);
-    if (!contracts) return fail("contracts");
+    if (!step("contracts", bool(contracts))) return false;
     const auto billed = service::billContracts(*contracts, day(10).month(), day(10));
-    if (!billed.result.ok) return fail("billing", billed.result.message);
+    if (!step("billing", billed.result.ok, billed.result.message)) return false;
+    service::SupportCall call;
+    call.customer = kCustomer;
+    call.hour = "10:00";
+    call.equipment = "IMPRESSORA SN-77";
+    call.solution = QString::fromUtf8("TROCA DO CILINDRO");
+    const auto logged = service::recordCall(call);
+    if (!step("support call", logged.result.ok, logged.result.message)) return false;
+    service::Entry cartridges;
+    cartridges.customer = kCustomer;
+    cartridges.lines << service::EntryLine{"HP 21", Money::fromCents(750), {}} << service::EntryLine{"HP 21", Money::fromCents(750), {}};
+    cartridges.debit = true;
+    cartridges.today = day(10);
+    const auto bought = service::saveEntry(cartridges);
+    if (!step("cartridges", bought.result.ok, bought.result.message)) return false;
 
-    dates::setCurrentDateForTesting(day(12));
+    // Day 12: a fleet trip with a payable and a revenue.
+    today(12);
     fleet::Trip t;
     t.date = t.departure = t.arrival = day(12);
     t.plate = "ABC1D23";
+    t.destination = "CAMPINAS";
     t.customer = kCustomer;
     t.trips = 1;
     t.kmOut = "1250";
     t.kmIn = "1480";
     t.km = Money::fromReais(230);
-    t.expenses << fleet::TripLine{day(15), "COMBUSTIVEL", "COMBUSTIVEL", Money::fromReais(180), {}};
+    t.expenses << fleet::TripLine{day(15), QString::fromUtf8("COMBUSTÍVEL"), "COMBUSTIVEL", Money::fromReais(180), {}};
     t.revenues << fleet::TripLine{day(25), "ENTREGA", "FRETE", Money::fromReais(320), {}};
-    if (!fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false).outcome.ok()) return fail("trip");
+    if (!step("trip", fleet::saveTrip(t, fleet::Numbering::Proposed, nullptr, false).outcome.ok())) return false;
 
-    dates::setCurrentDateForTesting(day(20));
-    if (const auto r = orders::reverseOrder(o.number, true, &o.snapshot); r.outcome != orders::Acted::Done) return fail("reversal", r.message);
+    // Day 20: the second instalment found among the open receivables and settled into the cash;
+    // the order reversed and saved again without the case.
+    today(20);
+    const auto due = accounts::listPage(accounts::openDue(accounts::kReceivable, day(31), day(31)), nullptr, 50);
+    if (!step("open receivables", bool(due))) return false;
+    const accounts::ListedRow* second = nullptr;
+    for (const accounts::ListedRow& row : *due)
+        if (row.account.name == kCustomer && !second) second = &row;
+    if (!step("second instalment", second != nullptr)) return false;
+    const auto account = accounts::accountByCode(second->account.code);
+    if (!step("account", account.has_value())) return false;
+    const auto settled = accounts::settle(accounts::formFor(*account, account->amount, day(20)), {false, true, true});
+    if (!step("settlement", settled.outcome == accounts::Outcome::Done, settled.result.message)) return false;
+    if (const auto rev = orders::reverseOrder(o.number, true, &o.snapshot); rev.outcome != orders::Acted::Done)
+        return fail("reversal", rev.message);
     order.number = o.number;
     order.body.lines.removeLast();
+    order.fields.remove("VD");
     const auto again = orders::saveOrder(order, false, true);
-    if (!again.result.ok) return fail("order again", again.result.message);
+    if (!step("order again", again.result.ok, again.result.message)) return false;
 
-    dates::setCurrentDateForTesting(day(30));
-    if (!orders::purgeOrderDocuments(day(3).addMonths(-1)).ok) return fail("purge");
-    if (!cash::postClosing("635,00").result.ok) return fail("closing");
-    return true;
+    // Day 30: the documents up to a month back deleted (TELA), the cash closed by its balance:
+    // 500,00 + 135,00 + 37,50 + 100,00 - 15,00.
+    today(30);
+    if (!step("purge", orders::purgeOrderDocuments(day(3).addMonths(-1)).ok)) return false;
+    return step("cash closing", cash::postClosing("757,50").result.ok);
 }
 
-// ---------------------------------------------------------------- the bare month
-
-struct Bare {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* row = nullptr;
-    bool open(const QString& file)
-    {
-        if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) return false;
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t (k INTEGER PRIMARY KEY, a TEXT, b TEXT, "
-                         "c TEXT, d INTEGER); CREATE INDEX IF NOT EXISTS t_a ON t (a)",
-                     nullptr, nullptr, nullptr);
-        return sqlite3_prepare_v2(db, "INSERT INTO t (a, b, c, d) VALUES (?, ?, ?, ?)", -1, &row, nullptr) == SQLITE_OK;
-    }
-    // One transaction of `rows` rows.
-    void transaction(int rows, int at)
-    {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < rows; ++i) {
-            sqlite3_bind_text(row, 1, "2027-03-01", -1, SQLITE_STATIC);
-            sqlite3_bind_text(row, 2, "JOAO BATISTA ARAUJO", -1, SQLITE_STATIC);
-            sqlite3_bind_text(row, 3, "Recebimento de pedido de venda", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(row, 4, at * 100 + i);
-            sqlite3_step(row);
-            sqlite3_reset(row);
+// What one month wrote, by table: inserts, updates and deletes, and the transactions.
+void describe(const std::vector<bench::RowChange>& changes)
+{
+    std::map<QString, std::array<int, 3>> byTable;
+    int commits = 0;
+    for (const bench::RowChange& c : changes) {
+        if (c.commit) {
+            ++commits;
+            continue;
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        auto& n = byTable[c.file + ':' + QString::fromUtf8(c.table)];
+        ++n[c.op == SQLITE_INSERT ? 0 : c.op == SQLITE_UPDATE ? 1 : 2];
     }
-    // The month's rows as the program writes them: opening 1; budget 1+3+1; order 1+3+3+1+3+1+2;
-    // purchase order 1+3; billing 1; trip 1+1+1+1+1; reversal 3; order again 1+2+2; purge 1;
-    // closing 1 (11 transactions).
-    void month(int m)
-    {
-        for (int rows : {1, 5, 14, 4, 1, 5, 3, 5, 1, 1}) transaction(rows, m);
-        transaction(0, m);
-    }
+    std::printf("one month writes, in %d transactions (table: inserted/updated/deleted):\n ", commits);
+    int shown = 0;
+    for (const auto& [table, n] : byTable)
+        std::printf(" %s %d/%d/%d%s", qPrintable(table), n[0], n[1], n[2], ++shown % 5 ? "" : "\n ");
+    std::printf("\n");
+}
+
+// The processor time this thread has used, in milliseconds: the month's own work without the time
+// spent waiting for the disk to confirm its writes (on a shared machine that wait swings tenfold
+// with the other users' load).
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The engine's own count of the work each statement did (virtual machine steps, and the steps of
+// whole-table reads), summed by statement text over one month: what grows with the books shows
+// here without the machine's noise.
+struct StatementWork {
+    qint64 steps = 0, fullScan = 0, runs = 0;
 };
+using MonthWork = std::map<QByteArray, StatementWork>;
+MonthWork* g_work = nullptr;
+
+int profiled(unsigned, void*, void* p, void*)
+{
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const int steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+    const int scan = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    if (g_work) {
+        StatementWork& w = (*g_work)[QByteArray(sqlite3_sql(st)).simplified()];
+        w.steps += steps;
+        w.fullScan += scan;
+        ++w.runs;
+    }
+    return 0;
+}
+
+// Counts the work of the months run in between on every connection open (their counters reset
+// first, so earlier months do not count).
+void profileConnections(MonthWork* into)
+{
+    g_work = into;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!name.startsWith(QLatin1String("otica:"))) continue;
+        QSqlDatabase c = QSqlDatabase::database(name, false);
+        if (!c.isOpen()) continue;
+        sqlite3* h = bench::handleOf(c);
+        for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+            sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+            sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        }
+        sqlite3_trace_v2(h, into ? SQLITE_TRACE_PROFILE : 0, into ? profiled : nullptr, nullptr);
+    }
+}
+
+qint64 total(const MonthWork& w, qint64 StatementWork::*field)
+{
+    qint64 n = 0;
+    for (const auto& [sql, s] : w) n += s.*field;
+    return n;
+}
+
+// The engine's work of an early month beside a late one, and the statements whose work grew most.
+void compareWork(const MonthWork& early, int earlyMonth, const MonthWork& late, int lateMonth)
+{
+    const qint64 a = total(early, &StatementWork::steps), b = total(late, &StatementWork::steps);
+    std::printf("engine steps: month %d %lld, month %d %lld (x%.2f); whole-table read steps %lld -> %lld\n", earlyMonth,
+                static_cast<long long>(a), lateMonth, static_cast<long long>(b), double(b) / double(std::max<qint64>(a, 1)),
+                static_cast<long long>(total(early, &StatementWork::fullScan)),
+                static_cast<long long>(total(late, &StatementWork::fullScan)));
+    std::vector<std::pair<qint64, QByteArray>> grown;
+    for (const auto& [sql, w] : late) grown.push_back({w.steps - (early.count(sql) ? early.at(sql).steps : 0), sql});
+    std::sort(grown.begin(), grown.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (size_t i = 0; i < std::min<size_t>(6, grown.size()) && grown[i].first > 0; ++i) {
+        const StatementWork e = early.count(grown[i].second) ? early.at(grown[i].second) : StatementWork{};
+        const StatementWork& l = late.at(grown[i].second);
+        std::printf("  +%lld steps (%lld in %lld runs -> %lld in %lld runs, whole-table %lld -> %lld): %s\n",
+                    static_cast<long long>(grown[i].first), static_cast<long long>(e.steps), static_cast<long long>(e.runs),
+                    static_cast<long long>(l.steps), static_cast<long long>(l.runs), static_cast<long long>(e.fullScan),
+                    static_cast<long long>(l.fullScan), grown[i].second.left(150).constData());
+    }
+}
+
+double mean(const QVector<double>& v, int from, int n)
+{
+    double s = 0;
+    for (int i = from; i < from + n; ++i) s += v[i];
+    return s / n;
+}
 
 } // namespace
 
@@ -182,75 +410,121 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const int months = argc > 1 ? std::max(2, atoi(argv[1])) : 120;
-    QTemporaryDir dir;
+    const int runs = 7;
+    QTemporaryDir dir, bareDir;
     datafolder::setPath(dir.path());
     if (!datafolder::layOut().ok) return fail("folder"), 1;
     shell::setSession("ANA PAULA", {});
     if (!setUpShop()) return 1;
-    Bare bare;
-    QTemporaryDir bareDir;
-    if (!bare.open(bareDir.filePath("bare.db"))) return fail("bare"), 1;
 
-    QVector<double> ours, theirs;
+    // The bare side starts from a copy of the shop as set up and writes, month for month, the
+    // rows the program wrote, in the same transactions; the two alternate month by month.
+    bench::BareWriter bare;
+    if (!bare.copyFolder(dir.path(), bareDir.path())) return fail("bare copy"), 1;
+    bench::ChangeLog log;
+    bench::watchNewConnections(&log);
+    QVector<double> ours, theirs, oursCpu, theirsCpu;
+    const int kEarlyMonth = 5;
+    MonthWork earlyWork, lateWork;
     const QDate start(2017, 1, 1);
     for (int m = 0; m < months; ++m) {
+        // Counted in a month outside the first and the last ones timed, its counting not timed.
+        const bool profiledMonth = m == kEarlyMonth || m == months - kEarlyMonth - 1;
+        if (profiledMonth) profileConnections(m == kEarlyMonth ? &earlyWork : &lateWork);
         QElapsedTimer t;
         t.start();
+        double cpu = cpuMs();
         if (!month(start.addMonths(m))) return 1;
         ours << t.nsecsElapsed() / 1e6;
+        oursCpu << cpuMs() - cpu;
+        if (profiledMonth) profileConnections(nullptr);
+        if (m == 0) describe(log.changes);
         t.restart();
-        bare.month(m);
+        cpu = cpuMs();
+        if (!bare.write(log.changes)) return 1;
         theirs << t.nsecsElapsed() / 1e6;
-        if (m % 12 == 11) std::printf("month %3d: %.1f ms (bare %.2f ms)\n", m + 1, ours.last(), theirs.last());
+        theirsCpu << cpuMs() - cpu;
+        log.clear();
+        if (m % 12 == 11)
+            std::printf("month %3d: %6.1f ms, processor %5.1f ms | bare %6.1f ms, processor %5.1f ms\n", m + 1, ours.last(),
+                        oursCpu.last(), theirs.last(), theirsCpu.last());
         std::fflush(stdout);
     }
-    const auto avg = [](const QVector<double>& v, int from, int n) {
-        double s = 0;
-        for (int i = from; i < from + n; ++i) s += v[i];
-        return s / n;
-    };
+    bench::watchNewConnections(nullptr);
+    const QStringList differ = bare.differences(dir.path());
+    std::printf("\nbare copy holds the same rows as the program's folder: %s\n",
+                differ.isEmpty() ? "yes" : qPrintable(QStringLiteral("NO, ") + differ.join(' ')));
+
     const int n = std::min(5, months / 2);
-    const double first = avg(ours, 0, n), last = avg(ours, months - n, n);
-    std::printf("\nmonths replayed: %d; rows in the final folder: cash %s, accounts %s, orders %s, agenda %s, trips %s\n",
+    const double first = mean(ours, 0, n), last = mean(ours, months - n, n);
+    const double bareFirst = mean(theirs, 0, n), bareLast = mean(theirs, months - n, n);
+    std::printf("months replayed: %d; rows in the final folder: cash %s, accounts %s, orders %s, agenda %s, trips %s\n",
                 months, qPrintable(db::selectText(cash::kCashFile, "SELECT COUNT(*) FROM Cada")),
                 qPrintable(db::selectText(accounts::kAccountsFile, "SELECT COUNT(*) FROM CADA")),
                 qPrintable(db::selectText(orders::kOrderHeaderFile, "SELECT COUNT(*) FROM TLPED")),
                 qPrintable(db::selectText(orders::kAgendaFile, "SELECT COUNT(*) FROM AGENDA")),
                 qPrintable(db::selectText(fleet::kTripFile, "SELECT COUNT(*) FROM frota")));
-    std::printf("first %d months, mean: %.1f ms   bare %.2f ms\n", n, first, avg(theirs, 0, n));
-    std::printf("last %d months, mean:  %.1f ms   bare %.2f ms\n", n, last, avg(theirs, months - n, n));
-    std::printf("last / first: %.2f (target <= 1.20): %s\n", last / first, last <= first * 1.2 ? "MET" : "NOT MET");
+    const auto median = [n](const QVector<double>& v, int from) { return testing::figuresOf(v.mid(from, n)).median; };
+    std::printf("first %d months, mean: %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
+                first, median(ours, 0), bareFirst, median(theirs, 0), first / bareFirst);
+    std::printf("last %d months, mean:  %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
+                last, median(ours, months - n), bareLast, median(theirs, months - n), last / bareLast);
+    std::printf("last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", last / first, bareLast / bareFirst,
+                last <= first * 1.2 ? "MET" : "NOT MET");
+    // The first month also pays for what is done once (statements prepared, caches filled): the
+    // months after it, beside the last, say the same without that.
+    if (months > n + 1)
+        std::printf("months 2 to %d, mean: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
+                    mean(ours, 1, n), mean(theirs, 1, n), last / mean(ours, 1, n), bareLast / mean(theirs, 1, n));
+    const double cpuFirst = mean(oursCpu, 0, n), cpuLast = mean(oursCpu, months - n, n);
+    const double bareCpuFirst = mean(theirsCpu, 0, n), bareCpuLast = mean(theirsCpu, months - n, n);
+    std::printf("processor time only: first %d months %.1f ms | bare %.2f ms; last %d months %.1f ms | bare %.2f ms\n", n,
+                cpuFirst, bareCpuFirst, n, cpuLast, bareCpuLast);
+    std::printf("processor time last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", cpuLast / cpuFirst,
+                bareCpuLast / bareCpuFirst, cpuLast <= cpuFirst * 1.2 ? "MET" : "NOT MET");
+    if (months > n + 1)
+        std::printf("processor time months 2 to %d: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
+                    mean(oursCpu, 1, n), mean(theirsCpu, 1, n), cpuLast / mean(oursCpu, 1, n),
+                    bareCpuLast / mean(theirsCpu, 1, n));
 
-    // The program's start on the final folder: its checks and lay-out over every file, afresh.
-    const testing::Figures start2 = testing::measure(
-        [&] {
-            db::closeAll();
-            datafolder::setPath(dir.path());
-            const auto check = datafolder::checkBeforeLayOut();
-            return check.missing.isEmpty() && datafolder::layOut().ok;
-        },
-        5);
-    std::printf("data folder opening (program start): median %.1f ms (max %.1f) (target < 500 ms): %s\n",
-                start2.median, start2.max, start2.max < 500 ? "MET" : "NOT MET");
-    const testing::Figures bareOpen = testing::measure(
-        [&] {
-            sqlite3* h = nullptr;
-            sqlite3_open(datafolder::dbPath(orders::kOrderHeaderFile).toUtf8().constData(), &h);
-            sqlite3_exec(h, "SELECT COUNT(*) FROM TLPED", nullptr, nullptr, nullptr);
-            return sqlite3_close(h);
-        },
-        5);
-    std::printf("  bare: one file opened and counted: median %.2f ms\n", bareOpen.median);
-    const testing::Figures screen = testing::measure(
-        [] {
-            orders::Pedido s;
-            s.show();
-            QCoreApplication::processEvents();
-            return s.isVisible();
-        },
-        5);
-    std::printf("order screen opening: median %.1f ms (max %.1f) (target < 500 ms): %s\n", screen.median, screen.max,
-                screen.max < 500 ? "MET" : "NOT MET");
+    if (months > 2 * kEarlyMonth + 1) compareWork(earlyWork, kEarlyMonth + 1, lateWork, months - kEarlyMonth);
+
+    // The program's start on the final folder: the folder checked and laid out (every file
+    // opened, its schema read), the users read, the opening screen shown. Bare: the same files
+    // opened and the same reads made through the C API (no window).
+    const auto startUp = [&] {
+        db::closeAll();
+        datafolder::setPath(dir.path());
+        const bool ok = shell::prepareDataFolder() && shell::hasAnyUser().has_value();
+        shell::INICIO screen;
+        screen.show();
+        QCoreApplication::processEvents();
+        return ok;
+    };
+    if (!startUp()) std::printf("the start did not run as expected\n");
+    bench::traceNewConnections();
+    const std::vector<bench::Traced> startReads = bench::traceOf([&] { startUp(); });
+    std::printf("start: %zu files opened, %zu reads\n",
+                size_t(std::count_if(startReads.begin(), startReads.end(), [](const bench::Traced& t) { return t.sql.isEmpty(); })),
+                size_t(std::count_if(startReads.begin(), startReads.end(), [](const bench::Traced& t) { return !t.sql.isEmpty(); })));
+    bench::reportGoal("program start (final folder)",
+                      bench::alternate(startUp, [&] { bench::bareOpenAndRead(startReads); }, runs), 500, 0);
+
+    // Pedido's opening: built, shown and its first events handled. Bare: its reads, traced.
+    const auto openOrder = [] {
+        orders::Pedido s;
+        s.show();
+        QCoreApplication::processEvents();
+        return s.isVisible();
+    };
+    openOrder();
+    bench::traceConnections();
+    bench::BareReads orderBare;
+    const std::vector<bench::Traced> orderReads = bench::traceOf([&] { openOrder(); });
+    if (!orderBare.prepare(orderReads)) return fail("bare reads"), 1;
+    std::printf("Pedido: %zu reads\n", orderReads.size());
+    bench::reportGoal("Pedido opens (final folder)", bench::alternate(openOrder, [&] { orderBare.run(); }, runs), 500, 0);
     return 0;
 }

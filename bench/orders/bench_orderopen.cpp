@@ -8,7 +8,7 @@
 #include "orders/ui/documentscreen.h"
 
 #include "accounts/core/accounts.h"
-#include "bench/common/bare.h"
+#include "bench/common/replay.h"
 #include "bench/common/filling.h"
 #include "bench/common/orderfill.h"
 #include "common/datafolder.h"
@@ -37,75 +37,6 @@ namespace {
 constexpr int kCustomers = 100000;
 
 QString customerName(int i) { return name(i) + QStringLiteral(" %1").arg(i); }
-
-// The SELECTs one step of the measured work runs, each with the file it ran on.
-struct Traced {
-    QString file;
-    QByteArray sql;
-};
-std::vector<Traced>* g_trace = nullptr;
-
-int traceStatement(unsigned, void* ctx, void* p, void*)
-{
-    if (!g_trace) return 0;
-    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-    if (!sql) return 0;
-    const QByteArray s = QByteArray(sql).trimmed();
-    sqlite3_free(sql);
-    if (s.startsWith("SELECT") || s.startsWith("select") || s.startsWith("WITH"))
-        g_trace->push_back({*static_cast<QString*>(ctx), s});
-    return 0;
-}
-
-// Every connection the program has opened so far reports its statements.
-std::vector<std::unique_ptr<QString>> g_traceFiles;
-void traceConnections()
-{
-    for (const QString& n : QSqlDatabase::connectionNames()) {
-        QSqlDatabase c = QSqlDatabase::database(n, false);
-        if (!c.isOpen() || n.startsWith(QLatin1String("bare"))) continue;
-        g_traceFiles.push_back(std::make_unique<QString>(c.databaseName()));
-        sqlite3_trace_v2(handleOf(c), SQLITE_TRACE_STMT, traceStatement, g_traceFiles.back().get());
-    }
-}
-
-std::vector<Traced> traceOf(const std::function<void()>& work)
-{
-    std::vector<Traced> out;
-    g_trace = &out;
-    work();
-    g_trace = nullptr;
-    return out;
-}
-
-// The same statements run bare, each on a connection of its own to the file it ran on (the
-// folding collation registered, as the program's queries need it).
-struct BareReads {
-    QMap<QString, sqlite3*> handles;
-    std::vector<std::pair<sqlite3*, QByteArray>> steps;
-
-    bool prepare(const std::vector<Traced>& trace)
-    {
-        for (const Traced& t : trace) {
-            if (!handles.contains(t.file)) {
-                static int made = 0;
-                QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", QStringLiteral("bare%1").arg(made++));
-                c.setDatabaseName(t.file);
-                if (!c.open()) return false;
-                db::registerFunctions(c);
-                handles[t.file] = handleOf(c);
-            }
-            steps.emplace_back(handles[t.file], t.sql);
-        }
-        return true;
-    }
-    int run() const
-    {
-        int rows = 0;
-        for (const auto& [h, sql] : steps) rows += bareRun(h, sql.constData(), {});
-        return rows;
-    }
-};
 
 bool fill()
 {

@@ -42,6 +42,14 @@ private slots:
             {"contas a pagar do dia", PlanStep::Keyed, [] { QVERIFY(shell::payablesDueToday(QDate(2026, 2, 1)) >= 0); }},
             {"contas com vencimento hoje", PlanStep::Keyed, [] { QVERIFY(dueOn(kPayable, QDate(2026, 2, 1))); }},
             {"relançamento", PlanStep::Keyed, [] { QVERIFY(relaunch()); }},
+            // The contract billing asks it for every contract each month: the rows of the months
+            // billed before must not be visited.
+            {"documento já lançado com o histórico", PlanStep::Keyed,
+             [] {
+                 db::Transaction tx(kAccountsFile, false);
+                 QVERIFY(hasDocumentHistoryAccount(tx, "DOC12", "CONTRATO 03/2026") == std::optional<bool>(false));
+             },
+             {kAccountsFile, {"CADA"}}},
             {"inclusão com baixa", PlanStep::Keyed,
              [] {
                  TypedAccount t;
