@@ -50,26 +50,7 @@ namespace {
 
 constexpr int kRuns = 11;
 
-// A bare connection: SQLite's own handle, with only our collation and LIKE registered on it
-// (the indexes of names and codes are built with them).
-struct Bare {
-    QString name;
-    sqlite3* h = nullptr;
-    explicit Bare(const QString& file) : name("bare:" + file)
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
-        d.setDatabaseName(datafolder::dbPath(file));
-        d.open();
-        db::registerFunctions(d);
-        h = *static_cast<sqlite3* const*>(d.driver()->handle().data());
-        sqlite3_busy_timeout(h, 5000);
-    }
-    ~Bare()
-    {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-};
+using Bare = bench::BareFile;
 
 double residentMb()
 {
