@@ -44,6 +44,12 @@ PreviewHook& previewHook()
     return h;
 }
 
+LinesHook& linesHook()
+{
+    static LinesHook h;
+    return h;
+}
+
 QString titleOf(const Request& r, const Job& job)
 {
     return r.title.isEmpty() ? job.layout().title : r.title;
@@ -64,6 +70,13 @@ db::Result toPdf(Job& job, const Request& r)
 }
 
 } // namespace
+
+LinesHook setLinesHook(LinesHook h)
+{
+    LinesHook previous = std::move(linesHook());
+    linesHook() = std::move(h);
+    return previous;
+}
 
 DeviceHook setDeviceHook(DeviceHook h)
 {
@@ -189,6 +202,7 @@ bool choosePagePrinter()
 
 db::Result printLines(const QStringList& lines, const QString& title, const QString& pdfPath)
 {
+    if (pdfPath.isEmpty() && linesHook()) return linesHook()(lines, title);
     std::unique_ptr<QPagedPaintDevice> device;
     if (!pdfPath.isEmpty()) {
         auto pdf = std::make_unique<QPdfWriter>(pdfPath);

@@ -92,4 +92,9 @@ DeviceHook setDeviceHook(DeviceHook hook);
 using PreviewHook = std::function<void(QPrintPreviewDialog&)>;
 PreviewHook setPreviewHook(PreviewHook hook);
 
+// Tests and batch runs: gets the line documents meant for a printer (printLines without a PDF
+// file) in place of the printer, as the device hook does for reports. Returns the previous one.
+using LinesHook = std::function<db::Result(const QStringList& lines, const QString& title)>;
+LinesHook setLinesHook(LinesHook hook);
+
 } // namespace report

@@ -25,6 +25,26 @@ struct ReportRuns {
     ReportRuns& operator=(const ReportRuns&) = delete;
 };
 
+// The line documents of a scope caught instead of printed: each one's title and lines.
+struct LinePrints {
+    struct Print {
+        QString title;
+        QStringList lines;
+    };
+    QList<Print> list;
+    report::LinesHook previous;
+    LinePrints()
+    {
+        previous = report::setLinesHook([this](const QStringList& lines, const QString& title) {
+            list << Print{title, lines};
+            return db::Result::success();
+        });
+    }
+    ~LinePrints() { report::setLinesHook(previous); }
+    LinePrints(const LinePrints&) = delete;
+    LinePrints& operator=(const LinePrints&) = delete;
+};
+
 // "FALHOU: <message>" when the run fails.
 inline QString reportText(report::Request r)
 {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include "common/report/report.h"
 #include "common/db.h"
+#include "common/testing/reports.h"
 #include "common/testing/testing.h"
 
 #include <QDir>
@@ -528,6 +529,21 @@ private slots:
         QVERIFY2(got.size() >= 2, qPrintable(text));
         QCOMPARE(got[0].indexOf("Nº"), got[1].indexOf("199,90"));
         QVERIFY(got[1].startsWith("Armação"));
+    }
+
+    // A line document meant for a printer goes to the hook when one is set; one drawn into a PDF
+    // file never does.
+    void lineDocumentCaughtInsteadOfPrinted()
+    {
+        const QString pdf = out->filePath("nao-desviado.pdf");
+        testing::LinePrints caught;
+        QVERIFY(report::printLines({"CUPOM", "Nº 000123"}, "Cupom").ok);
+        QCOMPARE(caught.list.size(), 1);
+        QCOMPARE(caught.list.first().title, QString("Cupom"));
+        QCOMPARE(caught.list.first().lines, (QStringList{"CUPOM", "Nº 000123"}));
+        QVERIFY(report::printLines({"CUPOM"}, "Cupom", pdf).ok);
+        QCOMPARE(caught.list.size(), 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     // The lines start where the printer can first print (its minimum margins, here 6 mm by 5 mm),

@@ -455,9 +455,8 @@ private slots:
         }
 
         // ------------------------------------------------ day 10: two empty cartridges bought back
-        // 2 x 7,50 = 15,00 debited from the cash. The voucher is not printed: it is drawn straight on
-        // the station's page printer, which a headless run lacks and which, unlike reports (their
-        // device hook) and PDF files, no test stand-in replaces.
+        // 2 x 7,50 = 15,00 debited from the cash; the voucher, meant for the station's page printer,
+        // is caught as it would print: its number, the customer and the total of 2 for 15,00.
         {
             {
                 db::Transaction tx(QStringLiteral("SALA.Mdb"));
@@ -475,12 +474,20 @@ private slots:
             QCOMPARE(textOf(s.get(), "T"), QString("15,00"));
             prompts->clear();
             prompts->answer(ui::Answer::Yes);   // debit the cash
-            prompts->answer(ui::Answer::No);    // no voucher
+            prompts->answer(ui::Answer::Yes);   // the voucher
+            prompts->answers.push_back(true);   // the printer dialog: the printer offered
             prompts->answer(ui::Answer::No);    // keep the screen
+            testing::LinePrints printed;
             pressKey(s.get(), Qt::Key_F1);
             QCOMPARE(prompts->messages(), (QStringList{"Deseja debitar este valor do caixa?",
-                                                       "Deseja imprimir o comprovante?", "Limpar a tela?"}));
+                                                       "Deseja imprimir o comprovante?", "", "Limpar a tela?"}));
             QCOMPARE(textOf(s.get(), "NR"), QString("000001"));
+            QCOMPARE(printed.list.size(), 1);
+            const QString voucher = printed.list.first().lines.join('\n');
+            QVERIFY2(voucher.contains("Comprovante - Nr.:000001"), qPrintable(voucher));
+            QVERIFY2(voucher.contains("Cliente: " + kCustomer), qPrintable(voucher));
+            QVERIFY2(voucher.contains("HP 21"), qPrintable(voucher));
+            QVERIFY2(voucher.contains("Total a pagar:  2  R$ 15,00"), qPrintable(voucher));
         }
 
         // ------------------------------------------------ day 12: a fleet trip and the period summary
