@@ -101,7 +101,8 @@ int main(int argc, char** argv)
     bench::showStatements("results statement opening", [&] { screen.busca(); return shownRows(); });
     bench::reportGoal("results statement opens, one year",
            bench::alternate([&] { screen.busca(); return shownRows(); }, openingBare, runs), 150, 1.5);
-    std::printf("rows: the opening shows %d, its bare side reads %d\n", shownRows(), openingBare());
+    std::printf("rows: the opening shows %d; its bare side steps %d (the same pages and the sums' rows)\n", shownRows(),
+                openingBare());
 
     // Every row of the year, as the print reads them: banks to the end, the settled accounts of
     // each side, the cash.
