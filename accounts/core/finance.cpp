@@ -86,7 +86,7 @@ std::optional<QList<SettledAccount>> settled(const QString& operation, const QDa
     }
     QList<SettledAccount> out;
     while (q->next()) {
-        SettledAccount a{q->date(0), q->text(1), Money::fromVariant(q->value(2))};
+        SettledAccount a{q->date(0), q->text(1), q->money(2)};
         *total += a.amount;
         out << a;
     }
@@ -240,7 +240,7 @@ std::optional<QList<SettledRow>> settledPage(const QString& operation, const QDa
     }
     QList<SettledRow> out;
     while (q->next())
-        out << SettledRow{{q->date(0), q->text(1), Money::fromVariant(q->value(2))}, q->text(0), q->text(3)};
+        out << SettledRow{{q->date(0), q->text(1), q->money(2)}, q->text(0), q->text(3)};
     if (!tx.ok()) {
         if (error) *error = tx.error();
         return std::nullopt;

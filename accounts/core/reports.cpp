@@ -3,26 +3,28 @@
 #include "accounts/core/settlement.h"
 #include "common/core/instance.h"
 #include "common/dates.h"
+#include "common/core/rowreader.h"
 #include "common/db.h"
 
 namespace accounts {
 
 namespace {
 
+// Read by position: a lookup by name builds the row's whole record again for every field.
 const QString kListColumns = QStringLiteral("CODIGO, D1, D3, D4, D5, VP, D6, D9, GRUPO, D8, BX");
+enum ListColumn { kCode, kOperation, kDue, kDocument, kAmount, kPaid, kHistory, kName, kGroup, kSubAccount, kMark };
 
-ListedAccount listedOf(const db::Query& q)
+ListedAccount listedOf(const db::RowReader& q)
 {
     ListedAccount a;
-    a.code = q.str(QStringLiteral("CODIGO"));
-    a.operation = q.str(QStringLiteral("D1"));
-    a.due = dates::fromVariant(q.value(QStringLiteral("D3")));
-    a.document = q.str(QStringLiteral("D4"));
-    a.amount = Money::fromVariant(q.value(QStringLiteral("D5")));
-    const QVariant vp = q.value(QStringLiteral("VP"));
-    if (!vp.isNull() && !vp.toString().isEmpty()) a.paid = Money::fromVariant(vp);
-    a.history = q.str(QStringLiteral("D6"));
-    a.name = q.str(QStringLiteral("D9"));
+    a.code = q.text(kCode);
+    a.operation = q.text(kOperation);
+    a.due = q.date(kDue);
+    a.document = q.text(kDocument);
+    a.amount = q.money(kAmount);
+    if (!q.isNull(kPaid) && !q.text(kPaid).isEmpty()) a.paid = q.money(kPaid);
+    a.history = q.text(kHistory);
+    a.name = q.text(kName);
     return a;
 }
 
@@ -42,19 +44,19 @@ std::optional<NameAccounts> accountsOfName(const QString& name, const QDate& fro
         return std::nullopt;
     }
     // The folding index narrows to the name; the screen wants it exact in case and spacing.
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE D9 = ? COLLATE FOLD AND D3 >= ? AND D3 <= ? "
-                                      "ORDER BY D9 COLLATE FOLD, D3, rowid")
-                           .arg(kListColumns, tx.table(kAccountsTable)),
-                       {name, iso(from), iso(to)});
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT %1 FROM %2 WHERE D9 = ? COLLATE FOLD AND D3 >= ? AND D3 <= ? "
+                                                      "ORDER BY D9 COLLATE FOLD, D3, rowid")
+                                           .arg(kListColumns, tx.table(kAccountsTable)),
+                                   {name, iso(from), iso(to)});
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
     NameAccounts out;
     while (q->next()) {
-        if (q->str(QStringLiteral("D9")) != name) continue;
         const ListedAccount a = listedOf(*q);
-        const QString mark = q->str(QStringLiteral("BX"));
+        if (a.name != name) continue;
+        const QString mark = q->text(kMark);
         if (mark == kOpen) {
             out.open.append(a);
             if (a.operation == kPayable) out.toPay += a.amount;
@@ -65,6 +67,11 @@ std::optional<NameAccounts> accountsOfName(const QString& name, const QDate& fro
             if (a.operation == kPayable) out.paid += paid;
             else if (a.operation == kReceivable) out.received += paid;
         }
+    }
+    // A step that failed half way would show a shorter list.
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }
@@ -132,20 +139,24 @@ std::optional<PlanListing> accountsOfPlan(PlanKey key, const QString& value, con
         return std::nullopt;
     }
     const QString column = key == PlanKey::Group ? QStringLiteral("GRUPO") : QStringLiteral("D8");
-    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE FOLD AND BX = ? AND D1 = ? "
-                                      "AND D3 >= ? AND D3 <= ? ORDER BY D3, rowid")
-                           .arg(kListColumns, tx.table(kAccountsTable), column),
-                       {value, f->mark, f->operation, iso(from), iso(to)});
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? COLLATE FOLD AND BX = ? AND D1 = ? "
+                                                      "AND D3 >= ? AND D3 <= ? ORDER BY D3, rowid")
+                                           .arg(kListColumns, tx.table(kAccountsTable), column),
+                                   {value, f->mark, f->operation, iso(from), iso(to)});
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
     PlanListing out;
     while (q->next()) {
-        if (q->str(column) != value) continue;  // exact in case and spacing
+        if (q->text(key == PlanKey::Group ? kGroup : kSubAccount) != value) continue;  // exact in case and spacing
         const ListedAccount a = listedOf(*q);
         out.rows.append(a);
         out.total += a.amount;
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }

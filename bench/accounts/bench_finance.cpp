@@ -1,9 +1,10 @@
-// The cash search, the cash flow, the results statement and the Impecx print over the books of
-// ten years (bench/common/tenyears.h), each beside the same statements run bare through SQLite,
-// ours and the bare one alternated pair by pair.
+// The cash search, the cash flow, the results statement (its opening and its whole year) and the
+// Impecx print over the books of ten years (bench/common/tenyears.h), each beside the same
+// statements run bare through SQLite, ours and the bare one alternated pair by pair.
 #include "accounts/core/accounts.h"
 #include "accounts/core/finance.h"
 #include "accounts/ui/buscaixa.h"
+#include "accounts/ui/demo.h"
 #include "cash/core/banks.h"
 #include "cash/core/cashreports.h"
 #include "cash/core/entries.h"
@@ -16,7 +17,10 @@
 #include "common/db.h"
 #include "common/testing/bench.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -73,20 +77,52 @@ int main(int argc, char** argv)
     bench::reportGoal("cash flow, 365 days", bench::alternate([&] { return accounts::cashFlow(last.addDays(-364), last)->days.size(); },
            [&] { return flowBare(last.addDays(-364)); }, runs), 1000, 1.5);
 
-    // The results of one year: banks to the end, the settled accounts of each side, the cash.
+    // The results statement opens with its totals and the first page of each grid (what `demo`
+    // runs on "< BUSCA"); the bare side runs the same statements.
     const QString yearFrom = dates::toIso(last.addYears(-1));
-    bench::showStatements("results statement", [&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); });
-    bench::reportGoal("results statement, one year",
-           bench::alternate([&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); },
+    accounts::demo screen;
+    screen.findChild<QLineEdit*>(QStringLiteral("A2"))->setText(dates::toDisplay(last.addYears(-1)));
+    screen.findChild<QLineEdit*>(QStringLiteral("A3"))->setText(dates::toDisplay(last));
+    const auto shownRows = [&screen] {
+        int n = 0;
+        for (const char* g : {"Grid1", "Grid2"}) n += screen.findChild<QTableView*>(QString::fromLatin1(g))->model()->rowCount();
+        return n;
+    };
+    const auto openingBare = [&] {
+        const char* page = "SELECT D3, D6, D5, CODIGO FROM CADA WHERE BX = ? AND D1 = ? AND D3 >= ? AND D3 <= ? "
+                           "ORDER BY D3, CODIGO LIMIT 200";
+        return bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
+               bench::bareRun(contasDb, "SELECT D1, SUM(D5) FROM CADA_Dia WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ? "
+                             "GROUP BY D1", {"F", "Pagar", "Receber", yearFrom, lastIso}) +
+               bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, lastIso}) +
+               bench::bareRun(contasDb, page, {"F", "Pagar", yearFrom, lastIso}) +
+               bench::bareRun(contasDb, page, {"F", "Receber", yearFrom, lastIso});
+    };
+    bench::showStatements("results statement opening", [&] { screen.busca(); return shownRows(); });
+    bench::reportGoal("results statement opens, one year",
+           bench::alternate([&] { screen.busca(); return shownRows(); }, openingBare, runs), 150, 1.5);
+    std::printf("rows: the opening shows %d; its bare side steps %d (the same pages and the sums' rows)\n", shownRows(),
+                openingBare());
+
+    // Every row of the year, as the print reads them: banks to the end, the settled accounts of
+    // each side, the cash.
+    int yearRows = 0;
+    bench::showStatements("results statement, whole year", [&] { return accounts::resultsStatement(last.addYears(-1), last)->paid.size(); });
+    bench::reportGoal("results statement, whole year (every row, as printed)",
+           bench::alternate([&] {
+               const auto r = accounts::resultsStatement(last.addYears(-1), last);
+               return r->paid.size() + r->received.size();
+           },
            [&] {
-               return bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
-                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Pagar' AND D3 >= ? AND D3 <= ? "
-                                    "ORDER BY D3, CODIGO", {yearFrom, lastIso}) +
-                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = 'F' AND D1 = 'Receber' AND D3 >= ? AND D3 <= ? "
-                                    "ORDER BY D3, CODIGO", {yearFrom, lastIso}) +
+               return yearRows = bench::bareRun(banDb, "SELECT D2, SUM(D5) FROM BAN_Dia WHERE D4 >= ? AND D4 <= ? GROUP BY D2", {"1900-01-01", lastIso}) +
+                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = ? AND D1 = ? AND D3 >= ? AND D3 <= ? "
+                                    "ORDER BY D3, CODIGO", {"F", "Pagar", yearFrom, lastIso}) +
+                      bench::bareRun(contasDb, "SELECT D3, D6, D5 FROM CADA WHERE BX = ? AND D1 = ? AND D3 >= ? AND D3 <= ? "
+                                    "ORDER BY D3, CODIGO", {"F", "Receber", yearFrom, lastIso}) +
                       bench::bareRun(cashDb, "SELECT A2, SUM(A5) FROM Cada_Dia WHERE A1 BETWEEN ? AND ? GROUP BY A2", {yearFrom, lastIso});
            }, runs),
            1000, 1.5);
+    std::printf("rows: the whole year reads %d\n", yearRows);
 
     // Impecx filling a month: the balance, then the month's rows into the work table.
     const QDate monthFrom = last.addDays(-30);

@@ -68,6 +68,13 @@ QDate RowReader::date(int c) const
     return dates::fromVariant(QString::fromUtf8(p, n));
 }
 
+Money RowReader::money(int c) const
+{
+    // Amounts are stored as integers: no QVariant on the way.
+    if (sqlite3_column_type(m_st, c) == SQLITE_INTEGER) return Money::fromRaw(sqlite3_column_int64(m_st, c));
+    return Money::fromVariant(value(c));
+}
+
 QVariant RowReader::value(int c) const
 {
     switch (sqlite3_column_type(m_st, c)) {

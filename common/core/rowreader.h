@@ -5,6 +5,7 @@
 // instead of one QVariant per value.
 
 #include "common/db.h"
+#include "common/money.h"
 
 #include <QDate>
 #include <QString>
@@ -28,6 +29,7 @@ public:
     QString text(int column) const;  // a null reads as an empty text
     qint64 integer(int column) const;
     QDate date(int column) const;    // as dates::fromVariant reads a stored date
+    Money money(int column) const;   // as Money::fromVariant reads a stored amount
     QVariant value(int column) const;  // as Query would give it (for Money::fromVariant and the like)
 
 private:

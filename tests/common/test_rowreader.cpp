@@ -38,10 +38,28 @@ private slots:
             QCOMPARE(r->date(1), dates::fromVariant(e[1]));
             QCOMPARE(r->isNull(1), e[1].isNull());
             QCOMPARE(Money::fromVariant(r->value(2)), Money::fromVariant(e[2]));
+            QCOMPARE(r->money(2), Money::fromVariant(e[2]));
             QCOMPARE(r->isNull(2), e[2].isNull());
             QCOMPARE(r->text(3), e[3].toString());
             QCOMPARE(r->integer(4), e[4].toLongLong());
         }
+        QVERIFY(!r->next());
+        QVERIFY(tx.ok());
+    }
+
+    // An amount however it was stored reads as Money::fromVariant reads it (an integer without the
+    // QVariant, the rest through it).
+    void amountsReadAsStored()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        db::Transaction tx("Contas.Mdb", false);
+        auto r = db::RowReader::select(tx, "SELECT 1234567, -5, NULL, '', '12,34', '987', 1.5, 9223372036854775807");
+        QVERIFY(r);
+        QVERIFY(r->next());
+        for (int c = 0; c < 8; ++c) QCOMPARE(r->money(c), Money::fromVariant(r->value(c)));
+        QCOMPARE(r->money(0), Money::fromRaw(1234567));
+        QCOMPARE(r->money(4), Money::fromCents(1234));
         QVERIFY(!r->next());
         QVERIFY(tx.ok());
     }
