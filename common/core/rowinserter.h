@@ -3,6 +3,8 @@
 // prepared once through the transaction's connection and run for every row with its values bound
 // by position, instead of a statement text and a map of values built for each row. Values are
 // bound as the driver binds them through Transaction::exec, so the rows are the same ones.
+// It lives inside its transaction (declared after it); its statement is reset after each row, so
+// it holds no lock between rows.
 
 #include "common/core/rowreader.h"
 #include "common/db.h"
