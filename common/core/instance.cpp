@@ -19,8 +19,13 @@ bool empty(db::Transaction& tx, const QString& file, const QString& table)
 
 bool add(db::Transaction& tx, const QString& file, const QString& table, QVariantMap fields)
 {
-    fields.insert(QString::fromLatin1(kColumn), instanceId());
-    return db::insertRow(tx, file, table, fields);
+    return db::insertRow(tx, file, table, tagged(std::move(fields)));
+}
+
+QVariantMap tagged(QVariantMap fixed)
+{
+    fixed.insert(QString::fromLatin1(kColumn), instanceId());
+    return fixed;
 }
 
 } // namespace workrows

@@ -17,5 +17,8 @@ QString instanceId();
 bool empty(db::Transaction& tx, const QString& file, const QString& table);
 // Adds a row tagged with this instance.
 bool add(db::Transaction& tx, const QString& file, const QString& table, QVariantMap fields);
+// The values every row of a fill shares, tagged with this instance (the fixed columns of a
+// db::RowInserter adding many rows).
+QVariantMap tagged(QVariantMap fixed = {});
 
 } // namespace workrows

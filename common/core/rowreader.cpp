@@ -30,6 +30,32 @@ std::optional<RowReader> RowReader::select(Transaction& tx, const QString& sql, 
     return r;
 }
 
+std::optional<RowReader> RowReader::selectOn(Transaction& tx, const QSqlDatabase& conn, const QString& sql,
+                                             const QVariantList& params, const QString& operation, const QString& file)
+{
+    if (!tx.ok()) return std::nullopt;
+    Query q(conn, sql, params);
+    if (!q.exec()) {
+        tx.fail(describeError(q.raw().lastError(), file, operation));
+        return std::nullopt;
+    }
+    RowReader r(tx, std::move(q), operation, file);
+    if (!r.m_st) {
+        tx.fail(QString::fromUtf8(kNotDone));
+        return std::nullopt;
+    }
+    return r;
+}
+
+int RowReader::column(const QString& name) const
+{
+    if (!m_st) return -1;
+    const QByteArray n = name.toUtf8();
+    for (int c = 0; c < sqlite3_column_count(m_st); ++c)
+        if (qstricmp(sqlite3_column_name(m_st, c), n.constData()) == 0) return c;
+    return -1;
+}
+
 bool RowReader::next()
 {
     if (!m_st) return false;

@@ -20,6 +20,10 @@ public:
     // nullopt when the statement failed (the transaction is failed with the message).
     static std::optional<RowReader> select(Transaction& tx, const QString& sql, const QVariantList& params = {},
                                            const QString& operation = {}, const QString& file = {});
+    // The same over a file's own connection outside the transaction (a report reading its source
+    // while it writes its work rows); a failed read still fails `tx` with the message.
+    static std::optional<RowReader> selectOn(Transaction& tx, const QSqlDatabase& conn, const QString& sql,
+                                             const QVariantList& params, const QString& operation, const QString& file);
 
     // The next row; false at the end, or when stepping failed (the transaction is then failed:
     // check tx.ok() before trusting what was read).
@@ -31,8 +35,11 @@ public:
     QDate date(int column) const;    // as dates::fromVariant reads a stored date
     Money money(int column) const;   // as Money::fromVariant reads a stored amount
     QVariant value(int column) const;  // as Query would give it (for Money::fromVariant and the like)
+    // The place of a column of the statement by its name (-1 when it has none): look it up once.
+    int column(const QString& name) const;
 
 private:
+    friend class RowInserter;
     RowReader(Transaction& tx, Query q, QString operation, QString file);
     Transaction* m_tx;
     Query m_query;  // owns the statement

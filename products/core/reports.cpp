@@ -6,6 +6,8 @@
 #include "shell/core/picklists.h"
 
 #include "common/core/instance.h"
+#include "common/core/rowinserter.h"
+#include "common/core/rowreader.h"
 #include "common/db.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -24,15 +26,6 @@ const QString kReal = QStringLiteral("REAL");
 const QString kAmountPattern = QStringLiteral("###,##0.00");
 
 QString textOf(const db::Query& q, const char* field) { return q.str(QString::fromLatin1(field)); }
-
-// A stored quantity or stock copied as it is (null stays null).
-QVariant copied(const db::Query& q, const char* field) { return q.value(QString::fromLatin1(field)); }
-
-QVariant priceValue(const db::Query& q, const char* field, const QString& rate)
-{
-    const auto p = convertedPrice(q.value(QString::fromLatin1(field)), textOf(q, "E23"), rate);
-    return p ? p->toVariant() : QVariant();
-}
 
 // The rows of the products read for an option: which products and in which order.
 struct ProductRead {
@@ -83,43 +76,70 @@ std::optional<ProductRead> productRead(int option, const ProductReportContext& c
     }
 }
 
-QVariantMap productRow(int option, const db::Query& q, const ProductReportContext& ctx)
+// The columns read from ESTO for the product reports, in the order of the statement.
+enum ProductColumn { cCodigo, cE2, cE5, cE6, cE7, cE8, cE10, cE18, cE22, cE23, cE24, cE25, cE26, cE28, cE30 };
+const char* const kProductColumns = "CODIGO, E2, E5, E6, E7, E8, E10, E18, E22, E23, E24, E25, E26, E28, E30";
+
+// A read value as Query::str() gives it: null as a null text, a number as its text.
+QString shownText(const db::RowReader& r, int c) { return r.isNull(c) ? QString() : r.value(c).toString(); }
+
+// One column of an option's work row: where its value comes from.
+struct WorkColumn {
+    enum Kind { Text, Copied, Price, Headed } kind;
+    const char* name;
+    ProductColumn from;
+    QString heading = {};  // Headed: the text before the read value
+};
+
+QList<WorkColumn> productColumns(int option)
 {
-    QVariantMap r;
-    r["NOME"] = ctx.company;
-    r["CODIGO"] = textOf(q, "CODIGO");
-    r["E5"] = textOf(q, "E5");
-    r["E6"] = option == 13 ? textOf(q, "E7") : textOf(q, "E6");
-    r["E30"] = copied(q, "E30");
-    r["E8"] = copied(q, "E8");
-    r["E22"] = priceValue(q, "E22", ctx.rate);
-    const bool allPrices = option >= 6 && option != 10;
-    if (allPrices) {
-        r["E18"] = priceValue(q, "E18", ctx.rate);
-        r["E10"] = priceValue(q, "E10", ctx.rate);
-    }
+    QList<WorkColumn> c{{WorkColumn::Text, "CODIGO", cCodigo},
+                        {WorkColumn::Text, "E5", cE5},
+                        {WorkColumn::Text, "E6", option == 13 ? cE7 : cE6},
+                        // A stored quantity or stock copied as it is (null stays null).
+                        {WorkColumn::Copied, "E30", cE30},
+                        {WorkColumn::Copied, "E8", cE8},
+                        {WorkColumn::Price, "E22", cE22}};
+    if (option >= 6 && option != 10) c << WorkColumn{WorkColumn::Price, "E18", cE18} << WorkColumn{WorkColumn::Price, "E10", cE10};
     switch (option) {
-    case 1: r["PRODUTO"] = textOf(q, "E2"); break;
-    case 2: r["PRODUTO"] = textOf(q, "E24"); break;
-    case 3: r["E25"] = copied(q, "E25"); break;
+    case 1: c << WorkColumn{WorkColumn::Text, "PRODUTO", cE2}; break;
+    case 2: c << WorkColumn{WorkColumn::Text, "PRODUTO", cE24}; break;
+    case 3: c << WorkColumn{WorkColumn::Copied, "E25", cE25}; break;
     case 4:
-        r["E25"] = copied(q, "E25");
-        r["PRODUTO"] = textOf(q, "E24");
-        r["TP"] = QStringLiteral("RELATÓRIO POR GRUPO: ") + textOf(q, "E26");
+        c << WorkColumn{WorkColumn::Copied, "E25", cE25} << WorkColumn{WorkColumn::Text, "PRODUTO", cE24}
+          << WorkColumn{WorkColumn::Headed, "TP", cE26, QStringLiteral("RELATÓRIO POR GRUPO: ")};
         break;
     case 5:
-        r["E25"] = copied(q, "E25");
-        r["TP"] = QStringLiteral("RELATÓRIO POR MARCA: ") + textOf(q, "E7");
+        c << WorkColumn{WorkColumn::Copied, "E25", cE25}
+          << WorkColumn{WorkColumn::Headed, "TP", cE7, QStringLiteral("RELATÓRIO POR MARCA: ")};
         break;
     case 9:
-        r["E25"] = copied(q, "E25");
-        r["TP"] = QStringLiteral("MARCA: ") + textOf(q, "E7");
+        c << WorkColumn{WorkColumn::Copied, "E25", cE25} << WorkColumn{WorkColumn::Headed, "TP", cE7, QStringLiteral("MARCA: ")};
         break;
-    case 11: case 12: r["G"] = textOf(q, "E26"); break;
-    case 13: r["GRUPO"] = textOf(q, "E26"); break;
+    case 11: case 12: c << WorkColumn{WorkColumn::Text, "G", cE26}; break;
+    case 13: c << WorkColumn{WorkColumn::Text, "GRUPO", cE26}; break;
     default: break;
     }
-    return r;
+    return c;
+}
+
+// Binds one product's work row.
+void bindProductRow(db::RowInserter& ins, const QList<WorkColumn>& columns, const db::RowReader& r, const QString& rate)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        const WorkColumn& c = columns[i];
+        switch (c.kind) {
+        case WorkColumn::Text: ins.textOf(i, r, c.from); break;
+        case WorkColumn::Copied: ins.copy(i, r, c.from); break;
+        case WorkColumn::Headed: ins.text(i, c.heading + shownText(r, c.from)); break;
+        case WorkColumn::Price: {
+            const QVariant stored = r.value(c.from);
+            const auto p = stored.isNull() ? std::nullopt : convertedPrice(stored, shownText(r, cE23), rate);
+            ins.value(i, p ? p->toVariant() : QVariant());
+            break;
+        }
+        }
+    }
 }
 
 // The period typed, for a statement: the ISO texts of both ends (an end that is no date gives
@@ -208,18 +228,19 @@ ReportFill fillProductReport(int option, const ProductReportContext& ctx)
         if (!conn.isValid()) {
             tx.fail(error);
         } else {
-            QString sql = QStringLiteral("SELECT CODIGO, E2, E5, E6, E7, E8, E10, E18, E22, E23, E24, E25, E26, E28, E30 "
-                                         "FROM ESTO");
+            QString sql = QStringLiteral("SELECT %1 FROM ESTO").arg(QLatin1String(kProductColumns));
             if (!read->where.isEmpty()) sql += QStringLiteral(" WHERE ") + read->where;
             sql += QStringLiteral(" ORDER BY ") + read->orderBy;
-            db::Query q(conn, sql, read->params);
-            if (!q.exec()) {
-                tx.fail(db::describeError(q.raw().lastError(), kProductFile, QStringLiteral("leitura de ESTO")));
-            } else {
-                while (tx.ok() && q.next()) {
-                    workrows::add(tx, kProductReportFile, kProductReportTable, productRow(option, q, ctx));
-                    ++out.rows;
-                }
+            const QList<WorkColumn> columns = productColumns(option);
+            QStringList names;
+            for (const WorkColumn& c : columns) names << QString::fromLatin1(c.name);
+            db::RowInserter ins(tx, kProductReportFile, kProductReportTable, names,
+                                workrows::tagged({{QStringLiteral("NOME"), ctx.company}}));
+            auto r = db::RowReader::selectOn(tx, conn, sql, read->params, QStringLiteral("leitura de ESTO"), kProductFile);
+            while (r && tx.ok() && r->next()) {
+                bindProductRow(ins, columns, *r, ctx.rate);
+                ins.insert();
+                ++out.rows;
             }
         }
     }
@@ -338,41 +359,81 @@ ReportFill fillMovementReport(MovementReport r, const MovementOnScreen& s, const
         params = {isoFrom, isoTo};
         break;
     }
-    db::Query q(conn, sql, params);
-    if (!q.exec()) {
-        tx.fail(db::describeError(q.raw().lastError(), kMovementFile, QStringLiteral("leitura de MOVI")));
+    // The work row's columns of each report, and where each value comes from.
+    QStringList names;
+    switch (r) {
+    case MovementReport::BySupplier:
+        names = {"CODIGO", "NOME", "FONE", "T6", "T7", "T8", "UNI", "T11", "TIPO"};
+        break;
+    case MovementReport::ByProduct:
+        names = {"CODIGO", "NOME", "FONE", "T6", "T7", "T8", "UNI", "T11", "TIPO", "FAX"};
+        break;
+    case MovementReport::GeneralByDate:
+        names = {"CODIGO", "TIPO", "NOME", "FONE", "T6", "T7", "T8", "UF", "T11", "END", "O2"};
+        break;
+    default:
+        names = {"CODIGO", "NOME", "T1", "UF", "END"};
+        break;
+    }
+    db::RowInserter ins(tx, kMovementReportFile, kMovementReportTable, names,
+                        workrows::tagged({{QStringLiteral("DI"), from}, {QStringLiteral("DF"), to}}));
+    auto q = db::RowReader::selectOn(tx, conn, sql, params, QStringLiteral("leitura de MOVI"), kMovementFile);
+    if (!q) {
         out.result = tx.commit();
         return out;
     }
-    while (tx.ok() && q.next()) {
-        QVariantMap row;
+    // Looked up once: the rows are read by place.
+    const int codigo = q->column("CODIGO"), a1 = q->column("A1"), a2 = q->column("A2"), a3 = q->column("A3"),
+              a4 = q->column("A4"), a5 = q->column("A5"), a6 = q->column("A6"), a7 = q->column("A7"),
+              a8 = q->column("A8"), a9 = q->column("A9"), a15 = q->column("A15"), ttll = q->column("TTLL");
+    const auto textAt = [&](int i, int c) {
+        if (c >= 0) ins.textOf(i, *q, c);
+        else ins.text(i, QString());
+    };
+    const auto valueOf = [&](int c) { return c >= 0 ? q->value(c) : QVariant(); };
+    const auto textOfColumn = [&](int c) { return c >= 0 ? shownText(*q, c) : QString(); };
+    while (tx.ok() && q->next()) {
         switch (r) {
         case MovementReport::BySupplier:
         case MovementReport::ByProduct:
-            row = {{"CODIGO", textOf(q, "CODIGO")}, {"NOME", textOf(q, "A2")}, {"FONE", textOf(q, "A3")},
-                   {"T6", quantityOf(q.value("A5"))}, {"T7", textOf(q, "A6")}, {"T8", textOf(q, "A7")},
-                   {"UNI", amountText(q.value("A8"))}, {"T11", amountText(q.value("A9"))}};
+            textAt(0, codigo);
+            textAt(1, a2);
+            textAt(2, a3);
+            ins.text(3, quantityOf(valueOf(a5)));
+            textAt(4, a6);
+            textAt(5, a7);
+            ins.text(6, amountText(valueOf(a8)));
+            ins.text(7, amountText(valueOf(a9)));
             if (r == MovementReport::BySupplier) {
-                row["TIPO"] = QStringLiteral("MOVIMENTAÇÃO POR FORNECEDOR");
+                ins.text(8, QStringLiteral("MOVIMENTAÇÃO POR FORNECEDOR"));
             } else {
-                row["TIPO"] = QStringLiteral("MOVIMENTAÇÃO POR PRODUTO");
-                row["FAX"] = textOf(q, "A1");
+                ins.text(8, QStringLiteral("MOVIMENTAÇÃO POR PRODUTO"));
+                textAt(9, a1);
             }
             break;
         case MovementReport::GeneralByDate:
-            row = {{"CODIGO", textOf(q, "A3")}, {"TIPO", QStringLiteral("MOVIMENTAÇÃO GERAL")},
-                   {"NOME", textOf(q, "A2")}, {"FONE", textOf(q, "A3")}, {"T6", quantityOf(q.value("A5"))},
-                   {"T7", textOf(q, "A6")}, {"T8", textOf(q, "A7")}, {"UF", textOf(q, "A15")},
-                   {"T11", amountText(q.value("A9"))}, {"END", textOf(q, "A1")},
-                   // The line's date, so that a report by date shows it.
-                   {"O2", dates::isoToDisplay(textOf(q, "A4"))}};
+            textAt(0, a3);
+            ins.text(1, QStringLiteral("MOVIMENTAÇÃO GERAL"));
+            textAt(2, a2);
+            textAt(3, a3);
+            ins.text(4, quantityOf(valueOf(a5)));
+            textAt(5, a6);
+            textAt(6, a7);
+            textAt(7, a15);
+            ins.text(8, amountText(valueOf(a9)));
+            textAt(9, a1);
+            // The line's date, so that a report by date shows it.
+            ins.text(10, dates::isoToDisplay(textOfColumn(a4)));
             break;
         default:
-            row = {{"CODIGO", textOf(q, "CODIGO")}, {"NOME", textOf(q, "A2")}, {"T1", amountText(q.value("TTLL"))},
-                   {"UF", textOf(q, "A1")}, {"END", dates::isoToDisplay(textOf(q, "A4"))}};
+            textAt(0, codigo);
+            textAt(1, a2);
+            ins.text(2, amountText(valueOf(ttll)));
+            textAt(3, a1);
+            ins.text(4, dates::isoToDisplay(textOfColumn(a4)));
             break;
         }
-        add(row);
+        if (ins.insert()) ++out.rows;
     }
     out.result = tx.commit();
     if (!out.result) out.rows = 0;
