@@ -36,7 +36,7 @@ namespace bench {
 
 // ---------------------------------------------------------------- reads
 
-// One step of a traced piece of work: a statement on a file, or (empty sql) the file opened.
+// One step of a traced task: a statement on a file, or (empty sql) the file opened.
 struct Traced {
     QString file;
     QByteArray sql;
@@ -125,7 +125,7 @@ struct BareReads {
     }
 };
 
-// A traced piece of work that opened its files, done bare: each file opened through the C API
+// A traced task that opened its files, done bare: each file opened through the C API
 // where the program opened it (a folding collation registered, as the program does), the reads
 // made on it, and every handle closed at the end.
 inline int bareOpenAndRead(const std::vector<Traced>& trace)

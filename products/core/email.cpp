@@ -50,17 +50,17 @@ QString encodedWords(const QString& value)
     QStringList words;
     QString cur;
     for (uchar b : latin1(value)) {
-        QString piece;
-        if (b == ' ') piece = QStringLiteral("_");
+        QString chunk;
+        if (b == ' ') chunk = QStringLiteral("_");
         else if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '!' || b == '*'
                  || b == '+' || b == '-' || b == '/')
-            piece = QChar(b);
-        else piece = hex(b);
-        if (open.size() + cur.size() + piece.size() + close.size() > 75) {
+            chunk = QChar(b);
+        else chunk = hex(b);
+        if (open.size() + cur.size() + chunk.size() + close.size() > 75) {
             words << open + cur + close;
             cur.clear();
         }
-        cur += piece;
+        cur += chunk;
     }
     words << open + cur + close;
     return words.join(QLatin1Char(' '));
@@ -129,13 +129,13 @@ QStringList folded(const QString& start, const QStringList& words, const QString
     QStringList lines;
     QString cur = start;
     for (int i = 0; i < words.size(); ++i) {
-        const QString piece = words[i] + (i + 1 < words.size() ? joint : QString());
+        const QString chunk = words[i] + (i + 1 < words.size() ? joint : QString());
         const bool first = i == 0;
-        if (!first && cur.size() + 1 + piece.size() > 78) {
+        if (!first && cur.size() + 1 + chunk.size() > 78) {
             lines << cur;
-            cur = QLatin1Char(' ') + piece;
+            cur = QLatin1Char(' ') + chunk;
         } else {
-            cur += (first && !start.endsWith(QLatin1Char(':')) ? QString() : QStringLiteral(" ")) + piece;
+            cur += (first && !start.endsWith(QLatin1Char(':')) ? QString() : QStringLiteral(" ")) + chunk;
         }
     }
     lines << cur;
@@ -200,16 +200,16 @@ QStringList quotedPrintable(const QString& line)
     for (int i = 0; i < bytes.size(); ++i) {
         const uchar b = uchar(bytes[i]);
         const bool last = i == bytes.size() - 1;
-        QString piece;
-        if (b == '=' || b < 32 || b > 126) piece = hex(b);
-        else if ((b == ' ' || b == '\t') && last) piece = hex(b);  // blanks at a line's end would be lost
-        else piece = QChar(b);
+        QString chunk;
+        if (b == '=' || b < 32 || b > 126) chunk = hex(b);
+        else if ((b == ' ' || b == '\t') && last) chunk = hex(b);  // blanks at a line's end would be lost
+        else chunk = QChar(b);
         // 76 characters at most, the soft break "=" included.
-        if (cur.size() + piece.size() > (last ? 76 : 75)) {
+        if (cur.size() + chunk.size() > (last ? 76 : 75)) {
             out << cur + QLatin1Char('=');
             cur.clear();
         }
-        cur += piece;
+        cur += chunk;
     }
     out << cur;
     return out;
