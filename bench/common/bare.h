@@ -28,9 +28,15 @@ inline sqlite3* handleOf(QSqlDatabase conn) { return *static_cast<sqlite3**>(con
 // A bare connection to one file of the folder: SQLite's own handle, with only our collation and
 // LIKE registered on it (the indexes of names and codes are built with them).
 struct BareFile {
+    static int next()
+    {
+        static int n = 0;
+        return ++n;
+    }
     QString name;
     sqlite3* h = nullptr;
-    explicit BareFile(const QString& file) : name("bare:" + file)
+    // Each its own connection name: two on one file at once must not close each other's handle.
+    explicit BareFile(const QString& file) : name(QStringLiteral("bare:%1:%2").arg(file).arg(next()))
     {
         QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
         d.setDatabaseName(datafolder::dbPath(file));
