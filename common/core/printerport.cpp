@@ -172,7 +172,12 @@ Document& Document::plainLine(const Line& l)
 
 Document& Document::plainLine(const QString& text)
 {
-    m_bytes.append(toWindows1252(text)).append("\r\n");
+    // A value typed on several lines (a complaint, an observation) ends each of its lines as the
+    // document does: a bare LF would only feed the paper on some printers.
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    m_bytes.append(toWindows1252(lines)).append("\r\n");
     return *this;
 }
 

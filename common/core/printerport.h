@@ -52,7 +52,8 @@ public:
     // A line started with ESC SI (condensed), the default of every printer-port line.
     Document& line(const Line& l);
     Document& line(const QString& text);
-    // A line without ESC SI (normal width).
+    // A line without ESC SI (normal width). Line breaks inside the text (a memo's value) become
+    // CR LF, as every line of the document ends.
     Document& plainLine(const QString& text);
     Document& plainLine(const Line& l);
     // Blank lines (one blank each) that move the paper on at the end; no form feed.

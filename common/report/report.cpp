@@ -222,6 +222,24 @@ db::Result printLines(const QStringList& lines, const QString& title, const QStr
     return printLines(lines, *device);
 }
 
+db::Result printLinesChoosing(const QStringList& lines, const QString& title)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    useCurrentQueue(printer);
+    printer.setDocName(title);
+    const bool chosen = ui::prompter().choosePrinter(&printer, title);
+    if (chosen && printer.outputFormat() != QPrinter::NativeFormat && !printer.outputFileName().isEmpty()) {
+        // A file chosen in the dialog is written, never diverted; Qt says nothing when it fails.
+        const QString file = printer.outputFileName();
+        const db::Result r = printLines(lines, printer);
+        if (r && (!QFileInfo(file).exists() || QFileInfo(file).size() == 0))
+            return db::Result::failure(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file));
+        return r;
+    }
+    if (chosen && printer.outputFormat() == QPrinter::NativeFormat) printerport::setCurrentQueue(printer.printerName());
+    return printLines(lines, title);
+}
+
 db::Result printLines(const QStringList& lines, QPagedPaintDevice& device)
 {
     // The coupon's columns start where the printer can first print: its minimum margins, not the

@@ -80,6 +80,10 @@ bool choosePagePrinter();
 // The page keeps only the device's own margins (what the printer cannot reach), not a fixed one.
 db::Result printLines(const QStringList& lines, const QString& title = {}, const QString& pdfPath = {});
 db::Result printLines(const QStringList& lines, QPagedPaintDevice& device);
+// The printer dialog, then the line document: on the printer chosen there, or into the PDF file
+// chosen there; cancelled, it goes to the current printer as the old screens went on whatever
+// was done in the dialog.
+db::Result printLinesChoosing(const QStringList& lines, const QString& title = {});
 
 // Tests and batch runs: replaces the preview window and the printers by a function that gets the
 // request with its chosen output (Preview, Printer or ChoosePrinter); PDF output is never

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPrinter>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -103,10 +104,17 @@ QString ScriptedPrompter::chooseFolder(const QString& title, const QString&)
     return take().toString();
 }
 
-bool ScriptedPrompter::choosePrinter(QPrinter*, const QString& title)
+bool ScriptedPrompter::choosePrinter(QPrinter* printer, const QString& title)
 {
     shown.push_back({QStringLiteral("printer"), title, ui::Icon::None, title});
-    return take().toBool();
+    const QVariant v = take();
+    // A file name answers as the dialog's "print to file" would.
+    if (v.typeId() == QMetaType::QString && printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(v.toString());
+        return true;
+    }
+    return v.toBool();
 }
 
 std::optional<QColor> ScriptedPrompter::chooseColor(const QColor&)

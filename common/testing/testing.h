@@ -59,7 +59,7 @@ public:
     };
     QList<Shown> shown;
     // Answers consumed in order by the calls that take one.
-    std::deque<QVariant> answers;  // ui::Answer as int, QString for input/file, bool for printer
+    std::deque<QVariant> answers;  // ui::Answer as int, QString for input/file, bool for printer (or a PDF file's name)
 
     void answer(ui::Answer a) { answers.push_back(static_cast<int>(a)); }
     void answerText(const QString& t) { answers.push_back(t); }

@@ -87,7 +87,12 @@ std::optional<Money> readMoney(const QLineEdit* box, Money whenEmpty = Money());
 std::optional<double> readNumber(const QLineEdit* box, double whenEmpty = 0);
 // Shows "Valor inválido: <caption>." and puts the focus in the box.
 void refuseValue(QWidget* box);
-inline QString invalidValueText(const QString& caption) { return QStringLiteral("Valor inválido: %1.").arg(caption); }
+// A caption ending in a full stop ("QTDA.") is not given a second one.
+inline QString invalidValueText(const QString& caption)
+{
+    return (caption.endsWith(QLatin1Char('.')) ? QStringLiteral("Valor inválido: %1") : QStringLiteral("Valor inválido: %1."))
+        .arg(caption);
+}
 
 // Reads a screen's amounts before a save; the first box that does not read is refused
 // (refuseValue) and the reading fails, so the save stops:

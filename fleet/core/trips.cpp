@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/format.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace fleet {
@@ -160,6 +161,13 @@ QString numberTakenNotice(const QString& proposed, const QString& stored)
     return QStringLiteral("O número %1 já foi usado; a viagem foi gravada com o número %2.").arg(proposed, stored);
 }
 
+QString keptLinesNotice(int lines)
+{
+    return QStringLiteral("A viagem foi gravada com %1 linha(s) que outra estação lançou depois de aberta: "
+                          "já estão no financeiro e continuam na viagem.")
+        .arg(lines);
+}
+
 Totals totalsOf(const QList<TripLine>& expenses, const QList<TripLine>& revenues)
 {
     Totals t;
@@ -256,7 +264,26 @@ TripSaveOutcome saveTrip(const Trip& t, Numbering numbering, const db::Snapshot*
     } else if (*now && !overwrite) {
         return {db::WriteOutcome::staleAs(db::Stale::Changed), {}};
     }
-    const Totals totals = totalsOf(t.expenses, t.revenues);
+    // Written over another station's change, the trip keeps the lines that station posted
+    // meanwhile: dropped, their payables and receivables would stay open under no line.
+    Trip trip = t;
+    int kept = 0;
+    if (loaded && *now) {
+        const auto keepPosted = [&](const QList<TripLine>& stored, QList<TripLine>& onScreen, const QString& name) {
+            QSet<QString> known;
+            for (const TripLine& l : onScreen) known << l.posted;
+            for (const db::SnapshotRow& r : loaded->lines.value(name)) known << r.value(QStringLiteral("CONTA"));
+            for (const TripLine& l : stored)
+                if (!l.posted.isEmpty() && !known.contains(l.posted)) {
+                    onScreen << l;
+                    ++kept;
+                }
+        };
+        keepPosted((*now)->trip.expenses, trip.expenses, QStringLiteral("despesas"));
+        keepPosted((*now)->trip.revenues, trip.revenues, QStringLiteral("receitas"));
+    }
+    if (kept > 0) notice = keptLinesNotice(kept);
+    const Totals totals = totalsOf(trip.expenses, trip.revenues);
     const bool written =
         deleteStored(tx, code) &&
         tx.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -266,7 +293,7 @@ TripSaveOutcome saveTrip(const Trip& t, Numbering numbering, const db::Snapshot*
                  t.notes, t.customer, totals.expenses.toVariant(), totals.revenues.toVariant(),
                  totals.balance.toVariant(), t.timeOut, t.timeIn},
                 QStringLiteral("gravação da viagem"), kTripFile) &&
-        writeLines(tx, t, code, t.expenses, true, today) && writeLines(tx, t, code, t.revenues, false, today);
+        writeLines(tx, t, code, trip.expenses, true, today) && writeLines(tx, t, code, trip.revenues, false, today);
     if (!written) return {db::WriteOutcome::failed(tx.status()), {}};
     const db::Result r = tx.commit();
     if (!r) return {db::WriteOutcome::failed(r), {}};
@@ -350,8 +377,9 @@ db::Read<QList<SummaryRow>> periodSummary(const QDate& from, const QDate& to)
     QString error;
     const auto trips = db::selectRows(
         kTripFile,
-        QStringLiteral("SELECT c2, SUM(c11) AS km, SUM(c3) AS n, SUM(c12) AS litros, SUM(c13) AS medias FROM frota "
-                       "WHERE c1 BETWEEN ? AND ? GROUP BY c2 ORDER BY c2"),
+        // One row per vehicle whatever the case its plate was typed in, as its postings are summed.
+        QStringLiteral("SELECT MIN(c2) AS c2, SUM(c11) AS km, SUM(c3) AS n, SUM(c12) AS litros, SUM(c13) AS medias "
+                       "FROM frota WHERE c1 BETWEEN ? AND ? GROUP BY c2 COLLATE FOLD ORDER BY c2 COLLATE FOLD"),
         {dates::bind(from), dates::bind(to)}, &error);
     if (!trips) return db::Read<QList<SummaryRow>>::failure(error);
     QList<SummaryRow> out;

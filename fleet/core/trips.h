@@ -34,6 +34,8 @@ inline const QString kNoCustomer = QStringLiteral("O campo cliente não foi cada
 inline const QString kSaved = QStringLiteral("Registro efetuado com sucesso.");
 // "O número 000012 já foi usado; a viagem foi gravada com o número 000013."
 QString numberTakenNotice(const QString& proposed, const QString& stored);
+// Said after a save written over another station's change that kept that station's posted lines.
+QString keptLinesNotice(int lines);
 
 struct TripLine {
     QDate date;           // d1 (a revenue line may have none)
@@ -113,7 +115,9 @@ struct TripSaveOutcome {
 };
 // One transaction over the trip, its lines, the payables and the fleet receivables. loaded: the
 // snapshot the screen loaded (nullptr: not loaded). A typed number found stored meanwhile comes
-// back Changed unless overwrite.
+// back Changed unless overwrite. Written over a change (overwrite), the lines another station
+// posted after the load stay with the trip (keptLinesNotice), so no posting is left without its
+// line; the lines this screen removed follow the rule above.
 TripSaveOutcome saveTrip(const Trip& t, Numbering numbering, const db::Snapshot* loaded, bool overwrite,
                          const QDate& today = dates::currentDate());
 // Deletes the loaded trip and its lines; the postings stay.

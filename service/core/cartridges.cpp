@@ -124,7 +124,9 @@ EntryOutcome saveEntry(const Entry& e)
         db::insertRow(tx, kCartridgeFile, kCartridgeTable,
                       {{"Codigo", out.codigo}, {"NR", nr}, {"C1", e.customer.toUpper()}, {"C2", e.phone.toUpper()},
                        {"C3", l.description}, {"C4", 1.0}, {"C5", l.value.toVariant()}, {"CC6", l.ident},
-                       {"DATA", dates::bind(e.today)}, {"PS", kCartridgeOpen}});
+                       {"DATA", dates::bind(e.today)}, {"PS", kCartridgeOpen},
+                       // Paid from the cash book now: the payment panel must not pay it again.
+                       {"PAGO", e.debit ? QVariant(QStringLiteral("S")) : QVariant()}});
         out.total += l.value;
         nr = db::keyAfter(nr, 8);
     }

@@ -60,8 +60,8 @@ db::Read<QStringList> cartridgeProducts();
 db::Read<std::optional<Money>> productCost(const QString& description);
 
 // The entry on screen. The entry and control numbers are taken inside the save; with debit, the
-// cash debit of the total is posted in the same transaction. An entry without lines is refused
-// by the caller.
+// cash debit of the total is posted in the same transaction and the cartridges are marked paid
+// (the payment panel refuses them). An entry without lines is refused by the caller.
 struct EntryLine {
     QString description;
     Money value;

@@ -202,6 +202,10 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     const QString number = orderNumberText(s.number);
     if (number.isEmpty() || number != consulted) return refused(ClosingRefusal::NotConsulted, kConsultBeforeSaving);
     if (s.newPosition.trimmed().isEmpty()) return refused(ClosingRefusal::PositionMissing, kPositionRequired);
+    // "EXECUTADO" typed is the closing position all the same, stored as the list spells it so the
+    // lists by position find it.
+    const bool closes = s.newPosition.trimmed().compare(kClosedPosition, Qt::CaseInsensitive) == 0;
+    const QString position = closes ? kClosedPosition : s.newPosition;
     QDate warranty = dates::fromDisplay(s.warrantyEnd.trimmed());
     if (!warranty.isValid()) warranty = dates::currentDate();
 
@@ -221,7 +225,7 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
         values << s.header.value(f);
     }
     sets << QStringLiteral("O2 = ?") << QStringLiteral("O21 = ?") << QStringLiteral("T3 = ?") << QStringLiteral("T1 = ?");
-    values << isoOrNull(s.header.value("O2")) << s.newPosition << s.technician << s.header.value("Text3");
+    values << isoOrNull(s.header.value("O2")) << position << s.technician << s.header.value("Text3");
     if (dates::fromDisplay(s.closed.trimmed()).isValid()) {
         sets << QStringLiteral("O12 = ?");
         values << isoOrNull(s.closed);
@@ -235,11 +239,11 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     common["CODIGO"] = number;
     for (const QString& f : kHeaderFields) common[f] = s.header.value(f);
     common["O2"] = isoOrNull(s.header.value("O2"));
-    common["O21"] = s.newPosition;
+    common["O21"] = position;
     common["T1"] = s.budget.toVariant();
     common["T2"] = s.term;
     common["T3"] = s.technician;
-    common["T4"] = s.newPosition;
+    common["T4"] = position;
     common["T5"] = s.service;
     common["T25"] = s.parts.toVariant();
     common["T13"] = s.labour.toVariant();
@@ -273,7 +277,7 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
         return failed();
 
     ClosingSaved out;
-    if (s.newPosition == kClosedPosition) {
+    if (closes) {
         if (!moveStock(tx, number, s.partLines, &out.stockMoved)) return failed();
         if (!s.header.value("O15").isEmpty() && !growHistory(tx, s, number, warranty)) return failed();
     }

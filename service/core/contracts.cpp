@@ -180,20 +180,29 @@ BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, cons
 {
     BillingOutcome out;
     const int year = today.year();
-    QList<QDate> dues;
-    for (const ContractListRow& r : rows) {
-        const auto due = billingDueDate(r.dueDay, month, year);
+    const QString history = billingHistory(month, year);
+    // The list may be older than the contracts: each one is billed as stored now, read again
+    // under the same lock that writes its receivable.
+    db::Transaction tx({kContractFile, accounts::kAccountsFile});
+    const QString contracts = tx.table(kContractFile, kContractTable);
+    for (int i = 0; i < rows.size() && tx.ok(); ++i) {
+        const QString number = rows.at(i).number;
+        auto q = tx.select(QStringLiteral("SELECT C1, C5, C6 FROM %1 WHERE C2 = ? ORDER BY rowid LIMIT 1").arg(contracts),
+                           {number}, QStringLiteral("leitura de contrato"), kContractFile);
+        if (!q) break;
+        if (!q->next()) {
+            out.gone << number;
+            continue;
+        }
+        const QVariantMap stored = q->row();
+        const auto due = billingDueDate(db::text(stored, QStringLiteral("C5")), month, year);
         if (!due) {
-            out.result = db::Result::failure(QStringLiteral("Contrato %1: dia de vencimento inválido.").arg(r.number));
+            tx.rollback();
+            out.gone.clear();
+            out.result = db::Result::failure(QStringLiteral("Contrato %1: dia de vencimento inválido.").arg(number));
             return out;
         }
-        dues << *due;
-    }
-    const QString history = billingHistory(month, year);
-    db::Transaction tx(accounts::kAccountsFile);
-    for (int i = 0; i < rows.size() && tx.ok(); ++i) {
-        const ContractListRow& r = rows.at(i);
-        const auto billed = accounts::hasDocumentHistoryAccount(tx, r.number, history);
+        const auto billed = accounts::hasDocumentHistoryAccount(tx, number, history);
         if (!billed) break;
         if (*billed) {
             ++out.skipped;
@@ -202,12 +211,12 @@ BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, cons
         accounts::Account a;
         a.operation = accounts::kReceivable;
         a.issued = today;
-        a.due = dues.at(i);
-        a.document = r.number;
-        a.amount = r.monthly;
+        a.due = *due;
+        a.document = number;
+        a.amount = Money::fromVariant(stored.value(QStringLiteral("C6")));
         a.history = history;
         a.subAccount = kBillingSubAccount;
-        a.name = r.customer;
+        a.name = db::text(stored, QStringLiteral("C1"));
         a.group = kBillingGroup;
         a.mark = accounts::kOpen;
         if (accounts::appendAccount(tx, a).isEmpty()) break;
@@ -215,12 +224,16 @@ BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, cons
     }
     if (!tx.commit()) {
         out.billed = out.skipped = 0;
+        out.gone.clear();
         out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
         return out;
     }
     out.message = kBilled;
     if (out.skipped > 0)
         out.message += QStringLiteral("\n%1 contrato(s) já gerado(s) neste mês não foram lançados novamente.").arg(out.skipped);
+    if (!out.gone.isEmpty())
+        out.message += QStringLiteral("\nContrato(s) excluído(s) depois da busca, não lançado(s): %1.")
+                           .arg(out.gone.join(QStringLiteral(", ")));
     return out;
 }
 

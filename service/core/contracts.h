@@ -98,11 +98,14 @@ struct BillingOutcome {
     db::Result result;     // the failure's message (nothing stored) or success
     int billed = 0;
     int skipped = 0;       // already billed for the month: not billed again
+    QStringList gone;      // listed, but no longer stored when billed: not billed
     QString message;       // what the screen says on success
 };
-// Bills every listed contract for the base month (1..12) of today's year, in one transaction:
-// a due day that does not read refuses all of it before anything is stored; a contract already
-// billed for that month and year (an account with its number and the month's history) is passed.
+// Bills every listed contract for the base month (1..12) of today's year, in one transaction,
+// each at its customer, value and due day as stored at that moment (the list only names them):
+// a due day that does not read refuses all of it, nothing stored; a contract deleted since the
+// list was read is passed and named in the message; one already billed for that month and year
+// (an account with its number and the month's history) is passed.
 BillingOutcome billContracts(const QList<ContractListRow>& rows, int month, const QDate& today = dates::currentDate());
 
 } // namespace service

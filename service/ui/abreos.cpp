@@ -335,10 +335,8 @@ QWidget* Abreos::openOrdersPage()
     form->addWidget(m_list, 0, 0, 1, 4);
     auto* position = m_f.combo(QStringLiteral("X1"), QStringLiteral("TIPO DE ATENDIMENTO"));
     ui::onEnter(position, [this] { m_tabs->setCurrentIndex(1); });
-    ui::onLeave(position, [this] {
-        const QString p = m_f.text(QStringLiteral("X1"));
-        if (!p.isEmpty()) refillOpenOrders(p);
-    });
+    // Left empty too: the orders with no position.
+    ui::onLeave(position, [this] { refillOpenOrders(m_f.text(QStringLiteral("X1"))); });
     form->addWidget(new QLabel(QStringLiteral("TIPO DE ATENDIMENTO:"), page), 1, 0);
     form->addWidget(position, 1, 1);
     auto* mode = m_f.combo(QStringLiteral("RD"), QStringLiteral("OPERAÇÃO"), true, {orders::kLocalMode, orders::kNetworkMode});
@@ -484,9 +482,12 @@ void Abreos::storeMode()
 void Abreos::numberLeft()
 {
     const QString number = orderNumberText(m_f.text(QStringLiteral("CODIGO")));
-    // Passing through the box, or emptying it, keeps the order being typed.
-    if (number.isEmpty() || number == m_numberEntered) return;
+    // Emptying the box keeps the order being typed.
+    if (number.isEmpty()) return;
     m_f.setText(QStringLiteral("CODIGO"), number);
+    // Passing through the box keeps a new order being typed; a stored order (which this screen
+    // never saves again) is shown anew as stored.
+    if (number == m_numberEntered && !m_stored) return;
     m_numberEntered = number;
     loadOrder(number);
 }
@@ -558,8 +559,14 @@ void Abreos::addCustomer()
 
 void Abreos::openByName(const QString& name)
 {
-    ui::BusyCursor busy;
-    ui::openScreen(name, true, this);
+    // The hourglass while the screen loads, not while it is worked.
+    QWidget* screen = nullptr;
+    {
+        ui::BusyCursor busy;
+        screen = ui::hasScreen(name) ? ui::createScreen(name, this) : nullptr;
+    }
+    if (screen) ui::showScreen(screen, true);
+    else ui::openScreen(name, true, this);  // says it is not available
 }
 
 void Abreos::print()

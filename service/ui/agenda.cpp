@@ -282,6 +282,7 @@ void AGENDA::editList(const QString& file, const QString& field, const ui::ListE
 void AGENDA::listDay(const QDate& d)
 {
     m_listed = d;
+    m_listingAll = false;
     m_caption->setText(dayCaption(d));
     const auto rows = dayEntries(d);
     if (!ui::said(rows, windowTitle())) {
@@ -296,6 +297,7 @@ void AGENDA::listDay(const QDate& d)
 
 void AGENDA::listAll()
 {
+    m_listingAll = true;
     m_dayModel->reset(ui::showingFailure(
         [](const ui::PagedModel::Row* last, int count, QString* error) -> std::optional<QList<ui::PagedModel::Row>> {
             PageKey key;
@@ -455,7 +457,11 @@ void AGENDA::save()
     if (!written) return;
     m_code->setText(out.key);
     ui::prompter().message(kSuccess, ui::Icon::Information, windowTitle());
+    // The day list is read again, so the saved entry shows where it belongs (today's list, or
+    // the day or the whole book the list shows).
     if (e.date == dates::currentDate()) listDay(e.date);
+    else if (m_listingAll) listAll();
+    else if (m_listed.isValid()) listDay(m_listed);
     limpa();
 }
 

@@ -71,6 +71,7 @@ private:
     QTimer* m_timer = nullptr;
     std::optional<db::Snapshot> m_loaded;
     QDate m_listed;
+    bool m_listingAll = false;  // the day list shows every entry ("> VER TODOS")
 };
 
 class AGENDA2 : public QDialog {

@@ -28,6 +28,8 @@ namespace service {
 namespace {
 
 const QString kEntryCaption = QStringLiteral("Cartuchos -> Entrada de cartucho vazio");
+const QString kEntryStored =
+    QStringLiteral("Esta entrada já foi gravada e não muda mais: para lançar outros cartuchos, limpe a tela antes (F2).");
 
 QString unitText(Money m) { return m.format(QStringLiteral("##0.00")); }
 
@@ -186,9 +188,6 @@ void CARTUEN::fillLists()
     ui::refill(m_f.comboBox(QStringLiteral("T8")), sellers);
     auto products = cartridgeProducts();
     if (ui::said(products, kEntryCaption)) ui::refill(m_f.comboBox(QStringLiteral("C3")), *products);
-    auto ticket = ticketSettings();
-    m_header = QStringList{QString(), QString(), QString(), QString()};
-    if (ticket && *ticket) m_header = {(*ticket)->a1, (*ticket)->a9, (*ticket)->a4, (*ticket)->a6};
     m_f.setText(QStringLiteral("C1"), QString());
     m_f.setText(QStringLiteral("T8"), QString());
     m_f.setText(QStringLiteral("C3"), QString());
@@ -228,8 +227,17 @@ void CARTUEN::showTotals()
     m_total->setText(m_t.toString());
 }
 
+bool CARTUEN::refusedAsStored()
+{
+    if (m_number->text().isEmpty()) return false;
+    ui::prompter().message(kEntryStored, ui::Icon::Warning, kEntryCaption);
+    return true;
+}
+
 void CARTUEN::add()
 {
+    // The voucher states what was stored: a stored entry on the screen takes no more lines.
+    if (refusedAsStored()) return;
     QWidget* next = m_f.widget(QStringLiteral("C3"));
     const QString ident = m_f.text(QStringLiteral("C6"));
     if (!ident.isEmpty()) {
@@ -263,6 +271,7 @@ void CARTUEN::add()
 void CARTUEN::removeRow(int row)
 {
     if (row < 0 || row >= m_lines.size()) return;
+    if (refusedAsStored()) return;
     m_n -= 1;
     m_t -= m_lines.at(row).value;
     m_lines.removeAt(row);
@@ -308,6 +317,7 @@ void CARTUEN::save()
         ui::focusLater(m_f.widget(QStringLiteral("T8")));
         return;
     }
+    // Stored already: nothing new to store (its lines no longer change).
     if (!m_number->text().isEmpty()) return;
     if (m_lines.isEmpty()) {
         ui::focusLater(m_f.widget(QStringLiteral("C3")));
@@ -336,18 +346,26 @@ void CARTUEN::voucher()
         return;
     }
     if (ui::confirm(QStringLiteral("Deseja imprimir o comprovante?"))) {
+        // What was stored, and the ticket lines as they are now (edited meanwhile on TICKE).
+        const auto stored = entryCartridges(m_number->text());
+        const auto ticket = ticketSettings();
+        if (!ui::said(stored, kEntryCaption) || !ui::said(ticket, kEntryCaption)) return;
         Voucher v;
-        v.header = m_header;
+        v.header = QStringList{QString(), QString(), QString(), QString()};
+        if (*ticket) v.header = {(*ticket)->a1, (*ticket)->a9, (*ticket)->a4, (*ticket)->a6};
         v.codigo = m_number->text();
-        v.customer = m_f.text(QStringLiteral("C1"));
-        v.phone = m_f.text(QStringLiteral("C2"));
         v.seller = m_f.text(QStringLiteral("T8"));
-        v.lines = m_lines;
-        v.count = m_n;
-        v.total = m_t;
-        report::choosePagePrinter();
-        const db::Result r = report::printLines(voucherLines(v, dates::currentDateTime()),
-                                                QStringLiteral("Comprovante de entrada de cartuchos"));
+        if (!stored->isEmpty()) {
+            v.customer = stored->first().customer;
+            v.phone = stored->first().phone;
+        }
+        for (const Cartridge& c : *stored) {
+            v.lines << EntryLine{c.description, c.value, c.ident};
+            v.count += int(c.quantity);
+            v.total += c.subTotal();
+        }
+        const db::Result r = report::printLinesChoosing(voucherLines(v, dates::currentDateTime()),
+                                                        QStringLiteral("Comprovante de entrada de cartuchos"));
         if (!r) ui::prompter().message(r.message, ui::Icon::Critical, kEntryCaption);
     }
     limpa();

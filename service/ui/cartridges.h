@@ -32,6 +32,8 @@ private:
     void save();
     void voucher();
     void removeRow(int row);
+    // Says so when the entry shown is stored already (its lines no longer change).
+    bool refusedAsStored();
     void leaveCustomer();
     void leavePhone();
     void leaveCartridge();
@@ -48,7 +50,6 @@ private:
     QList<EntryLine> m_lines;  // the grid's rows
     int m_n = 0;
     Money m_t;
-    QStringList m_header;      // P1 .. P4
 };
 
 // The cartridge control: stock table, names and values, the open list, the status control, the

@@ -96,7 +96,10 @@ Fechaos::Fechaos(QWidget* parent) : QWidget(parent)
     m_tabs->addTab(historyPage(), QStringLiteral("05- Histórico"));
     outer->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
-        if (i == 3) m_f.widget(QStringLiteral("I"))->setFocus();
+        if (i != 3) return;
+        // The list shows the orders as they are now, closed or deleted meanwhile included.
+        if (m_lastSearch) showSearch(*m_lastSearch);
+        m_f.widget(QStringLiteral("I"))->setFocus();
     });
     // A field that gets the focus brings its own tab forward.
     ui::onEnter(m_f.widget(QStringLiteral("t1")), [this] { m_tabs->setCurrentIndex(1); });
@@ -325,7 +328,10 @@ QWidget* Fechaos::servicePage()
                                      std::pair{QStringLiteral("T13"), QStringLiteral("MÃO DE OBRA....")},
                                      std::pair{QStringLiteral("T14"), QStringLiteral("OUTROS.............")},
                                      std::pair{QStringLiteral("T15"), QStringLiteral("TOTAL DA O.S.....")}}) {
-        auto* box = m_f.decimal(name, text.section(QLatin1Char('.'), 0, 0));
+        // The caption without its leader dots: "TOTAL DA O.S", said "Valor inválido: TOTAL DA O.S.".
+        QString caption = text;
+        while (caption.endsWith(QLatin1Char('.'))) caption.chop(1);
+        auto* box = m_f.decimal(name, caption);
         box->setMaximumWidth(120);
         totals->addWidget(new QLabel(text, page), t, 0);
         totals->addWidget(box, t, 1);
@@ -862,7 +868,7 @@ void Fechaos::save()
         kCaption);
     if (!written) return;
     m_loaded = r.saved;
-    m_f.setText(QStringLiteral("TEXT1"), sheet->newPosition);
+    m_f.setText(QStringLiteral("TEXT1"), r.saved ? r.saved->value(QStringLiteral("O21")) : sheet->newPosition);
     if (r.stockMoved) ui::prompter().message(kStockMoved, ui::Icon::Information, kCaption);
     ui::prompter().message(kClosingSaved, ui::Icon::Information, kCaption);
     if (ui::prompter().yesNo(kPostQuestion, kCaption) == ui::Answer::Yes) {

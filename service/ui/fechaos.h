@@ -78,6 +78,7 @@ private:
     QTableWidget* m_servicesGrid = nullptr;  // Grid2
     QTableView* m_search = nullptr;          // DBGrid1
     QLabel* m_searchCount = nullptr;         // NNR
+    std::optional<OrderSearch> m_lastSearch;  // what the list shows, read again when the tab comes forward
     QList<PartLine> m_parts;
     QList<ServiceLine> m_services;
     QString m_consulted;       // the number last consulted ("" when none)

@@ -54,6 +54,7 @@ OrderSearch Fechaos::searchOf(OrderSearchKind kind) const
 
 void Fechaos::showSearch(const OrderSearch& s)
 {
+    m_lastSearch = s;
     auto* model = static_cast<ui::PagedModel*>(m_search->model());
     const int columns = orderSearchHeaders().size();
     {

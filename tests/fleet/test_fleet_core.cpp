@@ -162,6 +162,42 @@ private slots:
         QCOMPARE(loadTrip("000001").value->trip.destination, QString("Santos"));
     }
 
+    // Written over another station's change (Sim to the question), the trip keeps the expense
+    // that station posted meanwhile, so its lines and its payables agree; the notice says so.
+    void anOverwriteKeepsTheLinesPostedMeanwhile()
+    {
+        testing::ProgramFolder folder;
+        Trip t = trip();
+        t.code = "000001";
+        t.expenses = {line(QDate(2026, 3, 10), "Combustível", "VEÍCULOS", 188)};
+        QVERIFY(saveTrip(t, Numbering::Given, nullptr, false).outcome.ok());
+        const auto mine = loadTrip("000001");
+        {
+            const auto theirs = loadTrip("000001");
+            Trip other = theirs.value->trip;
+            other.expenses << TripLine{QDate(2026, 3, 11), "Pedágio", "VEÍCULOS", Money::fromCents(1250), {}};
+            QVERIFY(saveTrip(other, Numbering::Given, &theirs.value->snapshot, false).outcome.ok());
+        }
+        Trip edited = mine.value->trip;
+        edited.destination = "Santos";
+        QCOMPARE(saveTrip(edited, Numbering::Given, &mine.value->snapshot, false).outcome.stale, db::Stale::Changed);
+        const TripSaveOutcome o = saveTrip(edited, Numbering::Given, &mine.value->snapshot, true);
+        QVERIFY(o.outcome.ok());
+        QCOMPARE(o.notice, keptLinesNotice(1));
+        const Trip stored = loadTrip("000001").value->trip;
+        QCOMPARE(stored.destination, QString("Santos"));
+        QCOMPARE(stored.expenses.size(), 2);
+        QCOMPARE(db::selectText(kTripFile, "SELECT td FROM frota").toLongLong(), qlonglong(Money::fromCents(20050).raw()));
+        QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT SUM(D5) FROM CADA").toLongLong(), qlonglong(Money::fromCents(20050).raw()));
+        // A line this screen removed itself is gone from the trip as in a plain save.
+        const auto again = loadTrip("000001");
+        Trip fewer = again.value->trip;
+        fewer.expenses.removeLast();
+        const TripSaveOutcome plain = saveTrip(fewer, Numbering::Given, &again.value->snapshot, false);
+        QVERIFY(plain.outcome.ok() && plain.notice.isEmpty());
+        QCOMPARE(loadTrip("000001").value->trip.expenses.size(), 1);
+    }
+
     void computedValues_data()
     {
         QTest::addColumn<QString>("kmOut");
@@ -238,6 +274,15 @@ private slots:
         QCOMPARE(s->size(), 2);
         QCOMPARE(s->at(0).cells(), QStringList({"ABC1D23", "460,00", "2", "40", "21,5", "", "215,00", "400,00", "185,00"}));
         QCOMPARE(s->at(1).cells(), QStringList({"XYZ9Z99", "230,00", "1", "20", "11,5", "", "0,00", "0,00", "0,00"}));
+
+        // A trip typed with the plate in small letters is the same vehicle: one row, each
+        // posting counted once.
+        Trip small = trip("abc1d23", QDate(2026, 3, 12));
+        small.code = "000005";
+        QVERIFY(saveTrip(small, Numbering::Given, nullptr, false).outcome.ok());
+        const auto folded = periodSummary(from, to);
+        QCOMPARE(folded->size(), 2);
+        QCOMPARE(folded->at(0).cells(), QStringList({"ABC1D23", "690,00", "3", "60", "33", "", "215,00", "400,00", "185,00"}));
     }
 
     void searchMatchesTypedTextLiterally()

@@ -7,6 +7,7 @@
 #include "common/core/instance.h"
 #include "common/report/report.h"
 #include "common/testing/screens.h"
+#include "common/ui/document.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
 #include "frontdesk/core/tooling.h"
@@ -309,6 +310,44 @@ private slots:
         QCOMPARE(count(kToolingOpsFile, "SELECT COUNT(*) FROM DD WHERE CD = '0005'"), 0);
         QCOMPARE(count(kToolingFile, "SELECT COUNT(*) FROM VENDA"), 11);
         QCOMPARE(textOf(s.get(), "A1"), QString("0013"));
+    }
+
+    // A number is given once: the highest document deleted, its number is not proposed or
+    // taken again. Exclui acts on the document as loaded: one another station changed meanwhile
+    // is not deleted; the question names the document.
+    void numbersGivenOnceAndExcluiOnTheLoadedDocument()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        for (const char* name : {"Cliente 1", "Cliente 2", "Cliente 3"}) {
+            ToolingDocument d;
+            d.header = {{"A2", kQuoteType}, {"A3", "PRONTO"}, {"A4", QString::fromUtf8(name)}};
+            d.total = "0,00";
+            QVERIFY(saveToolingDocument(d, {}).result.ok);
+        }
+        auto s = open<OSFE>();
+        page(s.get(), 1);
+        fill(s.get(), "A1", "3");
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "SSCommand5");
+        QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Confirma exclusão de 0003 - Cliente 3?")});
+        QCOMPARE(count(kToolingFile, "SELECT COUNT(*) FROM VENDA"), 2);
+        QCOMPARE(textOf(s.get(), "A1"), QString("0004"));
+        header(s.get(), "Cliente 4");
+        click(s.get(), "SSCommand1");
+        QCOMPARE(count(kToolingFile, "SELECT COUNT(*) FROM VENDA WHERE A1 = '0004'"), 1);
+
+        fill(s.get(), "A1", "2");
+        QCOMPARE(textOf(s.get(), "A4"), QString("Cliente 2"));
+        ToolingLoad other = loadToolingDocument("2");
+        other.document.header["A5"] = "Outra estação";
+        QVERIFY(saveToolingDocument(other.document, "0002", nullptr, true).result.ok);
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        click(s.get(), "SSCommand5");
+        QCOMPARE(prompts->messages(),
+                 (QStringList{QString::fromUtf8("Confirma exclusão de 0002 - Cliente 2?"), ui::kChangedBeforeCommand}));
+        QCOMPARE(count(kToolingFile, "SELECT COUNT(*) FROM VENDA WHERE A1 = '0002'"), 1);
     }
 
     void financeHandsAddresseeAndNumber()

@@ -13,6 +13,7 @@
 #include "service/core/serviceorder.h"
 #include "service/ui/abreos.h"
 
+#include <QComboBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -267,6 +268,55 @@ private slots:
         click(s.get(), "Command16");
         QCOMPARE(prompts->last(), kSaved);
         QCOMPARE(db::selectText(kOrderFile, "SELECT O1 FROM OS WHERE CODIGO = '00008'"), QString("MARIA"));
+
+        // Passing through the number again shows a stored order as stored; a new order being
+        // typed stays as typed.
+        fill(s.get(), "CODIGO", "7");
+        fill(s.get(), "O3", "RASCUNHO");
+        fill(s.get(), "CODIGO", "00007");
+        QCOMPARE(textOf(s.get(), "O3"), QString());
+        QCOMPARE(textOf(s.get(), "O1"), QString::fromUtf8("JOSÉ"));
+        click(s.get(), "Command8");
+        const QString proposed = textOf(s.get(), "CODIGO");
+        typeOrder(s.get(), "NOVA");
+        fill(s.get(), "CODIGO", proposed);
+        QCOMPARE(textOf(s.get(), "O1"), QString("NOVA"));
+    }
+
+    // The attendants' list that cannot be read is said, not shown empty.
+    void attendantListSaysItsFailedRead()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        exec("SALA.Mdb", "INSERT INTO SALA (X1, X2) VALUES ('01', 'JOÃO')");
+        std::unique_ptr<Abreos> s;
+        {
+            FileLock lock("SALA.Mdb");
+            QVERIFY(lock.ok());
+            s = open<Abreos>();
+        }
+        QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Operação não realizada.")});
+    }
+
+    // A lock while an order loads is said once and the load stops there: the screen keeps what
+    // it showed, and the order loads once the file is free.
+    void orderLoadStopsAtTheFirstFailedRead()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        exec(kOrderFile, "INSERT INTO OS (CODIGO, O1, O11, O21) VALUES ('00007', 'JOSÉ', 'VISITA', 'Aberta')");
+        auto s = open<Abreos>();
+        fill(s.get(), "O3", "DIGITADO");
+        {
+            FileLock lock(kOrderFile);
+            QVERIFY(lock.ok());
+            fill(s.get(), "CODIGO", "7");
+        }
+        QCOMPARE(prompts->messages(), QStringList{QString::fromUtf8("Operação não realizada.")});
+        QCOMPARE(textOf(s.get(), "O3"), QString("DIGITADO"));
+        QCOMPARE(textOf(s.get(), "O1"), QString());
+        fill(s.get(), "CODIGO", "7");
+        QCOMPARE(textOf(s.get(), "O1"), QString::fromUtf8("JOSÉ"));
     }
 
     void positionFilterAndDoubleClick()
@@ -280,6 +330,15 @@ private slots:
         child<QTabWidget>(s.get(), "SSTab1")->setCurrentIndex(1);
         fill(s.get(), "X1", "Executado");
         QCOMPARE(listed(s.get()), QStringList{"00002"});
+        // Left empty, it lists the orders without a position.
+        exec(kOrderFile, "INSERT INTO OS (CODIGO, O1, O21) VALUES ('00004', 'DAVI', '')");
+        auto* position = child<QComboBox>(s.get(), "X1");
+        position->setFocus(Qt::TabFocusReason);
+        settle();
+        position->setEditText(QString());
+        pressEnter(position);
+        QCOMPARE(listed(s.get()), QStringList{"00004"});
+        fill(s.get(), "X1", "Executado");
         auto* grid = child<QTableView>(s.get(), "Grid2");
         const QRect cell = grid->visualRect(grid->model()->index(0, 3));
         // A double click on a view follows a press on the same cell.

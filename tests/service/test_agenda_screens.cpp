@@ -175,6 +175,28 @@ private slots:
     }
 
     // Load by double click, edit, delete; "Apaga" with nothing loaded deletes nothing.
+    // Saved for another day, the entry shows in that day's list at once, as a user who typed
+    // that date and looked at its list expects; after "> VER TODOS" the whole book is read again.
+    void savedEntryShowsInTheListedDay()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<AGENDA>();
+        const QDate later = QDate::currentDate().addDays(40);
+        testing::fill(s.get(), "a1", later.toString("ddMMyyyy"));
+        QVERIFY(column(s.get(), "Grid1", 2).isEmpty());
+        testing::fill(s.get(), "A5", "Entrega");
+        testing::click(s.get(), "Grava");
+        QCOMPARE(p->last(), kSuccess);
+        QCOMPARE(s->listedDay(), later);
+        QCOMPARE(column(s.get(), "Grid1", 2), QStringList{"Entrega"});
+        testing::click(s.get(), "VerTodos");
+        testing::fill(s.get(), "a1", later.addDays(1).toString("ddMMyyyy"));
+        testing::click(s.get(), "VerTodos");
+        testing::fill(s.get(), "A5", "Retorno");
+        testing::click(s.get(), "Grava");
+        QCOMPARE(column(s.get(), "Grid1", 2).size(), 2);
+    }
+
     void loadEditDelete()
     {
         const QDate today = QDate::currentDate();

@@ -186,6 +186,46 @@ private slots:
         QCOMPARE(p->messages(), QStringList({kPrint, kClear}));
     }
 
+    // A stored entry on the screen takes no lines and gives none back; its voucher states what
+    // was stored, under the ticket lines as they are when it prints, into the PDF file chosen in
+    // the printer dialog of a machine without a printer.
+    void storedEntryAndItsVoucher()
+    {
+        testing::PrompterScope p;
+        auto s = entryScreen();
+        typeLine(s.get(), "HP 21", "2", "5,00", "");
+        p->answer(ui::Answer::No);  // no debit
+        p->answer(ui::Answer::No);  // no voucher
+        p->answer(ui::Answer::No);  // keep the screen
+        testing::pressKey(s.get(), Qt::Key_F1);
+        QCOMPARE(testing::textOf(s.get(), "NR"), QString("000001"));
+        p->clear();
+        typeLine(s.get(), "HP 22", "3", "7,00", "");
+        emit testing::child<QTableWidget>(s.get(), "Grid1")->cellDoubleClicked(0, 0);
+        QCOMPARE(p->shown.size(), 2);
+        QVERIFY(p->last().startsWith("Esta entrada já foi gravada"));
+        QCOMPARE(testing::gridColumn(s.get(), "Grid1", 0), QStringList({"HP 21", "HP 21"}));
+        QCOMPARE(testing::textOf(s.get(), "T"), QString("10,00"));
+
+        TicketSettings t;
+        t.a1 = "ÓTICA NOVA";
+        QVERIFY(saveTicketSettings(t));
+        testing::fill(s.get(), "C1", "Outro Nome");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("comprovante.pdf");
+        p->clear();
+        p->answer(ui::Answer::Yes);  // print
+        p->answerText(pdf);          // the dialog's "print to file"
+        p->answer(ui::Answer::Yes);  // clear
+        testing::pressKey(s.get(), Qt::Key_F2);
+        QCOMPARE(p->messages(), QStringList({kPrint, "Comprovante de entrada de cartuchos", kClear}));
+        const QString text = testing::textOfPdf(pdf);
+        QVERIFY2(text.contains("ÓTICA NOVA") && text.contains("Comprovante - Nr.:000001") && text.contains("ANA SOUZA")
+                     && !text.contains("HP 22") && text.contains("Total a pagar:  2  R$ 10,00"),
+                 qPrintable(text));
+        QCOMPARE(cartridgeRows(), 2);
+    }
+
     // The voucher drawn on a page carries the ticket's four lines and the entry.
     void voucherToPdf()
     {

@@ -93,6 +93,13 @@ private slots:
         QCOMPARE(db::text(c, "PLANO"), QString("Compra cartuchos."));
         QCOMPARE(db::text(c, "A1"), dates::toIso(QDate::currentDate()));
         QCOMPARE(entryCartridges("000001")->size(), 2);
+        // Paid at the entry: once tested, the payment panel refuses them; unpaid ones it takes.
+        for (const char* nr : {"00000001", "00000003"}) setStatus(nr, "APROVADO");
+        QVERIFY(rows->at(0).paid && !rows->at(2).paid);
+        QVERIFY(!payableCartridge("00000001")->has_value());
+        QVERIFY(payCartridges({"00000001"}, Money::fromCents(500), "", QDate::currentDate()).unavailable);
+        QCOMPARE(cashRows(), 1);
+        QVERIFY(payableCartridge("00000003")->has_value());
     }
 
     // Another station holds the cash book: no cartridge and no debit are stored.

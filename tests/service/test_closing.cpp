@@ -7,6 +7,7 @@
 #include "orderfixtures.h"
 #include "orders/core/documents.h"
 #include "service/core/closing.h"
+#include "shell/core/picklists.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -121,6 +122,33 @@ private slots:
         const QString entry = QString::fromUtf8(" >Em: 10/12/2026 O.S. Nº: %1 Realizado: TROCA DA CABEÇA").arg(n);
         QCOMPARE(histo, entry + entry + entry);
         QCOMPARE(text(kHistoryFile, "SELECT EQUI FROM C19"), QString("IMPRESSORA"));
+    }
+
+    // A new installation lists the positions an order passes through; the closing one typed in
+    // any case closes the order (stock, history) and is stored as listed.
+    void closingPositionWhateverItsCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("capitals") << "EXECUTADO";
+        QTest::newRow("small") << " executado ";
+    }
+    void closingPositionWhateverItsCase()
+    {
+        QFETCH(QString, typed);
+        testing::ProgramFolder folder;
+        QCOMPARE(shell::pickList(orders::kPositionsFile), (QStringList{kOpenPosition, kClosedPosition}));
+        products();
+        const QString n = opened();
+        ClosingSheet s = consulted(n);
+        s.newPosition = typed;
+        s.partLines = {part(2, "P1")};
+        const ClosingSaved r = saveAgain(s, n);
+        QVERIFY2(r.result.ok, qPrintable(r.result.message));
+        QVERIFY(r.stockMoved);
+        QCOMPARE(stockOf("P1"), QString("8"));
+        QCOMPARE(text(kOrderFile, "SELECT O21 FROM OS"), kClosedPosition);
+        QCOMPARE(text(kClosingFile, "SELECT T4 FROM OS2"), kClosedPosition);
+        QCOMPARE(text(kHistoryFile, "SELECT COUNT(*) FROM C19"), QString("1"));
     }
 
     void savedAsShownAndReadBack()

@@ -242,6 +242,39 @@ private slots:
         QCOMPARE(accountsStored().size(), 1);
     }
 
+    // The list only names the contracts: each is billed as stored when "&Gera" runs. One deleted
+    // since the search is not billed and is named; one re-priced or passed to another customer is
+    // billed at its stored value and name.
+    void billingReadsTheContractsAsStored()
+    {
+        QVERIFY(store(contract("100", "Ana", "10", Money::fromCents(35050), 2)));
+        QVERIFY(store(contract("200", "Bruno", "15", Money::fromReais(80), 1)));
+        QVERIFY(store(contract("300", "Carla", "20", Money::fromReais(90), 1)));
+        const auto listed = *listContracts(ContractSearch::All);
+        QCOMPARE(listed.size(), 3);
+
+        const auto loaded = loadContract("100")->value();
+        Contract changed = loaded.contract;
+        changed.monthly = Money::fromReais(999);
+        changed.customer = "Ana Maria";
+        changed.dueDay = "5";
+        QVERIFY(saveContract(changed, &loaded.snapshot, false).ok());
+        QVERIFY(deleteContract(loadContract("200")->value().snapshot).ok());
+
+        const BillingOutcome o = billContracts(listed, 3, QDate(2026, 6, 20));
+        QVERIFY2(o.result.ok, qPrintable(o.result.message));
+        QCOMPARE(o.billed, 2);
+        QCOMPARE(o.gone, QStringList{"200"});
+        QCOMPARE(o.message, kBilled + "\nContrato(s) excluído(s) depois da busca, não lançado(s): 200.");
+        const auto rows = accountsStored();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]["D4"].toString(), QString("100"));
+        QCOMPARE(rows[0]["D5"].toLongLong(), 9990000LL);
+        QCOMPARE(rows[0]["D9"].toString(), QString("Ana Maria"));
+        QCOMPARE(rows[0]["D3"].toString(), QString("2026-03-05"));
+        QCOMPARE(rows[1]["D4"].toString(), QString("300"));
+    }
+
     // Calls: today for an empty date, an empty name refused, a customer's calls in order, a
     // deletion in the middle keeping the others.
     void supportCalls()

@@ -383,6 +383,57 @@ private slots:
         QCOMPARE(textOf(s.get(), "O1"), QString());
     }
 
+    // An amount that does not read is refused naming its whole caption.
+    void refusalNamesTheWholeCaption_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("total") << "T15" << "Command18" << QString::fromUtf8("Valor inválido: TOTAL DA O.S.");
+        QTest::newRow("others") << "T14" << "Command18" << QString::fromUtf8("Valor inválido: OUTROS.");
+        QTest::newRow("quantity") << "T6" << "Command7" << QString::fromUtf8("Valor inválido: QTDA.");
+    }
+    void refusalNamesTheWholeCaption()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, command);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = closing(opened());
+        put(s.get(), qPrintable(field), "1");
+        paste(s.get(), qPrintable(field), "1,2,3");
+        click(s.get(), qPrintable(command));
+        QTEST(prompts->last(), "message");
+        QCOMPARE(text(kClosingFile, "SELECT COUNT(*) FROM OS2"), QString("0"));
+    }
+
+    // An order another station saved after the consultation (closed at "Executado") is not
+    // deleted from a stale screen: said, every row kept; consulted again it goes.
+    void staleDeletionDeletesNothing()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        const QString n = opened();
+        auto s = closing(n);
+        {
+            auto other = closing(n);
+            put(other.get(), "T4", kClosedPosition);
+            QVERIFY(triggerMenu(other.get(), "Grava"));
+        }
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(triggerMenu(s.get(), "Apaga"));
+        QCOMPARE(prompts->messages(), (QStringList{kDeleteQuestion, ui::kChangedBeforeCommand}));
+        QCOMPARE(text(kOrderFile, "SELECT O21 FROM OS WHERE CODIGO = ?", {n}), kClosedPosition);
+        QCOMPARE(text(kClosingFile, "SELECT COUNT(*) FROM OS2"), QString("1"));
+        consult(s.get(), n);
+        prompts->clear();
+        prompts->answer(ui::Answer::Yes);
+        QVERIFY(triggerMenu(s.get(), "Apaga"));
+        QCOMPARE(prompts->messages(), (QStringList{kDeleteQuestion, kDeleted}));
+        QCOMPARE(text(kOrderFile, "SELECT COUNT(*) FROM OS"), QString("0"));
+    }
+
     // Commands act on the order consulted: another number typed after it writes nothing.
     void commandsActOnTheConsultedOrder_data()
     {
@@ -415,7 +466,7 @@ private slots:
         auto s = open<Fechaos>();
         exec("C18.Mdb", "INSERT INTO A1 (A1) VALUES ('Aguardando peça')");
         emit shell::pickListNotifier()->changed("C18.Mdb");
-        QCOMPARE(child<QComboBox>(s.get(), "T4")->findText(QString::fromUtf8("Aguardando peça")), 0);
+        QVERIFY(child<QComboBox>(s.get(), "T4")->findText(QString::fromUtf8("Aguardando peça")) >= 0);
     }
 
     // Every tab shows all of its fields at the size the screen opens with (a laptop's 1366x768).

@@ -110,6 +110,28 @@ private slots:
         QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 0);
     }
 
+    // The list shows the orders as they are when the tab comes forward: one closed on this
+    // screen, or at another station, no longer shows as open.
+    void listReadAgainWhenShown()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Fechaos>();
+        showTab(s.get(), 3);
+        QCOMPARE(listed(s.get()), (QStringList{"00001", "00003", "00004"}));
+        showTab(s.get(), 0);
+        fill(s.get(), "CODIGO", "00001");
+        click(s.get(), "Command4");
+        showTab(s.get(), 1);
+        fill(s.get(), "T4", "Executado");
+        QVERIFY(triggerMenu(s.get(), "Grava"));
+        exec(kOrderFile, "UPDATE OS SET O21 = 'Executado' WHERE CODIGO = '00004'");
+        showTab(s.get(), 3);
+        QCOMPARE(listed(s.get()), QStringList{"00003"});
+        QCOMPARE(count(s.get()), QString("1"));
+    }
+
     void history()
     {
         ProgramFolder folder;

@@ -76,6 +76,23 @@ private slots:
         QCOMPARE(date, textOf(s.get(), "O2"));
     }
 
+    // "Dados" loads its texts under the hourglass and is then worked with the normal pointer.
+    void observationsOpenWithTheNormalPointer()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Abreos>();
+        bool opened = false;
+        const QCursor* pointer = nullptr;
+        onNextModal([&](QWidget* m) {
+            opened = m->objectName() == "DADOS";
+            pointer = QApplication::overrideCursor();
+        });
+        click(s.get(), "Command37");
+        QVERIFY(opened);
+        QCOMPARE(pointer, nullptr);
+    }
+
     // Model 1 asks the preview question and runs OS3 on this instance's row; the back side runs
     // at once in the preview; an order not stored is said and nothing runs; the text receipt
     // answered No prints nothing.
@@ -128,6 +145,41 @@ private slots:
         auto again = open<DADOS>();
         QCOMPARE(textOf(again.get(), "A1"), QString("Retirar em 30 dias."));
         QCOMPARE(textOf(again.get(), "A2"), QString("Garantia de 90 dias."));
+    }
+
+    // Texts that could not be read are never written over: after a failed opening "&CONFIRMA"
+    // stores nothing and says so; texts another station changed meanwhile are written over only
+    // on Yes.
+    void observationsUnreadAreNotStored()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        const auto put = [](const QString& receipt, const QString& form) {
+            servicetests::exec(kObservationsFile, "UPDATE C17 SET A1 = ?, A2 = ? WHERE CODIGO = '1'", {receipt, form});
+        };
+        put("Retirar em 30 dias.", "Garantia de 90 dias.");
+        const auto stored = [] { return *printObservations(); };
+        {
+            std::unique_ptr<DADOS> s;
+            {
+                FileLock lock(kObservationsFile);
+                QVERIFY(lock.ok());
+                s = open<DADOS>();
+            }
+            QCOMPARE(prompts->messages(), QStringList{"Operação não realizada."});
+            QCOMPARE(textOf(s.get(), "A1"), QString());
+            click(s.get(), "Command1");
+            QVERIFY(prompts->last() != kObservationsSaved);
+            QCOMPARE(stored().receipt, QString("Retirar em 30 dias."));
+            QCOMPARE(stored().orderForm, QString("Garantia de 90 dias."));
+        }
+        prompts->clear();
+        auto s = open<DADOS>();
+        child<QPlainTextEdit>(s.get(), "A1")->setPlainText("Retirar em 60 dias.");
+        put("Outra estação", "Garantia de 90 dias.");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), db::kChangedMeanwhile);
+        QCOMPARE(stored().receipt, QString("Outra estação"));
     }
 
     // The graphic label: an order not stored is said without a question; a stored one is asked

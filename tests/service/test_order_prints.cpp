@@ -119,6 +119,21 @@ private slots:
         QCOMPARE(got, want);
     }
 
+    // A complaint and observations typed on several lines end each line with CR LF, as the
+    // document's own lines do: no bare LF (or CR) reaches the printer.
+    void multiLineValuesEndEachLineWithCrLf()
+    {
+        PrintHeading h = heading();
+        h.notes.receipt = "Retirar em 30 dias.\nTrazer o comprovante.";
+        OrderTexts o = shownOrder("00007");
+        o["O16"] = "Não liga\r\nFaz ruído\rCheiro de queimado";
+        const QByteArray got = receiptText(o, "10122026", h).bytes();
+        QVERIFY(got.contains(kPrefix + printerport::toWindows1252("Não liga\r\nFaz ruído\r\nCheiro de queimado") + "\r\n"));
+        QVERIFY(got.contains(kPrefix + "Retirar em 30 dias.\r\nTrazer o comprovante.\r\n"));
+        QCOMPARE(got.count('\n'), got.count("\r\n"));
+        QCOMPARE(got.count('\r'), got.count("\r\n"));
+    }
+
     // Number, serial, equipment and customer with ESC SI; two lines of one blank without it.
     void labelBytes()
     {

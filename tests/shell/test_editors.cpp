@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{"Atenção digite o nome antes."});
         w->findChild<QComboBox*>("NOME")->setEditText("Aguardando peça");
         button(w, "Command1")->click();
-        QCOMPARE(shell::pickList("C18.Mdb"), QStringList{"Aguardando peça"});
+        QCOMPARE(shell::pickList("C18.Mdb"), (QStringList{"Aberta", "Aguardando peça", "Executado"}));
     }
 
     void calendarKeys_data()
