@@ -1,6 +1,7 @@
 #include "frontdesk/core/tooling.h"
 
 #include "common/core/instance.h"
+#include "common/core/numbering.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/format.h"
@@ -72,7 +73,7 @@ QString toolingNumberText(const QString& typed)
 
 QString proposedToolingNumber()
 {
-    return db::proposedKey(kToolingFile, kToolingTable, QStringLiteral("A1"), kToolingNumberWidth);
+    return db::proposedNumber(kToolingFile, kToolingTable, QStringLiteral("A1"), kToolingNumberWidth);
 }
 
 namespace {
@@ -220,21 +221,28 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
         out.stale = now.found ? db::staleness(loaded, toolingSnapshot(now.document), overwrite) : db::Stale::Deleted;
         if (out.stale != db::Stale::No) return out;
     } else {
-        // A new document never replaces a stored one: a number taken meanwhile moves to the next.
+        // A new document never replaces a stored one: a number taken meanwhile moves to the next,
+        // and so does one another document had (deleted since), so nothing inherits its number.
         bool taken = shown.isEmpty();
         if (!taken) {
             const auto stored = db::rowByKey(tx, kToolingFile, kToolingTable, QStringLiteral("A1"), shown);
             if (!stored) return fail(tx.error());
             taken = stored->has_value();
         }
+        if (!taken) {
+            const std::optional<bool> given = db::numberGiven(tx, kToolingFile, kToolingTable, shown);
+            if (!given) return fail(tx.error());
+            taken = *given;
+        }
         if (taken) {
-            number = db::nextKey(tx, kToolingFile, kToolingTable, QStringLiteral("A1"), kToolingNumberWidth);
+            number = db::nextNumber(tx, kToolingFile, kToolingTable, QStringLiteral("A1"), kToolingNumberWidth);
             if (number.isEmpty()) return fail(tx.error());
             if (!shown.isEmpty())
                 out.renumbered = QStringLiteral("O número %1 já foi usado; o documento foi gravado com o número %2.")
                                      .arg(shown, number);
         } else {
             number = shown;
+            if (!db::raiseMark(tx, kToolingFile, kToolingTable, number)) return fail(tx.error());
         }
     }
 
@@ -285,16 +293,23 @@ ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNum
     return out;
 }
 
-db::Result deleteToolingDocument(const QString& number)
+db::WriteOutcome deleteToolingDocument(const QString& number, const db::Snapshot* loaded)
 {
     const QString n = toolingNumberText(number);
-    if (n.isEmpty()) return db::Result::success();
+    if (n.isEmpty()) return db::WriteOutcome::written(n);
     db::Transaction tx({kToolingFile, kToolingLinesFile, kToolingOpsFile});
-    if (!tx.ok()) return tx.status();
+    if (!tx.ok()) return db::WriteOutcome::failed(tx.status());
+    if (loaded) {
+        const ToolingLoad now = readToolingDocument(tx, n);
+        if (!now.result) return db::WriteOutcome::failed(now.result);
+        const db::Stale s = now.found ? db::staleness(loaded, toolingSnapshot(now.document), false) : db::Stale::Deleted;
+        if (s != db::Stale::No) return db::WriteOutcome::staleAs(s);
+    }
     db::deleteRows(tx, kToolingFile, kToolingTable, QStringLiteral("A1"), n) &&
         db::deleteRows(tx, kToolingLinesFile, kToolingLinesTable, QStringLiteral("A1"), n) &&
         db::deleteRows(tx, kToolingOpsFile, kToolingOpsTable, QStringLiteral("CD"), n);
-    return tx.commit();
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(n) : db::WriteOutcome::failed(r);
 }
 
 std::optional<QList<ToolingListRow>> toolingListPage(const ToolingListFilter& f, const QString& after, int count,

@@ -67,7 +67,8 @@ struct ToolingDocument {
 
 // "7" -> "0007"; non-digits are dropped first; empty stays empty.
 QString toolingNumberText(const QString& typed);
-// The number a new document is shown with: the highest stored plus one ("0001" on none).
+// The number a new document is shown with: one above the highest stored and the highest ever
+// given ("0001" on none); a deleted document's number is never given again.
 QString proposedToolingNumber();
 
 // Leaving A1: the stored header (found), the product lines and the operation lines of a number.
@@ -115,8 +116,9 @@ struct ToolingSaved {
 ToolingSaved saveToolingDocument(const ToolingDocument& d, const QString& ownNumber,
                                  const db::Snapshot* loaded = nullptr, bool overwrite = false);
 
-// Deletes the header, product lines and operation lines of a number in one transaction.
-db::Result deleteToolingDocument(const QString& number);
+// Deletes the header, product lines and operation lines of a number in one transaction; with
+// loaded, only the document as loaded: changed or deleted meanwhile, nothing is deleted.
+db::WriteOutcome deleteToolingDocument(const QString& number, const db::Snapshot* loaded = nullptr);
 
 // The document list: every document, or those of a type (P1), of a position (P2) or of an
 // addressee (P3), optionally of a type as well; texts compared without regard to case.

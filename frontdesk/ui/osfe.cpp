@@ -635,16 +635,16 @@ void OSFE::exclui()
         focus("A4");
         return;
     }
-    if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar este registro?"), kCaption) != ui::Answer::Yes)
-        return;
     // A document never stored from this screen has nothing of its own to delete: its number may
-    // belong to another station's document.
+    // belong to another station's document. A stored one is deleted as loaded, named in the question.
     if (!m_own.isEmpty() && m_own == toolingNumberText(m_fields.text("A1"))) {
-        const db::Result r = deleteToolingDocument(m_own);
-        if (!r) {
-            ui::prompter().message(r.message, ui::Icon::Critical, kCaption);
+        const QString addressee = m_loaded ? m_loaded->value(QStringLiteral("A4")) : QString();
+        if (!ui::confirmDeletion(addressee.isEmpty() ? m_own : m_own + QStringLiteral(" - ") + addressee, kCaption))
             return;
-        }
+        if (!ui::actChecked([&] { return deleteToolingDocument(m_own, m_loaded ? &*m_loaded : nullptr); }, kCaption))
+            return;
+    } else if (ui::prompter().yesNo(QStringLiteral("Deseja realmente apagar este registro?"), kCaption) != ui::Answer::Yes) {
+        return;
     }
     limpa();
 }

@@ -32,15 +32,6 @@ ClosingSaved failed()
     return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
 }
 
-// Whether OS holds the number, read inside tx; nullopt when the read failed.
-std::optional<bool> orderStored(db::Transaction& tx, const QString& number)
-{
-    auto q = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE CODIGO = ? LIMIT 1").arg(tx.table(kOrderFile, kOrderTable)),
-                       {number}, QStringLiteral("leitura das ordens de serviço"), kOrderFile);
-    if (!q) return std::nullopt;
-    return q->next();
-}
-
 // Moves each product by what the part lines take beyond what earlier saves took, and records it.
 bool moveStock(db::Transaction& tx, const QString& number, const QList<PartLine>& lines, bool* moved)
 {
@@ -289,15 +280,17 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     return out;
 }
 
-ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted)
+ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted, const db::Snapshot* loaded)
 {
     const QString number = orderNumberText(shownNumber);
     if (number.isEmpty() || number != consulted) return refused(ClosingRefusal::NotConsulted, kConsultBeforeDeleting);
     db::Transaction tx({kOrderFile, kClosingFile, kServiceLinesFile});
     if (!tx.ok()) return failed();
-    const std::optional<bool> stored = orderStored(tx, number);
+    const auto stored = orderAsStored(tx, number);
     if (!stored) return failed();
     if (!*stored) return refused(ClosingRefusal::NotFound, kOrderNotFound);
+    if (loaded && db::staleness(loaded, *stored, false) != db::Stale::No)
+        return refused(ClosingRefusal::Changed, db::kChangedMeanwhile);
     const QString key = QStringLiteral("CODIGO");
     if (!db::deleteRows(tx, kServiceLinesFile, kServiceLinesTable, key, number) ||
         !db::deleteRows(tx, kOrderFile, kOrderTable, key, number) ||

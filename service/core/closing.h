@@ -80,8 +80,9 @@ struct ClosingSaved {
 ClosingSaved saveClosing(const ClosingSheet& sheet, const QString& consulted, bool overwrite = false);
 
 // "Apaga" (after its question): the order's OSER, OS and OS2 rows and its stock record, in one
-// transaction; stock and machine history stay. The same refusals as the save.
-ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted);
+// transaction; stock and machine history stay. The same refusals as the save: an order another
+// station changed since `loaded` was read is refused with Changed (nothing deleted).
+ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted, const db::Snapshot* loaded = nullptr);
 
 // The files a closing save holds.
 QStringList closingFiles();

@@ -63,12 +63,21 @@ db::Read<PrintObservations> printObservations()
     return db::Read<PrintObservations>::of(n);
 }
 
-db::Result storeObservations(const PrintObservations& notes)
+db::WriteOutcome storeObservations(const PrintObservations& notes, const PrintObservations* asRead, bool overwrite)
 {
     db::Transaction tx(kObservationsFile);
+    if (asRead && !overwrite) {
+        auto q = tx.select(QStringLiteral("SELECT A1, A2 FROM %1 WHERE CODIGO = ?").arg(tx.table(kObservationsTable)),
+                           {kObservationsKey}, QStringLiteral("leitura das observações"), kObservationsFile);
+        if (!q) return db::WriteOutcome::failed(tx.status());
+        PrintObservations now;
+        if (q->next()) now = {q->str(0), q->str(1)};
+        if (!(now == *asRead)) return db::WriteOutcome::staleAs(db::Stale::Changed);
+    }
     db::saveByKey(tx, kObservationsFile, kObservationsTable, QStringLiteral("CODIGO"), kObservationsKey,
                   {{"A1", notes.receipt}, {"A2", notes.orderForm}});
-    return tx.commit();
+    const db::Result r = tx.commit();
+    return r ? db::WriteOutcome::written(kObservationsKey) : db::WriteOutcome::failed(r);
 }
 
 db::Read<PrintHeading> printHeading()

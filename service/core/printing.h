@@ -37,11 +37,14 @@ inline const QString kConfirmPrint = QStringLiteral("Confirma impressão?");
 // The two standing texts: A1 below the receipts, A2 below the order forms.
 struct PrintObservations {
     QString receipt, orderForm;
+    bool operator==(const PrintObservations&) const = default;
 };
 // The row "1" of C17; empty texts when it is missing.
 db::Read<PrintObservations> printObservations();
-// Stores both texts under "1", adding the row when it is missing.
-db::Result storeObservations(const PrintObservations& notes);
+// Stores both texts in the row "1" over the texts as read (asRead): texts another station stored
+// meanwhile come back Changed unless overwrite. asRead nullptr: no check.
+db::WriteOutcome storeObservations(const PrintObservations& notes, const PrintObservations* asRead = nullptr,
+                                   bool overwrite = false);
 
 // What every paper carries above and below the order.
 struct PrintHeading {

@@ -161,10 +161,7 @@ QWidget* Abreos::orderPage()
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
     number->setMaximumWidth(100);
     ui::addFormRow(form, row, this, QStringLiteral("Nº O.S.:"), number);
-    ui::onEnter(number, [this] {
-        m_tabs->setCurrentIndex(0);
-        m_numberEntered = m_f.text(QStringLiteral("CODIGO"));
-    });
+    ui::onEnter(number, [this] { m_tabs->setCurrentIndex(0); });
     ui::onLeave(number, [this] { numberLeft(); });
 
     auto* name = m_f.combo(QStringLiteral("O1"), QStringLiteral("Nome/Razão Social"));
@@ -362,7 +359,8 @@ void Abreos::fillLists()
     name->setEditText(QString());
     for (const QString& file : {kServiceTypesFile, kEquipmentFile, kBrandsFile, kAccessoriesFile, orders::kPositionsFile})
         refillList(file);
-    m_f.comboBox(QStringLiteral("O10"))->addItems(registries::sellerNames());
+    const auto attendants = registries::readSellerNames();
+    if (ui::said(attendants, windowTitle())) m_f.comboBox(QStringLiteral("O10"))->addItems(*attendants);
     m_f.comboBox(QStringLiteral("O10"))->setEditText(QString());
 }
 
@@ -399,7 +397,9 @@ void Abreos::readNumber()
 {
     if (m_f.text(QStringLiteral("RD")) != orders::kLocalMode) return;
     const auto next = proposedOrderNumber();
-    if (ui::said(next, windowTitle())) m_f.setText(QStringLiteral("CODIGO"), *next);
+    if (!ui::said(next, windowTitle())) return;
+    m_f.setText(QStringLiteral("CODIGO"), *next);
+    m_shownNumber = *next;
 }
 
 void Abreos::refillOpenOrders(const QString& position)
@@ -422,6 +422,7 @@ void Abreos::limpa()
 {
     m_f.clear({QStringLiteral("CODIGO")});
     m_stored = false;
+    m_shownNumber.clear();
     readNumber();
     clearFields();
     m_f.setText(QStringLiteral("O21"), kOpenPosition);
@@ -464,6 +465,7 @@ void Abreos::save()
         return;
     }
     m_stored = true;
+    m_shownNumber = r.number;
     m_f.setText(QStringLiteral("CODIGO"), r.number);
     m_f.setText(QStringLiteral("O15"), r.serial);
     if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, windowTitle());
@@ -487,22 +489,21 @@ void Abreos::numberLeft()
     m_f.setText(QStringLiteral("CODIGO"), number);
     // Passing through the box keeps a new order being typed; a stored order (which this screen
     // never saves again) is shown anew as stored.
-    if (number == m_numberEntered && !m_stored) return;
-    m_numberEntered = number;
+    if (number == m_shownNumber && !m_stored) return;
     loadOrder(number);
 }
 
 void Abreos::loadOrder(const QString& number)
 {
-    limpa1();
-    m_stored = false;
+    // Read first: a failed read is said once and the load stops there, the screen as it was.
     const auto r = storedOrder(number);
-    if (!ui::said(r, windowTitle()) || !r.value) return;
-    OrderTexts t = *r.value;
-    for (auto it = t.cbegin(); it != t.cend(); ++it)
+    if (!ui::said(r, windowTitle())) return;
+    limpa1();
+    m_shownNumber = number;
+    m_stored = r.value.has_value();
+    if (!r.value) return;
+    for (auto it = r.value->cbegin(); it != r.value->cend(); ++it)
         if (m_f.has(it.key())) m_f.setText(it.key(), it.value());
-    m_numberEntered = number;
-    m_stored = true;
 }
 
 void Abreos::customerLeft(CustomerKey key)

@@ -64,7 +64,7 @@ private:
     ui::PagedModel* m_rows = nullptr;
     QTimer* m_red = nullptr;
     QTimer* m_white = nullptr;
-    QString m_numberEntered;        // CODIGO as it was when it took the focus
+    QString m_shownNumber;          // the number whose order the screen shows: read, proposed or saved here
     bool m_stored = false;          // the number shown is an order stored (loaded or saved here)
 };
 

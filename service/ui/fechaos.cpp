@@ -897,16 +897,17 @@ void Fechaos::remove()
         return;
     }
     if (ui::prompter().yesNo(kDeleteQuestion, kCaption) != ui::Answer::Yes) return;
+    // The order as consulted: one saved or closed at another station since is not deleted.
     ClosingSaved r;
-    {
-        ui::BusyCursor busy;
-        r = deleteOrder(shown, m_consulted);
-    }
-    if (!r.result) {
-        const bool refusal = r.refusal != ClosingRefusal::Failed;
-        ui::prompter().message(r.result.message, refusal ? ui::Icon::Warning : ui::Icon::Critical, kCaption);
-        return;
-    }
+    const bool deleted = ui::actChecked(
+        [&] {
+            ui::BusyCursor busy;
+            r = deleteOrder(shown, m_consulted, m_loaded ? &*m_loaded : nullptr);
+            if (r.refusal == ClosingRefusal::Changed) return db::WriteOutcome::staleAs(db::Stale::Changed);
+            return r.result ? db::WriteOutcome::written(shown) : db::WriteOutcome::failed(r.result);
+        },
+        kCaption);
+    if (!deleted) return;
     ui::prompter().message(kDeleted, ui::Icon::Information, kCaption);
     limpa();
 }

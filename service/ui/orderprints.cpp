@@ -169,19 +169,28 @@ DADOS::DADOS(QWidget* parent) : QDialog(parent)
 
     const auto notes = printObservations();
     if (!ui::said(notes, windowTitle())) return;
+    m_read = *notes;
     m_f.setText(QStringLiteral("A1"), notes->receipt);
     m_f.setText(QStringLiteral("A2"), notes->orderForm);
 }
 
 void DADOS::confirm()
 {
-    db::Result r;
-    {
-        ui::BusyCursor busy;
-        r = storeObservations({m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2"))});
+    // Empty boxes after a failed read are no texts to store: the stored ones stay.
+    if (!m_read) {
+        ui::prompter().message(ui::kNothingLoaded, ui::Icon::Warning, windowTitle());
+        return;
     }
-    if (r) ui::prompter().message(kObservationsSaved, ui::Icon::Information, windowTitle());
-    else ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
+    const PrintObservations notes{m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2"))};
+    const bool stored = ui::saveChecked(
+        [&](bool overwrite) {
+            ui::BusyCursor busy;
+            return storeObservations(notes, &*m_read, overwrite);
+        },
+        windowTitle());
+    if (!stored) return;
+    m_read = notes;
+    ui::prompter().message(kObservationsSaved, ui::Icon::Information, windowTitle());
 }
 
 // ---- etix ----

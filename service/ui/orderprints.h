@@ -43,6 +43,7 @@ public:
 private:
     void confirm();
     ui::FieldSet m_f{this};
+    std::optional<PrintObservations> m_read;  // the texts as read (none when the read failed)
 };
 
 // "Impressão de etiqueta": the label stuck on the machine.

@@ -156,7 +156,7 @@ private slots:
         if (change == "A14") other.header["A14"] = "30 DIAS";
         if (change == "VEN1") other.products[0].description = "FRESA TROCADA";
         if (change == "DD") other.operations[0].operatorName = "BETO";
-        if (change == "deleted") QVERIFY(deleteToolingDocument("0001").ok);
+        if (change == "deleted") QVERIFY(deleteToolingDocument("0001").ok());
         const db::Snapshot snap = toolingSnapshot(loaded.document);
         if (change != "deleted") QVERIFY(saveToolingDocument(other, "0001", &snap).outcome().ok());
         const ToolingLoad before = loadToolingDocument("1");
@@ -204,7 +204,7 @@ private slots:
         testing::ProgramFolder folder;
         QVERIFY(saveToolingDocument(document("0001", "Ana", 2, 2), {}).result.ok);
         QVERIFY(saveToolingDocument(document("0002", "Bia", 1, 1), {}).result.ok);
-        QVERIFY(deleteToolingDocument("1").ok);
+        QVERIFY(deleteToolingDocument("1").ok());
         QCOMPARE(rows(kToolingFile, "SELECT COUNT(*) FROM VENDA WHERE A1 = '0001'"), 0);
         QCOMPARE(rows(kToolingLinesFile, "SELECT COUNT(*) FROM VEN1 WHERE A1 = '0001'"), 0);
         QCOMPARE(rows(kToolingOpsFile, "SELECT COUNT(*) FROM DD WHERE CD = '0001'"), 0);
@@ -291,7 +291,7 @@ private slots:
             {"leitura do documento", PlanStep::Keyed, [] { QVERIFY(loadToolingDocument("0500").found); }},
             {"gravação nova", PlanStep::Keyed, [] { QVERIFY(saveToolingDocument(document("0500", "Ana"), {}).result.ok); }},
             {"regravação", PlanStep::Keyed, [] { QVERIFY(saveToolingDocument(document("0500", "Ana"), "0500").result.ok); }},
-            {"exclusão", PlanStep::Keyed, [] { QVERIFY(deleteToolingDocument("0400").ok); }},
+            {"exclusão", PlanStep::Keyed, [] { QVERIFY(deleteToolingDocument("0400").ok()); }},
             {"lista por posição", PlanStep::Keyed, [] {
                  QVERIFY(toolingListPage({kQuoteType, "pos 3", {}}, {}, 50));
                  QVERIFY(toolingListSummary({{}, "POS 3", {}}).result.ok);

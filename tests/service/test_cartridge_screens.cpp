@@ -219,9 +219,9 @@ private slots:
         p->answer(ui::Answer::Yes);  // clear
         testing::pressKey(s.get(), Qt::Key_F2);
         QCOMPARE(p->messages(), QStringList({kPrint, "Comprovante de entrada de cartuchos", kClear}));
-        const QString text = testing::textOfPdf(pdf);
+        const QString text = testing::textOfPdf(pdf).simplified();
         QVERIFY2(text.contains("ÓTICA NOVA") && text.contains("Comprovante - Nr.:000001") && text.contains("ANA SOUZA")
-                     && !text.contains("HP 22") && text.contains("Total a pagar:  2  R$ 10,00"),
+                     && !text.contains("HP 22") && text.contains("Total a pagar: 2 R$ 10,00"),
                  qPrintable(text));
         QCOMPARE(cartridgeRows(), 2);
     }

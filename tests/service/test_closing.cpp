@@ -6,6 +6,7 @@
 #include "common/testing/testing.h"
 #include "orderfixtures.h"
 #include "orders/core/documents.h"
+#include "orders/core/opening.h"
 #include "service/core/closing.h"
 #include "shell/core/picklists.h"
 

@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(count(kObservationsFile, "SELECT COUNT(*) FROM C17 WHERE CODIGO = '1'"), QString("1"));
         exec(kObservationsFile, "DELETE FROM C17");
         QCOMPARE(printObservations()->orderForm, QString());
-        QVERIFY(storeObservations({"Recibo novo", "Ordem nova"}).ok);
-        QVERIFY(storeObservations({"Recibo novo", "Ordem nova\nsegunda linha"}).ok);
+        QVERIFY(storeObservations({"Recibo novo", "Ordem nova"}).ok());
+        QVERIFY(storeObservations({"Recibo novo", "Ordem nova\nsegunda linha"}).ok());
         QCOMPARE(count(kObservationsFile, "SELECT COUNT(*) FROM C17"), QString("1"));
         const auto h = printHeading();
         QVERIFY(h.ok());
