@@ -227,7 +227,7 @@ db::Result printLinesChoosing(const QStringList& lines, const QString& title)
     QPrinter printer(QPrinter::HighResolution);
     useCurrentQueue(printer);
     printer.setDocName(title);
-    const bool chosen = ui::prompter().choosePrinter(&printer, title);
+    const bool chosen = ui::prompter().choosePrinter(&printer);
     if (chosen && printer.outputFormat() != QPrinter::NativeFormat && !printer.outputFileName().isEmpty()) {
         // A file chosen in the dialog is written, never diverted; Qt says nothing when it fails.
         const QString file = printer.outputFileName();

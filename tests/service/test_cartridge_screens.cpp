@@ -218,7 +218,7 @@ private slots:
         p->answerText(pdf);          // the dialog's "print to file"
         p->answer(ui::Answer::Yes);  // clear
         testing::pressKey(s.get(), Qt::Key_F2);
-        QCOMPARE(p->messages(), QStringList({kPrint, "Comprovante de entrada de cartuchos", kClear}));
+        QCOMPARE(p->messages(), QStringList({kPrint, "", kClear}));
         const QString text = testing::textOfPdf(pdf).simplified();
         QVERIFY2(text.contains("ÓTICA NOVA") && text.contains("Comprovante - Nr.:000001") && text.contains("ANA SOUZA")
                      && !text.contains("HP 22") && text.contains("Total a pagar: 2 R$ 10,00"),
