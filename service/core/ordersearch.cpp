@@ -178,7 +178,8 @@ db::Read<QStringList> orderCustomers(int offset, int count)
     QString error;
     const auto rows = db::selectRows(
         kOrderFile,
-        QStringLiteral("SELECT DISTINCT O1 FROM OS WHERE O1 <> '' ORDER BY O1 COLLATE FOLD LIMIT ? OFFSET ?"),
+        // Once per order, as the orders are: a customer with three orders is listed three times.
+        QStringLiteral("SELECT O1 FROM OS WHERE O1 <> '' ORDER BY O1 COLLATE FOLD LIMIT ? OFFSET ?"),
         {count, offset}, &error);
     if (!rows) return db::Read<QStringList>::failure(error);
     QStringList out;

@@ -45,7 +45,7 @@ QStringList orderSearchHeaders();
 // `count` rows of the search starting at row `offset`.
 db::Read<QList<QStringList>> orderSearchRows(const OrderSearch& s, int offset, int count);
 db::Read<int> orderSearchCount(const OrderSearch& s);
-// The customer names of every order (Combo1), in name order, a page at a time.
+// The customer name of every order (Combo1), once per order, in name order, a page at a time.
 db::Read<QStringList> orderCustomers(int offset, int count);
 QString firstOrderCustomer(const QString& prefix);
 

@@ -125,6 +125,7 @@ private slots:
         // A number not stored keeps the contract on screen, to be saved as a copy.
         testing::fill(s.get(), "C2", "200");
         QCOMPARE(testing::textOf(s.get(), "C1"), QString("Gráfica São João"));
+        QCOMPARE(testing::textOf(s.get(), "NR"), QString("003"));  // counts the machines still listed
         testing::click(s.get(), "Grava");
         QCOMPARE(contractRows("100"), 3);
         QCOMPARE(contractRows("200"), 3);

@@ -110,6 +110,20 @@ private slots:
         QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 0);
     }
 
+    // The customer list names each order's customer: one with two orders twice.
+    void customerListOncePerOrder()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        order("00005", "ANA", "Executado", "9100");
+        auto s = open<Fechaos>();
+        auto* customers = child<QComboBox>(s.get(), "Combo1");
+        QStringList names;
+        for (int i = 0; i < customers->count(); ++i) names << customers->itemText(i);
+        QCOMPARE(names, (QStringList{"ANA", "ANA", "BRUNO", "CARLA", "DANI"}));
+    }
+
     // The list shows the orders as they are when the tab comes forward: one closed on this
     // screen, or at another station, no longer shows as open.
     void listReadAgainWhenShown()
