@@ -1,7 +1,41 @@
 #include "common/ui/document.h"
 #include "common/ui/prompter.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace ui {
+
+namespace {
+// Rides on the screen, so the declaration lives and dies with it.
+class Declared : public QObject {
+public:
+    Declared(QWidget* screen, const LoadedDocument* doc, QWidget* keyField, std::function<void()> load)
+        : QObject(screen), m_doc(doc), m_keyField(keyField), m_load(std::move(load))
+    {
+        setObjectName(QStringLiteral("oticaDocument"));
+    }
+    DocumentOnScreen get() const { return {m_doc, m_keyField.data(), m_load}; }
+
+private:
+    const LoadedDocument* m_doc;
+    QPointer<QWidget> m_keyField;
+    std::function<void()> m_load;
+};
+} // namespace
+
+void LoadedDocument::showOn(QWidget* screen, QWidget* keyField, std::function<void()> load)
+{
+    new Declared(screen, this, keyField, std::move(load));
+}
+
+std::optional<DocumentOnScreen> documentOn(const QWidget* screen)
+{
+    // Only Declared bears this name.
+    const QObject* o = screen->findChild<QObject*>(QStringLiteral("oticaDocument"), Qt::FindDirectChildrenOnly);
+    if (!o) return std::nullopt;
+    return static_cast<const Declared*>(o)->get();
+}
 
 void LoadedDocument::loaded(const db::Snapshot& s, const QString& caption)
 {
@@ -102,6 +136,19 @@ bool actChecked(const std::function<db::WriteOutcome()>& act, const QString& tit
         return false;
     }
     return sayStaleOrFailure(o, title);
+}
+
+bool StandingRecord::read(const QString& error, const QString& title)
+{
+    m_read = error.isEmpty();
+    if (!m_read) readFailed(error, title);
+    return m_read;
+}
+
+bool StandingRecord::mayStore(const QString& title) const
+{
+    if (!m_read) prompter().message(kNotRead, Icon::Warning, title);
+    return m_read;
 }
 
 void readFailed(const QString& message, const QString& title)

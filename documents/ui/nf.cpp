@@ -133,7 +133,7 @@ NF::NF(QWidget* parent) : QWidget(parent)
 
     // Opening, in the order of the old screen.
     const auto lines = standardLines();
-    if (ui::said(lines, windowTitle()))
+    if (m_standardLines.read(lines, windowTitle()))
         for (int i = 0; i < 4; ++i) m_f.setText(QStringLiteral("Z%1").arg(i + 1), lines->value(i));
     ui::pagedCombo(m_f.comboBox(QStringLiteral("a27")), ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return products::codesPage(after, n, e);
@@ -717,7 +717,7 @@ void NF::novo()
     resetTotals();
     // The standard lines come back for the new note.
     const auto lines = standardLines();
-    if (ui::said(lines, windowTitle()))
+    if (m_standardLines.read(lines, windowTitle()))
         for (int i = 0; i < 4; ++i) m_f.setText(QStringLiteral("Z%1").arg(i + 1), lines->value(i));
     takeNextNumber();
     m_out->setChecked(true);
@@ -726,6 +726,7 @@ void NF::novo()
 
 void NF::storeStandardLines()
 {
+    if (!m_standardLines.mayStore(windowTitle())) return;
     const db::Result r = documents::storeStandardLines(
         {m_f.text(QStringLiteral("Z1")), m_f.text(QStringLiteral("Z2")), m_f.text(QStringLiteral("Z3")), m_f.text(QStringLiteral("Z4"))});
     if (!r) {

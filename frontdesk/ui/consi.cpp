@@ -422,6 +422,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
                    }),
                    [](const QString& prefix) { return products::codeStartingWith(prefix); });
     if (!o.errors.isEmpty()) ui::prompter().message(o.errors.first(), ui::Icon::Critical);
+    m_clauses.wasRead(o.clausesError.isEmpty());
     limpa();
     m_fields.setText("NP", o.number);
     resize(1000, 640);
@@ -724,6 +725,7 @@ void CONSI::altera()
 
 void CONSI::gravaClausulas()
 {
+    if (!m_clauses.mayStore()) return;
     const db::Result r = saveConsignmentClauses(clauses());
     ui::prompter().message(r ? kClausesSaved : r.message, r ? ui::Icon::Information : ui::Icon::Critical);
 }

@@ -163,6 +163,7 @@ void CompanyScreen::build()
         BUSCA();
     });
     addRow(form, row, QStringLiteral("CÓDIGO"), m_code);
+    m_doc.showOn(this, m_code);
     m_notes = m_f.memo(QStringLiteral("A34"));
     addRow(form, row, QStringLiteral("OBSERVAÇÕES"), m_notes);
     addExtraFields(form, row, 3);
