@@ -4,6 +4,7 @@
 // texts of a screen's fields.
 
 #include "common/testing/screens.h"
+#include "common/ui/screens.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -30,6 +31,19 @@ inline Shard screenShard()
     bool a = false, b = false;
     const Shard s{parts.value(0).toInt(&a), parts.value(1).toInt(&b)};
     return a && b && s.count > 0 && s.index >= 0 && s.index < s.count ? s : Shard{};
+}
+
+// One data row (column "name") per registered screen of this process's shard, in name order; the
+// start-up step VERI has none: it runs the start checks and opens INICIO.
+inline void addScreenRows()
+{
+    QTest::addColumn<QString>("name");
+    QStringList names = ui::screenNames();
+    names.removeAll(QStringLiteral("VERI"));
+    names.sort();
+    const Shard part = screenShard();
+    for (int i = 0; i < names.size(); ++i)
+        if (part.takes(i)) QTest::newRow(qPrintable(names[i])) << names[i];
 }
 
 // The offscreen platform given one 1366x768 screen, so that windows size themselves as they would

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace testing {
@@ -132,9 +133,12 @@ QString shown(const QVariantMap& row)
 
 } // namespace
 
-bool seedEveryTable(int documents, QString* error)
+namespace {
+
+// Runs f over every database file of the folder with its program tables, on a connection of its
+// own; false (the message in *error) at the first failure.
+bool forEachFile(QString* error, const std::function<bool(const QString& file, QSqlDatabase& conn, const QList<Table>& tables)>& f)
 {
-    const QString today = dates::currentDate().toString(Qt::ISODate);
     for (const QString& file : datafolder::installedDatabases()) {
         FileConnection c(file);
         if (!c.ok()) {
@@ -143,86 +147,86 @@ bool seedEveryTable(int documents, QString* error)
         }
         QSqlDatabase conn = c.conn();
         const auto tables = programTables(conn, error);
-        if (!tables) return false;
+        if (!tables || !f(file, conn, *tables)) return false;
+    }
+    return true;
+}
+
+bool failed(QString* error, const QString& where, const QSqlQuery& q)
+{
+    if (error) *error = where + QStringLiteral(": ") + q.lastError().text();
+    return false;
+}
+
+bool seedTable(QSqlDatabase& conn, const Table& t, int documents, const QString& today, QString* error)
+{
+    const auto isInteger = [](const Column& c) { return c.type.contains(QStringLiteral("INT")); };
+    const auto isReal = [](const Column& c) {
+        return c.type.contains(QStringLiteral("REAL")) || c.type.contains(QStringLiteral("FLOA")) || c.type.contains(QStringLiteral("DOUB"));
+    };
+    // The rows the installation brings get a text where they hold none, so that overwriting one
+    // with an empty screen shows.
+    QStringList names, marks;
+    for (const Column& col : t.columns) {
+        if (col.rowidAlias) continue;
+        names << QStringLiteral("\"%1\"").arg(col.name);
+        marks << QStringLiteral("?");
+        if (isInteger(col) || isReal(col)) continue;
+        QSqlQuery fill(conn);
+        if (!fill.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'TEXTO GUARDADO' WHERE \"%2\" IS NULL OR \"%2\" = ''")
+                           .arg(t.name, col.name)))
+            return failed(error, t.name, fill);
+    }
+    if (names.isEmpty()) return true;
+    QSqlQuery ins(conn);
+    if (!ins.prepare(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (%2) VALUES (%3)")
+                         .arg(t.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        return failed(error, t.name, ins);
+    const auto addRow = [&](const QString& text, qint64 n) {
+        for (const Column& col : t.columns) {
+            if (col.rowidAlias) continue;
+            if (isInteger(col)) ins.addBindValue(n * 10000);
+            else if (isReal(col)) ins.addBindValue(double(n));
+            else ins.addBindValue(text);
+        }
+        return ins.exec() || failed(error, t.name, ins);
+    };
+    for (int n = 1; n <= documents; ++n)
+        for (int width = 1; width <= 8; ++width)
+            if (!addRow(seededKey(n, width), n)) return false;
+    return addRow(today, documents + 1);
+}
+
+} // namespace
+
+bool seedEveryTable(int documents, QString* error)
+{
+    const QString today = dates::currentDate().toString(Qt::ISODate);
+    return forEachFile(error, [&](const QString& file, QSqlDatabase& conn, const QList<Table>& tables) {
         QSqlQuery(conn).exec(QStringLiteral("PRAGMA synchronous = OFF"));  // a test's folder, made once
         if (!conn.transaction()) {
             if (error) *error = file + QStringLiteral(": ") + conn.lastError().text();
             return false;
         }
-        for (const Table& t : *tables) {
-            // The rows the installation brings get a text where they hold none, so that
-            // overwriting one with an empty screen shows.
-            for (const Column& col : t.columns) {
-                if (col.rowidAlias || col.type.contains(QStringLiteral("INT")) || col.type.contains(QStringLiteral("REAL")))
-                    continue;
-                QSqlQuery fill(conn);
-                if (!fill.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'TEXTO GUARDADO' WHERE \"%2\" IS NULL OR \"%2\" = ''")
-                                   .arg(t.name, col.name))) {
-                    if (error) *error = file + '.' + t.name + QStringLiteral(": ") + fill.lastError().text();
-                    conn.rollback();
-                    return false;
-                }
-            }
-            QStringList names, marks;
-            for (const Column& col : t.columns) {
-                if (col.rowidAlias) continue;
-                names << QStringLiteral("\"%1\"").arg(col.name);
-                marks << QStringLiteral("?");
-            }
-            if (names.isEmpty()) continue;
-            QSqlQuery ins(conn);
-            if (!ins.prepare(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (%2) VALUES (%3)")
-                                 .arg(t.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
-                if (error) *error = file + QStringLiteral(": ") + ins.lastError().text();
-                return false;
-            }
-            auto addRow = [&](const QString& text, qint64 n) {
-                for (const Column& col : t.columns) {
-                    if (col.rowidAlias) continue;
-                    if (col.type.contains(QStringLiteral("INT"))) ins.addBindValue(n * 10000);
-                    else if (col.type.contains(QStringLiteral("REAL")) || col.type.contains(QStringLiteral("FLOA")) ||
-                             col.type.contains(QStringLiteral("DOUB")))
-                        ins.addBindValue(double(n));
-                    else ins.addBindValue(text);
-                }
-                return ins.exec();
-            };
-            bool ok = true;
-            for (int n = 1; n <= documents && ok; ++n)
-                for (int width = 1; width <= 8 && ok; ++width) ok = addRow(seededKey(n, width), n);
-            if (ok) ok = addRow(today, documents + 1);
-            if (!ok) {
-                if (error) *error = file + '.' + t.name + QStringLiteral(": ") + ins.lastError().text();
+        for (const Table& t : tables)
+            if (!seedTable(conn, t, documents, today, error)) {
                 conn.rollback();
+                if (error) *error = file + '.' + *error;
                 return false;
             }
-        }
-        if (!conn.commit()) {
-            if (error) *error = file + QStringLiteral(": ") + conn.lastError().text();
-            return false;
-        }
-    }
-    return true;
+        if (conn.commit()) return true;
+        if (error) *error = file + QStringLiteral(": ") + conn.lastError().text();
+        return false;
+    });
 }
 
 StoredRows StoredRows::read(QString* error)
 {
     StoredRows out;
-    for (const QString& file : datafolder::installedDatabases()) {
-        FileConnection c(file);
-        if (!c.ok()) {
-            if (error) *error = c.error();
-            return out;
-        }
-        QSqlDatabase conn = c.conn();
-        const auto tables = programTables(conn, error);
-        if (!tables) return out;
-        for (const Table& t : *tables) {
+    forEachFile(error, [&](const QString& file, QSqlDatabase& conn, const QList<Table>& tables) {
+        for (const Table& t : tables) {
             QSqlQuery q(conn);
-            if (!q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t.name))) {
-                if (error) *error = file + '.' + t.name + QStringLiteral(": ") + q.lastError().text();
-                return out;
-            }
+            if (!q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t.name))) return failed(error, file + '.' + t.name, q);
             auto& rows = out.m_tables[QFileInfo(file).completeBaseName() + '.' + t.name];
             while (q.next()) {
                 QVariantMap row;
@@ -231,7 +235,8 @@ StoredRows StoredRows::read(QString* error)
                 if (!ownWorkRow(row)) rows.insert(q.value(0).toLongLong(), row);
             }
         }
-    }
+        return true;
+    });
     return out;
 }
 

@@ -823,9 +823,10 @@ pesconsi::pesconsi(QWidget* parent) : QDialog(parent)
     sum->addStretch(1);
     sum->addWidget(m_total);
     root->addLayout(sum);
-    connect(byPeriod, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Period); });
-    connect(bySeller, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Seller); });
-    connect(byPosition, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Position); });
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.wire(byPeriod, [this] { search(ConsignmentSearch::Period); });
+    cmd.wire(bySeller, [this] { search(ConsignmentSearch::Seller); });
+    cmd.wire(byPosition, [this] { search(ConsignmentSearch::Position); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { choose(r); });
     ui::installFieldBehaviour(this);
     const QString today = dates::today();
@@ -894,9 +895,10 @@ IMPEPEDc::IMPEPEDc(QWidget* parent) : QDialog(parent)
     bar->addWidget(choose);
     bar->addWidget(back);
     root->addLayout(bar);
-    connect(print, &QPushButton::clicked, this, [this] { imprime(); });
-    connect(choose, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.wire(print, [this] { imprime(); });
+    cmd.wire(choose, [] { report::choosePagePrinter(); });
+    cmd.wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
 
     QString error;

@@ -40,7 +40,7 @@ NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> l
     search->setObjectName(QStringLiteral("Command17"));
     search->setText(QStringLiteral("..."));
     search->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(search, &QToolButton::clicked, owner, lookUp);
+    ui::commandsOf(owner).wire(search, lookUp);
     ui::onEnter(box, [] { ui::defaultCursor(); });
     ui::onLeave(box, lookUp);
     return {box, search};

@@ -18,11 +18,13 @@
 #include "shell/core/session.h"
 #include "shell/core/users.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,9 +90,7 @@ const QList<Elsewhere> kMendedOnAnotherBranch = {
 
 bool listed(const QString& screen, const QString& command, int property)
 {
-    auto matches = [&](const char* s, const char* c) {
-        return screen == QLatin1String(s) && (QLatin1String(c) == QLatin1String("*") || command == QString::fromUtf8(c));
-    };
+    auto matches = [&](const char* s, const char* c) { return screen == QLatin1String(s) && command == QString::fromUtf8(c); };
     const auto pick = [&](const auto& list) {
         return std::any_of(list.begin(), list.end(), [&](const Exception& e) { return matches(e.screen, e.command); });
     };
@@ -101,11 +101,30 @@ bool listed(const QString& screen, const QString& command, int property)
                        [&](const Elsewhere& e) { return e.property == property && matches(e.screen, e.command); });
 }
 
-// What the walk knows of a command: its caption and, when two share one, its object name.
+// A command by its caption, or by its object name when it has none (a picture button).
 QString commandName(QObject* command)
 {
     const QString caption = ui::commandCaption(command);
     return caption.isEmpty() ? command->objectName() : caption;
+}
+
+// Buttons of the screen that no toolkit command wired (wired by hand: the walk does not run them).
+// Left out: hidden ones, a tool bar's buttons of its menu words, and the buttons of standard widgets
+// (a tab bar's arrows, a grid's corner, a calendar's).
+QStringList buttonsNotWired(QWidget* w)
+{
+    const QList<QObject*> wired = ui::commandsOn(w);
+    QStringList out;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (b->window() != w->window() || b->isHidden() || b->isCheckable() || wired.contains(b)) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;
+        bool standard = false;
+        for (QWidget* p = b->parentWidget(); p && p != w && !standard; p = p->parentWidget())
+            standard = p->inherits("QTabBar") || p->inherits("QCalendarWidget") || p->inherits("QAbstractSpinBox") ||
+                       p->inherits("QAbstractItemView");
+        if (!standard) out << (b->objectName().isEmpty() ? b->text() : b->objectName());
+    }
+    return out;
 }
 
 // Answers every question of a command one way, each kind as the properties ask: questions Yes
@@ -242,10 +261,9 @@ struct TypedOverA {
     QWidget* typing = nullptr;
     QString a, b, failure;
 
-    bool open(const QString& name)
+    // On a screen just opened (w); without a declared document there is nothing to set up.
+    bool prepare(const QString& name)
     {
-        w = openScreen(name, false);
-        if (!w) return fail(name + QStringLiteral(": the screen did not open"));
         doc = ui::documentOn(w);
         if (!doc) return true;
         if (!doc->keyField) return fail(name + QStringLiteral(": no key box"));
@@ -264,6 +282,7 @@ struct TypedOverA {
             typing->setFocus();
             testing::settle();
             if (auto* le = qobject_cast<QLineEdit*>(typing)) le->selectAll();
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(typing)) memo->selectAll();
             testing::typeText(typing, kTyped);
         }
         doc->keyField->setFocus();
@@ -276,8 +295,9 @@ struct TypedOverA {
     // Another document shows where the typing was.
     bool replaced() const
     {
-        return w && typing && doc->document->has() && doc->document->key() != a &&
-               !testing::fieldTexts(w).values().contains(kTyped);
+        if (!w || !typing || !doc->document->has() || doc->document->key() == a) return false;
+        const QStringList shown = testing::fieldTexts(w).values();
+        return std::none_of(shown.begin(), shown.end(), [](const QString& t) { return t.contains(kTyped); });
     }
 
 private:
@@ -285,6 +305,37 @@ private:
     {
         failure = why;
         return false;
+    }
+};
+
+// One command of a screen, on the screen opened afresh: prints caught, every question answered as
+// answerEverything does, what the command showed kept by the prompter.
+struct Run {
+    testing::PrompterScope p;
+    testing::ReportRuns reports;
+    testing::LinePrints lines;
+    QPointer<QWidget> w;
+    QObject* command = nullptr;
+    QString name;  // the command's
+
+    Run() { answerEverything(*p); }
+    ~Run() { closeAll(); }
+    // False when the screen did not open or the command is not there to be run (disabled, hidden).
+    bool open(const QString& screen, int i, bool locked)
+    {
+        w = openScreen(screen, locked);
+        command = w ? ui::commandsOn(w).value(i) : nullptr;
+        if (auto* b = qobject_cast<QAbstractButton*>(command); b && (!b->isEnabled() || b->isHidden())) command = nullptr;
+        if (auto* a = qobject_cast<QAction*>(command); a && (!a->isEnabled() || !a->isVisible())) command = nullptr;
+        if (command) name = commandName(command);
+        return command;
+    }
+    void trigger()
+    {
+        p->clear();
+        testing::ModalCloser closer(w);
+        ui::trigger(command);
+        testing::settle();
     }
 };
 
@@ -296,26 +347,6 @@ class TestScreenData : public QObject {
     std::unique_ptr<testing::ProgramFolder> m_folder;
     std::unique_ptr<testing::UrlCatcher> m_urls;
 
-    // The screens of this process's shard.
-    void screenRows()
-    {
-        QTest::addColumn<QString>("name");
-        QStringList names = ui::screenNames();
-        // The start-up step runs the start checks and opens INICIO: it has no screen of its own.
-        names.removeAll(QStringLiteral("VERI"));
-        names.sort();
-        const testing::Shard part = testing::screenShard();
-        for (int i = 0; i < names.size(); ++i)
-            if (part.takes(i)) QTest::newRow(qPrintable(names[i])) << names[i];
-    }
-
-    // The commands of a screen as opened, by position (a screen builds them in one order).
-    static QStringList commandNames(QWidget* w)
-    {
-        QStringList out;
-        for (QObject* c : ui::commandsOn(w)) out << commandName(c);
-        return out;
-    }
     // Each command runs over the seeded folder as it was made, whatever the one before did.
     void freshFolder()
     {
@@ -324,12 +355,18 @@ class TestScreenData : public QObject {
         m_folder = std::make_unique<testing::ProgramFolder>(m_seeded->path());
         QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
     }
-    static QObject* commandAt(QWidget* w, int i) { return ui::commandsOn(w).value(i); }
-    static bool usable(QObject* c)
+    // The commands of the screen as it opens (each is then run on the screen opened afresh, over
+    // the seeded folder as it was made).
+    int commandCount(const QString& name, bool locked, QStringList* notWired = nullptr)
     {
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->isEnabled() && !b->isHidden();
-        if (auto* a = qobject_cast<QAction*>(c)) return a->isEnabled() && a->isVisible();
-        return false;
+        testing::PrompterScope p;
+        answerEverything(*p);
+        QPointer<QWidget> w = openScreen(name, locked);
+        if (!w) return 0;
+        const int count = int(ui::commandsOn(w).size());
+        if (notWired) *notWired = buttonsNotWired(w);
+        closeAll();
+        return count;
     }
 
 private slots:
@@ -357,50 +394,29 @@ private slots:
 
     // 1. A screen opened while every file was locked shows what it could not read; once the locks
     // are gone, none of its commands changes a stored row (a new document is allowed).
-    void failedReadChangesNothing_data() { screenRows(); }
+    void failedReadChangesNothing_data() { testing::addScreenRows(); }
     void failedReadChangesNothing()
     {
         QFETCH(QString, name);
-        QStringList faults, ran;
-        int count = 0;
-        {
-            testing::PrompterScope p;
-            answerEverything(*p);
-            QPointer<QWidget> w = openScreen(name, true);
-            QVERIFY(w);
-            count = int(ui::commandsOn(w).size());
-            closeAll();
-        }
+        QStringList faults, ran, notWired;
+        const int count = commandCount(name, true, &notWired);
+        // A button wired by hand would escape every property of the walk.
+        QVERIFY2(notWired.isEmpty(), qPrintable(name + QStringLiteral(": botões fora do toolkit: ") + notWired.join(QStringLiteral(", "))));
         for (int i = 0; i < count; ++i) {
             freshFolder();
-            testing::PrompterScope p;
-            answerEverything(*p);
-            testing::ReportRuns reports;
-            testing::LinePrints lines;
-            QPointer<QWidget> w = openScreen(name, true);
-            QObject* c = w ? commandAt(w, i) : nullptr;
-            if (!c || !usable(c)) {
-                closeAll();
-                continue;
-            }
-            const QString command = commandName(c);
+            Run run;
+            if (!run.open(name, i, true)) continue;
             QString error;
             const auto before = testing::StoredRows::read(&error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            p->clear();
-            {
-                testing::ModalCloser closer(w);
-                ui::trigger(c);
-                testing::settle();
-            }
+            run.trigger();
             const auto after = testing::StoredRows::read(&error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            ran << command;
+            ran << run.name;
             const QStringList changed = testing::StoredRows::changes(before, after);
-            if (!changed.isEmpty() && !listed(name, command, 1))
-                faults << QStringLiteral("%1 \"%2\" (perguntas: %3): %4")
-                              .arg(name, command, p->messages().join(QStringLiteral(" | ")), changed.mid(0, 4).join(QStringLiteral("; ")));
-            closeAll();
+            if (!changed.isEmpty() && !listed(name, run.name, 1))
+                faults << QStringLiteral("%1 \"%2\" (mostrou: %3): %4")
+                              .arg(name, run.name, run.p->messages().join(QStringLiteral(" | ")), changed.mid(0, 4).join(QStringLiteral("; ")));
         }
         qInfo("%s: %d comandos: %s", qPrintable(name), int(ran.size()), qPrintable(ran.join(QStringLiteral(", "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -408,62 +424,38 @@ private slots:
 
     // 2. With text typed in every field, a command that prints leaves every field as it was and,
     // on a screen of one document, prints the row of the key shown.
-    void printLeavesTheScreen_data() { screenRows(); }
+    void printLeavesTheScreen_data() { testing::addScreenRows(); }
     void printLeavesTheScreen()
     {
         QFETCH(QString, name);
         QStringList faults, printing;
-        int count = 0;
-        {
-            testing::PrompterScope p;
-            answerEverything(*p);
-            QPointer<QWidget> w = openScreen(name, false);
-            QVERIFY(w);
-            count = int(ui::commandsOn(w).size());
-            closeAll();
-        }
+        const int count = commandCount(name, false);
         for (int i = 0; i < count; ++i) {
             freshFolder();
-            // Where a printer-port document is kept when no receipt printer takes it.
-            const QString kept = datafolder::file(QStringLiteral("Impressos"));
-            testing::PrompterScope p;
-            answerEverything(*p);
-            testing::ReportRuns reports;
-            testing::LinePrints lines;
-            QPointer<QWidget> w = openScreen(name, false);
-            QObject* c = w ? commandAt(w, i) : nullptr;
-            if (!c || !usable(c)) {
-                closeAll();
-                continue;
-            }
-            const QString command = commandName(c);
-            typeInEveryField(w);
-            const auto before = testing::fieldTexts(w);
-            const int keptBefore = int(QDir(kept).entryList(QDir::Files).size());
-            {
-                testing::ModalCloser closer(w);
-                ui::trigger(c);
-                testing::settle();
-            }
-            const bool printed = !reports.list.isEmpty() || !lines.list.isEmpty() ||
-                                 QDir(kept).entryList(QDir::Files).size() > keptBefore;
-            if (printed) printing << command;
-            if (!printed || !w || listed(name, command, 2)) {
-                closeAll();
-                continue;
-            }
-            const QStringList changed = testing::fieldChanges(before, testing::fieldTexts(w));
+            Run run;
+            if (!run.open(name, i, false)) continue;
+            typeInEveryField(run.w);
+            const auto before = testing::fieldTexts(run.w);
+            // A printer-port document is kept there when no receipt printer takes it.
+            const QDir kept(datafolder::file(QStringLiteral("Impressos")));
+            const auto keptBefore = kept.entryList(QDir::Files).size();
+            run.trigger();
+            const bool printed = !run.reports.list.isEmpty() || !run.lines.list.isEmpty() ||
+                                 kept.entryList(QDir::Files).size() > keptBefore;
+            if (!printed || !run.w) continue;
+            printing << run.name;
+            if (listed(name, run.name, 2)) continue;
+            const QStringList changed = testing::fieldChanges(before, testing::fieldTexts(run.w));
             if (!changed.isEmpty())
-                faults << QStringLiteral("%1 \"%2\" muda a tela: %3").arg(name, command, changed.mid(0, 6).join(QStringLiteral("; ")));
-            if (const auto doc = ui::documentOn(w); doc && doc->keyField) {
+                faults << QStringLiteral("%1 \"%2\" muda a tela: %3").arg(name, run.name, changed.mid(0, 6).join(QStringLiteral("; ")));
+            if (const auto doc = ui::documentOn(run.w); doc && doc->keyField) {
                 const QString shown = keyText(doc->keyField);
-                for (const report::Request& r : reports.list) {
+                for (const report::Request& r : run.reports.list) {
                     const QString picked = formulaValue(r.formula);
                     if (!picked.isEmpty() && withoutLeadingZeros(picked) != withoutLeadingZeros(shown))
-                        faults << QStringLiteral("%1 \"%2\" imprime %3 com %4 na tela").arg(name, command, picked, shown);
+                        faults << QStringLiteral("%1 \"%2\" imprime %3 com %4 na tela").arg(name, run.name, picked, shown);
                 }
             }
-            closeAll();
         }
         qInfo("%s: %d comandos, imprimem: %s", qPrintable(name), count, qPrintable(printing.join(QStringLiteral(", "))));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -474,80 +466,59 @@ private slots:
     // typing without asking first. A question that names B is answered No, every other one Yes.
     // Where leaving the key box loads the key typed (the screen's leaving rule), every command
     // leaves it first and B is then the document shown: nothing is left to check there.
-    void commandsActOnTheDocumentShown_data() { screenRows(); }
+    void commandsActOnTheDocumentShown_data() { testing::addScreenRows(); }
     void commandsActOnTheDocumentShown()
     {
         QFETCH(QString, name);
-        int count = 0;
-        bool leavingLoads = false;
+        const int count = commandCount(name, false);
         {
-            testing::PrompterScope p;
-            answerEverything(*p);
-            TypedOverA t;
-            QVERIFY2(t.open(name), qPrintable(t.failure));
+            Run probe;
+            probe.open(name, 0, false);
+            QVERIFY(probe.w);
+            TypedOverA t{probe.w};
+            QVERIFY2(t.prepare(name), qPrintable(t.failure));
             if (!t.doc) QSKIP("the screen loads no document");
-            count = int(ui::commandsOn(t.w).size());
+            // Any command leaves the box first, and the document typed is then the one shown.
             ui::leaveFocusedField(t.w);
             testing::settle();
-            leavingLoads = t.doc->document->has() && t.doc->document->key() == t.b;
-            closeAll();
+            if (t.doc->document->has() && t.doc->document->key() == t.b) QSKIP("leaving the key box loads the key typed there");
         }
-        // Any command leaves the box first, and the document typed is then the one shown.
-        if (leavingLoads) QSKIP("leaving the key box loads the key typed there");
-        QStringList faults;
-        int checked = 0;
+        QStringList faults, ran;
         QString a, b;
         for (int i = 0; i < count; ++i) {
             freshFolder();
-            testing::PrompterScope p;
-            answerEverything(*p);
-            testing::ReportRuns reports;
-            testing::LinePrints lines;
-            TypedOverA t;
-            QVERIFY2(t.open(name), qPrintable(t.failure));
-            QObject* c = commandAt(t.w, i);
-            if (!c || !usable(c)) {
-                closeAll();
-                continue;
-            }
-            const QString command = commandName(c);
+            Run run;
+            if (!run.open(name, i, false)) continue;
+            TypedOverA t{run.w};
+            QVERIFY2(t.prepare(name), qPrintable(t.failure));
             QString error;
             const auto before = testing::StoredRows::read(&error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             bool asked = false, replacedUnasked = false;
-            p->clear();
             answerEverything(
-                *p, [&](const QString& q) { return q.contains(t.b); },
+                *run.p, [&](const QString& q) { return q.contains(t.b); },
                 [&] {
                     if (!asked && t.replaced()) replacedUnasked = true;
                     asked = true;
                 });
-            {
-                testing::ModalCloser closer(t.w);
-                ui::trigger(c);
-                testing::settle();
-            }
+            run.trigger();
             if (!asked && t.replaced()) replacedUnasked = true;
             const auto after = testing::StoredRows::read(&error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            if (listed(name, command, 3)) {
-                closeAll();
-                continue;
-            }
-            ++checked;
+            if (listed(name, run.name, 3)) continue;
+            ran << run.name;
             a = t.a;
             b = t.b;
             const auto rowsBefore = before.rowsHolding(t.b), rowsAfter = after.rowsHolding(t.b);
             for (auto it = rowsBefore.begin(); it != rowsBefore.end(); ++it)
                 if (rowsAfter.value(it.key()) != *it) {
-                    faults << QStringLiteral("%1 \"%2\" muda %3 (documento %4 digitado, %5 na tela)").arg(name, command, it.key(), t.b, t.a);
+                    faults << QStringLiteral("%1 \"%2\" muda %3 (documento %4 digitado, %5 na tela)").arg(name, run.name, it.key(), t.b, t.a);
                     break;
                 }
             if (replacedUnasked)
-                faults << QStringLiteral("%1 \"%2\" põe outro documento sobre o digitado sem perguntar").arg(name, command);
-            closeAll();
+                faults << QStringLiteral("%1 \"%2\" põe outro documento sobre o digitado sem perguntar").arg(name, run.name);
         }
-        qInfo("%s: %d comandos com o documento %s digitado sobre o %s", qPrintable(name), checked, qPrintable(b), qPrintable(a));
+        qInfo("%s: %d comandos com o documento %s digitado sobre o %s", qPrintable(name), int(ran.size()), qPrintable(b), qPrintable(a));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

@@ -272,17 +272,7 @@ private slots:
         }
     }
 
-    void everyScreenFits_data()
-    {
-        QTest::addColumn<QString>("name");
-        QStringList names = ui::screenNames();
-        // The start-up step shows nothing of its own: it runs the start checks and opens INICIO.
-        names.removeAll(QStringLiteral("VERI"));
-        names.sort();
-        const testing::Shard part = testing::screenShard();
-        for (int i = 0; i < names.size(); ++i)
-            if (part.takes(i)) QTest::newRow(qPrintable(names[i])) << names[i];
-    }
+    void everyScreenFits_data() { testing::addScreenRows(); }
     void everyScreenFits()
     {
         QFETCH(QString, name);
