@@ -10,23 +10,31 @@ namespace {
 // Rides on the screen, so the declaration lives and dies with it.
 class Declared : public QObject {
 public:
-    Declared(QWidget* screen, const LoadedDocument* doc, QWidget* keyField, std::function<void()> load)
-        : QObject(screen), m_doc(doc), m_keyField(keyField), m_load(std::move(load))
+    Declared(QWidget* screen, DocumentOnScreen d) : QObject(screen), m_keyField(d.keyField), m_d(std::move(d))
     {
         setObjectName(QStringLiteral("oticaDocument"));
     }
-    DocumentOnScreen get() const { return {m_doc, m_keyField.data(), m_load}; }
+    DocumentOnScreen get() const
+    {
+        DocumentOnScreen d = m_d;
+        d.keyField = m_keyField.data();
+        return d;
+    }
 
 private:
-    const LoadedDocument* m_doc;
     QPointer<QWidget> m_keyField;
-    std::function<void()> m_load;
+    DocumentOnScreen m_d;
 };
 } // namespace
 
+void declareDocument(QWidget* screen, QWidget* keyField, std::function<QString()> loadedKey, std::function<void()> load)
+{
+    new Declared(screen, {keyField, std::move(loadedKey), std::move(load)});
+}
+
 void LoadedDocument::showOn(QWidget* screen, QWidget* keyField, std::function<void()> load)
 {
-    new Declared(screen, this, keyField, std::move(load));
+    declareDocument(screen, keyField, [this] { return key(); }, std::move(load));
 }
 
 std::optional<DocumentOnScreen> documentOn(const QWidget* screen)

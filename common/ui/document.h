@@ -93,12 +93,18 @@ private:
     QString m_absent;
 };
 
-// What a screen declared of its document (LoadedDocument::showOn).
+// What a screen declared of the document it shows: the box its key is typed in, the key of the
+// document it holds now (empty when none), and the routine that loads the key typed there (none
+// where leaving the box loads it).
 struct DocumentOnScreen {
-    const LoadedDocument* document = nullptr;
     QWidget* keyField = nullptr;
+    std::function<QString()> loadedKey;
     std::function<void()> load;
 };
+// Declared once in the screen's constructor by a screen that keeps what it loaded in its own way
+// (LoadedDocument::showOn declares it for a LoadedDocument).
+void declareDocument(QWidget* screen, QWidget* keyField, std::function<QString()> loadedKey,
+                     std::function<void()> load = {});
 std::optional<DocumentOnScreen> documentOn(const QWidget* screen);
 
 // "Confirma exclusão de <what>?" (Yes/No, No the default): true on Yes.

@@ -7,6 +7,7 @@
 #include "common/db.h"
 
 #include "common/format.h"
+#include "common/ui/document.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
 #include "documents/ui/natu.h"
@@ -179,6 +180,7 @@ QWidget* NF::recipientPage()
     auto* find = new QPushButton(QStringLiteral("< BUSCA"), page);
     find->setObjectName(QStringLiteral("Command3"));
     m_cmd.wire(find, [this] { busca(); });
+    ui::declareDocument(this, number, [this] { return m_loaded ? m_loaded->key : QString(); }, [this] { busca(); });
     numberRow->addWidget(find);
     g->addWidget(new QLabel(QStringLiteral("NF. Nº"), page), 0, 0);
     g->addLayout(numberRow, 1, 0);

@@ -393,6 +393,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
         if (!m_fields.text("NP").trimmed().isEmpty()) m_fields.setText("NP", consignmentNumberText(m_fields.text("NP")));
     });
     cmd->wire(load, [this] { busca(); });
+    ui::declareDocument(this, m_fields.widget("NP"), [this] { return m_loaded; }, [this] { busca(); });
     cmd->wire(change, [this] { altera(); });
     cmd->wire(saveClauses, [this] { gravaClausulas(); });
     cmd->wire(positions, [this] { editaPosicoes(); });

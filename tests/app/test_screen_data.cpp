@@ -55,12 +55,16 @@ const QList<Exception> kPrintChangesScreen = {
     {"NP", "Imprime frente", "reformats the value shown (\"###,##0.00\") before printing it: the same amount"},
 };
 
-// 3. Commands that act on the key typed rather than the document shown.
+// 3. Commands that act on the key typed, or on rows of no one document, rather than the document
+// shown.
 const QList<Exception> kActsOnTypedKey = {
     // The load buttons: their job is to bring up the number typed.
     {"Atendimento", "...", "the load button beside the number"},
+    {"CONSI", "< Busca", "the load button beside the number"},
     {"DUPLI", "...", "the load button beside the number"},
+    {"Fechaos", "< BUSCAR", "the load button beside the number"},
     {"KITORCA", "< Busca", "the load button beside the number"},
+    {"NF", "< BUSCA", "the load button beside the number"},
     {"ORCA", "< Busca", "the load button beside the number"},
     {"nfser2", "< BUSCA", "the load button beside the number"},
     {"uso", "Command6", "the consult button beside the name"},
@@ -70,6 +74,9 @@ const QList<Exception> kActsOnTypedKey = {
     {"nfser2", ">Grava", "stores the screen under the invoice number typed"},
     {"uso", "Grava", "stores the permission lines under the user name typed"},
     {"uso", "Command16", "stores the permission lines under the user name typed"},
+    // Rows of every document, or of none.
+    {"CONSI", "< Grava >", "stores the clause lines every consignment shares"},
+    {"Fechaos", ">> ATUALIZAR O.S. NO SITE", "rewrites the site's export table from every stored order"},
 };
 
 // Faults that another developer's branch mends at the same time; each entry leaves when that
@@ -261,6 +268,7 @@ struct TypedOverA {
     QWidget* typing = nullptr;
     QString a, b, failure;
 
+    explicit TypedOverA(QWidget* screen) : w(screen) {}
     // On a screen just opened (w); without a declared document there is nothing to set up.
     bool prepare(const QString& name)
     {
@@ -273,7 +281,7 @@ struct TypedOverA {
         if (doc->load) doc->load();
         else ui::leaveFocusedField(w);
         testing::settle();
-        a = doc->document->has() ? doc->document->key() : QString();
+        a = doc->loadedKey();
         if (a.isEmpty() || withoutLeadingZeros(a) != QLatin1String("1"))
             return fail(QStringLiteral("%1: document 1 not loaded (key box: '%2')").arg(name, keyText(doc->keyField)));
         b = testing::seededKey(2, int(a.size()));
@@ -295,7 +303,9 @@ struct TypedOverA {
     // Another document shows where the typing was.
     bool replaced() const
     {
-        if (!w || !typing || !doc->document->has() || doc->document->key() == a) return false;
+        if (!w || !typing) return false;
+        const QString now = doc->loadedKey();
+        if (now.isEmpty() || now == a) return false;
         const QStringList shown = testing::fieldTexts(w).values();
         return std::none_of(shown.begin(), shown.end(), [](const QString& t) { return t.contains(kTyped); });
     }
@@ -475,13 +485,13 @@ private slots:
             Run probe;
             probe.open(name, 0, false);
             QVERIFY(probe.w);
-            TypedOverA t{probe.w};
+            TypedOverA t(probe.w);
             QVERIFY2(t.prepare(name), qPrintable(t.failure));
             if (!t.doc) QSKIP("the screen loads no document");
             // Any command leaves the box first, and the document typed is then the one shown.
             ui::leaveFocusedField(t.w);
             testing::settle();
-            if (t.doc->document->has() && t.doc->document->key() == t.b) QSKIP("leaving the key box loads the key typed there");
+            if (t.doc->loadedKey() == t.b) QSKIP("leaving the key box loads the key typed there");
         }
         QStringList faults, ran;
         QString a, b;
@@ -489,7 +499,7 @@ private slots:
             freshFolder();
             Run run;
             if (!run.open(name, i, false)) continue;
-            TypedOverA t{run.w};
+            TypedOverA t(run.w);
             QVERIFY2(t.prepare(name), qPrintable(t.failure));
             QString error;
             const auto before = testing::StoredRows::read(&error);
