@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 
 namespace testing {
 
@@ -24,6 +25,24 @@ ProgramFolder::ProgramFolder()
     datafolder::setPath(m_dir.path());
     datafolder::setMachinePath(m_machine.path());
     db::Result r = datafolder::layOut();
+    m_ok = r.ok;
+    m_error = r.message;
+}
+
+ProgramFolder::ProgramFolder(const QString& copyOf)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    db::closeAll();
+    std::error_code e;
+    std::filesystem::copy(copyOf.toStdString(), m_dir.path().toStdString(), std::filesystem::copy_options::recursive, e);
+    if (e) {
+        m_error = QStringLiteral("cópia de %1: %2").arg(copyOf, QString::fromStdString(e.message()));
+        return;
+    }
+    datafolder::setPath(m_dir.path());
+    datafolder::setMachinePath(m_machine.path());
+    // The copy records the path of the folder it came from: this station takes it over.
+    const db::Result r = datafolder::recordStationPath();
     m_ok = r.ok;
     m_error = r.message;
 }
@@ -41,9 +60,9 @@ QStringList ScriptedPrompter::messages() const
     return out;
 }
 
-QVariant ScriptedPrompter::take()
+QVariant ScriptedPrompter::take(const QString& defaultText)
 {
-    if (answers.empty()) return {};
+    if (answers.empty()) return unscripted && !shown.isEmpty() ? unscripted(shown.last(), defaultText) : QVariant();
     QVariant v = answers.front();
     answers.pop_front();
     return v;
@@ -78,10 +97,10 @@ ui::Answer ScriptedPrompter::yesNoCancel(const QString& text, const QString& tit
     return v.isValid() ? static_cast<ui::Answer>(v.toInt()) : ui::Answer::Cancel;
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString&, const QString& title)
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& defaultText, const QString& title)
 {
     shown.push_back({QStringLiteral("input"), prompt, ui::Icon::None, title});
-    QVariant v = take();
+    QVariant v = take(defaultText);
     if (!v.isValid()) return std::nullopt;
     return v.toString();
 }

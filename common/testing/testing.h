@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -21,6 +22,8 @@ namespace testing {
 class ProgramFolder {
 public:
     ProgramFolder();
+    // A copy of another folder (one laid out and filled once for many tests).
+    explicit ProgramFolder(const QString& copyOf);
     ~ProgramFolder();
     QString path() const { return m_dir.path(); }
     bool ok() const { return m_ok; }
@@ -61,6 +64,11 @@ public:
     // Answers consumed in order by the calls that take one.
     std::deque<QVariant> answers;  // ui::Answer as int, QString for input/file, bool for printer (or a PDF file's name)
 
+    // What a call finds when no scripted answer is left, when set: given what was shown and, for
+    // an input box, its default text (a test that answers every question one way). An invalid
+    // value is No / cancel.
+    std::function<QVariant(const Shown& shown, const QString& defaultText)> unscripted;
+
     void answer(ui::Answer a) { answers.push_back(static_cast<int>(a)); }
     void answerText(const QString& t) { answers.push_back(t); }
     void answerCancel() { answers.push_back(QVariant()); }
@@ -82,7 +90,7 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
 
 private:
-    QVariant take();
+    QVariant take(const QString& defaultText = {});
     ui::Answer askYesNo(const QString& kind, const QString& text, const QString& title);
 };
 

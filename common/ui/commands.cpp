@@ -14,6 +14,10 @@
 namespace ui {
 
 namespace {
+// Marks what Commands wired, so that commandsOn finds it.
+constexpr char kWired[] = "oticaCommand";
+constexpr char kTwin[] = "oticaCommandTwin";
+
 // Screens running a command now: a command run from inside another of the same screen does not
 // leave the field again (a modal screen opened by a command leaves its own fields as usual).
 QList<QWidget*> g_running;
@@ -60,6 +64,7 @@ QPushButton* Commands::add(const QString& name, const QString& caption, std::fun
     if (m_menu) {
         QAction* a = m_menu->addAction(caption);
         a->setObjectName(name + QStringLiteral("Menu"));
+        a->setProperty(kTwin, true);
         wire(a, std::move(handler));
     }
     return b;
@@ -88,11 +93,13 @@ void Commands::key(const QKeySequence& key, std::function<void()> handler)
 
 void Commands::wire(QAbstractButton* button, std::function<void()> handler)
 {
+    button->setProperty(kWired, true);
     QObject::connect(button, &QAbstractButton::clicked, m_screen, [this, h = std::move(handler)] { run(h); });
 }
 
 void Commands::wire(QAction* action, std::function<void()> handler)
 {
+    action->setProperty(kWired, true);
     QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
 }
 
@@ -104,6 +111,48 @@ Commands& commandsOf(QWidget* screen)
         cmd->setObjectName(QStringLiteral("oticaCommands"));
     }
     return *cmd;
+}
+
+namespace {
+// Whether o belongs to screen's own window (a menu pop-up of it does; another window it owns does not).
+bool ownedBy(const QObject* o, const QWidget* screen)
+{
+    for (const QObject* p = o; p; p = p->parent()) {
+        if (p == screen) return true;
+        if (auto* w = qobject_cast<const QWidget*>(p); w && w->isWindow() && w->windowType() != Qt::Popup) return false;
+    }
+    return false;
+}
+} // namespace
+
+QList<QObject*> commandsOn(QWidget* screen)
+{
+    QList<QObject*> out;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        if (b->property(kWired).toBool() && ownedBy(b, screen)) out << b;
+    QStringList buttons;
+    for (QObject* b : out) buttons << commandCaption(b);
+    // A menu word of a button's caption is that button's command.
+    for (QAction* a : screen->findChildren<QAction*>())
+        if (a->property(kWired).toBool() && !a->property(kTwin).toBool() && ownedBy(a, screen) &&
+            !buttons.contains(commandCaption(a)))
+            out << a;
+    return out;
+}
+
+QString commandCaption(const QObject* command)
+{
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(command)) text = b->text();
+    else if (auto* a = qobject_cast<const QAction*>(command)) text = a->text();
+    if (text.isEmpty()) text = command->objectName();
+    return text.remove(QLatin1Char('&')).trimmed();
+}
+
+void trigger(QObject* command)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(command)) b->click();
+    else if (auto* a = qobject_cast<QAction*>(command)) a->trigger();
 }
 
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,

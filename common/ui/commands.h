@@ -77,6 +77,16 @@ private:
 // wires a few buttons built elsewhere (ui::commandsOf(this).wire(button, [this] { ... });).
 Commands& commandsOf(QWidget* screen);
 
+// The commands wired on a screen (its buttons and menu words, each a QAbstractButton or a QAction;
+// a menu word that add() made beside its button, or that bears a button's caption, is left out), in the order they were built: for
+// tools and tests that run every command of every screen. Commands of other windows the screen
+// owns are not its own.
+QList<QObject*> commandsOn(QWidget* screen);
+// A command's caption without its accelerator mark ("Grava", "Imprime").
+QString commandCaption(const QObject* command);
+// Runs a command of commandsOn as a click or a pick of the menu word does.
+void trigger(QObject* command);
+
 // The old one-call form: a button on bar and the same word in menu, run as commands.
 QPushButton* addCommand(QWidget* screen, QBoxLayout* bar, QMenu* menu, const QString& name, const QString& caption,
                         std::function<void()> handler);

@@ -1,7 +1,49 @@
 #include "common/ui/document.h"
 #include "common/ui/prompter.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace ui {
+
+namespace {
+// Rides on the screen, so the declaration lives and dies with it.
+class Declared : public QObject {
+public:
+    Declared(QWidget* screen, DocumentOnScreen d) : QObject(screen), m_keyField(d.keyField), m_d(std::move(d))
+    {
+        setObjectName(QStringLiteral("oticaDocument"));
+    }
+    DocumentOnScreen get() const
+    {
+        DocumentOnScreen d = m_d;
+        d.keyField = m_keyField.data();
+        return d;
+    }
+
+private:
+    QPointer<QWidget> m_keyField;
+    DocumentOnScreen m_d;
+};
+} // namespace
+
+void declareDocument(QWidget* screen, QWidget* keyField, std::function<QString()> loadedKey, std::function<void()> load)
+{
+    new Declared(screen, {keyField, std::move(loadedKey), std::move(load)});
+}
+
+void LoadedDocument::showOn(QWidget* screen, QWidget* keyField, std::function<void()> load)
+{
+    declareDocument(screen, keyField, [this] { return key(); }, std::move(load));
+}
+
+std::optional<DocumentOnScreen> documentOn(const QWidget* screen)
+{
+    // Only Declared bears this name.
+    const QObject* o = screen->findChild<QObject*>(QStringLiteral("oticaDocument"), Qt::FindDirectChildrenOnly);
+    if (!o) return std::nullopt;
+    return static_cast<const Declared*>(o)->get();
+}
 
 void LoadedDocument::loaded(const db::Snapshot& s, const QString& caption)
 {
@@ -102,6 +144,19 @@ bool actChecked(const std::function<db::WriteOutcome()>& act, const QString& tit
         return false;
     }
     return sayStaleOrFailure(o, title);
+}
+
+bool StandingRecord::read(const QString& error, const QString& title)
+{
+    m_read = error.isEmpty();
+    if (!m_read) readFailed(error, title);
+    return m_read;
+}
+
+bool StandingRecord::mayStore(const QString& title) const
+{
+    if (!m_read) prompter().message(kNotRead, Icon::Warning, title);
+    return m_read;
 }
 
 void readFailed(const QString& message, const QString& title)

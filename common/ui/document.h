@@ -44,11 +44,19 @@ inline const QString kNotLoaded =
 // Said when a command that acts without a question of its own finds the row changed meanwhile.
 inline const QString kChangedBeforeCommand =
     QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Busque-o de novo; nada foi feito.");
+// Said when a screen would store its boxes over a standing record it could not read.
+inline const QString kNotRead = QStringLiteral(
+    "Os dados gravados não puderam ser lidos quando a tela abriu: feche-a e abra-a de novo. Nada foi gravado.");
 // Said when a command on a stored row finds no document loaded.
 inline const QString kNothingLoaded = QStringLiteral("Nenhum registro carregado na tela.");
 
 class LoadedDocument {
 public:
+    // Declares, once in the screen's constructor, the screen that shows this document and the box
+    // its key is typed in; load (when given) loads the key typed there, where leaving the box does
+    // not. Tools and tests that walk every screen find it through documentOn.
+    void showOn(QWidget* screen, QWidget* keyField, std::function<void()> load = {});
+
     // What the screen loaded; caption names it in questions ("000001 - ÓTICA SOL", "nº 000123").
     void loaded(const db::Snapshot& s, const QString& caption = {});
     // The screen shows no stored document (Novo, a failed read).
@@ -85,6 +93,20 @@ private:
     QString m_absent;
 };
 
+// What a screen declared of the document it shows: the box its key is typed in, the key of the
+// document it holds now (empty when none), and the routine that loads the key typed there (none
+// where leaving the box loads it).
+struct DocumentOnScreen {
+    QWidget* keyField = nullptr;
+    std::function<QString()> loadedKey;
+    std::function<void()> load;
+};
+// Declared once in the screen's constructor by a screen that keeps what it loaded in its own way
+// (LoadedDocument::showOn declares it for a LoadedDocument).
+void declareDocument(QWidget* screen, QWidget* keyField, std::function<QString()> loadedKey,
+                     std::function<void()> load = {});
+std::optional<DocumentOnScreen> documentOn(const QWidget* screen);
+
 // "Confirma exclusão de <what>?" (Yes/No, No the default): true on Yes.
 bool confirmDeletion(const QString& what, const QString& title = {});
 
@@ -117,5 +139,36 @@ bool said(const std::optional<T>& r, const QString& error, const QString& title 
     readFailed(error, title);
     return false;
 }
+
+// A standing record a screen edits whole (settings, standing texts of prints), read when the
+// screen opens: its save stores every box over the record, so after a read that failed (the boxes
+// empty) it stores nothing until the record is read, or given anew as a whole.
+//   const auto lines = companyLines();
+//   if (m_lines.read(lines, windowTitle())) ... show them ...
+//   void confirm() { if (!m_lines.mayStore(windowTitle())) return; ... save ... }
+class StandingRecord {
+public:
+    // The screen's read of the record (said when it failed, as ui::said does).
+    template <class T>
+    bool read(const db::Read<T>& r, const QString& title = {})
+    {
+        m_read = said(r, title);
+        return m_read;
+    }
+    // A read that reports its failure as a message (empty when it worked).
+    bool read(const QString& error, const QString& title = {});
+    // A read whose failure the screen has said already.
+    void wasRead(bool ok) { m_read = ok; }
+    // The user gave the whole record anew (a value picked from its list): it may be stored.
+    void givenAnew() { m_read = true; }
+    // Before storing: true when the record was read or given anew; otherwise kNotRead is said.
+    bool mayStore(const QString& title = {}) const;
+    // The same without a word, for a command whose store comes beside its own work (a print
+    // that also remembers what it printed).
+    bool isRead() const { return m_read; }
+
+private:
+    bool m_read = false;
+};
 
 } // namespace ui

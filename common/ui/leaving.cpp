@@ -16,10 +16,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* ev) override
+    bool eventFilter(QObject* watched, QEvent* ev) override
     {
         if (ev->type() != m_type) return false;
         if (m_type == QEvent::FocusOut && !isLeaving(ev)) return false;
+        // A screen closed and then deleted can take the focus from a field only as it goes, when
+        // its own parts are gone already: no user leaves a field of a window that is not shown.
+        if (m_type == QEvent::FocusOut && !static_cast<QWidget*>(watched)->window()->isVisible()) return false;
         if (m_type == QEvent::FocusIn && isReentry(ev)) return false;
         m_f();
         return false;

@@ -107,6 +107,7 @@ DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(a9, [this] { customerLeft(); });
     ui::onLeave(a14, [this, a14] { a14->setText(billTaxNumber(a14->text())); });
     ui::onLeave(a4, [this] { amountLeft(); });
+    m_doc.showOn(this, m_f.widget(QStringLiteral("A1")), [this] { load(); });
     ui::installFieldBehaviour(this);
 
     // Opening: the issuer as the company record is now, the amount at zero.

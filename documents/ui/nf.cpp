@@ -7,6 +7,7 @@
 #include "common/db.h"
 
 #include "common/format.h"
+#include "common/ui/document.h"
 #include "common/ui/pagedmodel.h"
 #include "common/ui/screens.h"
 #include "documents/ui/natu.h"
@@ -133,7 +134,7 @@ NF::NF(QWidget* parent) : QWidget(parent)
 
     // Opening, in the order of the old screen.
     const auto lines = standardLines();
-    if (ui::said(lines, windowTitle()))
+    if (m_standardLines.read(lines, windowTitle()))
         for (int i = 0; i < 4; ++i) m_f.setText(QStringLiteral("Z%1").arg(i + 1), lines->value(i));
     ui::pagedCombo(m_f.comboBox(QStringLiteral("a27")), ui::showingFailure([](const QStringList* after, int n, QString* e) {
                        return products::codesPage(after, n, e);
@@ -179,6 +180,7 @@ QWidget* NF::recipientPage()
     auto* find = new QPushButton(QStringLiteral("< BUSCA"), page);
     find->setObjectName(QStringLiteral("Command3"));
     m_cmd.wire(find, [this] { busca(); });
+    ui::declareDocument(this, number, [this] { return m_loaded ? m_loaded->key : QString(); }, [this] { busca(); });
     numberRow->addWidget(find);
     g->addWidget(new QLabel(QStringLiteral("NF. Nº"), page), 0, 0);
     g->addLayout(numberRow, 1, 0);
@@ -717,7 +719,7 @@ void NF::novo()
     resetTotals();
     // The standard lines come back for the new note.
     const auto lines = standardLines();
-    if (ui::said(lines, windowTitle()))
+    if (m_standardLines.read(lines, windowTitle()))
         for (int i = 0; i < 4; ++i) m_f.setText(QStringLiteral("Z%1").arg(i + 1), lines->value(i));
     takeNextNumber();
     m_out->setChecked(true);
@@ -726,6 +728,7 @@ void NF::novo()
 
 void NF::storeStandardLines()
 {
+    if (!m_standardLines.mayStore(windowTitle())) return;
     const db::Result r = documents::storeStandardLines(
         {m_f.text(QStringLiteral("Z1")), m_f.text(QStringLiteral("Z2")), m_f.text(QStringLiteral("Z3")), m_f.text(QStringLiteral("Z4"))});
     if (!r) {

@@ -89,6 +89,8 @@ private:
     // The note "< BUSCA" brought up or this screen stored, as stored then: altering and deleting
     // act only on it, and only while it is stored so.
     std::optional<db::Snapshot> m_loaded;
+    // The standard lines (Z1 .. Z4) as read for the note shown.
+    ui::StandingRecord m_standardLines;
 };
 
 } // namespace documents

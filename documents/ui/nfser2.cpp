@@ -104,6 +104,7 @@ QWidget* nfser2::firstPage()
     auto* search = new QPushButton(QStringLiteral("< BUSCA"));
     search->setObjectName(QStringLiteral("Command1"));
     m_cmd.wire(search, [this] { busca(); });
+    m_doc.showOn(this, number, [this] { busca(); });
     g->addWidget(search, 1, 9);
 
     auto* company = m_f.combo(field(6), QStringLiteral("EMPRESA"));

@@ -103,6 +103,7 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     g->setColumnMinimumWidth(3, 240);
 
     ui::onLeave(r1, [this] { numberLeft(); });
+    m_doc.showOn(this, r1);
     // A number the user types is no longer the screen's proposal.
     connect(r1, &QLineEdit::textEdited, this, [this] { m_proposal.clear(); });
     ui::onLeave(r2, [this] { payerLeft(); });

@@ -86,6 +86,7 @@ salario::salario(QWidget* parent) : QWidget(parent, Qt::Window)
     QLineEdit* code = m_f.line(m(1), QStringLiteral("CÓDIGO"));
     code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), code));
     ui::onLeave(code, [this] { employeeByCode(); });
+    m_doc.showOn(this, code);
     captioned(0, 0, QStringLiteral("CÓDIGO:"), code);
     QComboBox* name = m_f.combo(m(2), QStringLiteral("NOME DO FUNCIONÁRIO"));
     ui::onLeave(name, [this] { employeeByName(); });
@@ -394,13 +395,14 @@ SALAEM::SALAEM(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
     const auto lines = companyLines();
-    if (ui::said(lines, windowTitle()))
+    if (m_lines.read(lines, windowTitle()))
         for (int i = 0; i < 3; ++i) m_f.setText(QStringLiteral("A%1").arg(i + 1), lines->value(i));
     ui::centreOnShow(this);
 }
 
 void SALAEM::confirm()
 {
+    if (!m_lines.mayStore(windowTitle())) return;
     const db::Result r = saveCompanyLines({m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2")), m_f.text(QStringLiteral("A3"))});
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical);

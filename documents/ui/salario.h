@@ -52,6 +52,7 @@ public:
 private:
     void confirm();
     ui::FieldSet m_f{this};
+    ui::StandingRecord m_lines;
 };
 
 } // namespace documents

@@ -127,6 +127,7 @@ QWidget* FROTA::tripPage()
     label(QStringLiteral("CONTROLE:"), 1, 2);
     QLineEdit* code = digitsOnly(m_f.line(QStringLiteral("CODIGO"), QStringLiteral("CONTROLE")));
     ui::onLeave(code, [this] { loadByCode(); });
+    m_doc.showOn(this, code);
     g->addWidget(code, 1, 3);
 
     label(QStringLiteral("DATA SAÍDA:"), 2, 0);

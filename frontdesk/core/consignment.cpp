@@ -108,6 +108,7 @@ ConsignmentOpening openConsignment()
     error.clear();
     o.clauses = consignmentClauses(&error);
     if (!error.isEmpty()) o.errors << error;
+    o.clausesError = error;
     o.sellers = registries::sellerNames();
     error.clear();
     const QString rate = shell::exchangeRateText(&error);

@@ -67,6 +67,7 @@ struct ConsignmentSheet {
 struct ConsignmentOpening {
     QStringList positions;   // A22's list (CON1)
     QStringList clauses;     // CC1 ... CC8 (CON2); eight texts
+    QString clausesError;    // why the clauses could not be read (also in errors)
     QStringList sellers;     // A1's list (SALA.X2 by name)
     QString rate;            // DR: "###,##0.00", empty when there is none
     QString number;          // NP: the number proposed for a new consignment

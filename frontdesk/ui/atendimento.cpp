@@ -106,6 +106,7 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(m_second->payer, [this] { lookUpPayer(); });
     ui::onEnter(m_second->balance, [this] { proposeBalance(); });
     cmd->wire(m_first->load, [this] { carrega(); });
+    m_doc.showOn(this, m_first->number, [this] { carrega(); });
     cmd->wire(m_first->history, [this] { historico(); });
     cmd->wire(m_second->positions, [this] { ui::openScreen(QString::fromLatin1(shell::screens::C5), true, this); });
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {

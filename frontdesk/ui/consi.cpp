@@ -393,6 +393,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
         if (!m_fields.text("NP").trimmed().isEmpty()) m_fields.setText("NP", consignmentNumberText(m_fields.text("NP")));
     });
     cmd->wire(load, [this] { busca(); });
+    ui::declareDocument(this, m_fields.widget("NP"), [this] { return m_loaded; }, [this] { busca(); });
     cmd->wire(change, [this] { altera(); });
     cmd->wire(saveClauses, [this] { gravaClausulas(); });
     cmd->wire(positions, [this] { editaPosicoes(); });
@@ -422,6 +423,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
                    }),
                    [](const QString& prefix) { return products::codeStartingWith(prefix); });
     if (!o.errors.isEmpty()) ui::prompter().message(o.errors.first(), ui::Icon::Critical);
+    m_clauses.wasRead(o.clausesError.isEmpty());
     limpa();
     m_fields.setText("NP", o.number);
     resize(1000, 640);
@@ -724,6 +726,7 @@ void CONSI::altera()
 
 void CONSI::gravaClausulas()
 {
+    if (!m_clauses.mayStore()) return;
     const db::Result r = saveConsignmentClauses(clauses());
     ui::prompter().message(r ? kClausesSaved : r.message, r ? ui::Icon::Information : ui::Icon::Critical);
 }
@@ -821,9 +824,10 @@ pesconsi::pesconsi(QWidget* parent) : QDialog(parent)
     sum->addStretch(1);
     sum->addWidget(m_total);
     root->addLayout(sum);
-    connect(byPeriod, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Period); });
-    connect(bySeller, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Seller); });
-    connect(byPosition, &QPushButton::clicked, this, [this] { search(ConsignmentSearch::Position); });
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.wire(byPeriod, [this] { search(ConsignmentSearch::Period); });
+    cmd.wire(bySeller, [this] { search(ConsignmentSearch::Seller); });
+    cmd.wire(byPosition, [this] { search(ConsignmentSearch::Position); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { choose(r); });
     ui::installFieldBehaviour(this);
     const QString today = dates::today();
@@ -892,9 +896,10 @@ IMPEPEDc::IMPEPEDc(QWidget* parent) : QDialog(parent)
     bar->addWidget(choose);
     bar->addWidget(back);
     root->addLayout(bar);
-    connect(print, &QPushButton::clicked, this, [this] { imprime(); });
-    connect(choose, &QPushButton::clicked, this, [] { report::choosePagePrinter(); });
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    ui::Commands& cmd = ui::commandsOf(this);
+    cmd.wire(print, [this] { imprime(); });
+    cmd.wire(choose, [] { report::choosePagePrinter(); });
+    cmd.wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
 
     QString error;

@@ -1,6 +1,7 @@
 #pragma once
 // The consignment screen, its search and its print dialog.
 
+#include "common/ui/document.h"
 #include "common/ui/fieldset.h"
 #include "frontdesk/core/consignment.h"
 
@@ -64,6 +65,7 @@ private:
     QLineEdit* m_bar = nullptr;       // BARRA
     QList<ConsignmentLine> m_lines;
     QString m_loaded;   // the number the consignment on the screen was loaded or saved under
+    ui::StandingRecord m_clauses;  // CC1 ... CC8
 };
 
 // "Pesquisa -> Consignações": the stored consignments of a period; a double click hands the

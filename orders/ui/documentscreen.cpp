@@ -62,6 +62,13 @@ const QString kSearchAll = QStringLiteral("Pedido de venda - pesquisa todos");
 const QString kZero = QStringLiteral("0,00");
 const QStringList kBlockFields = {"A7", "A1", "a2", "A4", "A6", "A8", "A9", "A10", "A11", "A12", "A13",
                                   "A14", "A23", "A24", "A25"};
+// The customer block as a screen holds it: a budget's has no customer code.
+QStringList blockFields(Copy copy)
+{
+    QStringList fields = kBlockFields;
+    if (copy != Copy::Orders) fields.removeAll(QStringLiteral("A7"));
+    return fields;
+}
 
 
 void digitsOnly(QLineEdit* box)
@@ -275,6 +282,7 @@ QWidget* DocumentScreen::customerPage()
     auto* find = new QPushButton(QStringLiteral("< Busca"), page);
     find->setObjectName(QStringLiteral("Command18"));
     m_cmd.wire(find, [this] { load(); });
+    m_doc.showOn(this, number, [this] { load(); });
     right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number, find);
     auto* add = new QPushButton(QStringLiteral("Inclui no Cadastro"), page);
     add->setObjectName(QStringLiteral("Command2"));
@@ -600,8 +608,7 @@ void DocumentScreen::refillPositions()
 void DocumentScreen::clearDocument(bool forLoad)
 {
     const bool order = m_kind.copy == Copy::Orders;
-    QStringList fields = kBlockFields;
-    if (!order) fields.removeAll(QStringLiteral("A7"));
+    QStringList fields = blockFields(m_kind.copy);
     fields << QStringList{"A19", "A36", "A37", "A38", "A15", "P2", "P3", "P4", "P5", "IPI", "C1", "C2", "A18", "NP"};
     m_f.clear(fields);
     m_f.setText(QStringLiteral("P1"), order ? QStringLiteral("1") : QString());
@@ -745,7 +752,7 @@ void DocumentScreen::modeLeft()
 
 void DocumentScreen::addCustomer()
 {
-    const CustomerAdded r = addTypedCustomer(m_f.texts(kBlockFields), m_kind.block);
+    const CustomerAdded r = addTypedCustomer(m_f.texts(blockFields(m_kind.copy)), m_kind.block);
     if (r.result) {
         ui::prompter().message(kCustomerAdded, ui::Icon::Information, windowTitle());
         return;

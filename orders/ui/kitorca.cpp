@@ -149,6 +149,7 @@ void KITORCA::buildLayout()
     busca->setObjectName(QStringLiteral("Command7"));
     busca->setFocusPolicy(Qt::NoFocus);
     cmd->wire(busca, [this] { load(); });
+    m_doc.showOn(this, m_f.widget(QStringLiteral("NP")), [this] { load(); });
     auto* position = m_f.combo(QStringLiteral("A10"), QStringLiteral("POSIÇÃO"), true, {kOpen, QStringLiteral("FECHADO")});
     ui::comboTypeAhead(position);
     position->setMinimumWidth(120);

@@ -113,6 +113,7 @@ KITS::KITS(QWidget* parent) : QWidget(parent)
     ui::onLeave(name, [this] {
         if (!m_f.text(kK1).isEmpty()) loadKit();
     });
+    m_doc.showOn(this, name);
     ui::setEnterOrder(this, {name, qty, description, minimum, total, commission});
     ui::installFieldBehaviour(this);
     NKIT();

@@ -448,9 +448,9 @@ QString nextAutomaticCode()
     return tx.ok() && !code.isEmpty() ? code : QStringLiteral("000001");
 }
 
-QString codeMode()
+QString codeMode(QString* error)
 {
-    return db::selectText(kCodeModeFile, QStringLiteral("SELECT tr FROM tr ORDER BY tr LIMIT 1"));
+    return db::selectText(kCodeModeFile, QStringLiteral("SELECT tr FROM tr ORDER BY tr LIMIT 1"), {}, error);
 }
 
 db::Result setCodeMode(const QString& mode)

@@ -138,7 +138,8 @@ QString codeAfterGreatest(const QString& greatest);
 // The greatest numeric code plus one, six digits ("000001" for none): letters or a short code
 // typed by hand do not count as the greatest.
 QString nextAutomaticCode();
-QString codeMode();
+// The stored code mode; "" when none, or when the read failed (its message in *error).
+QString codeMode(QString* error = nullptr);
 db::Result setCodeMode(const QString& mode);
 
 // A component found by code or description: its code, description, unit and initial cost.

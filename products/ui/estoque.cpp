@@ -201,12 +201,16 @@ ESTOQUE::ESTOQUE(QWidget* parent) : QWidget(parent, Qt::Window)
     fillSuppliers();
     fillPickLists();
     fillProductLists();
-    m_compositionTab->setCodeMode(codeMode());
+    QString modeError;
+    const QString mode = codeMode(&modeError);
+    if (readFailed(modeError)) m_compositionTab->codeModeUnread();
+    else m_compositionTab->setCodeMode(mode);
     m_company->setText(companyName());
     proposeCode();
 
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString&) { fillPickLists(); });
 
+    m_doc.showOn(this, m_fields.widget(box::code));
     ui::installFieldBehaviour(this);
     // Our handlers run before the shared ones (the last filter installed sees events first).
     for (QWidget* w : m_fields.all()) w->installEventFilter(this);

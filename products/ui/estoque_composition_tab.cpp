@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,8 +84,11 @@ CompositionTab::CompositionTab(FieldSet& fields, QWidget* parent) : QWidget(pare
     m_codeMode->setInsertPolicy(QComboBox::NoInsert);
     m_codeMode->addItems({kNoCode, kAutomaticCode});
     h->addWidget(m_codeMode);
+    connect(m_codeMode, &QComboBox::textActivated, this, [this] { m_storedMode.givenAnew(); });
+    connect(m_codeMode->lineEdit(), &QLineEdit::textEdited, this, [this] { m_storedMode.givenAnew(); });
     auto* saveMode = commandButton(this, QStringLiteral("Command1"), QStringLiteral("<"));
     cmd->wire(saveMode, [this] {
+        if (!m_storedMode.mayStore()) return;
         const db::Result r = products::setCodeMode(m_codeMode->currentText());
         if (!r.ok) ui::prompter().message(r.message, ui::Icon::Warning);
     });
@@ -120,7 +124,17 @@ void CompositionTab::clear()
 }
 
 QString CompositionTab::codeMode() const { return m_codeMode->currentText(); }
-void CompositionTab::setCodeMode(const QString& mode) { m_codeMode->setEditText(mode); }
+void CompositionTab::setCodeMode(const QString& mode)
+{
+    m_codeMode->setEditText(mode);
+    m_storedMode.wasRead(true);
+}
+
+void CompositionTab::codeModeUnread()
+{
+    m_codeMode->setEditText(QString());
+    m_storedMode.wasRead(false);
+}
 
 bool CompositionTab::fieldLeft(const QString& name)
 {

@@ -4,6 +4,7 @@
 // screen runs the record's commands over them.
 
 #include "common/money.h"
+#include "common/ui/document.h"
 #include "products/core/product.h"
 
 #include <QWidget>
@@ -77,7 +78,10 @@ public:
     void clear();
     const QList<Component>& components() const { return m_components; }
     QString codeMode() const;
+    // The mode as read when the screen opened; a mode that could not be read shows none, and "<"
+    // stores none until one is picked.
     void setCodeMode(const QString& mode);
+    void codeModeUnread();
     bool fieldLeft(const QString& name);
 
 protected:
@@ -92,6 +96,7 @@ private:
     QTableWidget* m_parts = nullptr;
     QLabel* m_total = nullptr;
     QComboBox* m_codeMode = nullptr;
+    ui::StandingRecord m_storedMode;
     QList<Component> m_components;
     Money m_sum;
 };

@@ -75,6 +75,7 @@ eti2::eti2(QWidget* parent) : QWidget(parent, Qt::Window)
                    [](const QString& prefix) { return registries::customerNameStartingWith(QStringLiteral("A1"), prefix); });
     recipient->setEditText(QString());
     if (!error.isEmpty()) ui::prompter().message(error, ui::Icon::Warning, windowTitle());
+    m_sender.wasRead(error.isEmpty());
 
     ui::installFieldBehaviour(this);
     resize(820, 330);
@@ -107,7 +108,8 @@ void eti2::print(int kind)
             l.r10 = m_f.text("R10");
         }
     }
-    db::Result r = writeShippingLabel(l, kind == SenderLabel);
+    // A sender that could not be read is printed as typed, not kept over the stored one.
+    db::Result r = writeShippingLabel(l, kind == SenderLabel && m_sender.isRead());
     if (r.ok) {
         report::Request req;
         req.layout = kind == RecipientWithData ? QStringLiteral("ETI3") : QStringLiteral("ETI2");

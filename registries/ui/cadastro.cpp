@@ -243,6 +243,7 @@ Cadastro::Cadastro(QWidget* parent) : QWidget(parent, Qt::Window)
         ui::onLeave(w, [this, name] { fieldLeft(name); });
     }
     ui::installFieldBehaviour(this);
+    m_doc.showOn(this, m_f.widget(QStringLiteral("NN")));
     // The credit limit keeps an empty content on leaving, where the other money boxes show "0,00".
     ui::setEmptyText(m_f.box(QStringLiteral("A32")), QString());
 

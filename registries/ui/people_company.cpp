@@ -40,7 +40,7 @@ NameBox makeNameBox(QWidget* owner, const QString& name, std::function<void()> l
     search->setObjectName(QStringLiteral("Command17"));
     search->setText(QStringLiteral("..."));
     search->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(search, &QToolButton::clicked, owner, lookUp);
+    ui::commandsOf(owner).wire(search, lookUp);
     ui::onEnter(box, [] { ui::defaultCursor(); });
     ui::onLeave(box, lookUp);
     return {box, search};
@@ -163,6 +163,7 @@ void CompanyScreen::build()
         BUSCA();
     });
     addRow(form, row, QStringLiteral("CÓDIGO"), m_code);
+    m_doc.showOn(this, m_code);
     m_notes = m_f.memo(QStringLiteral("A34"));
     addRow(form, row, QStringLiteral("OBSERVAÇÕES"), m_notes);
     addExtraFields(form, row, 3);

@@ -69,6 +69,7 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_code));
     ui::onEnter(m_code, [] { ui::defaultCursor(); });
     ui::onLeave(m_code, [this] { lookUpByCode(); });
+    m_doc.showOn(this, m_code);
     add(QStringLiteral("CÓDIGO:"), m_code);
     add(QStringLiteral("FUNÇÃO:"), box(QStringLiteral("X3")));
     add(QStringLiteral("DEPTO.:"), box(QStringLiteral("X7")));

@@ -442,14 +442,15 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
     cmd->button(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); });
     outer->addLayout(bar);
 
-    // A missing file or table leaves the fields empty, as the screen opens anyway.
-    if (auto t = ticketSettings(); t && *t)
+    // No settings row leaves the fields empty, as the screen opens anyway; a failed read is said.
+    if (const auto t = ticketSettings(); m_settings.read(t, windowTitle()) && *t)
         m_f.setTexts({{"NR", (*t)->nr}, {"A1", (*t)->a1}, {"A4", (*t)->a4}, {"A6", (*t)->a6}, {"A9", (*t)->a9},
                       {"A11", (*t)->a11}, {"P6", (*t)->p6}});
 }
 
 void TICKE::confirm()
 {
+    if (!m_settings.mayStore(windowTitle())) return;
     const TicketSettings t{m_f.text("A1"), m_f.text("A4"), m_f.text("A6"), m_f.text("A9"),
                            m_f.text("A11"), m_f.text("P6"), m_f.text("NR")};
     const db::Result r = saveTicketSettings(t);

@@ -105,6 +105,7 @@ public:
 private:
     void confirm();
     ui::FieldSet m_f{this};
+    ui::StandingRecord m_settings;
 };
 
 } // namespace service

@@ -57,6 +57,7 @@ contr::contr(QWidget* parent) : QWidget(parent, Qt::Window)
     number->setFixedWidth(160);
     ui::comboTypeAhead(number);
     ui::onLeave(number, [this] { leaveNumber(); });
+    m_doc.showOn(this, number);
     add(QStringLiteral("NR.CONTRATO (+):"), number);
     for (const auto& [field, caption] : {std::pair{"C3", "DATA INICIAL"}, std::pair{"C4", "DATA FINAL"}}) {
         QLineEdit* d = m_f.period(QString::fromLatin1(field), QString::fromUtf8(caption), QString());

@@ -138,6 +138,7 @@ QWidget* Fechaos::orderPage()
         consult();
         m_f.widget(QStringLiteral("O11"))->setFocus();
     });
+    ui::declareDocument(this, number, [this] { return m_loaded ? m_loaded->key : QString(); }, [this] { consult(); });
     int row = 0;
     ui::addFormRow(form, row, this, QStringLiteral("Nº O.S.:"), number, find);
     const auto left = [&](QWidget* field, const QString& caption) { ui::addFormRow(form, row, this, caption, field); };

@@ -106,6 +106,7 @@ uso::uso(QWidget* parent) : QWidget(parent), m_f(this), m_cmd(this)
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_f.clear({QStringLiteral("A1")});
     fillGrid(openingLines());
+    m_doc.showOn(this, m_f.widget(QStringLiteral("A1")), [this] { consult(); });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
 }

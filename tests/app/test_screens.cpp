@@ -5,6 +5,7 @@
 #include "shell/core/session.h"
 #include "shell/ui/menus.h"
 #include "common/testing/screens.h"
+#include "common/testing/screenwalk.h"
 #include "common/ui/screens.h"
 #include "common/ui/fields.h"
 
@@ -135,20 +136,6 @@ QStringList namesInSources(QString* unresolved)
     return names;
 }
 
-// CTest runs the screens in shards side by side (OTICA_SCREEN_SHARD="1/4"): each walks every n-th
-// screen, and the first one also runs the checks that are not made screen by screen.
-struct Shard {
-    int index = 0;
-    int count = 1;
-};
-Shard shard()
-{
-    const QStringList parts = qEnvironmentVariable("OTICA_SCREEN_SHARD").split(QLatin1Char('/'));
-    bool a = false, b = false;
-    const Shard s{parts.value(0).toInt(&a), parts.value(1).toInt(&b)};
-    return a && b && s.count > 0 && s.index >= 0 && s.index < s.count ? s : Shard{};
-}
-
 } // namespace
 
 class TestScreens : public QObject {
@@ -160,7 +147,7 @@ private slots:
     void init()
     {
         const QByteArray function(QTest::currentTestFunction());
-        if (shard().index != 0 && function != "everyScreenFits" && function != "enterWalksEveryField")
+        if (testing::screenShard().index != 0 && function != "everyScreenFits" && function != "enterWalksEveryField")
             QSKIP("run by the first shard");
         m_folder = std::make_unique<testing::ProgramFolder>();
         QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
@@ -285,17 +272,7 @@ private slots:
         }
     }
 
-    void everyScreenFits_data()
-    {
-        QTest::addColumn<QString>("name");
-        QStringList names = ui::screenNames();
-        // The start-up step shows nothing of its own: it runs the start checks and opens INICIO.
-        names.removeAll(QStringLiteral("VERI"));
-        names.sort();
-        const Shard part = shard();
-        for (int i = 0; i < names.size(); ++i)
-            if (i % part.count == part.index) QTest::newRow(qPrintable(names[i])) << names[i];
-    }
+    void everyScreenFits_data() { testing::addScreenRows(); }
     void everyScreenFits()
     {
         QFETCH(QString, name);
@@ -380,17 +357,10 @@ private slots:
     }
 };
 
-// The offscreen platform is given a 1366x768 screen, so that windows size themselves as they
-// would on the laptop (a window's first size depends on the screen's).
 int main(int argc, char** argv)
 {
     QTemporaryFile config;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && config.open()) {
-        config.write("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": 1366, "
-                     "\"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
-        config.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    }
+    testing::offscreenLaptop(config);
     QApplication app(argc, argv);
     TestScreens t;
     return QTest::qExec(&t, argc, argv);

@@ -163,6 +163,19 @@ private slots:
         QVERIFY(!registries::customerByField("A1", "OUTRA"));
     }
 
+    // A budget's customer block has no code box: "Inclui no Cadastro" adds the customer from
+    // the boxes it has.
+    void addCustomerFromBudget()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<ORCA>();
+        fill(s.get(), "A1", "CLIENTE DO ORÇAMENTO");
+        click(s.get(), "Command2");
+        QCOMPARE(prompts->last(), kCustomerAdded);
+        QVERIFY(registries::customerByField("A1", "CLIENTE DO ORÇAMENTO"));
+    }
+
     void escapeClosesOnlyThisScreen()
     {
         ProgramFolder folder;

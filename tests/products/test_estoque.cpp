@@ -9,6 +9,7 @@
 
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
@@ -629,6 +630,32 @@ private slots:
         db::setBusyTimeout(5000);
         QCOMPARE(prompter->messages().size(), 1);
         QVERIFY2(prompter->last().startsWith("Operação não realizada."), qPrintable(prompter->last()));
+    }
+
+    // The code mode that could not be read when the screen opened is said, and "<" does not store
+    // the empty list over it; a mode picked from the list afterwards is stored.
+    void unreadCodeModeIsNotStoredOver()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(setCodeMode(kAutomaticCode).ok);
+        std::unique_ptr<Screen> s;
+        {
+            testing::FileLock lock(QStringLiteral("tr.Mdb"));
+            QVERIFY(lock.ok());
+            s = std::make_unique<Screen>();
+        }
+        QVERIFY2(!prompter->messages().filter(QString::fromUtf8(db::kNotDone)).isEmpty(),
+                 qPrintable(prompter->messages().join(" | ")));
+        QCOMPARE(s->text("tr"), QString());
+        s->click("Command1");
+        QCOMPARE(prompter->last(), ui::kNotRead);
+        QCOMPARE(codeMode(), kAutomaticCode);
+        auto* mode = qobject_cast<QComboBox*>(s->field("tr"));
+        mode->setCurrentIndex(mode->findText(QStringLiteral("SEM CÓDIGO")));
+        emit mode->textActivated(mode->currentText());
+        s->click("Command1");
+        QCOMPARE(codeMode(), QStringLiteral("SEM CÓDIGO"));
     }
 
     void readjustScreen()
