@@ -46,6 +46,11 @@ inline const QString kChangedBeforeCommand =
     QStringLiteral("Este registro foi alterado em outra tela ou estação depois de aberto. Busque-o de novo; nada foi feito.");
 // Said when a command on a stored row finds no document loaded.
 inline const QString kNothingLoaded = QStringLiteral("Nenhum registro carregado na tela.");
+// Said when a print of the stored row finds no row under the number shown (the screen stays).
+inline QString notStoredToPrint(const QString& number)
+{
+    return QStringLiteral("Não há documento gravado com o número %1: grave-o antes de imprimir.").arg(number);
+}
 
 class LoadedDocument {
 public:
