@@ -299,7 +299,8 @@ void nfser2::save()
         form[f] = m_f.text(f);
         if (isServiceInvoiceAmount(f) && !form[f].trimmed().isEmpty()) {
             QLineEdit* box = m_f.box(f);
-            if (!box->isVisible()) m_tabs->setCurrentIndex(1);  // where a refusal puts the focus
+            // A refusal puts the focus in the box: its page comes up then, and only then.
+            if (!ui::readMoney(box)) m_tabs->setCurrentIndex(1);
             read.money(box);
             if (!read) return;
         }

@@ -368,12 +368,19 @@ private slots:
         menu(s.get(), ">Grava");
         QCOMPARE(prompts->last(), kCompanyRequired);
         fill(s.get(), "A6", "ANA");
-        page(s.get(), 1);
         auto* total = child<QLineEdit>(s.get(), "A48");
         total->setText("1,2,3");
         menu(s.get(), ">Grava");
         QCOMPARE(prompts->last(), QString::fromUtf8("Valor inválido: TOTAL (linha 1)."));
         QCOMPARE(count(), 0);
+        // The refused box's page comes up with the focus in it; a save that reads stays where it is.
+        QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), total);
+        total->setText("10");
+        page(s.get(), 0);
+        menu(s.get(), ">Grava");
+        QCOMPARE(count(), 1);
+        QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 0);
     }
 
     // The list that could not be read says so instead of showing no invoices.
