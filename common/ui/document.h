@@ -114,6 +114,17 @@ bool said(const db::Read<T>& r, const QString& title = {})
     readFailed(r.error, title);
     return false;
 }
+// A print of the stored row of the number shown: true when the read found the row; a failed read
+// is said (readFailed), and so is a number not stored (notStoredToPrint). The screen stays as it is.
+void sayNotStoredToPrint(const QString& number, const QString& title = {});
+template <class T>
+bool storedToPrint(const db::Read<std::optional<T>>& r, const QString& number, const QString& title = {})
+{
+    if (!said(r, title)) return false;
+    if (r.value) return true;
+    sayNotStoredToPrint(number, title);
+    return false;
+}
 // For a read that returns nullopt on failure with its message in error.
 template <class T>
 bool said(const std::optional<T>& r, const QString& error, const QString& title = {})

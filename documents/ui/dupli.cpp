@@ -222,12 +222,7 @@ void DUPLI::print()
         m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
-    const auto stored = readBill(number);
-    if (!ui::said(stored, windowTitle())) return;
-    if (!stored.value) {
-        ui::prompter().message(ui::notStoredToPrint(number), ui::Icon::Information, windowTitle());
-        return;
-    }
+    if (!ui::storedToPrint(readBill(number), number, windowTitle())) return;
     report::choosePagePrinter();
     previewPaper(QStringLiteral("DP"), kBillFile, kBillTable, report::equalityFormula(kBillTable, QStringLiteral("CODIGO"), number),
                  windowTitle());

@@ -349,12 +349,7 @@ void nfser2::print()
         ui::prompter().message(ui::kNothingLoaded, ui::Icon::Information, windowTitle());
         return;
     }
-    const auto stored = readServiceInvoice(number);
-    if (!ui::said(stored, windowTitle())) return;
-    if (!stored.value) {
-        ui::prompter().message(ui::notStoredToPrint(number), ui::Icon::Information, windowTitle());
-        return;
-    }
+    if (!ui::storedToPrint(readServiceInvoice(number), number, windowTitle())) return;
     report::choosePagePrinter();
     report::Request r;
     r.layout = QStringLiteral("SERVI2");
