@@ -332,7 +332,6 @@ private slots:
     void aLockIsSaidOnce()
     {
         ProgramFolder folder;
-        db::setBusyTimeout(100);
         PrompterScope prompts;
         store("0001", "05/05/2026", "ANA");
         auto s = open<nfser2>();
@@ -340,10 +339,8 @@ private slots:
         click(s.get(), "Command1");
         fill(s.get(), "A1", "ALTERADA");
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "lock-servi2");
-            other.setDatabaseName(datafolder::dbPath(kServiceInvoiceFile));
-            QVERIFY(other.open());
-            QVERIFY(QSqlQuery(other).exec("BEGIN EXCLUSIVE"));
+            FileLock lock(kServiceInvoiceFile);
+            QVERIFY(lock.ok());
             for (const char* command : {">Grava", ">Imprime", ">Exclui"}) {
                 prompts->clear();
                 if (QByteArray(command) == ">Exclui") prompts->answer(ui::Answer::Yes);   // its question
@@ -351,11 +348,7 @@ private slots:
                 QCOMPARE(prompts->shown.last().text, QString::fromUtf8(db::kNotDone));
                 QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
             }
-            QSqlQuery(other).exec("ROLLBACK");
-            other.close();
         }
-        QSqlDatabase::removeDatabase("lock-servi2");
-        db::setBusyTimeout(5000);
         QCOMPARE(stored("0001", "A1"), QString());
         QCOMPARE(count(), 1);
     }
