@@ -97,6 +97,11 @@ bool LoadedDocument::readyForSave(const QString& typedKey, const std::function<v
     return false;
 }
 
+void sayNotStoredToPrint(const QString& number, const QString& title)
+{
+    prompter().message(notStoredToPrint(number), Icon::Information, title);
+}
+
 bool confirmDeletion(const QString& what, const QString& title)
 {
     return prompter().yesNoDefaultNo(QStringLiteral("Confirma exclusão de %1?").arg(what), title) == Answer::Yes;

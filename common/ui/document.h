@@ -49,6 +49,11 @@ inline const QString kNotRead = QStringLiteral(
     "Os dados gravados não puderam ser lidos quando a tela abriu: feche-a e abra-a de novo. Nada foi gravado.");
 // Said when a command on a stored row finds no document loaded.
 inline const QString kNothingLoaded = QStringLiteral("Nenhum registro carregado na tela.");
+// Said when a print of the stored row finds no row under the number shown (the screen stays).
+inline QString notStoredToPrint(const QString& number)
+{
+    return QStringLiteral("Não há documento gravado com o número %1: grave-o antes de imprimir.").arg(number);
+}
 
 class LoadedDocument {
 public:
@@ -129,6 +134,17 @@ bool said(const db::Read<T>& r, const QString& title = {})
 {
     if (r.ok()) return true;
     readFailed(r.error, title);
+    return false;
+}
+// A print of the stored row of the number shown: true when the read found the row; a failed read
+// is said (readFailed), and so is a number not stored (notStoredToPrint). The screen stays as it is.
+void sayNotStoredToPrint(const QString& number, const QString& title = {});
+template <class T>
+bool storedToPrint(const db::Read<std::optional<T>>& r, const QString& number, const QString& title = {})
+{
+    if (!said(r, title)) return false;
+    if (r.value) return true;
+    sayNotStoredToPrint(number, title);
     return false;
 }
 // For a read that returns nullopt on failure with its message in error.

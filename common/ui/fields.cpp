@@ -41,6 +41,9 @@ const char* kEnterStop = "oticaEnterStop";  // true: a stop though a button; fal
 const char* kEnterOrder = "oticaEnterOrder";
 const char* kFallback = "oticaPeriodFallback";
 const char* kParentheses = "oticaNegativeInParentheses";
+const char* kKeepsExact = "oticaKeepsExactAmount";
+const char* kExactRaw = "oticaExactAmount";
+const char* kExactShown = "oticaExactAmountShown";
 const char* kEnterKeeps = "oticaEnterKeepsLine";
 const char* kPrefixSource = "oticaTypeAheadSource";
 
@@ -74,8 +77,19 @@ bool isDecimalKind(const QString& kind)
     return kind == QLatin1String("money") || kind == QLatin1String("percent") || kind == QLatin1String("quantity");
 }
 
+// The exact amount a box keeps behind its text, while that text is the one shown for it.
+std::optional<Money> keptAmount(const QLineEdit* box)
+{
+    if (!box->property(kKeepsExact).toBool()) return std::nullopt;
+    const QVariant raw = box->property(kExactRaw);
+    if (!raw.isValid() || box->property(kExactShown).toString() != box->text()) return std::nullopt;
+    return Money::fromRaw(raw.toLongLong());
+}
+
 void leaveDecimal(QLineEdit* le, const QString& kind)
 {
+    // Shown at two places on purpose: the exact amount stays behind the text.
+    if (keptAmount(le)) return;
     const QString t = le->text().trimmed();
     if (t.isEmpty()) {
         const QVariant e = le->property(kEmptyText);
@@ -257,6 +271,7 @@ void moneyBox(QLineEdit* box, bool percentage) { decimalBox(box, percentage ? De
 
 std::optional<Money> readMoney(const QLineEdit* box, Money whenEmpty)
 {
+    if (const auto exact = keptAmount(box)) return exact;
     const QString t = box->text().trimmed();
     if (t.isEmpty()) return whenEmpty;
     if (box->property(kParentheses).toBool() && t.size() > 2 && t.startsWith(u'(') && t.endsWith(u')')) {
@@ -274,6 +289,22 @@ QString moneyShown(const QLineEdit* box, Money m)
     const QString shown = fmt::money(m);
     if (m.raw() >= 0 || !box->property(kParentheses).toBool()) return shown;
     return u'(' + shown.mid(1) + u')';
+}
+
+void keepExactAmount(QLineEdit* box)
+{
+    box->setProperty(kKeepsExact, true);
+    // Any other text (typed, even back to the same figures, or set) is the amount again.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setProperty(kExactRaw, QVariant()); });
+}
+
+void showMoney(QLineEdit* box, Money m)
+{
+    const QString shown = moneyShown(box, m);
+    box->setText(shown);  // drops the amount kept before
+    if (!box->property(kKeepsExact).toBool()) return;
+    box->setProperty(kExactRaw, QVariant::fromValue<qlonglong>(m.raw()));
+    box->setProperty(kExactShown, shown);
 }
 
 std::optional<double> readNumber(const QLineEdit* box, double whenEmpty)

@@ -78,6 +78,13 @@ void dropDownOnFocus(QComboBox* box);
 void setNegativeInParentheses(QLineEdit* box);
 // How a money box shows an amount it is given.
 QString moneyShown(const QLineEdit* box, Money m);
+// A money box that keeps the exact amount (four places) behind the two places it shows, for a
+// running total that lines add to and take from: showMoney gives it an amount, and reading it
+// gives that amount back while the box still shows it; a text typed over it (or set otherwise)
+// is the amount again.
+void keepExactAmount(QLineEdit* box);
+// Shows an amount in a money box (moneyShown), whole behind it when the box keeps exact amounts.
+void showMoney(QLineEdit* box, Money m);
 // The old form: a money box, or a percentage box.
 void moneyBox(QLineEdit* box, bool percentage = false);
 

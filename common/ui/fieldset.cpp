@@ -152,7 +152,7 @@ Money FieldSet::money(Reading& r, const QString& name, Money whenEmpty) const { 
 double FieldSet::number(Reading& r, const QString& name, double whenEmpty) const { return r.number(box(name), whenEmpty); }
 std::optional<Money> FieldSet::money(const QString& name, Money whenEmpty) const { return readMoney(box(name), whenEmpty); }
 std::optional<double> FieldSet::number(const QString& name, double whenEmpty) const { return readNumber(box(name), whenEmpty); }
-void FieldSet::setMoney(const QString& name, Money m) { box(name)->setText(moneyShown(box(name), m)); }
+void FieldSet::setMoney(const QString& name, Money m) { showMoney(box(name), m); }
 void FieldSet::setNumber(const QString& name, double v, const QString& pattern) { box(name)->setText(fmt::number(v, pattern)); }
 
 bool FieldSet::checked(const QString& name) const

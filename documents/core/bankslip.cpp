@@ -86,7 +86,7 @@ printerport::Document slipDocument(const Slip& s)
                .at(65, s.acceptance)
                .dc2());
     d.plainLine(QStringLiteral(" "));
-    d.line(Line().at(98, fmt::number(s.value, QStringLiteral("###,###.00"))).dc2());
+    d.line(Line().at(98, s.value ? fmt::number(*s.value, QStringLiteral("###,###.00")) : QString()).dc2());
     d.plainLine(QStringLiteral(" ")).plainLine(QStringLiteral(" "));
     for (int i = 0; i < 4; ++i) d.line(QStringLiteral("  ") + fmt::removeAccents(s.instructions.value(i)) + dc2);
     d.line(QStringLiteral(" ")).line(QStringLiteral(" "));

@@ -33,7 +33,7 @@ struct Slip {
     int margin = 0;                // Text5
     QDate due, documentDate;       // A6, A7
     QString documentNumber, kind, acceptance;  // A9, Text1, Text2
-    Money value;                   // A10
+    std::optional<Money> value;    // A10; none: nothing printed at its place
     QStringList instructions;      // A11..A14 (printed)
     QString payer, street, cnpj, city, state, postalCode;  // A1, A2, A16, A4, A5, A3
 };

@@ -39,6 +39,9 @@ struct InvoiceLine {
     QString icms;          // the rate as typed
     QString ipiRate;       // as typed
     Money ipiValue;
+    // Brought in from an order: its amounts show "###,###.00" (",50"); loaded back from the
+    // stored note they show "###,##0.00" as every line does.
+    bool imported = false;
 };
 
 struct InvoiceHeader {

@@ -25,6 +25,16 @@ Money invoiceShare(const Money& total, const QString& rate)
     return r && *r != 0 ? total * (*r / 100.0) : Money();
 }
 
+namespace {
+// The product's rate as the import shows it ("12" -> "12,00", 0,5 -> ",50"); a text that is no
+// number stays as it is.
+QString importedRate(const QString& stored)
+{
+    const auto r = invoiceRate(stored);
+    return r ? fmt::number(*r, QStringLiteral("###,###.00")) : stored;
+}
+} // namespace
+
 QString orderNumberForInvoice(const QString& typed)
 {
     QString digits;
@@ -60,13 +70,14 @@ db::Read<OrderForInvoice> orderForInvoice(const QString& typed, const QString& n
             QString error;
             const auto p = products::documentProductByCode(l.code, &error);
             if (!error.isEmpty()) return R::failure(error);
-            if (p) l.icms = p->ipi;
+            if (p) l.icms = importedRate(p->ipi);
         }
         const QVariant ipi = row.value(QStringLiteral("IPI"));
         if (!ipi.isNull() && ipi.toDouble() != 0) {
             l.ipiRate = products::quantityText(ipi.toDouble());
             l.ipiValue = invoiceShare(l.total, l.ipiRate);
         }
+        l.imported = true;
         out.lines << l;
     }
     return R::of(out);

@@ -15,8 +15,8 @@ struct OrderForInvoice {
 // "12" -> "00012".
 QString orderNumberForInvoice(const QString& typed);
 // The order of that number (no lines when none is stored). The ICMS rate of a line is
-// `natureRate` when it is a rate other than 0, else the product's E15 (empty when no product has
-// the code); the IPI rate is the order line's IPI, its value rate x total / 100.
+// `natureRate` when it is a rate other than 0, else the product's E15 shown "###,###.00" (empty
+// when no product has the code); the IPI rate is the order line's IPI, its value rate x total / 100.
 db::Read<OrderForInvoice> orderForInvoice(const QString& typed, const QString& natureRate);
 // A rate as typed ("18", "5,5"); nullopt when it is no number.
 std::optional<double> invoiceRate(const QString& text);

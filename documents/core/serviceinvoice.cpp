@@ -12,10 +12,10 @@ namespace {
 const QString kA4 = QStringLiteral("A4");
 const QString kA5 = QStringLiteral("A5");
 
-db::Result notDone(const QString& detail)
+// The storage's own message already says "Operação não realizada." and why.
+db::Result notDone(const QString& message)
 {
-    return db::Result::failure(detail.isEmpty() ? QString::fromUtf8(db::kNotDone)
-                                                : QString::fromUtf8(db::kNotDone) + QStringLiteral("\n") + detail);
+    return db::Result::failure(message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message);
 }
 
 ServiceInvoice invoiceFromRow(const QVariantMap& row)

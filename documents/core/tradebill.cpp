@@ -57,6 +57,7 @@ db::WriteOutcome saveBill(const Bill& bill, const db::Snapshot* loaded, bool ove
 {
     const QString words = wrappedAmountWords(bill.amount, WordsWrap::Bill);
     if (words.isEmpty()) return db::WriteOutcome::failed(db::Result::failure(kBillAmountInvalid));
+    if (!bill.due.isValid()) return db::WriteOutcome::failed(db::Result::failure(kBillNoDueDate));
     if (bill.invoice && bill.invoice->outOfRange())
         return db::WriteOutcome::failed(db::Result::failure(QString::fromUtf8(kOutOfRangeMessage)));
 

@@ -17,6 +17,7 @@ namespace documents {
 inline const QString kBillFile = QStringLiteral("DP.Mdb");
 inline const QString kBillTable = QStringLiteral("DP");
 inline const QString kBillAmountInvalid = QStringLiteral("Valor da duplicata inválido.");
+inline const QString kBillNoDueDate = QStringLiteral("O campo VENCIMENTO, não pode ficar em branco.");
 
 // The free-text columns the screen writes besides the amounts and the due date.
 const QStringList& billTextColumns();  // A3, A6..A15, A17
@@ -40,7 +41,8 @@ db::Read<std::optional<BillDocument>> readBill(const QString& number);
 
 // Stores the bill under its number: over the stored one (without a word, unless loaded is the
 // snapshot of that number and it changed meanwhile), or as a new row. Refuses an amount that gives
-// no words with kBillAmountInvalid.
+// no words with kBillAmountInvalid, and a bill without a valid due date with kBillNoDueDate (it
+// would fall outside every period).
 db::WriteOutcome saveBill(const Bill& bill, const db::Snapshot* loaded, bool overwrite);
 // Deletes the bill the screen loaded, when it is still as loaded.
 db::WriteOutcome deleteBill(const db::Snapshot& loaded);

@@ -56,8 +56,9 @@ BLOQUETO::BLOQUETO(QWidget* parent) : QWidget(parent, Qt::Window)
     QLineEdit* t4 = m_f.line(QStringLiteral("Text4"), QStringLiteral("TEXTO"));
     QLineEdit* t3 = m_f.line(QStringLiteral("Text3"), QStringLiteral("BUSCA PED."));
     QLineEdit* a10 = m_f.decimal(QStringLiteral("A10"), QStringLiteral("VALOR"));
-    // The value comes from the stored order only.
+    // The value comes from the stored order only; without one the box stays empty, never 0,00.
     a10->setReadOnly(true);
+    ui::setEmptyText(a10, QString());
     QList<QLineEdit*> lines;
     for (int i = 11; i <= 15; ++i) lines << m_f.line(QStringLiteral("A%1").arg(i), QStringLiteral("INSTRUÇÕES"));
     QComboBox* a1 = m_f.combo(QStringLiteral("A1"), QStringLiteral("CLIENTE"));
@@ -169,7 +170,7 @@ printerport::Document BLOQUETO::document() const
     s.documentNumber = f.text(QStringLiteral("A9"));
     s.kind = f.text(QStringLiteral("Text1"));
     s.acceptance = f.text(QStringLiteral("Text2"));
-    s.value = f.money(QStringLiteral("A10")).value_or(Money());
+    if (!f.text(QStringLiteral("A10")).trimmed().isEmpty()) s.value = f.money(QStringLiteral("A10"));
     for (int i = 11; i <= 14; ++i) s.instructions << f.text(QStringLiteral("A%1").arg(i));
     s.payer = f.text(QStringLiteral("A1"));
     s.street = f.text(QStringLiteral("A2"));
@@ -187,6 +188,10 @@ void BLOQUETO::print()
         m_f.widget(QStringLiteral("A1"))->setFocus();
         return;
     }
+    // A value that does not read is refused, never printed as another.
+    ui::Reading read;
+    if (!m_f.text(QStringLiteral("A10")).trimmed().isEmpty()) read.money(m_f.box(QStringLiteral("A10")));
+    if (!read) return;
     // Cancel prints nothing.
     if (!report::choosePortPrinter()) return;
     ui::BusyCursor busy;

@@ -163,6 +163,9 @@ void DUPLI::save()
     if (!r) return;
     bill.number = number;
     bill.amount = *amount;
+    // A due date never given (the screen opened or cleared, the box passed by) is read as leaving
+    // the box reads it: today, shown before it is stored.
+    if (!std::as_const(m_f).date(QStringLiteral("A5")).isValid()) m_f.setDate(QStringLiteral("A5"), dates::currentDate());
     bill.due = std::as_const(m_f).date(QStringLiteral("A5"));
     for (const QString& c : billTextColumns()) bill.texts[c] = m_f.text(c);
     bill.issuer = m_issuer;
@@ -213,10 +216,17 @@ void DUPLI::remove()
 
 void DUPLI::print()
 {
-    if (!m_doc.ready(m_f.text(QStringLiteral("A1")), [this] { load(); }, {}, windowTitle())) return;
+    // The bill stored under the number shown; what the screen holds stays as it is.
+    const QString number = m_f.text(QStringLiteral("A1"));
+    if (number.isEmpty()) {
+        ui::prompter().message(QStringLiteral("Duplicata número não pode ficar em branco."), ui::Icon::Information, windowTitle());
+        m_f.widget(QStringLiteral("A1"))->setFocus();
+        return;
+    }
+    if (!ui::storedToPrint(readBill(number), number, windowTitle())) return;
     report::choosePagePrinter();
-    previewPaper(QStringLiteral("DP"), kBillFile, kBillTable,
-                 report::equalityFormula(kBillTable, QStringLiteral("CODIGO"), m_doc.key()), windowTitle());
+    previewPaper(QStringLiteral("DP"), kBillFile, kBillTable, report::equalityFormula(kBillTable, QStringLiteral("CODIGO"), number),
+                 windowTitle());
 }
 
 void DUPLI::search()

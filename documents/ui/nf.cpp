@@ -394,6 +394,8 @@ QWidget* NF::othersPage()
     money(1, 2, QStringLiteral("A138"), QStringLiteral("OUTRAS DESP. ACES."));
     money(1, 3, QStringLiteral("A139"), QStringLiteral("VALOR TOTAL DO IPI"));
     money(1, 4, QStringLiteral("A140"), QStringLiteral("VALOR TOTAL DA NOTA"));
+    // Lines add and take their exact shares: a total rounded to cents at every line would drift.
+    for (int i = 131; i <= 140; ++i) ui::keepExactAmount(m_f.box(QStringLiteral("A%1").arg(i)));
     for (int i = 131; i <= 139; ++i) {
         const QString name = QStringLiteral("A%1").arg(i);
         ui::onLeave(m_f.widget(name), [this, name] {
@@ -467,7 +469,12 @@ void NF::chooseNature(const Nature& n)
 void NF::natureLeft(bool byCode)
 {
     const QString typed = m_f.text(byCode ? QStringLiteral("A3") : QStringLiteral("A2"));
-    if (typed.trimmed().isEmpty()) return;
+    if (typed.trimmed().isEmpty()) {
+        // No nature left on the note: no rate of one either.
+        if (m_f.text(QStringLiteral("A2")).trimmed().isEmpty() && m_f.text(QStringLiteral("A3")).trimmed().isEmpty())
+            m_natureRate = QStringLiteral("0");
+        return;
+    }
     ui::BusyCursor busy;
     const auto n = byCode ? natureByCode(typed) : natureByName(typed);
     if (!ui::said(n, windowTitle()) || !n.value) return;
@@ -606,7 +613,7 @@ void NF::resetTotals()
     m_f.box(QStringLiteral("TL"))->setText(kZero);
     m_f.setText(QStringLiteral("A32"), kZero);
     m_f.setText(QStringLiteral("A33"), kZero);
-    for (int i = 131; i <= 140; ++i) m_f.setText(QStringLiteral("A%1").arg(i), kZero);
+    for (int i = 131; i <= 140; ++i) m_f.setMoney(QStringLiteral("A%1").arg(i), Money());
 }
 
 void NF::clearLines()
@@ -622,8 +629,9 @@ void NF::clearLines()
 namespace {
 QStringList cellsOf(const InvoiceLine& l)
 {
+    const auto amount = [&l](const Money& m) { return l.imported ? fmt::number(m, QStringLiteral("###,###.00")) : fmt::money(m); };
     return {l.code, l.description, l.cl, l.sit, l.unit, products::quantityText(l.quantity),
-            fmt::money(l.price), fmt::money(l.total), l.icms, l.ipiRate,
+            amount(l.price), amount(l.total), l.icms, l.ipiRate,
             l.ipiRate.isEmpty() && l.ipiValue == Money() ? QString() : fmt::money(l.ipiValue)};
 }
 } // namespace
@@ -693,9 +701,13 @@ void NF::busca()
     m_loaded.reset();
     if (stored->header) {
         showNote(*stored->header);
-        const auto n = natureByCode(stored->header->text.value(QStringLiteral("A3")));
-        if (n.ok() && n.value) m_natureRate = documents::natureRate(*n.value);
-        else if (n.ok()) m_natureRate = QStringLiteral("0");
+        // The rate of the note's own nature, none when it names none (or one no longer stored).
+        m_natureRate = QStringLiteral("0");
+        const QString code = stored->header->text.value(QStringLiteral("A3"));
+        if (!code.trimmed().isEmpty()) {
+            const auto n = natureByCode(code);
+            if (ui::said(n, windowTitle()) && n.value) m_natureRate = documents::natureRate(*n.value);
+        }
     }
     if (stored->header) m_loaded = stored->snapshot;
     m_lines = stored->lines;
@@ -710,6 +722,8 @@ void NF::novo()
           << QStringLiteral("a27") << QStringLiteral("a28") << columns(QStringLiteral("A"), 29, 31) << QStringLiteral("A34")
           << QStringLiteral("A35") << QStringLiteral("A36") << columns(QStringLiteral("A"), 141, 155);
     m_f.clear(names);
+    // The nature is emptied, and its rate with it.
+    m_natureRate = QStringLiteral("0");
     setDocumentMask({});
     m_f.setText(QStringLiteral("A7"), dates::today());
     m_f.setText(QStringLiteral("A11"), dates::today());
@@ -975,7 +989,7 @@ void NF::importOrder()
     if (order->lines.isEmpty()) return;
     // The order's lines take the place of the note's, with the totals they feed.
     m_lines.clear();
-    for (const char* name : {"A131", "A132", "A135", "A139"}) m_f.setText(QLatin1String(name), kZero);
+    for (const char* name : {"A131", "A132", "A135", "A139"}) m_f.setMoney(QLatin1String(name), Money());
     for (const InvoiceLine& l : order->lines) {
         shiftTotals(l, 1);
         m_lines << l;

@@ -97,7 +97,8 @@ QWidget* nfser2::firstPage()
     place(g, 0, 0, QStringLiteral("NATUREZA DA OPERAÇÃO"), m_f.line(field(1), QStringLiteral("NATUREZA DA OPERAÇÃO")), 3);
     place(g, 0, 3, QStringLiteral("PREST. DE SERVIÇOS DE"), m_f.line(field(2), QStringLiteral("PREST. DE SERVIÇOS DE")), 3);
     place(g, 0, 6, QStringLiteral("POSIÇÃO:"), m_f.combo(field(3), QStringLiteral("POSIÇÃO"), false, {kIssued, kCancelled}));
-    place(g, 0, 7, QStringLiteral("DATA"), m_f.date(field(4), QStringLiteral("DATA")));
+    // A date left that is no date becomes today, as a new invoice starts.
+    place(g, 0, 7, QStringLiteral("DATA"), m_f.period(field(4), QStringLiteral("DATA")));
     QLineEdit* number = m_f.line(field(5), QStringLiteral("NÚMERO"));
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
     place(g, 0, 8, QStringLiteral("NÚMERO"), number);
@@ -299,7 +300,8 @@ void nfser2::save()
         form[f] = m_f.text(f);
         if (isServiceInvoiceAmount(f) && !form[f].trimmed().isEmpty()) {
             QLineEdit* box = m_f.box(f);
-            if (!box->isVisible()) m_tabs->setCurrentIndex(1);  // where a refusal puts the focus
+            // A refusal puts the focus in the box: its page comes up then, and only then.
+            if (!ui::readMoney(box)) m_tabs->setCurrentIndex(1);
             read.money(box);
             if (!read) return;
         }
@@ -341,16 +343,20 @@ void nfser2::remove()
 
 void nfser2::print()
 {
+    // The invoice stored under the number shown: what has not been saved is not printed, and the
+    // screen stays as it is.
     const QString number = invoiceNumberText(m_f.text(field(5)));
-    m_f.setText(field(5), number);
-    // The stored invoice under the number shown: what has not been saved is not printed.
-    if (!m_doc.ready(number, [this] { busca(); }, {}, windowTitle())) return;
+    if (number.isEmpty()) {
+        ui::prompter().message(ui::kNothingLoaded, ui::Icon::Information, windowTitle());
+        return;
+    }
+    if (!ui::storedToPrint(readServiceInvoice(number), number, windowTitle())) return;
     report::choosePagePrinter();
     report::Request r;
     r.layout = QStringLiteral("SERVI2");
     r.file = kServiceInvoiceFile;
     r.table = kServiceInvoiceTable;
-    r.formula = report::equalityFormula(kServiceInvoiceTable, field(5), m_doc.key());
+    r.formula = report::equalityFormula(kServiceInvoiceTable, field(5), number);
     r.output = report::Output::Preview;
     r.title = windowTitle();
     const db::Result done = report::run(r);

@@ -124,6 +124,39 @@ private slots:
         QCOMPARE(s->document().bytes(), want);
     }
 
+    // With no order value (at opening, after Limpa) nothing is printed at the value's place; an
+    // order of 0,50 still prints ",50".
+    void noValuePrintsNothing_data()
+    {
+        QTest::addColumn<bool>("afterLimpa");
+        QTest::newRow("at opening") << false;
+        QTest::newRow("after Limpa") << true;
+    }
+    void noValuePrintsNothing()
+    {
+        QFETCH(bool, afterLimpa);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        customer(QStringLiteral("Ana Lima"));
+        storeOrder("00007", 50);
+        auto s = openSlip();
+        const QByteArray valueLine = CRLF + " " + CRLF + E + sp(95);
+        if (afterLimpa) {
+            fill(s.get(), "Text3", QStringLiteral("7"));
+            fill(s.get(), "A1", QStringLiteral("Ana Lima"));
+            QVERIFY(s->document().bytes().contains(valueLine + ",50" + DC2 + CRLF));
+            QVERIFY(triggerMenu(s.get(), QStringLiteral("&Limpa")) || triggerMenu(s.get(), QStringLiteral("Limpa")));
+        }
+        // Passed through, the box stays empty.
+        testing::child(s.get(), "A10")->setFocus();
+        testing::pressEnter(testing::child(s.get(), "A10"));
+        QCOMPARE(textOf(s.get(), "A10"), QString());
+        fill(s.get(), "A1", QStringLiteral("Ana Lima"));
+        const QByteArray bytes = s->document().bytes();
+        QVERIFY2(bytes.contains(valueLine + DC2 + CRLF), bytes.constData());
+        QVERIFY(!bytes.contains(",00"));
+    }
+
     void aFirstLineOf95KeepsTheDateOnItsLine()
     {
         Slip slip;

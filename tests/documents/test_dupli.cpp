@@ -2,6 +2,7 @@
 // amount, save, load and the kept invoice amount, the refusals, deletion of the loaded bill only,
 // the order screen's way in, the printed bill and the period search.
 #include "common/datafolder.h"
+#include "common/ui/document.h"
 #include "common/ui/screens.h"
 #include "documents/core/tradebill.h"
 #include "documents/screens.h"
@@ -167,6 +168,7 @@ private slots:
         b.number = QStringLiteral("9");
         b.amount = Money::fromReais(10);
         b.invoice = -Money::fromReais(40);
+        b.due = QDate(2026, 5, 10);
         b.texts["A9"] = QStringLiteral("Ana");
         QVERIFY(saveBill(b, nullptr, false).ok());
         auto s = openBill();
@@ -249,6 +251,73 @@ private slots:
                                      QStringLiteral("Endereço: Rua das Flores, 10  www.visao.com.br"),
                                      QStringLiteral("CNPJ: 12.345.678/0001-90")})
             QVERIFY2(text.contains(oneSpaced(fragment)), qPrintable(fragment + QStringLiteral(" not in:\n") + text));
+    }
+
+    // Imprime prints the bill stored under the number shown and leaves the typing on the screen;
+    // a number not stored is said, and nothing printed.
+    void thePrintLeavesTheScreen()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        storeBill("0042", QStringLiteral("Maria Souza"), QDate(2026, 4, 20), 1500);
+        SentReports reports;
+        auto s = openBill();
+        fill(s.get(), "A1", QStringLiteral("0042"));
+        fill(s.get(), "A4", QStringLiteral("99"));
+        fill(s.get(), "A9", QStringLiteral("Carlos Lima"));
+        const QStringList names{"A1", "A4", "A5", "A9", "A16"};
+        const auto screen = [&] {
+            QStringList t;
+            for (const QString& n : names) t << textOf(s.get(), qPrintable(n));
+            return t;
+        };
+        const QStringList typed = screen();
+        QVERIFY(triggerMenu(s.get(), QStringLiteral("Imprime")));
+        QCOMPARE(screen(), typed);
+        QCOMPARE(reports.sent.size(), 1);
+        QCOMPARE(reports.sent[0].formula, QStringLiteral("{DP.CODIGO} = '0042'"));
+        const QString text = oneSpaced(pdfText(reports.sent[0]));
+        QVERIFY2(text.contains(QStringLiteral("Maria Souza")) && !text.contains(QStringLiteral("Carlos Lima")), qPrintable(text));
+        // The typing is still there to be saved.
+        QVERIFY(triggerMenu(s.get(), QStringLiteral("Grava")));
+        QCOMPARE(stored("0042", "A9"), QStringLiteral("Carlos Lima"));
+
+        prompts->clear();
+        fill(s.get(), "A1", QStringLiteral("0099"));
+        const QStringList other = screen();
+        QVERIFY(triggerMenu(s.get(), QStringLiteral("Imprime")));
+        QCOMPARE(prompts->messages(), QStringList{ui::notStoredToPrint(QStringLiteral("0099"))});
+        QCOMPARE(reports.sent.size(), 1);
+        QCOMPARE(screen(), other);
+    }
+
+    // A bill is never stored without a due date: a box never filled (at opening, after Novo) is
+    // read as leaving it reads it, today; the store itself refuses a bill without one.
+    void neverStoredWithoutADueDate()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        const QDate today = QDate::currentDate();
+        auto s = openBill();
+        for (const QString number : {QStringLiteral("1"), QStringLiteral("2")}) {
+            QCOMPARE(textOf(s.get(), "A5").remove(QRegularExpression("[/ _]")), QString());
+            testing::child<QLineEdit>(s.get(), "A1")->setText(number);
+            testing::child<QLineEdit>(s.get(), "A4")->setText(QStringLiteral("10,00"));
+            testing::child<QComboBox>(s.get(), "A9")->setEditText(QStringLiteral("Ana"));
+            QVERIFY(triggerMenu(s.get(), QStringLiteral("Grava")));
+            QCOMPARE(prompts->last(), QStringLiteral("Operação realizada com sucesso."));
+            QCOMPARE(stored(number, "A5"), today.toString(Qt::ISODate));
+            QCOMPARE(textOf(s.get(), "A5"), today.toString(QStringLiteral("dd/MM/yyyy")));
+            QVERIFY(triggerMenu(s.get(), QStringLiteral("Novo")));
+        }
+        Bill b;
+        b.number = QStringLiteral("3");
+        b.amount = Money::fromReais(1);
+        b.texts["A9"] = QStringLiteral("Ana");
+        const db::WriteOutcome out = saveBill(b, nullptr, false);
+        QVERIFY(!out.ok());
+        QCOMPARE(out.result.message, kBillNoDueDate);
+        QCOMPARE(bills(), 2);
     }
 
     void theSearch()

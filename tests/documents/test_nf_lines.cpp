@@ -12,6 +12,7 @@
 #include "orders/core/documents.h"
 #include "products/core/product.h"
 
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -131,6 +132,163 @@ private slots:
         fill(nf.get(), "I", "10");
         QCOMPARE(textOf(nf.get(), "A132"), QString("7,00"));
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // The tax totals follow each line's exact share at four places and show two: a total rounded
+    // to cents at every line drifts. The sums below are worked by hand.
+    void taxTotalsAtFourPlaces_data()
+    {
+        QTest::addColumn<qint64>("cents");        // the unit price of each of three lines of 1
+        QTest::addColumn<QString>("icms");
+        QTest::addColumn<QString>("ipi");
+        QTest::addColumn<bool>("toAll");          // rates given to the lines afterwards, "Aplicar ... para todos"
+        QTest::addColumn<QStringList>("three");   // A131, A132, A139, A140 with the three lines
+        QTest::addColumn<QStringList>("two");     // the same once the first line is removed
+        // 33,33 x 17 % = 5,6661; three 16,9983, two 11,3322.
+        QTest::newRow("ICMS 17 % of 33,33") << 3333LL << "17" << "" << false << QStringList{"99,99", "17,00", "0,00", "99,99"}
+                                           << QStringList{"66,66", "11,33", "0,00", "66,66"};
+        // 0,03 x 18 % = 0,0054; three 0,0162, two 0,0108.
+        QTest::newRow("ICMS 18 % of 0,03") << 3LL << "18" << "" << false << QStringList{"0,09", "0,02", "0,00", "0,09"}
+                                          << QStringList{"0,06", "0,01", "0,00", "0,06"};
+        // 0,07 x 7 % = 0,0049; three 0,0147, two 0,0098.
+        QTest::newRow("ICMS 7 % of 0,07") << 7LL << "7" << "" << false << QStringList{"0,21", "0,01", "0,00", "0,21"}
+                                         << QStringList{"0,14", "0,01", "0,00", "0,14"};
+        // IPI 16,9983; the note 99,99 + 16,9983 = 116,9883; two lines 66,66 + 11,3322 = 77,9922.
+        QTest::newRow("IPI 17 % of 33,33") << 3333LL << "" << "17" << false << QStringList{"0,00", "0,00", "17,00", "116,99"}
+                                          << QStringList{"0,00", "0,00", "11,33", "77,99"};
+        QTest::newRow("both applied to all") << 3333LL << "17" << "17" << true << QStringList{"99,99", "17,00", "17,00", "116,99"}
+                                            << QStringList{"66,66", "11,33", "11,33", "77,99"};
+    }
+    void taxTotalsAtFourPlaces()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, icms);
+        QFETCH(QString, ipi);
+        QFETCH(bool, toAll);
+        QFETCH(QStringList, three);
+        QFETCH(QStringList, two);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        product("P1", cents, "");
+        auto nf = open<NF>();
+        for (int i = 0; i < 3; ++i) addLine(nf.get(), "P1", "1", toAll ? QString() : icms, toAll ? QString() : ipi);
+        if (toAll) {
+            fill(nf.get(), "A34", icms);
+            click(nf.get(), "Command7");
+            fill(nf.get(), "A36", ipi);
+            click(nf.get(), "Command6");
+        }
+        const auto totals = [&nf] {
+            QStringList t;
+            for (const char* name : {"A131", "A132", "A139", "A140"}) t << textOf(nf.get(), name);
+            return t;
+        };
+        QCOMPARE(totals(), three);
+        removeLine(nf.get(), 0);
+        QCOMPARE(totals(), two);
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // The note keeps its exact totals: stored so, loaded back so; a total typed over is the
+    // amount from then on.
+    void exactTotalsAreStoredAndTypedOnesKept()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        product("P1", 3333, "");
+        auto nf = open<NF>();
+        header(nf.get());
+        for (int i = 0; i < 3; ++i) addLine(nf.get(), "P1", "1", "17");
+        // The rate on the third tab over the same base: 99,99 x 17 % = 16,9983.
+        tab(nf.get(), 2);
+        fill(nf.get(), "I", "17");
+        QCOMPARE(textOf(nf.get(), "A132"), QString("17,00"));
+        // Passed through without typing, it stays exact.
+        fill(nf.get(), "A132", QString());
+        QCOMPARE(textOf(nf.get(), "A132"), QString("17,00"));
+        prompts->answer(ui::Answer::No);
+        QVERIFY(triggerMenu(nf.get(), "Inclui"));
+        QCOMPARE(db::selectText(kInvoiceFile, "SELECT A131 || ' ' || A132 FROM NF"), QString("999900 169983"));
+
+        auto again = open<NF>();
+        fill(again.get(), "A1", textOf(nf.get(), "A1"));
+        click(again.get(), "Command3");
+        QCOMPARE(textOf(again.get(), "A132"), QString("17,00"));
+        removeLine(again.get(), 0);
+        QCOMPARE(textOf(again.get(), "A132"), QString("11,33"));   // 16,9983 - 5,6661
+        // Typed over: 20,00 is the total, and a removal takes the line's share from it.
+        tab(again.get(), 2);
+        fill(again.get(), "A132", "20");
+        QCOMPARE(textOf(again.get(), "A132"), QString("20,00"));
+        removeLine(again.get(), 0);
+        QCOMPARE(textOf(again.get(), "A132"), QString("14,33"));   // 20,00 - 5,6661 = 14,3339
+    }
+
+    // Every way the nature leaves the note takes its rate along: the next product, the ICMS box and
+    // an imported order get the product's own E15 again, not the rate of a nature no longer shown.
+    void theNaturesRateLeavesWithIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Novo") << "novo";
+        QTest::newRow("both boxes emptied") << "emptied";
+        QTest::newRow("a note without a nature loaded") << "loaded";
+    }
+    void theNaturesRateLeavesWithIt()
+    {
+        QFETCH(QString, how);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        product("P1", 1000, "12");
+        bool added = false;
+        QVERIFY(includeNature({"5.102", "VENDA NO ESTADO", "18"}, &added).ok);
+        {
+            db::Transaction tx({orders::kOrderHeaderFile, orders::kOrderLinesFile});
+            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES ('00012', 'MARIA')");
+            tx.exec("INSERT INTO PEDIDO (Codigo, LINHA, A1, P1, P2, P3, P4, P6, P7) VALUES ('00012', 1, 'MARIA', 1, 'P1', 'LENTE P1', 'UN', ?, ?)",
+                    {Money::fromCents(1000).toVariant(), Money::fromCents(1000).toVariant()});
+            QVERIFY(tx.commit().ok);
+        }
+        if (how == "loaded") {
+            // A note whose nature is a name alone, not registered: no code, so no rate.
+            Invoice note;
+            note.header.text["A1"] = QStringLiteral("0007");
+            note.header.text["A2"] = QStringLiteral("SIMPLES REMESSA");
+            note.header.text["A5"] = QStringLiteral("MARIA");
+            QVERIFY(insertInvoice(note, false).result.ok);
+        }
+        auto nf = open<NF>();
+        tab(nf.get(), 0);
+        fill(nf.get(), "A3", "5.102");
+        QCOMPARE(textOf(nf.get(), "A2"), QString("VENDA NO ESTADO"));
+        tab(nf.get(), 1);
+        fill(nf.get(), "a27", "P1");
+        QCOMPARE(textOf(nf.get(), "A34"), QString("18"));
+        if (how == "novo") {
+            QVERIFY(triggerMenu(nf.get(), "Novo"));
+        } else if (how == "emptied") {
+            tab(nf.get(), 0);
+            for (const char* name : {"A3", "A2"}) {
+                child<QComboBox>(nf.get(), name)->setFocus();
+                child<QComboBox>(nf.get(), name)->setEditText(QString());
+                pressEnter(child(nf.get(), name));
+            }
+        } else {
+            fill(nf.get(), "A1", "7");
+            click(nf.get(), "Command3");
+            QCOMPARE(textOf(nf.get(), "A2"), QString("SIMPLES REMESSA"));
+        }
+        QCOMPARE(textOf(nf.get(), "A3"), QString());
+        tab(nf.get(), 1);
+        fill(nf.get(), "a27", "P1");
+        QCOMPARE(textOf(nf.get(), "A34"), QString("12"));
+        child<QLineEdit>(nf.get(), "A34")->setFocus(Qt::TabFocusReason);
+        settle();
+        QCOMPARE(textOf(nf.get(), "A34"), QString("12"));
+        tab(nf.get(), 0);
+        fill(nf.get(), "Text1", "12");
+        click(nf.get(), "Command4");
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 8), QStringList{"12,00"});
+        QCOMPARE(textOf(nf.get(), "A132"), QString("1,20"));
     }
 
     void limitRatesAndNature()
@@ -274,8 +432,10 @@ private slots:
         QCOMPARE(textOf(nf.get(), "A5"), QString("MARIA"));
         QCOMPARE(gridColumn(nf.get(), "Grid1", 0), QStringList({"P1", "P2", "X9"}));
         QCOMPARE(gridColumn(nf.get(), "Grid1", 2), QStringList({"", "", ""}));
-        QCOMPARE(gridColumn(nf.get(), "Grid1", 6).last(), QString("0,50"));
-        QCOMPARE(gridColumn(nf.get(), "Grid1", 8), QStringList({"12", "", ""}));
+        // The order's amounts and the product's E15 as the import shows them: "###,###.00".
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 6), QStringList({"10,00", "5,00", ",50"}));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 7), QStringList({"20,00", "5,00", ",50"}));
+        QCOMPARE(gridColumn(nf.get(), "Grid1", 8), QStringList({"12,00", "", ""}));
         QCOMPARE(gridColumn(nf.get(), "Grid1", 9), QStringList({"10", "", ""}));
         QCOMPARE(textOf(nf.get(), "TL"), QString("25,50"));
         QCOMPARE(textOf(nf.get(), "PC"), QString("4"));

@@ -285,6 +285,74 @@ private slots:
         QVERIFY2(!text.split(QRegularExpression("\\s+")).contains("0,00"), qPrintable(text));
     }
 
+    // Imprime prints the invoice stored under the number shown and never loads it over what is
+    // typed; a number not stored is said, and nothing printed.
+    void printLeavesTheScreen()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        store("0001", "05/05/2026", "ANA", {{"A1", "TEXTO GRAVADO"}});
+        auto s = open<nfser2>();
+        fill(s.get(), "A1", "TEXTO DIGITADO");
+        fill(s.get(), "A6", "BIA");
+        child<QLineEdit>(s.get(), "A5")->setText("1");
+        QStringList typed;
+        const QStringList names{"A1", "A5", "A6"};
+        for (const QString& n : names) typed << textOf(s.get(), qPrintable(n));
+        testing::ReportRuns runs;
+        menu(s.get(), ">Imprime");
+        QStringList now;
+        for (const QString& n : names) now << textOf(s.get(), qPrintable(n));
+        QCOMPARE(now, typed);
+        QCOMPARE(runs.list.size(), 1);
+        QCOMPARE(runs.list[0].formula, QString("{SERVI2.A5} = '0001'"));
+        const QString text = testing::reportText(runs.list[0]);
+        QVERIFY2(text.contains("TEXTO GRAVADO") && !text.contains("TEXTO DIGITADO"), qPrintable(text));
+
+        prompts->clear();
+        child<QLineEdit>(s.get(), "A5")->setText("7");
+        menu(s.get(), ">Imprime");
+        QCOMPARE(prompts->messages(), QStringList{ui::notStoredToPrint("0007")});
+        QCOMPARE(runs.list.size(), 1);
+        QCOMPARE(textOf(s.get(), "A5"), QString("7"));
+        QCOMPARE(textOf(s.get(), "A1"), QString("TEXTO DIGITADO"));
+    }
+
+    // A date left that is no date becomes today.
+    void aDateThatIsNoDateBecomesToday()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<nfser2>();
+        fill(s.get(), "A4", "31022026");
+        QCOMPARE(textOf(s.get(), "A4"), QDate::currentDate().toString("dd/MM/yyyy"));
+    }
+
+    // A lock held by another station is said once, and nothing is stored or deleted.
+    void aLockIsSaidOnce()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        store("0001", "05/05/2026", "ANA");
+        auto s = open<nfser2>();
+        fill(s.get(), "A5", "1");
+        click(s.get(), "Command1");
+        fill(s.get(), "A1", "ALTERADA");
+        {
+            FileLock lock(kServiceInvoiceFile);
+            QVERIFY(lock.ok());
+            for (const char* command : {">Grava", ">Imprime", ">Exclui"}) {
+                prompts->clear();
+                if (QByteArray(command) == ">Exclui") prompts->answer(ui::Answer::Yes);   // its question
+                menu(s.get(), command);
+                QCOMPARE(prompts->shown.last().text, QString::fromUtf8(db::kNotDone));
+                QCOMPARE(prompts->shown.last().icon, ui::Icon::Critical);
+            }
+        }
+        QCOMPARE(stored("0001", "A1"), QString());
+        QCOMPARE(count(), 1);
+    }
+
     void companyIsRequiredAndAmountsMustRead()
     {
         ProgramFolder folder;
@@ -293,12 +361,19 @@ private slots:
         menu(s.get(), ">Grava");
         QCOMPARE(prompts->last(), kCompanyRequired);
         fill(s.get(), "A6", "ANA");
-        page(s.get(), 1);
         auto* total = child<QLineEdit>(s.get(), "A48");
         total->setText("1,2,3");
         menu(s.get(), ">Grava");
         QCOMPARE(prompts->last(), QString::fromUtf8("Valor inválido: TOTAL (linha 1)."));
         QCOMPARE(count(), 0);
+        // The refused box's page comes up with the focus in it; a save that reads stays where it is.
+        QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), total);
+        total->setText("10");
+        page(s.get(), 0);
+        menu(s.get(), ">Grava");
+        QCOMPARE(count(), 1);
+        QCOMPARE(child<QTabWidget>(s.get(), "SSTab1")->currentIndex(), 0);
     }
 
     // The list that could not be read says so instead of showing no invoices.

@@ -104,10 +104,17 @@ private slots:
                      QStringLiteral(" ( 1.500,00 ) "));
             QCOMPARE(reports.sent.size(), 1);
             QCOMPARE(reports.sent[0].layout, QStringLiteral("P1IMP"));
+            if (!qEnvironmentVariableIsEmpty("OTICA_SHOT")) {
+                report::Request keep = reports.sent[0];
+                keep.output = report::Output::Pdf;
+                keep.pdfPath = qEnvironmentVariable("OTICA_SHOT") + QStringLiteral("/P1IMP.pdf");
+                QVERIFY(report::run(keep).ok);
+            }
             const QString front = pdfText(reports.sent[0]).simplified();
             for (const QString& fragment : {QStringLiteral("TRINTA E UM DE DEZEMBRO DE DOIS MIL E VINTE"),
                                          QStringLiteral("( Hum mil,quinhentos reais.' )"), QStringLiteral("João Credor"),
-                                         QStringLiteral("1.500,00")})
+                                         QStringLiteral("1.500,00"), QStringLiteral("Pedro Avalista"),
+                                         QStringLiteral("11222333/0001-81")})
                 QVERIFY2(front.contains(fragment), qPrintable(fragment + QStringLiteral(" not in:\n") + front));
         }
         // Another station's front is not this station's back.
