@@ -90,6 +90,7 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
         {"Label12", "Operacional", "img_menu_6", pictures::Module::Operations,
          {"Tecle F5 para acessar o módulo.", "Senhas, Empresa, Backup, Manutenção, Etc."}}};
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
     int col = 0;
     for (const Module& m : modules) {
         QLabel* picture = clickable(this, QString::fromLatin1(m.picture), QString(), this);

@@ -1,7 +1,6 @@
 // The site management screen: the products and service orders marked for the site, and the
 // exports it runs with its own site address. Pages "opened" are caught instead of a browser.
-#include "products/core/product.h"
-#include "products/core/webshop.h"
+#include "tests/frontdesk/fixtures.h"
 #include "service/ui/sites.h"
 
 #include "common/db.h"
@@ -13,22 +12,6 @@
 #include <QTest>
 #include <QUrl>
 
-using namespace products;
-
-namespace {
-
-void addProduct(const QString& code, const QString& site, const QMap<QString, QString>& more = {})
-{
-    Product p;
-    p.fields["CODIGO"] = code;
-    p.fields["E5"] = "PRODUTO " + code;
-    p.fields["S1"] = site;
-    for (auto it = more.begin(); it != more.end(); ++it) p.fields[it.key()] = it.value();
-    QVERIFY(saveProduct(p).ok);
-}
-
-} // namespace
-
 class TestSites : public QObject {
     Q_OBJECT
     testing::UrlCatcher catcher;
@@ -38,9 +21,9 @@ private slots:
     {
         testing::ProgramFolder folder;
         testing::PrompterScope prompter;
-        addProduct("000002", "SIM", {{"E19", "10,5"}, {"E22", "1.500"}, {"E30", "3"}, {"E29", "f.jpg"}});
-        addProduct("000003", "SIM", {{"E19", "0,25"}, {"E22", "0,5"}});
-        addProduct("000001", "NÃO");
+        fixtures::product("000002", "LENTE", {{"S1", "SIM"}, {"E19", "10,5"}, {"E22", "1.500"}, {"E29", "f.jpg"}});
+        fixtures::product("000003", "ESTOJO", {{"S1", "SIM"}, {"E19", "0,25"}, {"E22", "0,5"}});
+        fixtures::product("000001", "ARMAÇÃO", {{"S1", "NÃO"}});
         service::sites screen;
         QCOMPARE(testing::textOf(&screen, "site"), QString());
         testing::click(&screen, "Command36");
