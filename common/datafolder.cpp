@@ -178,11 +178,13 @@ QHash<QString, QList<std::pair<QString, QString>>> schemaColumns(const QList<std
     return out;
 }
 
-bool isUnique(const QString& indexSql)
+const QRegularExpression& uniqueIndexRe()
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s+INDEX\s)"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(indexSql).hasMatch();
+    return re;
 }
+
+bool isUnique(const QString& indexSql) { return uniqueIndexRe().match(indexSql).hasMatch(); }
 
 // Makes a UNIQUE index of the schema (or rebuilds one: `rebuild` is its REINDEX). Rows that the
 // folding now takes for one value ("AÇO" and "ACO") cannot stand under it: the index is then made
@@ -211,9 +213,8 @@ void uniqueOrPlain(db::Transaction& tx, const QString& file, const QString& name
         tx.fail(db::describeError(e, file, QStringLiteral("atualização dos índices")));
         return;
     }
-    static const QRegularExpression uniqueRe(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s+INDEX\s)"), QRegularExpression::CaseInsensitiveOption);
     QString plain = createSql;
-    plain.replace(uniqueRe, QStringLiteral("CREATE INDEX "));
+    plain.replace(uniqueIndexRe(), QStringLiteral("CREATE INDEX "));
     if (!rebuild.isEmpty()) tx.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name), {}, QStringLiteral("atualização dos índices"), file);
     tx.exec(plain, {}, QStringLiteral("atualização dos índices"), file);
     db::logFailure(file, QStringLiteral("índice único %1").arg(name), e.databaseText());
