@@ -23,7 +23,8 @@ inline constexpr char kConclie[] = "CONCLIE";    // accounts of one customer or 
 inline constexpr char kPesCli[] = "PESCLI";      // customer picker of CONCLIE
 inline constexpr char kBuspla[] = "BUSPLA";      // accounts by account plan
 inline constexpr char kPla[] = "PLA";            // per-sub-account totals of a main group
-// Built elsewhere, opened by name from BUSCAIXA.
+// Built elsewhere (TELA by the service orders, which lie above the orders it also deletes),
+// opened by name from BUSCAIXA.
 inline constexpr char kTela[] = "TELA";        // deletion of old orders and service orders (modal)
 inline constexpr char kProd[] = "Prod";        // sales ranking by product (modal)
 

@@ -31,6 +31,10 @@ QString g_machine;
 const QString kFolderRecord = QStringLiteral("bancos.lst");
 const QString kPathRecord = QStringLiteral("caminho.txt");
 const QString kInstall = QStringLiteral(":/installation");
+// The folding a file's FOLD indexes are ordered by, kept in the file's user_version: 0 folded
+// letter case only, 1 folds accents too. A file of an earlier folding has them rebuilt once.
+constexpr int kFoldingVersion = 1;
+QStringList g_notices;
 
 // Splits a schema file into statements: a statement ends with ';' at the end of a line, a
 // trigger with a line ending in "END;" (its body holds statements of its own).
@@ -121,6 +125,8 @@ db::Result createDatabase(const QString& target, const QString& schemaResource)
                     break;
                 }
             }
+            if (error.isEmpty() && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kFoldingVersion)))
+                error = q.lastError().text();
             if (error.isEmpty() && !q.exec(QStringLiteral("COMMIT"))) error = q.lastError().text();
             d.close();
         }
@@ -172,6 +178,67 @@ QHash<QString, QList<std::pair<QString, QString>>> schemaColumns(const QList<std
     return out;
 }
 
+const QRegularExpression& uniqueIndexRe()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*CREATE\s+UNIQUE\s+INDEX\s)"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool isUnique(const QString& indexSql) { return uniqueIndexRe().match(indexSql).hasMatch(); }
+
+// Makes a UNIQUE index of the schema (or rebuilds one: `rebuild` is its REINDEX). Rows that the
+// folding now takes for one value ("AÇO" and "ACO") cannot stand under it: the index is then made
+// without UNIQUE, every row kept, and the start tells which values collide. The next start tries
+// UNIQUE again, so it comes back once one of them is renamed.
+void uniqueOrPlain(db::Transaction& tx, const QString& file, const QString& name, const QString& table,
+                   const QString& createSql, const QString& rebuild)
+{
+    if (!tx.ok()) return;
+    QSqlQuery q(tx.conn());
+    const QString tried = rebuild.isEmpty() ? createSql : rebuild;
+    if (!q.exec(QStringLiteral("SAVEPOINT unico"))) {
+        tx.fail(db::describeError(q.lastError(), file, QStringLiteral("atualização dos índices")));
+        return;
+    }
+    if (q.exec(tried)) {
+        q.exec(QStringLiteral("RELEASE unico"));
+        return;
+    }
+    const QSqlError e = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK TO unico"));
+    q.exec(QStringLiteral("RELEASE unico"));
+    const bool duplicates = e.nativeErrorCode() == QLatin1String("2067") || e.nativeErrorCode() == QLatin1String("19")
+                            || e.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
+    if (!duplicates) {
+        tx.fail(db::describeError(e, file, QStringLiteral("atualização dos índices")));
+        return;
+    }
+    QString plain = createSql;
+    plain.replace(uniqueIndexRe(), QStringLiteral("CREATE INDEX "));
+    if (!rebuild.isEmpty()) tx.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name), {}, QStringLiteral("atualização dos índices"), file);
+    tx.exec(plain, {}, QStringLiteral("atualização dos índices"), file);
+    db::logFailure(file, QStringLiteral("índice único %1").arg(name), e.databaseText());
+    // The colliding values, for the user to tell apart (a one-column index of ours).
+    QStringList values;
+    static const QRegularExpression columnRe(QStringLiteral(R"(\(\s*(\w+)\s+COLLATE\s+FOLD\s*\))"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = columnRe.match(createSql);
+    if (m.hasMatch() && tx.ok()) {
+        const QString column = m.captured(1);
+        QSqlQuery d(tx.conn());
+        if (d.exec(QStringLiteral("SELECT group_concat(\"%1\", ' / ') FROM \"%2\" GROUP BY \"%1\" COLLATE FOLD "
+                                  "HAVING COUNT(*) > 1 LIMIT 10")
+                       .arg(column, table)))
+            while (d.next()) values << d.value(0).toString();
+    }
+    g_notices << QStringLiteral("No arquivo %1, há registros que agora contam como um só, pois acentos e "
+                                "maiúsculas não distinguem mais os nomes e códigos: %2.\n"
+                                "Nenhum registro foi apagado. Enquanto um deles não for renomeado, uma busca por "
+                                "esse nome ou código acha qualquer um deles, e gravar ou apagar um pode alcançar "
+                                "os outros: renomeie-os o quanto antes.")
+                     .arg(file, values.isEmpty() ? QStringLiteral("(verifique a tabela %1)").arg(table)
+                                                 : values.join(QStringLiteral("; ")));
+}
+
 // Brings one existing file's tables and indexes up to its schema: a table, a column or an index
 // the file lacks is created (a new column empty in every row), an index whose definition changed
 // is rebuilt. Rows are not otherwise touched; a file without changes is only read.
@@ -188,11 +255,14 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertRe(QStringLiteral(R"(^INSERT\s+INTO\s+(\S+)\s)"),
                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression virtualRe(QStringLiteral(R"(^CREATE\s+VIRTUAL\s+TABLE\s+(\S+)\s)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     struct Wanted { QString name, table, sql; };
     QList<Wanted> wanted;
     QList<std::pair<QString, QString>> wantedTables;  // name, statement
     QList<std::pair<QString, QString>> inserts;       // table, statement
     QList<std::pair<QString, QString>> wantedTriggers;  // name, statement
+    QList<std::pair<QString, QString>> wantedVirtuals;  // name, statement
     QSet<QString> keptByTriggers;                     // tables (lower case) the triggers write
     for (const QString& st : statements(*text)) {
         const auto m = indexRe.match(st);
@@ -201,6 +271,8 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         if (t.hasMatch()) wantedTables.append({t.captured(1), st});
         const auto i = insertRe.match(st);
         if (i.hasMatch()) inserts.append({i.captured(1), st});
+        const auto v = virtualRe.match(st);
+        if (v.hasMatch()) wantedVirtuals.append({v.captured(1), st});
         const auto g = triggerRe.match(st);
         if (g.hasMatch()) {
             wantedTriggers.append({g.captured(1), st});
@@ -216,6 +288,7 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
     if (!conn.isOpen()) return db::Result::failure(err);
     QHash<QString, QString> present;  // index name (lower case) -> its statement
     QHash<QString, QString> presentTriggers;
+    QHash<QString, QString> presentTables;  // name (lower case) -> its statement
     QSet<QString> tables;
     {
         QSqlQuery q(conn);
@@ -223,7 +296,10 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
             return db::Result::failure(db::describeError(q.lastError(), file, QStringLiteral("atualização dos índices")));
         while (q.next()) {
             const QString type = q.value(0).toString();
-            if (type == QLatin1String("table")) tables.insert(q.value(1).toString().toLower());
+            if (type == QLatin1String("table")) {
+                tables.insert(q.value(1).toString().toLower());
+                presentTables.insert(q.value(1).toString().toLower(), q.value(2).toString());
+            }
             else if (type == QLatin1String("trigger")) presentTriggers.insert(q.value(1).toString().toLower(), q.value(2).toString());
             else present.insert(q.value(1).toString().toLower(), q.value(2).toString());
         }
@@ -257,6 +333,10 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
             if (!present.contains(column.toLower()))
                 work << QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3").arg(t.first, column, type);
     }
+    // A UNIQUE index is made apart from the other work: rows that the folding now takes for one
+    // value keep it from being made, and it is then made without UNIQUE (see uniqueOrPlain).
+    QList<Wanted> uniques;
+    QSet<QString> rebuilt;  // indexes (lower case) made anew here
     for (const Wanted& w : wanted) {
         if (!tables.contains(w.table.toLower())) continue;  // a table this file does not have yet
         const auto it = present.constFind(w.name.toLower());
@@ -264,7 +344,9 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
             if (normalized(*it) == normalized(w.sql)) continue;
             work << QStringLiteral("DROP INDEX \"%1\"").arg(w.name);
         }
-        work << w.sql;
+        rebuilt.insert(w.name.toLower());
+        if (isUnique(w.sql)) uniques << w;
+        else work << w.sql;
     }
     // A table added here gets the rows its schema seeds it with (a numbering mark starts from the
     // greatest number the file holds), in the same transaction as the table.
@@ -291,9 +373,50 @@ db::Result updateIndexes(const QString& target, const QString& schemaResource)
         }
         work << triggerWork;
     }
-    if (work.isEmpty()) return db::Result::success();
+    // A search index kept beside a table (a virtual table over its rows) that the schema now
+    // declares otherwise (another tokenizer) is made anew and refilled from the rows.
+    for (const auto& [name, sql] : wantedVirtuals) {
+        if (!laidOut) continue;
+        const auto it = presentTables.constFind(name.toLower());
+        if (it != presentTables.constEnd()) {
+            if (normalized(*it) == normalized(sql)) continue;
+            work << QStringLiteral("DROP TABLE \"%1\"").arg(name);
+        }
+        work << sql << QStringLiteral("INSERT INTO \"%1\"(\"%1\") VALUES ('rebuild')").arg(name);
+    }
+    // Indexes ordered by an earlier folding: rebuilt once, or the engine would search them in an
+    // order they are not in.
+    // A file holding none of its tables is not one of ours to mark.
+    int version = kFoldingVersion;
+    if (laidOut) {
+        QSqlQuery q(conn);
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next()) version = q.value(0).toInt();
+    }
+    QList<Wanted> reorder;
+    if (version < kFoldingVersion) {
+        for (auto it = present.constBegin(); it != present.constEnd(); ++it) {
+            if (rebuilt.contains(it.key()) || !it.value().contains(QLatin1String("COLLATE FOLD"), Qt::CaseInsensitive))
+                continue;
+            static const QRegularExpression onRe(QStringLiteral(R"(\bON\s+(\S+)\s*\()"), QRegularExpression::CaseInsensitiveOption);
+            const auto m = onRe.match(it.value());
+            reorder << Wanted{it.key(), m.hasMatch() ? m.captured(1) : QString(), it.value()};
+        }
+    }
+    if (work.isEmpty() && uniques.isEmpty() && reorder.isEmpty() && version >= kFoldingVersion)
+        return db::Result::success();
     db::Transaction tx(file);
     for (const QString& st : work) tx.exec(st, {}, QStringLiteral("atualização dos índices"), file);
+    for (const Wanted& w : uniques) uniqueOrPlain(tx, file, w.name, w.table, w.sql, QString());
+    for (const Wanted& w : reorder) {
+        if (!isUnique(w.sql)) {
+            tx.exec(QStringLiteral("REINDEX \"%1\"").arg(w.name), {}, QStringLiteral("atualização dos índices"), file);
+            continue;
+        }
+        uniqueOrPlain(tx, file, w.name, w.table, w.sql, QStringLiteral("REINDEX \"%1\"").arg(w.name));
+    }
+    if (version < kFoldingVersion)
+        tx.exec(QStringLiteral("PRAGMA user_version = %1").arg(kFoldingVersion), {}, QStringLiteral("atualização dos índices"),
+                file);
     return tx.commit();
 }
 
@@ -501,6 +624,13 @@ db::Result layOut()
     return db::Result::success();
 }
 
+QStringList takeLayOutNotices()
+{
+    QStringList out;
+    out.swap(g_notices);
+    return out;
+}
+
 QString setting(const QString& key)
 {
     QSettings ini(file(QStringLiteral("otica.ini")), QSettings::IniFormat);
@@ -533,13 +663,16 @@ StartCheck checkBeforeLayOut()
     for (const QString& journal : journalsOf(dir)) {
         const QString super = superJournalOf(journal);
         if (super.isEmpty() || !isHotJournal(journal)) continue;
-        out.interruptedSave = true;
         const QString where = QDir::cleanPath(QFileInfo(super).absolutePath());
         const QString whereCanonical = QFileInfo(where).canonicalFilePath();
         if (where != here && (whereCanonical.isEmpty() || whereCanonical != canonical)) {
+            out.interruptedSave = true;
             out.foreignFolder = where;
             return out;
         }
+        // Named here and gone, the super-journal says the save was committed: the engine drops
+        // the leftover journal at the next open, and there is nothing to undo.
+        if (QFileInfo::exists(super)) out.interruptedSave = true;
     }
     QSet<QString> remembered;
     for (const QString& f : readFolderRecord() + readMachineRecord()) remembered.insert(f);

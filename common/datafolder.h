@@ -25,6 +25,9 @@ QString file(const QString& name);
 // is touched. The database files present
 // afterwards are remembered, in the folder and on this machine (see checkBeforeLayOut).
 db::Result layOut();
+// What the last layOut() has to tell the user (values that an index may no longer keep apart),
+// taken once.
+QStringList takeLayOutNotices();
 
 // What start-up must settle before anything is laid out or opened.
 struct StartCheck {
@@ -39,7 +42,8 @@ struct StartCheck {
     // The folder records that its stations reach it under another path than this station does
     // (see stationPath); empty when the paths agree or none is recorded yet.
     QString recordedPath;
-    // A save over several files was interrupted and waits to be undone.
+    // A save over several files was interrupted and waits to be undone (its super-journal is
+    // still there: a journal left by a committed save holds nothing to undo).
     bool interruptedSave = false;
 };
 StartCheck checkBeforeLayOut();

@@ -1,5 +1,6 @@
 #include "common/db.h"
 #include "common/datafolder.h"
+#include "common/fold.h"
 #include "common/money.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <sqlite3.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace db {
@@ -52,9 +54,9 @@ QString uriFor(const QString& path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
 }
 
-// ---- case folding shared by the collation and LIKE ----
+// ---- folding shared by the collation and LIKE ----
 
-// Folds UTF-8 text into buf (UTF-16 code units, case folded), reusing its storage.
+// Folds UTF-8 text into buf (UTF-16 code units, folded as fold::codePoint does), reusing its storage.
 void foldInto(const unsigned char* s, int n, std::u16string& buf)
 {
     buf.clear();
@@ -74,7 +76,8 @@ void foldInto(const unsigned char* s, int n, std::u16string& buf)
             len = 4;
         } else { cp = 0xFFFD; len = 1; }
         i += len;
-        cp = QChar::toCaseFolded(cp);
+        cp = fold::codePoint(cp);
+        if (!cp) continue;  // a combining accent
         if (cp >= 0x10000) {
             cp -= 0x10000;
             buf.push_back(char16_t(0xD800 + (cp >> 10)));
@@ -199,6 +202,57 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     fp = makePattern(ps, sqlite3_value_bytes(argv[0]), esc, hasEsc);
     sqlite3_result_int(ctx, matchFolded(*fp, txt, esc, hasEsc));
     sqlite3_set_auxdata(ctx, 0, fp, freePattern);  // SQLite owns it now (it may free it at once)
+}
+
+// ---- substring index of folded text ----
+
+// The FTS5 tokenizer "trigram_fold": the engine's trigram tokenizer over the folded text, so a
+// substring index finds "CLÍNICA" by "clinica" as the FOLD collation does. Arguments go to the
+// trigram tokenizer.
+struct FoldTrigram {
+    fts5_tokenizer inner{};
+    Fts5Tokenizer* instance = nullptr;
+};
+
+int foldTrigramCreate(void* api, const char** args, int nArgs, Fts5Tokenizer** out)
+{
+    auto* fts = static_cast<fts5_api*>(api);
+    void* innerData = nullptr;
+    auto t = std::make_unique<FoldTrigram>();
+    int rc = fts->xFindTokenizer(fts, "trigram", &innerData, &t->inner);
+    if (rc != SQLITE_OK) return rc;
+    rc = t->inner.xCreate(innerData, args, nArgs, &t->instance);
+    if (rc != SQLITE_OK) return rc;
+    *out = reinterpret_cast<Fts5Tokenizer*>(t.release());
+    return SQLITE_OK;
+}
+
+void foldTrigramDelete(Fts5Tokenizer* p)
+{
+    auto* t = reinterpret_cast<FoldTrigram*>(p);
+    if (t->instance) t->inner.xDelete(t->instance);
+    delete t;
+}
+
+int foldTrigramTokenize(Fts5Tokenizer* p, void* ctx, int flags, const char* text, int n,
+                        int (*token)(void*, int, const char*, int, int, int))
+{
+    auto* t = reinterpret_cast<FoldTrigram*>(p);
+    // Offsets then point into the folded text; the searches use positions only.
+    const QByteArray folded = fold::folded(QString::fromUtf8(text, n)).toUtf8();
+    return t->inner.xTokenize(t->instance, ctx, flags, folded.constData(), int(folded.size()), token);
+}
+
+fts5_api* fts5Of(sqlite3* handle)
+{
+    fts5_api* api = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT fts5(?1)", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(st, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    return api;
 }
 
 sqlite3* handleOf(const QSqlDatabase& conn)
@@ -344,6 +398,10 @@ bool registerFunctions(QSqlDatabase& conn)
                                      likeFunction, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(handle, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                      likeFunction, nullptr, nullptr, nullptr);
+    if (fts5_api* fts = fts5Of(handle)) {
+        static fts5_tokenizer foldTrigram{foldTrigramCreate, foldTrigramDelete, foldTrigramTokenize};
+        rc |= fts->xCreateTokenizer(fts, "trigram_fold", fts, &foldTrigram, nullptr);
+    }
     return rc == SQLITE_OK;
 }
 

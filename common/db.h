@@ -22,8 +22,8 @@
 
 namespace db {
 
-// Name of the collation that folds case for every letter (accented ones too); use it in
-// schema indexes and in look-ups the old engine made without regard to case.
+// Name of the collation that folds letter case and accents alike (common/fold.h); use it in
+// schema indexes and in look-ups of names and typed codes.
 inline const char* kFold = "FOLD";
 
 // A prepared statement on a connection. Values are always bound, never pasted.
@@ -65,7 +65,8 @@ void setBusyTimeout(int ms);
 // Closes every cached connection of this thread (needed before a file is replaced or removed).
 void closeAll();
 
-// Registers the FOLD collation and the case-folding LIKE on a connection (done by connection()).
+// Registers the FOLD collation and the folding LIKE (case and accents aside, common/fold.h) on a
+// connection (done by connection()).
 bool registerFunctions(QSqlDatabase& conn);
 
 // Escapes % _ and \ so a typed text is matched literally by "LIKE ? ESCAPE '\'".

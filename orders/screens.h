@@ -4,7 +4,6 @@ namespace orders {
 inline const QString kOrderScreen = QStringLiteral("Pedido");
 inline const QString kBudgetScreen = QStringLiteral("ORCA");
 inline const QString kTagScreen = QStringLiteral("PEDI");
-inline const QString kPurgeScreen = QStringLiteral("TELA");
 inline const QString kKitScreen = QStringLiteral("KITS");
 inline const QString kKitSlotScreen = QStringLiteral("KITCOMPO");
 inline const QString kKitLookUpScreen = QStringLiteral("KITBUS");

@@ -11,6 +11,7 @@ inline constexpr char VERETI[] = "VERETI";
 inline constexpr char eti2[] = "eti2";
 inline constexpr char TABEMAL[] = "TABEMAL";
 inline constexpr char importa[] = "importa";
+// Built by the service subsystem, which lists the service orders beside the products.
 inline constexpr char sites[] = "sites";
 inline constexpr char PRODUTO[] = "PRODUTO";
 inline constexpr char IMPEESTO[] = "IMPEESTO";

@@ -32,9 +32,10 @@ CREATE INDEX CADA_DR ON CADA (DR);
 -- Names and nicknames by storage key: the name picker reads its trigram hits from here rather
 -- than from the wide rows.
 CREATE INDEX CADA_NOMES_ID ON CADA (ID, A1, A2);
--- Substring search on names and nicknames (the name picker): a trigram index kept in step by
--- triggers, so every writer of CADA keeps it current.
-CREATE VIRTUAL TABLE CADA_NOMES USING fts5(A1, A2, content='CADA', content_rowid='ID', tokenize='trigram');
+-- Substring search on names and nicknames (the name picker): a trigram index of the folded text
+-- (case and accents aside: trigram_fold, registered by the program on its connections) kept in
+-- step by triggers, so every writer of CADA keeps it current.
+CREATE VIRTUAL TABLE CADA_NOMES USING fts5(A1, A2, content='CADA', content_rowid='ID', tokenize='trigram_fold');
 CREATE TRIGGER CADA_NOMES_AI AFTER INSERT ON CADA BEGIN INSERT INTO CADA_NOMES(rowid, A1, A2) VALUES (new.ID, new.A1, new.A2); END;
 CREATE TRIGGER CADA_NOMES_AD AFTER DELETE ON CADA BEGIN INSERT INTO CADA_NOMES(CADA_NOMES, rowid, A1, A2) VALUES ('delete', old.ID, old.A1, old.A2); END;
 CREATE TRIGGER CADA_NOMES_AU AFTER UPDATE ON CADA BEGIN INSERT INTO CADA_NOMES(CADA_NOMES, rowid, A1, A2) VALUES ('delete', old.ID, old.A1, old.A2); INSERT INTO CADA_NOMES(rowid, A1, A2) VALUES (new.ID, new.A1, new.A2); END;

@@ -235,18 +235,12 @@ QString fromWhere(const Listing& l, const QString& table)
     return QStringLiteral("FROM %1 WHERE %2").arg(table, l.where);
 }
 
-} // namespace
-
-std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow* after, int count, QString* error)
+// One page of a listing, read inside the caller's read transaction.
+std::optional<QList<ListedRow>> pageInside(db::Transaction& tx, const Listing& listing, const ListedRow* after, int count)
 {
     QList<ListedRow> out;
     if (listing.none) return out;
     const OrderColumn oc = orderColumn(listing.order, dueBound(listing));
-    db::Transaction tx(kAccountsFile, false);
-    if (!tx.ok()) {
-        if (error) *error = tx.error();
-        return std::nullopt;
-    }
     QVariantList params = listing.params;
     QString sql = QStringLiteral("SELECT %1, %2 AS orderKey %3").arg(kColumns, oc.expression, fromWhere(listing, tx.table(kAccountsTable)));
     if (after) {
@@ -255,10 +249,7 @@ std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow
     }
     sql += QStringLiteral(" ORDER BY %1, rowid LIMIT %2").arg(oc.expression).arg(count);
     auto rows = db::RowReader::select(tx, sql, params);
-    if (!rows) {
-        if (error) *error = tx.error();
-        return std::nullopt;
-    }
+    if (!rows) return std::nullopt;
     while (rows->next()) {
         ListedRow r;
         r.account = accountOf(*rows);
@@ -266,36 +257,65 @@ std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow
         r.rowId = rows->integer(0);
         out.append(std::move(r));
     }
-    if (!tx.ok()) {
-        if (error) *error = tx.error();
-        return std::nullopt;
-    }
+    if (!tx.ok()) return std::nullopt;
     return out;
 }
 
-std::optional<ListTotals> listTotals(const Listing& listing, QString* error)
+std::optional<ListTotals> totalsInside(db::Transaction& tx, const Listing& listing)
 {
     ListTotals t;
     if (listing.none) return t;
-    db::Transaction tx(kAccountsFile, false);
-    if (!tx.ok()) {
-        if (error) *error = tx.error();
-        return std::nullopt;
-    }
     const QString sql = listing.byDueSums
                             ? QStringLiteral("SELECT SUM(N), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kDueSumsTable)))
                             : QStringLiteral("SELECT COUNT(*), SUM(D5), SUM(VP) %1").arg(fromWhere(listing, tx.table(kAccountsTable)));
     auto q = tx.select(sql, listing.params);
-    if (!q) {
-        if (error) *error = tx.error();
-        return std::nullopt;
-    }
+    if (!q) return std::nullopt;
     if (q->next()) {
         t.count = q->value(0).toInt();
         t.amount = Money::fromVariant(q->value(1));
         t.paid = Money::fromVariant(q->value(2));
     }
     return t;
+}
+
+} // namespace
+
+std::optional<QList<ListedRow>> listPage(const Listing& listing, const ListedRow* after, int count, QString* error)
+{
+    if (listing.none) return QList<ListedRow>{};
+    db::Transaction tx(kAccountsFile, false);
+    auto page = tx.ok() ? pageInside(tx, listing, after, count) : std::nullopt;
+    if (!page && error) *error = tx.error();
+    return page;
+}
+
+std::optional<ListTotals> listTotals(const Listing& listing, QString* error)
+{
+    if (listing.none) return ListTotals{};
+    db::Transaction tx(kAccountsFile, false);
+    auto totals = tx.ok() ? totalsInside(tx, listing) : std::nullopt;
+    if (!totals && error) *error = tx.error();
+    return totals;
+}
+
+std::optional<FirstPage> firstPage(const Listing& listing, int count, QString* error)
+{
+    if (listing.none) return FirstPage{};
+    // One read transaction: a save at another station between the two reads would otherwise show
+    // totals that do not add up to the rows listed.
+    db::Transaction tx(kAccountsFile, false);
+    FirstPage out;
+    std::optional<QList<ListedRow>> rows;
+    std::optional<ListTotals> totals;
+    if (tx.ok()) totals = totalsInside(tx, listing);
+    if (totals) rows = pageInside(tx, listing, nullptr, count);
+    if (!rows) {
+        if (error) *error = tx.error();
+        return std::nullopt;
+    }
+    out.rows = std::move(*rows);
+    out.totals = *totals;
+    return out;
 }
 
 QString gridAmount(Money m) { return fmt::number(m, QStringLiteral("###,###.00")); }
@@ -476,19 +496,33 @@ WriteOutcome deleteAccount(const db::Snapshot& loaded)
     return committed(tx);
 }
 
-WriteOutcome reverse(const QString& code, Money paid)
+WriteOutcome reverse(const db::Snapshot& loaded, Money paid)
 {
     db::Transaction tx(kAccountsFile);
     if (!tx.ok()) return failed(tx.error());
-    const auto found = findInside(tx, code);
-    if (!found) return failed(tx.error());
-    if (!found->exists) return outcome(Outcome::NotFound);
-    // Reopening an account that is open (reversed meanwhile) would replace what it owes.
-    if (found->mark != kSettled) return outcome(Outcome::NotSettled);
+    const auto now = db::rowSnapshot(tx, kAccountsFile, kAccountsTable, QStringLiteral("CODIGO"), loaded.key,
+                                     kSnapshotColumns);
+    if (!now) return failed(tx.error());
+    if (!*now) return outcome(Outcome::NotFound);
+    // Reversed and settled again elsewhere, the account owes something else now: reopening it for
+    // what this screen shows would make it owe that on top of the re-launched balance.
+    if (db::staleness(&loaded, *now, false) != db::Stale::No) return outcome(Outcome::Changed);
+    // Reopening an account that is open would replace what it owes.
+    if ((*now)->value(QStringLiteral("BX")) != kSettled) return outcome(Outcome::NotSettled);
     tx.exec(QStringLiteral("UPDATE %1 SET BX = ?, VP = 0, D5 = ?, DVP = '0' WHERE CODIGO = ?")
                 .arg(tx.table(kAccountsFile, kAccountsTable)),
-            {kOpen, paid.toVariant(), code}, QStringLiteral("estorno da conta"), kAccountsFile);
+            {kOpen, paid.toVariant(), loaded.key}, QStringLiteral("estorno da conta"), kAccountsFile);
     return committed(tx);
+}
+
+db::WriteOutcome checkedOutcome(const WriteOutcome& o)
+{
+    switch (o.outcome) {
+    case Outcome::Changed: return db::WriteOutcome::staleAs(db::Stale::Changed);
+    case Outcome::NotFound: return db::WriteOutcome::staleAs(db::Stale::Deleted);
+    case Outcome::Failed: return db::WriteOutcome::failed(o.result);
+    default: return db::WriteOutcome::written(o.relaunchedCode);
+    }
 }
 
 const QStringList& deletionKinds()

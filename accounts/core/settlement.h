@@ -86,6 +86,12 @@ struct ListTotals {
     Money paid;    // sum of VP
 };
 std::optional<ListTotals> listTotals(const Listing& listing, QString* error = nullptr);
+// The first `count` rows and the totals read in one read transaction, so that they agree.
+struct FirstPage {
+    QList<ListedRow> rows;
+    ListTotals totals;
+};
+std::optional<FirstPage> firstPage(const Listing& listing, int count, QString* error = nullptr);
 
 // Money as a grid cell, "###,###.00".
 QString gridAmount(Money m);
@@ -159,9 +165,13 @@ WriteOutcome alter(const SettlementForm& form, const db::Snapshot& loaded, bool 
 // Deletes the account the screen loaded, only while it is open as loaded (settled meanwhile:
 // AlreadySettled; deleted: NotFound; changed otherwise: Changed); its postings stay.
 WriteOutcome deleteAccount(const db::Snapshot& loaded);
-// Reopens a settled account for `paid` (the amount the reversal screen shows); its settlement
-// date, days late, rate and interest stay, its postings too.
-WriteOutcome reverse(const QString& code, Money paid);
+// Reopens the settled account the screen loaded (its snapshot) for `paid` (the amount the
+// reversal screen shows); its settlement date, days late, rate and interest stay, its postings
+// too. Only the account as loaded: one changed meanwhile (reversed and settled again at another
+// station) gives Changed, one deleted NotFound, and nothing is written.
+WriteOutcome reverse(const db::Snapshot& loaded, Money paid);
+// The outcome as the screen toolkit's checked commands take it (ui::actChecked).
+db::WriteOutcome checkedOutcome(const WriteOutcome& o);
 
 // The four kinds of the bulk deletion: "CONTAS PAGAS", "CONTAS A PAGAR", "CONTAS RECEBIDAS",
 // "CONTAS A RECEBER".

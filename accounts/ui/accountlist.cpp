@@ -8,32 +8,51 @@
 #include <algorithm>
 #include <QTableView>
 #include <memory>
+#include <utility>
 
 namespace accounts {
 
-bool showListing(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption)
+bool showListing(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption,
+                 std::optional<QList<ListedRow>> first)
 {
     auto error = std::make_shared<QString>();
-    model->reset([listing, cells, error](const ui::PagedModel::Row* last,
-                                         int count) -> std::optional<QList<ui::PagedModel::Row>> {
+    // The first page comes read already (with the totals, when given); the rest as the grid scrolls.
+    auto given = std::make_shared<std::optional<QList<ListedRow>>>(std::move(first));
+    model->reset([listing, cells, error, given](const ui::PagedModel::Row* last,
+                                                int count) -> std::optional<QList<ui::PagedModel::Row>> {
         std::optional<ListedRow> after;
         if (last && last->size() >= 2) {
             after = ListedRow();
             after->orderKey = last->at(last->size() - 2);
             after->rowId = last->last().toLongLong();
         }
-        const auto page = listPage(listing, after ? &*after : nullptr, count, error.get());
+        std::optional<QList<ListedRow>> page;
+        if (!last && *given) page = std::exchange(*given, std::nullopt);
+        else page = listPage(listing, after ? &*after : nullptr, count, error.get());
         if (!page) return std::nullopt;
         QList<ui::PagedModel::Row> rows;
         rows.reserve(page->size());
         for (const ListedRow& r : *page) rows.append(cells(r.account) << r.orderKey << QString::number(r.rowId));
         return rows;
-    });
+    }, kPageSize);
     if (!error->isEmpty()) {
         ui::prompter().message(*error, ui::Icon::Critical, caption);
         return false;
     }
     return true;
+}
+
+bool showListingWithTotals(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption,
+                           ListTotals* totals)
+{
+    QString error;
+    auto first = firstPage(listing, kPageSize, &error);
+    if (!first) {
+        ui::prompter().message(error, ui::Icon::Critical, caption);
+        return false;
+    }
+    *totals = first->totals;
+    return showListing(model, listing, cells, caption, std::move(first->rows));
 }
 
 QTableView* accountGrid(QWidget* parent, ui::PagedModel* model, const QList<int>& twips)

@@ -7,6 +7,7 @@
 #include "common/ui/pagedmodel.h"
 
 #include <functional>
+#include <optional>
 
 class QTableView;
 class QWidget;
@@ -15,9 +16,17 @@ namespace accounts {
 
 using Cells = std::function<QStringList(const StoredAccount&)>;
 
-// Starts the model over on the listing; false (and the message shown) when the first page
-// cannot be read.
-bool showListing(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption);
+// Rows the grids read at a time.
+constexpr int kPageSize = 200;
+
+// Starts the model over on the listing (its first page given when read already); false (and the
+// message shown) when the first page cannot be read.
+bool showListing(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption,
+                 std::optional<QList<ListedRow>> first = std::nullopt);
+// The same with the listing's totals read together with the first page (*totals), so the totals
+// shown agree with the rows.
+bool showListingWithTotals(ui::PagedModel* model, const Listing& listing, const Cells& cells, const QString& caption,
+                           ListTotals* totals);
 
 // A read-only list grid over the model, whole-row selection, with column widths in twips.
 QTableView* accountGrid(QWidget* parent, ui::PagedModel* model, const QList<int>& twips);

@@ -164,16 +164,11 @@ void BUSCON::display(const Listing& listing, bool striped)
     m_model->clear();
     m_count->setText(QStringLiteral("0"));
     m_total->setText(QStringLiteral("0,00"));
-    QString error;
-    const auto totals = listTotals(listing, &error);
-    if (!totals) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
-    if (!showListing(m_model, listing, openCells, kCaption)) return;
+    ListTotals totals;
+    if (!showListingWithTotals(m_model, listing, openCells, kCaption, &totals)) return;
     // The count is of the rows listed, whichever search or order listed them.
-    m_count->setText(QString::number(totals->count));
-    m_total->setText(fmt::money(totals->amount));
+    m_count->setText(QString::number(totals.count));
+    m_total->setText(fmt::money(totals.amount));
     setStriped(m_grid, striped);
 }
 

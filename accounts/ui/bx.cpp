@@ -2,6 +2,7 @@
 
 #include "accounts/screens.h"
 #include "common/dates.h"
+#include "common/ui/document.h"
 #include "common/ui/fields.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
@@ -80,6 +81,7 @@ void BX::load()
 {
     StoredAccount a;
     if (!loadFields(&a)) return;
+    m_loaded = a;
     m_f.setText("PG", dates::toDisplay(a.paidOn));
     m_f.setMoney("VP", a.paid.value_or(Money()));
     m_f.setText("DVP", a.paymentDocument);
@@ -115,24 +117,28 @@ void BX::estornar()
     ui::Reading reading;
     const Money paid = m_f.money(reading, "VP");
     if (!reading) return;
+    // Only the account as this screen loaded it.
+    if (!m_loaded) {
+        ui::prompter().message(ui::kNothingLoaded, ui::Icon::Warning, windowTitle());
+        return;
+    }
     WriteOutcome o;
-    {
-        ui::BusyCursor busy;
-        o = reverse(code(), paid);
+    const bool acted = ui::actChecked(
+        [&] {
+            ui::BusyCursor busy;
+            o = reverse(m_loaded->snapshot, paid);
+            return checkedOutcome(o);
+        },
+        windowTitle());
+    if (!acted) {
+        // Nothing was stored; a failure leaves the screen as it is.
+        if (o.outcome != Outcome::Failed) close();
+        return;
     }
-    switch (o.outcome) {
-    case Outcome::Done:
-        ui::prompter().message(QStringLiteral("Conta estornada com sucesso."), ui::Icon::Information, windowTitle());
-        break;
-    case Outcome::NotSettled:
+    if (o.outcome == Outcome::NotSettled)
         ui::prompter().message(QString::fromUtf8(kNotSettled), ui::Icon::Warning, windowTitle());
-        break;
-    case Outcome::Failed:
-        ui::prompter().message(QString::fromUtf8(db::kNotDone), ui::Icon::Critical, windowTitle());
-        return;  // nothing was stored: the screen stays
-    default:
-        break;
-    }
+    else
+        ui::prompter().message(QStringLiteral("Conta estornada com sucesso."), ui::Icon::Information, windowTitle());
     close();
 }
 

@@ -4,6 +4,8 @@
 
 #include "accounts/ui/accountform.h"
 
+#include <optional>
+
 namespace accounts {
 
 class BX : public AccountForm {
@@ -23,6 +25,8 @@ protected:
 private:
     void leftPaid();
     void leftRate();
+
+    std::optional<StoredAccount> m_loaded;  // the account as shown, for the reversal's check
 };
 
 } // namespace accounts

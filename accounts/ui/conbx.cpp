@@ -180,15 +180,10 @@ void CONBX::clearList()
 void CONBX::display(const Listing& listing)
 {
     clearList();
-    QString error;
-    const auto totals = listTotals(listing, &error);
-    if (!totals) {
-        ui::prompter().message(error, ui::Icon::Critical, kCaption);
-        return;
-    }
-    if (!showListing(m_model, listing, settledCells, kCaption)) return;
-    m_amount->setText(fmt::money(totals->amount));
-    m_paid->setText(fmt::money(totals->paid));
+    ListTotals totals;
+    if (!showListingWithTotals(m_model, listing, settledCells, kCaption, &totals)) return;
+    m_amount->setText(fmt::money(totals.amount));
+    m_paid->setText(fmt::money(totals.paid));
 }
 
 void CONBX::searchByDate()

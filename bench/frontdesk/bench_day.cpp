@@ -182,7 +182,9 @@ bool ourDay(int day)
     bank.bankAccount = kBankNumber;
     bank.paymentDocument = "TED";
     if (accounts::settle(bank, {true, false, false}, today).outcome != accounts::Outcome::Done) return fail("bank settlement");
-    if (accounts::reverse(part.code, part.paid).outcome != accounts::Outcome::Done) return fail("reversal");
+    // The reversal screen loads the account, then reverses it as loaded.
+    const auto settled = accounts::accountByCode(part.code);
+    if (!settled || accounts::reverse(settled->snapshot, part.paid).outcome != accounts::Outcome::Done) return fail("reversal");
 
     // The cash screen shows the day, then closes it on its balance.
     const auto shown = cash::loadDay(today);

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QLocale>
@@ -93,13 +94,20 @@ int main(int argc, char** argv)
         auto m = registries::customerNameSearch(QString::fromUtf8("conceição"));
         return m ? int(m->names.size() + m->nicknames.size()) : -1;
     }, 15);
+    time("PESCADA substring search \"conceicao\" (no accents typed)", [] {
+        auto m = registries::customerNameSearch(QStringLiteral("conceicao"));
+        return m ? int(m->names.size() + m->nicknames.size()) : -1;
+    }, 15);
     {
         // The same search as the user meets it: the query and filling both lists of the picker.
         registries::PESCADA picker;
         picker.findChild<QLineEdit*>("NOME")->setText(QString::fromUtf8("conceição"));
         time("PESCADA screen: search and fill its lists (12,500)", [&] {
             picker.search();
-            return picker.findChild<QListWidget*>("RESU")->count() + picker.findChild<QListWidget*>("RESU2")->count();
+            // The lists read their rows as shown: what they hold once the search is shown.
+            QApplication::processEvents();
+            return picker.findChild<QAbstractItemView*>("RESU")->model()->rowCount()
+                   + picker.findChild<QAbstractItemView*>("RESU2")->model()->rowCount();
         }, 15);
     }
     time("BUSCADA by type/region (5,000 hits)", [] {

@@ -1,4 +1,5 @@
 #include "common/core/keyfilters.h"
+#include "common/fold.h"
 
 namespace keys {
 
@@ -16,7 +17,7 @@ TypeAhead comboTypeAhead(const QStringList& items, const QString& text, int care
     if (typed.isNull() || typed.unicode() == kEnter || typed.unicode() == kBackspace) return r;
     const QString prefix = text.left(caret) + typed;
     for (int i = 0; i < items.size(); ++i) {
-        if (items[i].startsWith(prefix, Qt::CaseInsensitive)) {
+        if (fold::startsWith(items[i], prefix)) {
             r.index = i;
             r.text = items[i];
             r.selStart = prefix.size();

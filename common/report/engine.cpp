@@ -141,7 +141,7 @@ db::Result Job::prepare(const Request& request)
     if (!where.isEmpty()) m_sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!order.isEmpty()) {
         QStringList terms;
-        // Folded first so names differing only in case sort together, then exact so equal
+        // Folded first so names differing only in case or accents sort together, then exact so equal
         // values stay adjacent for the group breaks.
         for (const QString& o : order) terms << QStringLiteral("%1 COLLATE %2, %1").arg(quoted(o), QString::fromLatin1(db::kFold));
         m_sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));

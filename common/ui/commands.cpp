@@ -40,7 +40,8 @@ QMenuBar* Commands::addMenuBar(QLayout* outer, QBoxLayout* bar, const QString& m
 {
     auto* menuBar = new QMenuBar(m_screen);
     outer->setMenuBar(menuBar);
-    m_menu = menuBar->addMenu(menuTitle);
+    if (menuTitle.isEmpty()) m_menuBar = menuBar;
+    else m_menu = menuBar->addMenu(menuTitle);
     if (bar) m_bar = bar;
     return menuBar;
 }
@@ -61,8 +62,8 @@ QPushButton* Commands::add(const QString& name, const QString& caption, std::fun
                            const QKeySequence& key)
 {
     QPushButton* b = button(name, caption, handler, key);
-    if (m_menu) {
-        QAction* a = m_menu->addAction(caption);
+    if (m_menu || m_menuBar) {
+        QAction* a = m_menu ? m_menu->addAction(caption) : m_menuBar->addAction(caption);
         a->setObjectName(name + QStringLiteral("Menu"));
         a->setProperty(kTwin, true);
         wire(a, std::move(handler));

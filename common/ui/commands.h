@@ -44,8 +44,10 @@ public:
     void setMenu(QMenu* menu) { m_menu = menu; }
     QMenu* menu() const { return m_menu; }
     // The set-up of most screens at once: a menu bar on the screen's outer layout with one menu
-    // (menuTitle) that gets the word of every add(), and bar (when given) for the buttons. Returns
-    // the menu bar, for a screen that adds menus of its own.
+    // (menuTitle) that gets the word of every add(), and bar (when given) for the buttons. With
+    // an empty menuTitle the words of add() sit on the menu bar itself, as the screens whose
+    // commands are menu words of their own ("Grava", "Limpa" ... along the bar). Returns the
+    // menu bar, for a screen that adds menus of its own.
     QMenuBar* addMenuBar(QLayout* outer, QBoxLayout* bar = nullptr,
                          const QString& menuTitle = QStringLiteral("&Opções"));
 
@@ -71,6 +73,7 @@ private:
     QWidget* m_screen;
     QBoxLayout* m_bar = nullptr;
     QMenu* m_menu = nullptr;
+    QMenuBar* m_menuBar = nullptr;  // the words on the bar itself (no menu)
 };
 
 // The screen's own set of commands (the one addCommand uses), made on first use: for a screen that

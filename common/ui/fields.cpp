@@ -507,7 +507,7 @@ void stripeGrid(QAbstractItemView* grid, const QColor& colour)
     grid->setPalette(p);
 }
 
-QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers)
+QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers, Stripes stripes)
 {
     auto* g = new QTableWidget(0, int(headers.size()), parent);
     g->setObjectName(name);
@@ -516,7 +516,7 @@ QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& 
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
-    stripeGrid(g);
+    if (stripes == Stripes::Yes) stripeGrid(g);
     return g;
 }
 

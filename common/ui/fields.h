@@ -142,8 +142,10 @@ void comboTypeAhead(QComboBox* combo, std::function<QString(const QString& prefi
 // Grid rows in alternating colours (the stripe on the second, fourth ... data row).
 void stripeGrid(QAbstractItemView* grid, const QColor& colour = kStripeColour);
 void centerForm(QWidget* form);
-// A read-only grid of whole-row selection, striped, with its field name and column headings.
-QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers);
+// A read-only grid of whole-row selection, with its field name and column headings; striped
+// unless the screen's grid is one of the few that are not.
+enum class Stripes { Yes, No };
+QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers, Stripes stripes = Stripes::Yes);
 
 // Hourglass pointer for long work; RAII form restores it.
 void hourglassCursor();

@@ -147,7 +147,8 @@ void highlightControl(QWidget* control)
         combo->lineEdit()->selectAll();
     }
     setBack(control, highlight());
-    QApplication::restoreOverrideCursor();
+    // The normal pointer, however many hourglasses were set.
+    defaultCursor();
 }
 
 void selectActiveControl(QWidget* form)
@@ -370,6 +371,72 @@ bool validateCpfCnpjControl(QLineEdit* control, QChar kind)
     if (n.text.isEmpty()) return true;
     prompter().message(n.text, n.warning ? Icon::Warning : Icon::Information, n.title);
     return false;
+}
+
+void generateEventCode(QWidget* form, QPlainTextEdit* box)
+{
+    if (!form || !box) return;
+    const QString screen = form->objectName().isEmpty() ? QStringLiteral("Tela") : form->objectName();
+    QStringList out;
+    const auto handler = [&](const QString& head, const QStringList& body) {
+        out << QStringLiteral("void %1::%2").arg(screen, head) << QStringLiteral("{");
+        for (const QString& l : body) out << QStringLiteral("    ") + l;
+        out << QStringLiteral("}") << QString();
+    };
+    const auto enter = [](const QString& name) {
+        return QStringList{QStringLiteral("if (keyAscii == 13) {"), QStringLiteral("    keyAscii = 0;"),
+                           QStringLiteral("    ui::focusNextField(%1);").arg(name), QStringLiteral("}")};
+    };
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        const bool combo = qobject_cast<QComboBox*>(w) != nullptr;
+        const bool text = qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget());
+        if (combo || text) {
+            handler(name + QStringLiteral("_GotFocus()"), {QStringLiteral("ui::highlightControl(%1);").arg(name)});
+            QStringList press = enter(name);
+            if (combo) press.prepend(QStringLiteral("ui::comboAutoComplete(%1, keyAscii);").arg(name));
+            handler(name + QStringLiteral("_KeyPress(int& keyAscii)"), press);
+            handler(name + QStringLiteral("_LostFocus()"),
+                    {QStringLiteral("QPalette p = %1->palette();").arg(name),
+                     QStringLiteral("p.setColor(QPalette::Base, Qt::white);"),
+                     QStringLiteral("%1->setPalette(p);").arg(name)});
+        } else if (qobject_cast<QCheckBox*>(w)) {
+            handler(name + QStringLiteral("_KeyPress(int& keyAscii)"), enter(name));
+        }
+    }
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(out.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+bool openWebPage(const QUrl& page)
+{
+    const QString scheme = page.scheme().toLower();
+    if (!page.isValid() || page.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    QDesktopServices::openUrl(page);
+    return true;
+}
+
+void exportThenOpen(const QString& address, const QUrl& page, const std::function<db::Result()>& exportRows,
+                    const QString& title)
+{
+    if (address.trimmed().isEmpty()) return;
+    if (!page.isValid() || page.host().isEmpty()) {
+        prompter().message(QStringLiteral("Endereço do site inválido."), Icon::Warning, title);
+        return;
+    }
+    if (!confirm(QStringLiteral("Confirma operação?"))) return;
+    db::Result r;
+    {
+        BusyCursor busy;
+        r = exportRows();
+    }
+    if (!r.ok) {
+        prompter().message(QStringLiteral("Operação não realizada.\n") + r.message, Icon::Warning, title);
+        return;
+    }
+    openWebPage(page);
 }
 
 void openMailTo(const QString& address, const QString& subject, const QString& body)

@@ -4,6 +4,7 @@
 // its own), column sums, e-mail and date checks, the CPF/CNPJ field check and the mail link.
 
 #include "common/money.h"
+#include "common/result.h"
 
 #include <QColor>
 #include <QString>
@@ -11,7 +12,9 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QTableWidget;
+class QUrl;
 class QWidget;
 
 namespace ui {
@@ -71,8 +74,23 @@ bool normalizeMaskedDate(QLineEdit* box);
 void expandShortYear(QLineEdit* box);
 // The CPF/CNPJ check of a field of kind 'C' or 'J'; shows its notice. True when nothing was said.
 bool validateCpfCnpjControl(QLineEdit* control, QChar kind);
+// A development aid: appends to box the program text of the standard per-field handlers for
+// every named field of form (text and masked boxes: focus gained, key press, focus lost; combos
+// the same with the type-ahead first; check boxes the key press only), each handler followed by
+// an empty line. Screens get these habits from installFieldBehaviour; the text serves a screen
+// that writes its handlers out.
+void generateEventCode(QWidget* form, QPlainTextEdit* box);
 // Opens the mail client with a new message.
 void openMailTo(const QString& address, const QString& subject = {}, const QString& body = {});
+// Opens a page in the desktop's browser: only an http or https address with a host, never a
+// file or another program's scheme, whatever a setting or a typed address names. False, opening
+// nothing, for any other address.
+bool openWebPage(const QUrl& page);
+// The site export of the web-shop screens: nothing without an address; a page that is no web
+// page is said ("Endereço do site inválido."); otherwise "Confirma operação?", on Yes the export
+// under the hourglass, its failure said, and once it worked the page opened.
+void exportThenOpen(const QString& address, const QUrl& page, const std::function<db::Result()>& exportRows,
+                    const QString& title = {});
 // Hands a file to the desktop's own handler for its kind (the mail client for an e-mail
 // document), never through a shell. False when no handler took it.
 bool openWithDesktop(const QString& path);

@@ -14,7 +14,7 @@ PaymentForm fromRow(const QVariantMap& r)
 
 std::optional<PaymentForm> paymentForm(const QString& name, QString* error)
 {
-    auto rows = db::selectRows(kPaymentFormFile, QStringLiteral("SELECT * FROM venpg WHERE k1 = ? COLLATE FOLD"),
+    auto rows = db::selectRows(kPaymentFormFile, QStringLiteral("SELECT * FROM venpg WHERE k1 = ?"),
                                {name}, error);
     if (!rows || rows->isEmpty()) return std::nullopt;
     return fromRow(rows->first());
@@ -65,12 +65,12 @@ PaymentFormSave savePaymentForm(PaymentForm f)
     const QString t = tx.table(QStringLiteral("venpg"));
     const QVariantList values{f.name, f.surcharge, f.operatorCut, f.instalments, f.firstDueDays,
                               f.costCentre, f.toReceivables, f.toCash};
-    auto found = tx.select(QStringLiteral("SELECT k1 FROM %1 WHERE k1 = ? COLLATE FOLD").arg(t), {f.name});
+    auto found = tx.select(QStringLiteral("SELECT k1 FROM %1 WHERE k1 = ?").arg(t), {f.name});
     if (found && found->next()) {
         QVariantList p = values;
         p << f.name;
         tx.exec(QStringLiteral("UPDATE %1 SET k1 = ?, k2 = ?, k3 = ?, k4 = ?, k5 = ?, k6 = ?, k7 = ?, k8 = ? "
-                               "WHERE k1 = ? COLLATE FOLD").arg(t),
+                               "WHERE k1 = ?").arg(t),
                 p);
     } else if (found) {
         tx.exec(QStringLiteral("INSERT INTO %1 (k1, k2, k3, k4, k5, k6, k7, k8) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(t),
@@ -82,7 +82,7 @@ PaymentFormSave savePaymentForm(PaymentForm f)
 db::Result deletePaymentForm(const QString& name)
 {
     db::Transaction tx(kPaymentFormFile);
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE k1 = ? COLLATE FOLD").arg(tx.table(QStringLiteral("venpg"))), {name});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE k1 = ?").arg(tx.table(QStringLiteral("venpg"))), {name});
     return tx.commit();
 }
 

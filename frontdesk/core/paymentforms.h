@@ -27,7 +27,8 @@ struct PaymentForm {
     QString fiscalCode{};  // Cd, kept as installed; never written
 };
 
-// The form of a name (letter case not counted), nullopt when none or unreadable (*error set).
+// The form of a name, as typed (letter case and accents count), nullopt when none or unreadable
+// (*error set).
 std::optional<PaymentForm> paymentForm(const QString& name, QString* error = nullptr);
 // Every form in name order.
 QList<PaymentForm> paymentForms(QString* error = nullptr);

@@ -1,4 +1,5 @@
 #include "orders/core/items.h"
+#include "common/fold.h"
 
 #include "common/db.h"
 #include "common/format.h"
@@ -244,7 +245,7 @@ std::optional<bool> productRegistered(const QString& code, QString* error)
         return std::nullopt;
     }
     // A barcode is no code: registering under it is offered only when no CODIGO holds it.
-    return p && p->code.compare(code, Qt::CaseInsensitive) == 0;
+    return p && fold::same(p->code, code);
 }
 
 db::Result registerItemProduct(const ItemLine& line, const QString& supplier)
@@ -262,7 +263,7 @@ std::optional<QString> productNotes(const QString& code, QString* error)
     QString err;
     const auto p = products::documentProductByCode(code, &err);
     if (!err.isEmpty() && error) *error = err;
-    if (!p || p->code.compare(code, Qt::CaseInsensitive) != 0) return std::nullopt;
+    if (!p || !fold::same(p->code, code)) return std::nullopt;
     return p->notes;
 }
 

@@ -1,4 +1,5 @@
 #include "orders/core/kits.h"
+#include "common/fold.h"
 
 #include "common/db.h"
 
@@ -64,7 +65,7 @@ db::Read<QList<KitComponent>> priced(const db::Read<QList<products::CostProduct>
 
 bool sameKitName(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    return fold::same(a, b);
 }
 
 db::Read<std::optional<StoredKit>> readKit(const QString& name)

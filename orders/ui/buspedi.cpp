@@ -1,4 +1,5 @@
 #include "orders/ui/buspedi.h"
+#include "common/fold.h"
 #include "common/dates.h"
 
 #include "common/report/report.h"
@@ -72,7 +73,7 @@ void fillSuppliersThenCustomers(QComboBox* box)
         }),
         [suppliers](const QString& prefix) {
             for (const QString& s : suppliers)
-                if (s.startsWith(prefix, Qt::CaseInsensitive)) return s;
+                if (fold::startsWith(s, prefix)) return s;
             return registries::customerNameStartingWith(QStringLiteral("A1"), prefix);
         });
 }

@@ -1,4 +1,5 @@
 #include "orders/ui/documentscreen.h"
+#include "common/fold.h"
 #include "orders/ui/impeped.h"
 
 #include "orders/ui/kitbus.h"
@@ -737,7 +738,7 @@ void DocumentScreen::typeLeft()
     // Typing completes from the suppliers shown, no longer from the customer registry.
     ui::comboTypeAhead(name, [suppliers](const QString& prefix) {
         for (const QString& s : suppliers)
-            if (s.startsWith(prefix, Qt::CaseInsensitive)) return s;
+            if (fold::startsWith(s, prefix)) return s;
         return QString();
     });
     name->setEditText(shown);

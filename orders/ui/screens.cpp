@@ -4,7 +4,6 @@
 #include "orders/ui/buspedi.h"
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/pedi.h"
-#include "orders/ui/tela.h"
 #include "orders/ui/impeped.h"
 #include "orders/ui/plani.h"
 #include "orders/ui/kitbus.h"
@@ -22,7 +21,6 @@ void registerScreens()
     ui::registerScreen(kOrderScreen, [](QWidget* p) { return new Pedido(p); });
     ui::registerScreen(kBudgetScreen, [](QWidget* p) { return new ORCA(p); });
     ui::registerScreen(kTagScreen, [](QWidget* p) { return new PEDI(p); });
-    ui::registerScreen(kPurgeScreen, [](QWidget* p) { return new TELA(p); });
     ui::registerScreen(QStringLiteral("IMPEPED"), [](QWidget* p) { return new IMPEPED(p); });
     ui::registerScreen(QStringLiteral("IMPEOR"), [](QWidget* p) { return new IMPEOR(p); });
     ui::registerScreen(QStringLiteral("lu"), [](QWidget* p) { return new lu(p); });

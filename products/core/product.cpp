@@ -1,4 +1,5 @@
 #include "products/core/product.h"
+#include "common/fold.h"
 #include "common/db.h"
 #include "products/core/pricechain.h"
 
@@ -42,7 +43,7 @@ QString findBy(const QString& field, const QString& value, QString* error)
                      {value}, error);
 }
 
-bool sameCode(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameCode(const QString& a, const QString& b) { return fold::same(a, b); }
 
 // The quantity as a number: an empty box left as "0", or "5" shown again as "5,00", is the
 // quantity loaded, not one the user typed.
@@ -81,7 +82,13 @@ QString storedToText(const QString& field, const QVariant& stored)
     if (stored.isNull() || !stored.isValid()) return {};
     switch (fieldKind(field)) {
     case FieldKind::Amount: return displayAmount(Money::fromVariant(stored));
-    case FieldKind::Percent: return displayAmount(Money::fromDouble(stored.toDouble()));
+    case FieldKind::Percent: {
+        const Money m = Money::fromDouble(stored.toDouble());
+        // A stored zero margin was typed "0" (or derived so): shown "0", so a price typed later does
+        // not derive it again as the untouched "0,00" of a new product would.
+        if (field == QLatin1String("E20") && m.isZero()) return QStringLiteral("0");
+        return displayAmount(m);
+    }
     case FieldKind::Quantity: return plainAmount(Money::fromDouble(stored.toDouble()));
     case FieldKind::Date: return dates::toDisplay(dates::fromVariant(stored));
     case FieldKind::Text: break;

@@ -85,12 +85,13 @@ std::optional<QList<QStringList>> siteProducts(QString* error)
                                      {}, error);
     if (!rows) return std::nullopt;
     QList<QStringList> out;
-    for (const QVariantMap& r : *rows) {
-        QStringList cells;
-        for (const char* f : {"E30", "CODIGO", "E5", "E19", "E22", "E26", "E29"})
-            cells << storedToText(QString::fromLatin1(f), r.value(QString::fromLatin1(f)));
-        out << cells;
-    }
+    // The cost and the price as the site list shows money: "###,###.00".
+    const auto amount = [](const QVariant& v) {
+        return v.isNull() ? QString() : fmt::number(Money::fromVariant(v), QStringLiteral("###,###.00"));
+    };
+    for (const QVariantMap& r : *rows)
+        out << QStringList{storedToText(QStringLiteral("E30"), r.value("E30")), db::text(r, "CODIGO"), db::text(r, "E5"),
+                           amount(r.value("E19")), amount(r.value("E22")), db::text(r, "E26"), db::text(r, "E29")};
     return out;
 }
 

@@ -30,7 +30,8 @@ SiteExport exportToSite();
 // net1's text of a price: decimal comma, no thousands point ("1234,50"); "" for none.
 QString sitePrice(const QVariant& stored);
 
-// The marked products in code order: stock, code, description, final cost, price 1, group, photo.
+// The marked products in code order: stock, code, description, final cost and price 1
+// ("###,###.00"), group, photo.
 std::optional<QList<QStringList>> siteProducts(QString* error = nullptr);
 
 } // namespace products

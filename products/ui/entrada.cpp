@@ -1,4 +1,6 @@
 #include "products/ui/entrada.h"
+#include "products/screens.h"
+#include "accounts/screens.h"
 
 #include "products/core/documentitem.h"
 #include "products/core/movement.h"
@@ -9,6 +11,7 @@
 
 #include "common/core/keyfilters.h"
 #include "common/dates.h"
+#include "common/fold.h"
 #include "common/format.h"
 #include "common/report/report.h"
 #include "common/ui/commands.h"
@@ -18,6 +21,7 @@
 #include "common/ui/pagedmodel.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
+#include "common/ui/widgethelpers.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -29,8 +33,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -138,14 +140,11 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     root->setContentsMargins(6, 4, 6, 6);
     root->setSpacing(4);
 
-    auto* menu = new QMenuBar(this);
-    root->setMenuBar(menu);
-    QMenu* actions = menu->addMenu(QStringLiteral("&Opções"));
     auto* bar = new QHBoxLayout;
-    // Buttons, menu words and the tabs' buttons: each leaves the focused field first.
+    // Buttons, menu words and the tabs' buttons: each leaves the focused field first. The words
+    // sit on the menu bar itself.
     m_commands = new ui::Commands(this);
-    m_commands->setBar(bar);
-    m_commands->setMenu(actions);
+    m_commands->addMenuBar(root, bar, {});
     m_commands->add(QStringLiteral("Command16"), QStringLiteral("Grava"), [this] { grava(); });
     m_commands->add(QStringLiteral("Command14"), QStringLiteral("Limpa"), [this] {
         m_tabs->setCurrentIndex(0);
@@ -174,70 +173,65 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     // Opening.
     refreshLabelNumber();
     const QStringList codes = movementCodes();
-    for (const char* n : {"A15", "Combo2"}) {
-        auto* c = m_f.comboBox(n);
+    for (QComboBox* c : {m_movementCode, m_searchCode}) {
         c->addItems(codes);
         c->setEditText(QString());
     }
     m_nr->setText("0");
     m_nr5->setText("0");
     m_tt->setText("0");
-    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) m_f.setText(n, kZero);
+    for (QLineEdit* b : {m_total, m_freight, m_ipi, m_icms, m_cost}) b->setText(kZero);
     // The product lists read the registry as they are shown: a million products stay in the file.
     const auto productCodes =
         ui::showingFailure([](const QStringList* after, int n, QString* e) { return codesPage(after, n, e); });
     const auto descriptions =
         ui::showingFailure([](const QStringList* after, int n, QString* e) { return descriptionsPage(after, n, e); });
-    ui::pagedCombo(m_f.comboBox("A6"), productCodes, [](const QString& prefix) { return codeStartingWith(prefix); });
-    for (const char* name : {"A7", "Combo1"})
-        ui::pagedCombo(m_f.comboBox(name), descriptions,
+    ui::pagedCombo(m_code, productCodes, [](const QString& prefix) { return codeStartingWith(prefix); });
+    for (QComboBox* c : {m_description, m_historyProduct})
+        ui::pagedCombo(c, descriptions,
                        [](const QString& prefix) { return descriptionStartingWith(prefix); });
-    auto* supplier = m_f.comboBox("a2");
     // A supplier list that cannot be read is said, not offered as a registry with no supplier.
-    if (const auto names = registries::readSupplierNames(); ui::said(names, windowTitle())) supplier->addItems(*names);
-    supplier->setEditText(QString());
+    if (const auto names = registries::readSupplierNames(); ui::said(names, windowTitle())) m_supplier->addItems(*names);
+    m_supplier->setEditText(QString());
     m_products->setText(kZero);
-    m_f.setText("A5", "0");
-    m_f.setText("A4", dates::today());
-    m_f.setText("A1", kEntryType);
-    m_f.setText("ETI", kNo);
+    m_quantity->setText("0");
+    m_date->setText(dates::today());
+    m_type->setEditText(kEntryType);
+    m_labels->setCurrentIndex(m_labels->findText(kNo));
 
     // The shared leaving rule: an open list or another window taking the focus is no leaving.
-    ui::onLeave(m_f.widget("A6"), [this] { codeLeft(); });
-    ui::onLeave(m_f.widget("A7"), [this] { descriptionLeft(); });
-    ui::onLeave(m_f.widget("a2"), [this] { carrega(); });
-    ui::onEnter(m_f.widget("A1"), [this] {
+    ui::onLeave(m_code, [this] { codeLeft(); });
+    ui::onLeave(m_description, [this] { descriptionLeft(); });
+    ui::onLeave(m_supplier, [this] { carrega(); });
+    ui::onEnter(m_type, [this] {
         if (m_pointerReset) return;
         m_pointerReset = true;
         ui::defaultCursor();
     });
     // Labels are chosen for each line; the stock shown is the last looked-up product's.
-    ui::onEnter(m_f.widget("ETI"), [this] { m_f.setText("ETI", kNo); });
-    ui::onEnter(m_f.widget("A5"), [this] { m_f.setText("E30", QString()); });
+    ui::onEnter(m_labels, [this] { m_labels->setCurrentIndex(m_labels->findText(kNo)); });
+    ui::onEnter(m_quantity, [this] { m_stock->setText(QString()); });
     // Enter walks the document as it is filled: header, the line being entered, then the freight,
     // taxes and total. No button is an Enter stop; Tab still reaches "< Lança" after ETIQUETA.
-    QList<QWidget*> order;
-    for (const char* n : {"A1", "A4", "A3", "a2", "A13", "A15", "A5", "A6", "A7", "A8", "ETI", "V1", "V2", "V3", "TTLL"})
-        order << m_f.widget(n);
-    ui::setEnterOrder(this, order);
+    ui::setEnterOrder(this, {m_type, m_date, m_number, m_supplier, m_city, m_movementCode, m_quantity, m_code, m_description,
+                             m_cost, m_labels, m_freight, m_ipi, m_icms, m_total});
     ui::installFieldBehaviour(this);
     resize(1000, 640);
     ui::centerForm(this);
 }
 
-void ENTRADA::focus(const QString& name)
+void ENTRADA::focus(QWidget* w)
 {
-    if (QWidget* w = m_f.widget(name)) {
-        m_tabs->setCurrentIndex(0);
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
-    }
+    if (!w) return;
+    m_tabs->setCurrentIndex(0);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
 }
 
-void ENTRADA::refuseValue(const QString& name)
+void ENTRADA::refuseValue(QWidget* box)
 {
     m_tabs->setCurrentIndex(0);
-    ui::refuseValue(m_f.widget(name));
+    ui::refuseValue(box);
 }
 
 void ENTRADA::buildDocumentTab(QWidget* tab)
@@ -248,19 +242,19 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     g->setVerticalSpacing(4);
     auto label = [tab](const QString& t) { return new QLabel(t, tab); };
 
-    auto* type = listCombo(m_f.combo(QStringLiteral("A1")), false);
+    auto* type = m_type = listCombo(m_f.combo(QStringLiteral("A1")), false);
     type->addItems({kEntryType, kExitType});
-    auto* date = m_f.line(QStringLiteral("A4"));
+    auto* date = m_date = m_f.line(QStringLiteral("A4"));
     ui::periodBox(date);
     date->setMaximumWidth(100);
-    auto* number = listCombo(m_f.combo(QStringLiteral("A3")), true);
-    auto* supplier = listCombo(m_f.combo(QStringLiteral("a2")), true);
+    auto* number = m_number = listCombo(m_f.combo(QStringLiteral("A3")), true);
+    auto* supplier = m_supplier = listCombo(m_f.combo(QStringLiteral("a2")), true);
     supplier->setMinimumWidth(320);
     auto* load = button(tab, "Command17", "Carrega");
     // Leaving the supplier loads the document already: Enter walks past these buttons.
     load->setFocusPolicy(Qt::NoFocus);
     m_commands->wire(load, [this] { carrega(); });
-    auto* moveCode = listCombo(m_f.combo(QStringLiteral("A15")), true);
+    auto* moveCode = m_movementCode = listCombo(m_f.combo(QStringLiteral("A15")), true);
     auto* codes = button(tab, "Command11", "...");
     codes->setToolTip(QStringLiteral("Cadastro de Código de Movimento"));
     codes->setFocusPolicy(Qt::NoFocus);
@@ -279,10 +273,10 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     g->addWidget(supplier, 1, 1, 1, 5);
     g->addWidget(load, 1, 6);
     // The supplier's street, city and state: loaded and saved with a document; only the city is shown.
-    auto* street = m_f.line(QStringLiteral("A11"));
+    auto* street = m_street = m_f.line(QStringLiteral("A11"));
     street->hide();
-    auto* city = m_f.line(QStringLiteral("A13"));
-    auto* state = m_f.line(QStringLiteral("A14"));
+    auto* city = m_city = m_f.line(QStringLiteral("A13"));
+    auto* state = m_state = m_f.line(QStringLiteral("A14"));
     state->hide();
     g->addWidget(label("CIDADE:"), 1, 7);
     g->addWidget(city, 1, 8, 1, 2);
@@ -290,20 +284,20 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
 
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(6);
-    auto* quantity = m_f.decimal(QStringLiteral("A5"), QStringLiteral("QUANT."), ui::Decimal::Quantity);
+    auto* quantity = m_quantity = m_f.decimal(QStringLiteral("A5"), QStringLiteral("QUANT."), ui::Decimal::Quantity);
     // Left empty, the quantity is 1 when the line is entered.
     ui::setEmptyText(quantity, QString());
     quantity->setMaximumWidth(80);
-    auto* code = listCombo(m_f.combo(QStringLiteral("A6")), true);
+    auto* code = m_code = listCombo(m_f.combo(QStringLiteral("A6")), true);
     code->setMinimumWidth(150);
-    auto* description = listCombo(m_f.combo(QStringLiteral("A7")), true);
+    auto* description = m_description = listCombo(m_f.combo(QStringLiteral("A7")), true);
     description->setMinimumWidth(380);
-    auto* cost = m_f.decimal(QStringLiteral("A8"), QStringLiteral("VLR. CUSTO"));
+    auto* cost = m_cost = m_f.decimal(QStringLiteral("A8"), QStringLiteral("VLR. CUSTO"));
     cost->setMaximumWidth(100);
-    auto* labels = listCombo(m_f.combo(QStringLiteral("ETI")), false);
+    auto* labels = m_labels = listCombo(m_f.combo(QStringLiteral("ETI")), false);
     labels->addItems({kNo, kLabelsYes});
     labels->setEditable(false);
-    auto* stock = m_f.line(QStringLiteral("E30"));
+    auto* stock = m_stock = m_f.line(QStringLiteral("E30"));
     stock->setReadOnly(true);
     stock->setMaximumWidth(90);
     auto* add = button(tab, "Command9", "< Lança");
@@ -346,18 +340,21 @@ void ENTRADA::buildDocumentTab(QWidget* tab)
     foot->addWidget(label("VLR.PRODUTOS:"));
     foot->addWidget(m_products);
     foot->addSpacing(16);
-    for (const auto& [name, caption] : QList<QPair<QString, QString>>{
-             {"V1", "VLR. FRETE:"}, {"V2", "VLR. IPI:"}, {"V3", "VLR. ICMS:"}}) {
-        foot->addWidget(label(caption));
-        auto* b = m_f.decimal(name, caption.chopped(1));
+    const auto amountBox = [&](const QString& name, const QString& caption) {
+        foot->addWidget(label(caption + QLatin1Char(':')));
+        auto* b = m_f.decimal(name, caption);
         b->setMaximumWidth(100);
         foot->addWidget(b);
-    }
+        return b;
+    };
+    m_freight = amountBox(QStringLiteral("V1"), QStringLiteral("VLR. FRETE"));
+    m_ipi = amountBox(QStringLiteral("V2"), QStringLiteral("VLR. IPI"));
+    m_icms = amountBox(QStringLiteral("V3"), QStringLiteral("VLR. ICMS"));
     auto* total = button(tab, "Command4", "TOTALIZAR >");
     m_commands->wire(total, [this] { totalizar(); });
     foot->addWidget(total);
     foot->addWidget(label("TOTAL:"));
-    auto* ttll = m_f.decimal(QStringLiteral("TTLL"), QStringLiteral("TOTAL"));
+    auto* ttll = m_total = m_f.decimal(QStringLiteral("TTLL"), QStringLiteral("TOTAL"));
     ttll->setMaximumWidth(120);
     foot->addWidget(ttll);
     foot->addStretch();
@@ -369,7 +366,7 @@ void ENTRADA::buildSearchTab(QWidget* tab)
     auto* v = new QVBoxLayout(tab);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("COD.MOVIMENTO"), tab));
-    auto* code = listCombo(m_f.combo(QStringLiteral("Combo2")), true);
+    auto* code = m_searchCode = listCombo(m_f.combo(QStringLiteral("Combo2")), true);
     code->setMinimumWidth(200);
     top->addWidget(code);
     auto* list = button(tab, "Command7", "Lista");
@@ -402,7 +399,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     top->addWidget(bySupplier);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("BUSCA HISTÓRICO POR DESCRIÇÃO DE PRODUTO:"), tab));
-    auto* description = listCombo(m_f.combo(QStringLiteral("Combo1")), true);
+    auto* description = m_historyProduct = listCombo(m_f.combo(QStringLiteral("Combo1")), true);
     description->setMinimumWidth(300);
     top->addWidget(description, 1);
     auto* byDescription = button(tab, "Command8", "Busca");
@@ -435,7 +432,7 @@ void ENTRADA::buildHistoryTab(QWidget* tab)
     m_tt = counter("TOTAL:", "tt");
     foot->addStretch();
     foot->addWidget(new QLabel(QStringLiteral("BUSCA P/ ETIQUETA:"), tab));
-    auto* labelBox = m_f.line(QStringLiteral("Text1"));
+    auto* labelBox = m_labelSearch = m_f.line(QStringLiteral("Text1"));
     labelBox->setMaximumWidth(100);
     foot->addWidget(labelBox);
     auto* find = button(tab, "Command10", "Busca");
@@ -461,7 +458,7 @@ std::optional<Product> ENTRADA::lookUpProduct(const QString& code, bool* failed)
 
 void ENTRADA::codeLeft()
 {
-    const QString typed = m_f.text("A6");
+    const QString typed = m_code->currentText();
     if (typed.isEmpty()) return;
     // A look-up that could not read is said, never taken for "no such product".
     QString error;
@@ -476,19 +473,19 @@ void ENTRADA::codeLeft()
     bool failed = false;
     const auto p = lookUpProduct(code, &failed);
     if (!p) return;
-    m_f.setText("A7", p->value("E5"));
-    m_f.setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_description->setEditText(p->value("E5"));
+    m_cost->setText(p->value("E8").isEmpty() ? kZero : p->value("E8"));
     m_registryCost = p->value("E8");
-    m_f.setText("E30", p->value("E30"));
-    m_f.setText("A6", p->code());
+    m_stock->setText(p->value("E30"));
+    m_code->setEditText(p->code());
 }
 
 void ENTRADA::descriptionLeft()
 {
-    if (!m_f.text("A6").isEmpty()) return;
+    if (!m_code->currentText().isEmpty()) return;
     m_registryCost.clear();
     QString error;
-    const QString code = findByDescription(m_f.text("A7"), &error);
+    const QString code = findByDescription(m_description->currentText(), &error);
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
         return;
@@ -497,54 +494,54 @@ void ENTRADA::descriptionLeft()
     bool failed = false;
     const auto p = lookUpProduct(code, &failed);
     if (!p) return;
-    m_f.setText("A8", p->value("E8").isEmpty() ? kZero : p->value("E8"));
+    m_cost->setText(p->value("E8").isEmpty() ? kZero : p->value("E8"));
     m_registryCost = p->value("E8");
-    m_f.setText("E30", p->value("E30"));
-    m_f.setText("A6", p->code());
+    m_stock->setText(p->value("E30"));
+    m_code->setEditText(p->code());
 }
 
 void ENTRADA::lanca()
 {
-    if (m_f.text("a2").isEmpty()) {
+    if (m_supplier->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
-        focus("a2");
+        focus(m_supplier);
         return;
     }
-    if (m_f.text("A3").isEmpty()) {
+    if (m_number->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
-        focus("A3");
+        focus(m_number);
         return;
     }
-    if (m_f.text("A5").isEmpty()) m_f.setText("A5", "1");
-    if (m_f.text("A8").isEmpty()) m_f.setText("A8", kZero);
-    const auto quantity = Money::parse(m_f.text("A5"));
+    if (m_quantity->text().isEmpty()) m_quantity->setText("1");
+    if (m_cost->text().isEmpty()) m_cost->setText(kZero);
+    const auto quantity = Money::parse(m_quantity->text());
     if (!quantity) {
-        refuseValue("A5");
+        refuseValue(m_quantity);
         return;
     }
-    if (quantity->isZero() || m_f.text("A6").isEmpty()) {
-        focus("A5");
+    if (quantity->isZero() || m_code->currentText().isEmpty()) {
+        focus(m_quantity);
         return;
     }
-    if (m_f.text("A7").isEmpty()) {
-        focus("A7");
+    if (m_description->currentText().isEmpty()) {
+        focus(m_description);
         return;
     }
-    const auto typedCost = Money::parse(m_f.text("A8"));
+    const auto typedCost = Money::parse(m_cost->text());
     if (!typedCost) {
-        refuseValue("A8");
+        refuseValue(m_cost);
         return;
     }
-    std::optional<Money> total = m_f.text("TTLL").trimmed().isEmpty() ? Money() : Money::parse(m_f.text("TTLL"));
+    std::optional<Money> total = m_total->text().trimmed().isEmpty() ? Money() : Money::parse(m_total->text());
     if (!total) {
-        refuseValue("TTLL");
+        refuseValue(m_total);
         return;
     }
     const Money cost = *typedCost;
     if (!m_registryCost.isEmpty() && Money::parse(m_registryCost).value_or(Money()) != cost) {
         if (ui::prompter().yesNo(QStringLiteral("O valor de custo é diferente do cadastro, deseja atualizar o mesmo?"), {}) ==
             ui::Answer::Yes) {
-            const db::Result r = updateProductCost(m_f.text("A6"), cost);
+            const db::Result r = updateProductCost(m_code->currentText(), cost);
             if (!r) ui::prompter().message(r.message, ui::Icon::Warning);
             else m_registryCost = cost.toString();
         }
@@ -553,8 +550,8 @@ void ENTRADA::lanca()
     const Money subtotal = lineSubtotal(cost, q);
     const int r = m_lines->rowCount();
     m_lines->insertRow(r);
-    const QStringList cells{m_f.text("A5"), m_f.text("A6"), m_f.text("A7"), cost.toString(),
-                            fmt::number(subtotal, QStringLiteral("###,###.00")), m_f.text("ETI")};
+    const QStringList cells{m_quantity->text(), m_code->currentText(), m_description->currentText(), cost.toString(),
+                            fmt::number(subtotal, QStringLiteral("###,###.00")), m_labels->currentText()};
     for (int c = 0; c < cells.size(); ++c) m_lines->setItem(r, c, new QTableWidgetItem(cells[c]));
     // The cell shows centavos; the line is stored at the cost's own four places.
     m_lines->item(r, 3)->setData(Qt::UserRole, plainAmount(cost));
@@ -562,9 +559,12 @@ void ENTRADA::lanca()
     m_count->setText(QString::number(m_count->text().toInt() + 1));
     const Money products = Money::parse(m_products->text()).value_or(Money()) + subtotal;
     m_products->setText(fmt::number(products, QStringLiteral("###,###.00")));
-    m_f.setText("TTLL", fmt::number(*total + subtotal, QStringLiteral("###,###.00")));
-    for (const char* n : {"A8", "A7", "A6", "A5"}) m_f.setText(n, QString());
-    focus("A5");
+    m_total->setText(fmt::number(*total + subtotal, QStringLiteral("###,###.00")));
+    m_cost->clear();
+    m_description->setEditText(QString());
+    m_code->setEditText(QString());
+    m_quantity->clear();
+    focus(m_quantity);
 }
 
 void ENTRADA::removeLine(int row)
@@ -574,30 +574,30 @@ void ENTRADA::removeLine(int row)
     m_count->setText(QString::number(m_count->text().toInt() - 1));
     m_products->setText(fmt::money(Money::parse(m_products->text()).value_or(Money()) - subtotal));
     // A total typed that does not read stays as typed: the save refuses it, no 0 is assumed.
-    if (const auto total = Money::parse(m_f.text("TTLL"))) m_f.setText("TTLL", plainAmount(*total - subtotal));
+    if (const auto total = Money::parse(m_total->text())) m_total->setText(plainAmount(*total - subtotal));
     m_lines->removeRow(row);
 }
 
 void ENTRADA::totalizar()
 {
     Money t = Money::parse(m_products->text()).value_or(Money());
-    for (const QString name : {"V1", "V2", "V3"}) {
-        if (m_f.text(name).trimmed().isEmpty()) continue;
-        const auto v = Money::parse(m_f.text(name));
+    for (QLineEdit* b : {m_freight, m_ipi, m_icms}) {
+        if (b->text().trimmed().isEmpty()) continue;
+        const auto v = Money::parse(b->text());
         if (!v) {
-            refuseValue(name);
+            refuseValue(b);
             return;
         }
         t += *v;
     }
-    m_f.setText("TTLL", fmt::money(t));
+    m_total->setText(fmt::money(t));
 }
 
 bool ENTRADA::carrega(bool* failed)
 {
-    if (m_f.text("A3").isEmpty()) return false;
+    if (m_number->currentText().isEmpty()) return false;
     QString error;
-    const auto m = loadMovement(m_f.text("a2"), m_f.text("A3"), &error);
+    const auto m = loadMovement(m_supplier->currentText(), m_number->currentText(), &error);
     if (failed) *failed = !error.isEmpty();
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
@@ -611,17 +611,17 @@ bool ENTRADA::carrega(bool* failed)
 
 void ENTRADA::showMovement(const Movement& m)
 {
-    m_f.setText("A1", m.type);
-    m_f.setText("A4", m.date);
-    m_f.setText("a2", m.supplier);
-    m_f.setText("TTLL", m.total);
-    m_f.setText("V1", m.freight);
-    m_f.setText("V2", m.ipi);
-    m_f.setText("V3", m.icms);
-    m_f.setText("A11", m.street);
-    m_f.setText("A13", m.city);
-    m_f.setText("A14", m.state);
-    m_f.setText("A15", m.movementCode);
+    m_type->setEditText(m.type);
+    m_date->setText(m.date);
+    m_supplier->setEditText(m.supplier);
+    m_total->setText(m.total);
+    m_freight->setText(m.freight);
+    m_ipi->setText(m.ipi);
+    m_icms->setText(m.icms);
+    m_street->setText(m.street);
+    m_city->setText(m.city);
+    m_state->setText(m.state);
+    m_movementCode->setEditText(m.movementCode);
     m_lines->setRowCount(0);
     Money products;
     for (const MovementLine& l : m.lines) {
@@ -638,19 +638,19 @@ void ENTRADA::showMovement(const Movement& m)
 void ENTRADA::grava()
 {
     Movement m;
-    m.type = m_f.text("A1");
-    m.supplier = m_f.text("a2");
-    m.number = m_f.text("A3");
-    m.date = m_f.dateText("A4");
+    m.type = m_type->currentText();
+    m.supplier = m_supplier->currentText();
+    m.number = m_number->currentText();
+    m.date = ui::dateText(m_date);
     if (m.date.isEmpty()) m.date = dates::today();
-    m.street = m_f.text("A11");
-    m.city = m_f.text("A13");
-    m.state = m_f.text("A14");
-    m.movementCode = m_f.text("A15");
-    m.freight = m_f.text("V1");
-    m.ipi = m_f.text("V2");
-    m.icms = m_f.text("V3");
-    m.total = m_f.text("TTLL");
+    m.street = m_street->text();
+    m.city = m_city->text();
+    m.state = m_state->text();
+    m.movementCode = m_movementCode->currentText();
+    m.freight = m_freight->text();
+    m.ipi = m_ipi->text();
+    m.icms = m_icms->text();
+    m.total = m_total->text();
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         const QTableWidgetItem* cost = m_lines->item(r, 3);
         const QString exact = cost ? cost->data(Qt::UserRole).toString() : QString();
@@ -666,10 +666,10 @@ void ENTRADA::grava()
         ui::prompter().message(saved.result.message, saved.refusal == SaveRefusal::None ? ui::Icon::Warning
                                                                                        : ui::Icon::Information);
         switch (saved.refusal) {
-        case SaveRefusal::NoLines: focus("A5"); break;
-        case SaveRefusal::NoSupplier: focus("a2"); break;
-        case SaveRefusal::NoNumber: focus("A3"); break;
-        case SaveRefusal::BadAmount: focus(saved.field); break;
+        case SaveRefusal::NoLines: focus(m_quantity); break;
+        case SaveRefusal::NoSupplier: focus(m_supplier); break;
+        case SaveRefusal::NoNumber: focus(m_number); break;
+        case SaveRefusal::BadAmount: focus(m_f.widget(saved.field)); break;
         default: break;
         }
         return;
@@ -678,31 +678,31 @@ void ENTRADA::grava()
     m_loadedDoc->codes = {saved.code};
     refreshLabelNumber();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
-    if (!ui::hasScreen(QStringLiteral("CDFOR"))) return;
-    QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this);
+    if (!ui::hasScreen(accounts::kCdFor)) return;
+    QWidget* pay = ui::createScreen(accounts::kCdFor, this);
     if (!pay) return;
     const QList<QPair<QString, QString>> values{
-        {"C3", m_f.text("TTLL")}, {"C2", m.supplier}, {"C1", m.date}, {"ND", m.number}};
+        {"C3", m_total->text()}, {"C2", m.supplier}, {"C1", m.date}, {"ND", m.number}};
     for (const auto& [field, value] : values) setWidgetText(pay->findChild<QWidget*>(field), value);
     ui::showScreen(pay, true);
 }
 
 void ENTRADA::apaga()
 {
-    if (m_f.text("a2").isEmpty()) {
+    if (m_supplier->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
-        focus("a2");
+        focus(m_supplier);
         return;
     }
-    if (m_f.text("A3").isEmpty()) {
+    if (m_number->currentText().isEmpty()) {
         ui::prompter().message(QStringLiteral("Primeiro informe o número do documento."), ui::Icon::Information);
-        focus("A3");
+        focus(m_number);
         return;
     }
     // The document deleted is the one on screen: a supplier or number typed since it was loaded
     // loads its own document first, or nothing is deleted.
-    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    if (!m_loadedDoc || !same(m_loadedDoc->supplier, m_f.text("a2")) || !same(m_loadedDoc->number, m_f.text("A3"))) {
+    if (!m_loadedDoc || !fold::same(m_loadedDoc->supplier, m_supplier->currentText())
+        || !fold::same(m_loadedDoc->number, m_number->currentText())) {
         m_loadedDoc.reset();
         bool failed = false;
         if (!carrega(&failed)) {
@@ -727,11 +727,11 @@ void ENTRADA::apaga()
 void ENTRADA::zera()
 {
     if (!ui::confirm(QStringLiteral("Está operação zera todos os itens do estoque, confirma?"))) return;
-    if (m_f.text("a2").toUpper() != QLatin1String("SIM")) {
+    if (m_supplier->currentText().toUpper() != QLatin1String("SIM")) {
         ui::prompter().message(QStringLiteral("Para confirmar a operação, digite no campo Fornecedor a palavra SIM e "
                                               "clique aqui novamente."),
                                ui::Icon::Information);
-        focus("a2");
+        focus(m_supplier);
         return;
     }
     db::Result r;
@@ -753,25 +753,25 @@ void ENTRADA::limpa()
     m_count->setText("0");
     m_nr5->setText("0");
     m_tt->setText("0");
-    for (const char* n : {"TTLL", "V1", "V2", "V3", "A8"}) m_f.setText(n, kZero);
+    for (QLineEdit* b : {m_total, m_freight, m_ipi, m_icms, m_cost}) b->setText(kZero);
     m_products->setText(kZero);
-    for (const char* n : {"A11", "A13", "A14", "A15", "a2", "A3", "A5", "A6", "A7", "E30"}) m_f.setText(n, QString());
+    for (QLineEdit* b : {m_street, m_city, m_state, m_quantity, m_stock}) b->clear();
+    for (QComboBox* c : {m_movementCode, m_supplier, m_number, m_code, m_description}) c->setEditText(QString());
     m_lines->setRowCount(0);
     m_historyModel->clear();
-    m_f.setText("A4", dates::today());
+    m_date->setText(dates::today());
     m_registryCost.clear();
     m_loadedDoc.reset();
-    auto* number = m_f.comboBox("A3");
-    number->clear();
-    number->addItems(documentNumbers());
-    number->setEditText(QString());
-    focus("A3");
+    m_number->clear();
+    m_number->addItems(documentNumbers());
+    m_number->setEditText(QString());
+    focus(m_number);
 }
 
 void ENTRADA::editMovementCodes()
 {
     const auto answer = ui::prompter().input(QStringLiteral("Digite o novo código de movimento e clique no botão OK "),
-                                             m_f.text("A15"), QStringLiteral("Cadastro de Código de Movimento"));
+                                             m_movementCode->currentText(), QStringLiteral("Cadastro de Código de Movimento"));
     if (!answer || answer->isEmpty()) return;
     const QStringList codes = movementCodes();
     bool known = false;
@@ -793,11 +793,7 @@ void ENTRADA::editMovementCodes()
             return;
         }
     }
-    auto* c = m_f.comboBox("A15");
-    const QString typed = c->currentText();
-    c->clear();
-    c->addItems(movementCodes());
-    c->setEditText(typed);
+    ui::refill(m_movementCode, movementCodes());
 }
 
 void ENTRADA::listDocuments()
@@ -806,7 +802,7 @@ void ENTRADA::listDocuments()
     QList<DocumentRow> docs;
     {
         ui::BusyCursor busy;
-        docs = products::listDocuments(m_f.text("Combo2"), &error);
+        docs = products::listDocuments(m_searchCode->currentText(), &error);
     }
     if (!error.isEmpty()) {
         ui::prompter().message(error, ui::Icon::Warning);
@@ -819,8 +815,8 @@ void ENTRADA::openDocument(int row)
 {
     if (row < 0 || row >= m_documentModel->rowCount()) return;
     const DocumentRow d = m_documentModel->at(row);
-    m_f.setText("A3", d.number);
-    m_f.setText("a2", d.supplier);
+    m_number->setEditText(d.number);
+    m_supplier->setEditText(d.supplier);
     m_tabs->setCurrentIndex(0);
     carrega();
 }
@@ -832,7 +828,7 @@ void ENTRADA::printLabels()
     r.file = kNumberedLabelFile;
     r.table = QStringLiteral("BARRA");
     // A stored document prints its own labels, whatever was typed since it was loaded.
-    const QString key = m_loadedDoc ? labelKey(m_loadedDoc->number, m_loadedDoc->supplier) : labelKey(m_f.text("A3"), m_f.text("a2"));
+    const QString key = m_loadedDoc ? labelKey(m_loadedDoc->number, m_loadedDoc->supplier) : labelKey(m_number->currentText(), m_supplier->currentText());
     r.formula = report::equalityFormula(QStringLiteral("BARRA"), QStringLiteral("CONTA"), key);
     r.output = report::Output::Preview;
     r.title = windowTitle();
@@ -843,14 +839,14 @@ void ENTRADA::listLines(LineFilter filter)
 {
     QString value;
     if (filter == LineFilter::Supplier) {
-        value = m_f.text("a2");
+        value = m_supplier->currentText();
         if (value.isEmpty()) {
             ui::prompter().message(QStringLiteral("Primeiro informe o nome do fornecedor."), ui::Icon::Information);
-            focus("a2");
+            focus(m_supplier);
             return;
         }
     } else if (filter == LineFilter::Description) {
-        value = m_f.text("Combo1");
+        value = m_historyProduct->currentText();
         if (value.isEmpty()) return;
     }
     m_nr->setText("0");
@@ -903,7 +899,7 @@ void ENTRADA::deleteHistoryLine(int row)
 
 void ENTRADA::findLabel()
 {
-    const auto conta = labelDocument(m_f.text("Text1"));
+    const auto conta = labelDocument(m_labelSearch->text());
     if (conta) ui::prompter().message(QStringLiteral("Movimentação: ") + *conta, ui::Icon::Information);
 }
 

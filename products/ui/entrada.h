@@ -47,9 +47,9 @@ public:
     bool carrega(bool* failed = nullptr);
 
 private:
-    void focus(const QString& name);
+    void focus(QWidget* w);
     // "Valor inválido: <caption>." with the focus in the box (on the document tab).
-    void refuseValue(const QString& name);
+    void refuseValue(QWidget* box);
 
     void buildDocumentTab(QWidget* tab);
     void buildSearchTab(QWidget* tab);
@@ -73,6 +73,28 @@ private:
     void openReports();
 
     ui::FieldSet m_f{this};
+    // The declared fields, each by its own name.
+    QComboBox* m_type = nullptr;          // A1
+    QLineEdit* m_date = nullptr;          // A4
+    QComboBox* m_number = nullptr;        // A3
+    QComboBox* m_supplier = nullptr;      // a2
+    QComboBox* m_movementCode = nullptr;  // A15
+    QLineEdit* m_street = nullptr;        // A11
+    QLineEdit* m_city = nullptr;          // A13
+    QLineEdit* m_state = nullptr;         // A14
+    QLineEdit* m_quantity = nullptr;      // A5
+    QComboBox* m_code = nullptr;          // A6
+    QComboBox* m_description = nullptr;   // A7
+    QLineEdit* m_cost = nullptr;          // A8
+    QComboBox* m_labels = nullptr;        // ETI
+    QLineEdit* m_stock = nullptr;         // E30
+    QLineEdit* m_freight = nullptr;       // V1
+    QLineEdit* m_ipi = nullptr;           // V2
+    QLineEdit* m_icms = nullptr;          // V3
+    QLineEdit* m_total = nullptr;         // TTLL
+    QComboBox* m_searchCode = nullptr;    // Combo2
+    QComboBox* m_historyProduct = nullptr;  // Combo1
+    QLineEdit* m_labelSearch = nullptr;   // Text1
     ui::Commands* m_commands = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_lines = nullptr;

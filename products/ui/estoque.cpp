@@ -1,4 +1,6 @@
 #include "products/ui/estoque.h"
+#include "shell/screens.h"
+#include "products/screens.h"
 #include "products/ui/estoque_site_tab.h"
 #include "products/ui/estoque_tabs.h"
 
@@ -287,12 +289,15 @@ void ESTOQUE::proposeCode()
 
 void ESTOQUE::openReadjustment()
 {
-    ui::openScreen(QStringLiteral("reajuste"), true, this);
-    // The readjustment rewrites prices: show the product as it is stored now.
-    if (m_doc.has() && loadProduct(m_doc.key())) {
-        setText(box::code, m_doc.key());
-        BUSCA();
-    }
+    ui::openScreen(screens::reajuste, true, this);
+    // The readjustment rewrites prices: show the product as it is stored now. A read that fails
+    // is said; the screen then still shows the prices as they were before.
+    if (!m_doc.has()) return;
+    QString error;
+    const auto stored = loadProduct(m_doc.key(), &error);
+    if (readFailed(error) || !stored) return;
+    setText(box::code, m_doc.key());
+    BUSCA();
 }
 
 void ESTOQUE::importDatabase()
@@ -559,9 +564,9 @@ void ESTOQUE::viewPhoto()
 
 void ESTOQUE::openPickEditor(const QString& caption)
 {
-    if (!ui::hasScreen(QStringLiteral("CC4"))) return;
+    if (!ui::hasScreen(shell::screens::CC4)) return;
     ui::hourglassCursor();
-    QWidget* editor = ui::createScreen(QStringLiteral("CC4"), this);
+    QWidget* editor = ui::createScreen(shell::screens::CC4, this);
     if (!editor) {
         ui::defaultCursor();
         return;

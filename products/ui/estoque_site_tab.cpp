@@ -2,8 +2,9 @@
 #include "common/ui/commands.h"
 #include "products/core/webshop.h"
 #include "products/ui/estoque_fields.h"
-#include "products/ui/sites.h"
+#include "products/screens.h"
 
+#include "common/ui/helpers.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
@@ -53,11 +54,14 @@ SiteTab::SiteTab(FieldSet& fields, QWidget* parent) : QWidget(parent), m_fields(
     site->setText(companySite());
     g->addWidget(site, row, 1);
     auto* update = commandButton(this, QStringLiteral("Command17"), QStringLiteral(">> ATUALIZAR SITE"));
-    cmd->wire(update, [this] { runSiteExport(m_fields.text(QStringLiteral("SITE"))); });
+    cmd->wire(update, [this] {
+        const QString address = m_fields.text(QStringLiteral("SITE"));
+        ui::exportThenOpen(address, sitePage(address, kSiteProductPage), [] { return db::Result(exportToSite()); });
+    });
     g->addWidget(update, row, 3);
     ++row;
     auto* manage = commandButton(this, QStringLiteral("Command38"), QStringLiteral("Gerenciamento do Site"));
-    cmd->wire(manage, [] { ui::openScreen(QStringLiteral("sites")); });
+    cmd->wire(manage, [] { ui::openScreen(screens::sites); });
     g->addWidget(manage, row, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(row + 1, 1);
@@ -83,7 +87,8 @@ void SiteTab::sendPhoto(const QString& field)
         m_fields.focus(field);
         return;
     }
-    openSitePage(site, kSiteUploadPage);
+    if (!ui::openWebPage(sitePage(site, kSiteUploadPage)))
+        ui::prompter().message(QStringLiteral("Endereço do site inválido."), ui::Icon::Warning);
 }
 
 } // namespace products

@@ -1,4 +1,5 @@
 #include "products/ui/productreports.h"
+#include "products/screens.h"
 #include "products/core/movement.h"
 #include "products/core/product.h"
 #include "products/ui/entrada.h"
@@ -115,13 +116,13 @@ void IMPEESTO::imprime()
     for (int i = 0; i < m_options.size(); ++i)
         if (m_options[i]->isChecked()) option = i + 1;
     if (option == kProductLabels) {
-        ui::openScreen(QStringLiteral("ETIQUE"), true, this);
+        ui::openScreen(screens::ETIQUE, true, this);
         accept();
         return;
     }
     if (option == kPriceTableMail) {
         ui::hourglassCursor();
-        ui::openScreen(QStringLiteral("TABEMAL"), true, this);
+        ui::openScreen(screens::TABEMAL, true, this);
         ui::defaultCursor();
         accept();
         return;
@@ -300,8 +301,8 @@ void ESTOQUE::openReports()
 
 void ENTRADA::openReports()
 {
-    MovementOnScreen s{m_f.text("A1"), m_f.text("a2"), m_f.text("A3"), m_f.dateText("A4"), m_f.text("A13"),
-                       m_f.text("A14"), m_f.text("Combo1"), {}};
+    MovementOnScreen s{m_type->currentText(), m_supplier->currentText(), m_number->currentText(), ui::dateText(m_date),
+                       m_city->text(), m_state->text(), m_historyProduct->currentText(), {}};
     for (int r = 0; r < m_lines->rowCount(); ++r) {
         auto cellText = [&](int c) { return m_lines->item(r, c) ? m_lines->item(r, c)->text() : QString(); };
         s.lines.push_back({cellText(0), cellText(1), cellText(2), cellText(3), cellText(4)});
@@ -311,11 +312,12 @@ void ENTRADA::openReports()
     connect(screen, &IMPEMOVI::refused, this, [&refused](const QString& f) { refused = f; });
     ui::showScreen(screen, true);
     if (refused.isEmpty()) return;
+    // The field the report refused, as it names it.
     if (refused == QLatin1String("Combo1")) {
         m_tabs->setCurrentIndex(2);
-        m_f.widget(refused)->setFocus();
+        m_historyProduct->setFocus();
     } else {
-        focus(refused);
+        focus(m_f.widget(refused));
     }
 }
 

@@ -9,7 +9,6 @@
 #include "products/ui/eti2.h"
 #include "products/ui/tabemal.h"
 #include "products/ui/vereti.h"
-#include "products/ui/sites.h"
 
 #include "common/ui/screens.h"
 
@@ -25,7 +24,6 @@ void registerScreens()
     ui::registerScreen(screens::eti2, [](QWidget* p) { return new eti2(p); });
     ui::registerScreen(screens::TABEMAL, [](QWidget* p) { return new TABEMAL(p); });
     ui::registerScreen(screens::importa, [](QWidget* p) { return new importa(p); });
-    ui::registerScreen(screens::sites, [](QWidget* p) { return new sites(p); });
     ui::registerScreen(screens::PRODUTO, [](QWidget* p) { return new PRODUTO(p); });
     ui::registerScreen(screens::IMPEESTO, [](QWidget* p) { return new IMPEESTO(p); });
     ui::registerScreen(screens::IMPEMOVI, [](QWidget* p) { return new IMPEMOVI(p); });

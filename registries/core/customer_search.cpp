@@ -1,4 +1,5 @@
 #include "registries/core/customer_search.h"
+#include "common/fold.h"
 #include "registries/core/customer.h"
 
 #include "common/dates.h"
@@ -139,7 +140,7 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
         if (error) *error = db::describeError(rows.raw().lastError(), kCustomerFile, QStringLiteral("pesquisa"));
         return std::nullopt;
     }
-    const QString needle = text.toCaseFolded();
+    const QString needle = fold::folded(text);
     struct Hit {
         QString key, name, nickname;
         bool byName, byNickname;
@@ -147,9 +148,9 @@ std::optional<NameMatches> customerNameSearch(const QString& typed, QString* err
     std::vector<Hit> hits;
     while (rows.next()) {
         Hit h{QString(), rows.str(0), rows.str(1), false, false};
-        h.key = h.name.toCaseFolded();
+        h.key = fold::folded(h.name);
         h.byName = !h.name.isEmpty() && h.key.contains(needle);
-        h.byNickname = !h.nickname.isEmpty() && h.nickname.contains(needle, Qt::CaseInsensitive);
+        h.byNickname = !h.nickname.isEmpty() && fold::folded(h.nickname).contains(needle);
         if (h.byName || h.byNickname) hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.key < b.key; });
@@ -308,7 +309,7 @@ QString customerNameStartingWith(const QString& field, const QString& prefix)
     const QString found = db::selectText(
         kCustomerFile,
         QStringLiteral("SELECT %1 FROM CADA WHERE %1 >= ? COLLATE FOLD ORDER BY %1 COLLATE FOLD LIMIT 1").arg(field), {prefix});
-    return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
+    return fold::startsWith(found, prefix) ? found : QString();
 }
 
 CustomerPage customerNamesPageBut(const QString& className, const QStringList* after, int count, QString* error)
@@ -325,7 +326,7 @@ QString customerNameStartingWithBut(const QString& className, const QString& pre
         QStringLiteral("SELECT A1 FROM CADA WHERE A1 >= ? COLLATE FOLD AND (A26 IS NULL OR A26 <> ?) "
                        "ORDER BY A1 COLLATE FOLD LIMIT 1"),
         {prefix, className});
-    return found.startsWith(prefix, Qt::CaseInsensitive) ? found : QString();
+    return fold::startsWith(found, prefix) ? found : QString();
 }
 
 } // namespace registries

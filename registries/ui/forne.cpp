@@ -83,7 +83,8 @@ void FORNE::addExtraFields(QGridLayout* form, int& row, int stage)
         entry->addWidget(add);
         form->addLayout(entry, row++, 0, 1, 2);
         m_contacts = ui::listGrid(this, QStringLiteral("Grid1"),
-                                  {QStringLiteral("CONTATO"), QStringLiteral("EMAIL"), QStringLiteral("DT.NASC.")});
+                                  {QStringLiteral("CONTATO"), QStringLiteral("EMAIL"), QStringLiteral("DT.NASC.")},
+                                  ui::Stripes::No);
         connect(m_contacts, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { m_contacts->removeRow(r); });
         form->addWidget(m_contacts, row++, 0, 1, 2);
     }

@@ -1,4 +1,5 @@
 #include "registries/ui/people_company.h"
+#include "common/fold.h"
 #include "common/ui/screens.h"
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
@@ -168,7 +169,7 @@ void CompanyScreen::build()
     addRow(form, row, QStringLiteral("OBSERVAÇÕES"), m_notes);
     addExtraFields(form, row, 3);
 
-    m_list = ui::listGrid(this, QStringLiteral("Grid2"), m_gridHeaders);
+    m_list = ui::listGrid(this, QStringLiteral("Grid2"), m_gridHeaders, ui::Stripes::No);
     m_tabs->addTab(m_list, QStringLiteral("Pesquisa"));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         QTableWidgetItem* it = m_list->item(r, 1);
@@ -257,7 +258,7 @@ void CompanyScreen::lookUpByName()
     const QString name = m_name->currentText();
     if (name.isEmpty()) return;
     // The company shown already has this name: nothing to read again.
-    if (m_doc.has() && m_doc.value(QStringLiteral("A2")).compare(name, Qt::CaseInsensitive) == 0) return;
+    if (m_doc.has() && fold::same(m_doc.value(QStringLiteral("A2")), name)) return;
     const auto r = readCompanyByName(m_table, name);
     if (!ui::said(r, windowTitle())) {
         clearRecord();

@@ -1,4 +1,5 @@
 #include "registries/ui/salacad.h"
+#include "common/fold.h"
 #include "common/ui/screens.h"
 #include "common/ui/leaving.h"
 #include "common/ui/commands.h"
@@ -87,7 +88,8 @@ SALACAD::SALACAD(QWidget* parent) : QWidget(parent, Qt::Window)
     add(QStringLiteral("FONE 1:"), box(QStringLiteral("X20")));
     add(QStringLiteral("FONE 2:"), box(QStringLiteral("X21")));
 
-    m_list = ui::listGrid(this, QStringLiteral("Grid1"), {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Status")});
+    m_list = ui::listGrid(this, QStringLiteral("Grid1"), {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Status")},
+                          ui::Stripes::No);
     m_tabs->addTab(m_list, QStringLiteral("Pesquisa"));
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         QTableWidgetItem* it = m_list->item(r, 1);
@@ -158,7 +160,7 @@ void SALACAD::lookUpByName()
 {
     const QString name = m_name->currentText();
     if (name.isEmpty()) return;
-    if (m_doc.has() && m_doc.value(QStringLiteral("X2")).compare(name, Qt::CaseInsensitive) == 0) return;
+    if (m_doc.has() && fold::same(m_doc.value(QStringLiteral("X2")), name)) return;
     const auto r = readEmployeeByName(name);
     if (!ui::said(r, windowTitle())) {
         clearRecord();

@@ -1,4 +1,5 @@
 #include "service/core/closing.h"
+#include "common/fold.h"
 
 #include "common/dates.h"
 #include "common/db.h"
@@ -38,7 +39,7 @@ bool moveStock(db::Transaction& tx, const QString& number, const QList<PartLine>
     QMap<QString, std::pair<QString, double>> wanted;  // folded code -> (code, quantity)
     for (const PartLine& l : lines) {
         if (l.code.trimmed().isEmpty() || l.quantity == 0) continue;
-        auto& w = wanted[l.code.toCaseFolded()];
+        auto& w = wanted[fold::folded(l.code)];
         if (w.first.isEmpty()) w.first = l.code;
         w.second = rounded(w.second + l.quantity);
     }
@@ -48,7 +49,7 @@ bool moveStock(db::Transaction& tx, const QString& number, const QList<PartLine>
     if (!q) return false;
     QMap<QString, std::pair<QString, double>> taken;
     while (q->next()) {
-        auto& t = taken[q->str("T7").toCaseFolded()];
+        auto& t = taken[fold::folded(q->str("T7"))];
         t.first = q->str("T7");
         t.second = rounded(t.second + q->value("QT").toDouble());
     }

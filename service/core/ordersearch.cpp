@@ -1,4 +1,5 @@
 #include "service/core/ordersearch.h"
+#include "common/fold.h"
 
 #include "common/dates.h"
 #include "common/db.h"
@@ -285,7 +286,7 @@ OrdersExported exportOrdersToSite()
     if (auto customers = tx.select(QStringLiteral("SELECT A1, A15 FROM %1 ORDER BY rowid")
                                        .arg(tx.table(QString::fromLatin1(registries::kCustomerFile), QStringLiteral("CADA"))))) {
         while (customers->next()) {
-            const QString key = customers->str(0).toCaseFolded();
+            const QString key = fold::folded(customers->str(0));
             if (!emails.contains(key)) emails.insert(key, customers->str(1));
         }
     }
@@ -311,7 +312,7 @@ OrdersExported exportOrdersToSite()
             values << QString::number(db::leadingNumber(rows->str(0))) << customer << rows->str(2) << rows->str(3)
                    << rows->str(4) << rows->str(5) << rows->str(6) << rows->str(7)
                    << amountText(total) << displayDay(rows->str(9)) << displayDay(rows->str(10))
-                   << emails.value(customer.toCaseFolded());
+                   << emails.value(fold::folded(customer));
             ++out.rows;
             if (++pending == kBatch) {
                 tx.exec(batchInsert, values);

@@ -9,7 +9,6 @@
 #include "service/core/ordersearch.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -209,24 +208,8 @@ void Fechaos::eraseHistory()
 void Fechaos::exportToSite()
 {
     const QString address = m_f.text(QStringLiteral("SITE"));
-    if (address.trimmed().isEmpty()) return;
-    // The page is a URL of the address's host, never the address handed to a shell.
-    const QUrl page = products::sitePage(address, products::kSiteProductPage);
-    if (!page.isValid()) {
-        ui::prompter().message(QStringLiteral("Endereço do site inválido."), ui::Icon::Warning, kCaption);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirma operação?"))) return;
-    OrdersExported r;
-    {
-        ui::BusyCursor busy;
-        r = exportOrdersToSite();
-    }
-    if (!r.ok) {
-        ui::prompter().message(QString::fromUtf8(db::kNotDone) + QLatin1Char('\n') + r.message, ui::Icon::Warning, kCaption);
-        return;
-    }
-    QDesktopServices::openUrl(page);
+    ui::exportThenOpen(address, products::sitePage(address, products::kSiteProductPage),
+                       [] { return db::Result(exportOrdersToSite()); }, kCaption);
 }
 
 } // namespace service

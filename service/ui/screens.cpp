@@ -6,6 +6,10 @@
 #include "service/ui/contr.h"
 #include "service/ui/orderprints.h"
 #include "service/ui/osemail.h"
+#include "service/ui/sites.h"
+#include "service/ui/tela.h"
+#include "accounts/screens.h"
+#include "products/screens.h"
 
 namespace service {
 
@@ -24,6 +28,8 @@ void registerScreens()
     registerOrderScreens();
     registerPrintScreens();
     ui::registerScreen(QStringLiteral("OSEMAIL"), [](QWidget* p) { return new OSEMAIL(p); });
+    ui::registerScreen(products::screens::sites, [](QWidget* p) { return new sites(p); });
+    ui::registerScreen(QString::fromLatin1(accounts::kTela), [](QWidget* p) { return new TELA(p); });
 }
 
 } // namespace service

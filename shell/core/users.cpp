@@ -1,4 +1,5 @@
 #include "shell/core/users.h"
+#include "common/fold.h"
 #include "common/db.h"
 #include "shell/core/session.h"
 
@@ -22,6 +23,7 @@ bool sodiumReady()
     return ready;
 }
 
+// Passwords fold letter case only (accents count): the stored hashes were made so.
 QByteArray folded(const QString& password) { return password.toCaseFolded().toUtf8(); }
 
 QList<PermissionLine> lines(const QStringList& texts, const QString& granted)
@@ -77,7 +79,7 @@ std::optional<QStringList> matchingHashes(db::Transaction& tx, const QString& pa
 
 QList<PermissionLine> openingLines()
 {
-    return lines(baseTexts() + tailTexts() + extraTexts(), kDenied);
+    return lines(baseTexts() + tailTexts() + QStringList{kSeparator} + extraTexts(), kDenied);
 }
 
 QList<PermissionLine> clearLines()
@@ -214,8 +216,8 @@ std::optional<bool> hashInUse(const QString& hash, const QString& user, QString*
     return !rows->isEmpty();
 }
 
-// User names match without regard to letter case (COLLATE FOLD here and below): "joão"
-// consults, replaces and deletes the rows of "João".
+// User names match without regard to letter case and accents (COLLATE FOLD here and below):
+// "joao" consults, replaces and deletes the rows of "João".
 StoredUser loadUser(const QString& name, QString* error)
 {
     StoredUser u;
@@ -247,7 +249,7 @@ db::Result saveUser(const QString& name, const QString& password, const QString&
 db::Snapshot userSnapshot(const QString& name, const StoredUser& stored)
 {
     db::Snapshot s;
-    s.key = name.toCaseFolded();
+    s.key = fold::folded(name);
     QList<QVariantMap> rows;
     if (!stored.lines.isEmpty())
         for (const PermissionLine& l : stored.lines)

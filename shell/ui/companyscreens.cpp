@@ -3,7 +3,6 @@
 #include "common/ui/screens.h"
 #include "shell/ui/program.h"
 #include "shell/core/company.h"
-#include "common/core/keyfilters.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
@@ -194,7 +193,7 @@ dolar::dolar(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout;
     m_rate = new QLineEdit(this);
     m_rate->setObjectName(QStringLiteral("A1"));
-    m_rate->installEventFilter(this);
+    ui::decimalBox(m_rate, ui::Decimal::Money, QStringLiteral("VLR.DÓLAR"));
     form->addRow(QStringLiteral("VLR.DÓLAR:"), m_rate);
     lay->addLayout(form);
     auto* buttons = new QHBoxLayout;
@@ -235,25 +234,6 @@ void dolar::confirm()
     }
     ui::prompter().message(QStringLiteral("O software será fechado, para confirmar a operação."));
     endProgram();
-}
-
-bool dolar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_rate || event->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    const QString t = k->text();
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || t.isEmpty() || !t.at(0).isPrint()) {
-        if (k->key() != Qt::Key_Backspace) return false;
-    }
-    const int ascii = k->key() == Qt::Key_Backspace ? keys::kBackspace : t.at(0).unicode();
-    // The selected text is replaced by the key, so it does not count as a comma already there.
-    QString rest = m_rate->text();
-    if (m_rate->hasSelectedText()) rest.remove(m_rate->selectionStart(), m_rate->selectedText().size());
-    const int out = keys::decimalKeyFilter(rest, ascii);
-    if (out == keys::kNone) return true;
-    if (out == ascii) return false;
-    m_rate->insert(QString(QChar(out)));
-    return true;
 }
 
 } // namespace shell

@@ -35,9 +35,6 @@ public:
     explicit dolar(QWidget* parent = nullptr);
     void confirm();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* m_rate;
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/inicio.h"
 #include "common/ui/commands.h"
 #include "common/ui/leaving.h"
+#include "shell/ui/pictures.h"
 #include "shell/ui/program.h"
 #include "shell/core/backup.h"
 #include "shell/core/company.h"
@@ -10,6 +11,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/ui/fields.h"
+#include "common/ui/helpers.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 #include "shell/screens.h"
@@ -29,6 +31,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -58,7 +61,14 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("INICIO"));
     setWindowFlag(Qt::Window);
-    auto* lay = new QVBoxLayout(this);
+    // The banner and the footer take the window's whole width; the rest keeps its margins.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new pictures::Band(pictures::Band::Banner, this));
+    auto* lay = new QVBoxLayout;
+    lay->setContentsMargins(11, 8, 11, 8);
+    outer->addLayout(lay, 1);
 
     m_nome = new QLabel(this);
     m_nome->setObjectName(QStringLiteral("NOME"));
@@ -68,27 +78,35 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     m_nome->setFont(big);
     lay->addWidget(m_nome);
 
-    // The five modules: label, then its help lines.
-    struct Module { const char* name; const char* caption; QStringList help; };
+    // The five modules: picture, label, then its help lines.
+    struct Module { const char* name; const char* caption; const char* picture; pictures::Module kind; QStringList help; };
     const QList<Module> modules{
-        {"Cc1", "Cadastros", {"Tecle F1 para acessar o módulo.", "Clientes,  Fornecedores,  Transportadoras,", "Funcionários, Produtos, Composições."}},
-        {"Label3", "Vendas", {"Tecle F2 para acessar o módulo."}},
-        {"Label6", "Atendimento", {"Tecle F3 para acessar o módulo."}},
-        {"Label9", "Financeiro", {"Tecle F4 para acessar o módulo.", "Caixa, Bancos, Contas a Pagar e Receber."}},
-        {"Label12", "Operacional", {"Tecle F5 para acessar o módulo.", "Senhas, Empresa, Backup, Manutenção, Etc."}}};
+        {"Cc1", "Cadastros", "img_menu_1", pictures::Module::Registries,
+         {"Tecle F1 para acessar o módulo.", "Clientes,  Fornecedores,  Transportadoras,", "Funcionários, Produtos, Composições."}},
+        {"Label3", "Vendas", "img_menu_2", pictures::Module::Sales, {"Tecle F2 para acessar o módulo."}},
+        {"Label6", "Atendimento", "img_menu_3", pictures::Module::OpticalOrder, {"Tecle F3 para acessar o módulo."}},
+        {"Label9", "Financeiro", "img_menu_4", pictures::Module::Finance,
+         {"Tecle F4 para acessar o módulo.", "Caixa, Bancos, Contas a Pagar e Receber."}},
+        {"Label12", "Operacional", "img_menu_6", pictures::Module::Operations,
+         {"Tecle F5 para acessar o módulo.", "Senhas, Empresa, Backup, Manutenção, Etc."}}};
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
     int col = 0;
     for (const Module& m : modules) {
+        QLabel* picture = clickable(this, QString::fromLatin1(m.picture), QString(), this);
+        picture->setPixmap(pictures::module(m.kind));
+        m_pictures << picture;
+        grid->addWidget(picture, 0, col, Qt::AlignLeft);
         QLabel* l = clickable(this, QString::fromLatin1(m.name), QString::fromUtf8(m.caption), this);
         QFont f = l->font();
         f.setPointSize(f.pointSize() + 3);
         f.setBold(true);
         l->setFont(f);
         m_modules << l;
-        grid->addWidget(l, 0, col);
+        grid->addWidget(l, 1, col);
         auto* help = new QLabel(m.help.join('\n'), this);
         help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        grid->addWidget(help, 1, col);
+        grid->addWidget(help, 2, col);
         ++col;
     }
     lay->addLayout(grid);
@@ -142,6 +160,8 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     info->addWidget(chat);
     info->addWidget(whats);
     lay->addLayout(info);
+    lay->addStretch(1);
+    outer->addWidget(new pictures::Band(pictures::Band::Footer, this));
     auto* clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, [ddt, hora] {
         ddt->setText(dates::today());
@@ -224,6 +244,17 @@ void INICIO::moduleKey(int key)
     }
 }
 
+void INICIO::openChat()
+{
+    // Not configured: nothing happens, as with any failure of the support links. An address that is
+    // no web page (a file, another program's scheme) is refused, never handed to the desktop.
+    const QString address = datafolder::setting(QStringLiteral("suporte/chat")).trimmed();
+    if (address.isEmpty()) return;
+    if (!ui::openWebPage(QUrl::fromUserInput(address)))
+        ui::prompter().message(QStringLiteral("O endereço do suporte on-line não é uma página da internet: %1").arg(address),
+                               ui::Icon::Warning);
+}
+
 void INICIO::countPayables()
 {
     if (!isLoggedIn()) return;
@@ -288,16 +319,18 @@ bool INICIO::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonPress) {
         if (index >= 0) {
             moduleKey(kKeys[index]);
+        } else if (const int picture = m_pictures.indexOf(label); picture >= 0) {
+            moduleKey(kKeys[picture]);
         } else if (label == m_ver) {
             countPayables();
         } else if (label->objectName() == QLatin1String("img_menu2")) {
-            openAddress(datafolder::setting(QStringLiteral("suporte/chat")));
+            openChat();
         } else if (label->objectName() == QLatin1String("Image17")) {
             const QString phone = datafolder::setting(QStringLiteral("suporte/whatsapp"));
             QString digits;
             for (QChar ch : phone)
-                if (ch.isDigit()) digits += ch;
-            if (!digits.isEmpty()) openAddress(QStringLiteral("https://wa.me/") + digits);
+                if (fmt::isAsciiDigit(ch)) digits += ch;
+            if (!digits.isEmpty()) ui::openWebPage(QUrl(QStringLiteral("https://wa.me/") + digits));
         }
         return true;
     }

@@ -21,6 +21,8 @@ public:
     void login();
     // Counts the payables due today into TTC.
     void countPayables();
+    // The maker's on-line chat page (setting suporte/chat) in the desktop's browser.
+    void openChat();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +41,7 @@ private:
     QPushButton* m_logar;
     QTableWidget* m_grid;
     QList<QLabel*> m_modules;
+    QList<QLabel*> m_pictures;  // the modules' pictures, in the order of m_modules
     QLabel* m_ver;
     bool m_exiting = false;
 };

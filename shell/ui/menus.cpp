@@ -1,4 +1,5 @@
 #include "shell/ui/menus.h"
+#include "common/ui/helpers.h"
 #include "common/ui/commands.h"
 #include "shell/ui/program.h"
 #include "shell/core/manual.h"
@@ -133,7 +134,7 @@ void OPERA::special(const MenuItem&)
 {
     // The manual: a document of the data folder opened with the desktop's viewer, when present.
     const QString f = manualFile();
-    if (!f.isEmpty()) openAddress(f);
+    if (!f.isEmpty()) ui::openWithDesktop(f);
 }
 
 operaimporta::operaimporta(QWidget* parent)

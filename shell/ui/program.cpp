@@ -2,10 +2,8 @@
 #include "common/ui/screens.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHash>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 namespace shell {
@@ -45,12 +43,6 @@ QWidget* openOnce(const QString& name)
     }
     w = ui::openScreen(name);
     return w;
-}
-
-void openAddress(const QString& address)
-{
-    if (address.trimmed().isEmpty()) return;
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
 } // namespace shell

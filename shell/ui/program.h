@@ -17,7 +17,4 @@ void setProgramEnder(std::function<void()> ender);
 // yet says so and gives nullptr.
 QWidget* openOnce(const QString& name);
 
-// Opens an address with the desktop's handler; failures are ignored.
-void openAddress(const QString& address);
-
 } // namespace shell

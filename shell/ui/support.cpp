@@ -5,9 +5,9 @@
 
 #include "common/report/connection.h"
 #include "common/ui/fields.h"
+#include "common/ui/helpers.h"
 #include "common/ui/prompter.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -60,13 +60,11 @@ void msn::showEvent(QShowEvent* e)
 void msn::openSupportPage()
 {
     const QString address = datafolder::setting(QStringLiteral("suporte/pagina")).trimmed();
-    const QUrl url = QUrl::fromUserInput(address);
     // Only a web address: the setting never starts a program.
-    if (address.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+    if (address.isEmpty() || !ui::openWebPage(QUrl::fromUserInput(address))) {
         ui::prompter().message(QStringLiteral("O endereço da página de suporte não está configurado."), ui::Icon::Warning);
         return;
     }
-    QDesktopServices::openUrl(url);
     ui::prompter().message(QStringLiteral("Aguarde alguns segundos para conectar."), ui::Icon::Information);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/ui/uso.h"
+#include "common/fold.h"
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/screens.h"
@@ -28,8 +29,8 @@ namespace {
 // saving with the box untouched keeps it.
 const QString kKeptMark = QStringLiteral("\x01kept\x01");
 
-// A user is one name whatever its letter case: the key a command compares.
-QString userKey(const QString& name) { return name.toCaseFolded(); }
+// A user is one name whatever its letter case and accents: the key a command compares.
+QString userKey(const QString& name) { return fold::folded(name); }
 } // namespace
 
 uso::uso(QWidget* parent) : QWidget(parent), m_f(this), m_cmd(this)

@@ -121,6 +121,7 @@ bool prepareDataFolder()
         ui::prompter().message(laid.message, ui::Icon::Critical);
         return false;
     }
+    for (const QString& notice : datafolder::takeLayOutNotices()) ui::prompter().message(notice, ui::Icon::Warning);
     return true;
 }
 

@@ -305,7 +305,7 @@ private slots:
     {
         const QString r = add(kReceivable, "100,00");
         QCOMPARE(int(settle(formOf(r, "60,00"), {}, kToday).outcome), int(Outcome::Done));
-        QCOMPARE(int(reverse(r, *Money::parse("60,00")).outcome), int(Outcome::Done));
+        QCOMPARE(int(reverse(accountByCode(r)->snapshot, *Money::parse("60,00")).outcome), int(Outcome::Done));
         QStringList open = amounts(openList(kReceivable));
         open.sort();
         QCOMPARE(open, QStringList({"40,00", "60,00"}));
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(reopened->paid->toString(), QString("0,00"));
         QCOMPARE(reopened->paymentDocument, QString("0"));
         // Reversed already: a second reversal would replace what it owes.
-        QCOMPARE(int(reverse(r, *Money::parse("1,00")).outcome), int(Outcome::NotSettled));
+        QCOMPARE(int(reverse(accountByCode(r)->snapshot, *Money::parse("1,00")).outcome), int(Outcome::NotSettled));
         QCOMPARE(accountByCode(r)->amount.toString(), QString("60,00"));
 
         const QString p = add(kPayable, "100,00", kToday.addDays(-10));
@@ -323,7 +323,7 @@ private slots:
         f.interest = *Money::parse("10");
         f.paidOn = kToday;
         QCOMPARE(int(settle(f, {}, kToday).outcome), int(Outcome::Done));
-        QCOMPARE(int(reverse(p, *Money::parse("110,00")).outcome), int(Outcome::Done));
+        QCOMPARE(int(reverse(accountByCode(p)->snapshot, *Money::parse("110,00")).outcome), int(Outcome::Done));
         const auto a = accountByCode(p);
         QCOMPARE(a->mark, kOpen);
         QCOMPARE(a->amount.toString(), QString("110,00"));
@@ -331,7 +331,23 @@ private slots:
         QCOMPARE(*a->lateDays, 10);
         QCOMPARE(a->rate->toString(), QString("1,00"));
         QCOMPARE(a->interest->toString(), QString("10,00"));
-        QCOMPARE(int(reverse("999999", Money()).outcome), int(Outcome::NotFound));
+        db::Snapshot gone;
+        gone.key = "999999";
+        QCOMPARE(int(reverse(gone, Money()).outcome), int(Outcome::NotFound));
+    }
+
+    // A reversal acts on the account as loaded: reversed and settled again at another station
+    // (60,00 of 100,00, 40,00 re-launched) it is refused, and 40,00 stays all that is open.
+    void staleReversal()
+    {
+        const QString code = add(kReceivable, "100,00");
+        QCOMPARE(int(settle(formOf(code, "100,00"), {}, kToday).outcome), int(Outcome::Done));
+        const db::Snapshot loaded = accountByCode(code)->snapshot;
+        QCOMPARE(int(reverse(accountByCode(code)->snapshot, *Money::parse("100,00")).outcome), int(Outcome::Done));
+        QCOMPARE(int(settle(formOf(code, "60,00"), {}, kToday).outcome), int(Outcome::Done));
+        QCOMPARE(int(reverse(loaded, *Money::parse("100,00")).outcome), int(Outcome::Changed));
+        QCOMPARE(amounts(openList(kReceivable)), QStringList{"40,00"});
+        QCOMPARE(accountByCode(code)->mark, kSettled);
     }
 
     // Altera and Apaga act only on the account as loaded while it is open: one settled meanwhile

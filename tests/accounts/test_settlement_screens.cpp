@@ -14,12 +14,17 @@
 
 #include "common/core/printerport.h"
 #include "common/dates.h"
+#include "common/format.h"
 #include "common/db.h"
 #include "common/datafolder.h"
 #include "common/testing/plans.h"
 #include "common/testing/screens.h"
+#include "common/ui/document.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+#include <cstring>
 #include <QSqlQuery>
 
 #include <QApplication>
@@ -371,6 +376,65 @@ private slots:
                                                     "Operação realizada."}));
         QCOMPARE(db::selectText(kAccountsFile, "SELECT COUNT(*) FROM CADA"), QString("0"));
         QVERIFY(!c->isVisible());
+    }
+
+    // The list and its totals are one reading: another station saving an account between the
+    // two (here, as the rows begin to be read) changes neither, and they agree.
+    void listAndTotalsAgreeWhateverIsSavedMeanwhile()
+    {
+        testing::PrompterScope p;
+        add(kPayable, "10,00", QDate(2026, 1, 2));
+        add(kPayable, "20,00", QDate(2026, 1, 3));
+        auto s = testing::open<BUSCON>();
+        static bool saved = false;
+        saved = false;
+        QSqlDatabase mine = db::connection(kAccountsFile);
+        sqlite3* h = *static_cast<sqlite3* const*>(mine.driver()->handle().constData());
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT,
+                         [](unsigned, void*, void* stmt, void*) -> int {
+                             if (saved || !strstr(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)), "AS orderKey")) return 0;
+                             saved = true;
+                             // The other station gives up at once when this one is reading.
+                             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "station2");
+                             other.setDatabaseName(datafolder::dbPath(kAccountsFile));
+                             other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=50");
+                             if (other.open() && db::registerFunctions(other))
+                                 QSqlQuery(other).exec("INSERT INTO CADA (CODIGO, D1, D3, D5, BX) "
+                                                       "VALUES ('000099', 'Pagar', '2026-01-04', 300000, 'A')");
+                             other.close();
+                             return 0;
+                         },
+                         nullptr);
+        click(s.get(), "Command1");
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        QSqlDatabase::removeDatabase("station2");
+        QVERIFY(saved);
+        const QStringList amounts = column(s.get(), 2);
+        QCOMPARE(textOf(s.get(), "NN"), QString::number(amounts.size()));
+        Money sum;
+        for (const QString& a : amounts) sum = sum + *Money::parse(a);
+        QCOMPARE(textOf(s.get(), "D11"), fmt::money(sum));
+    }
+
+    // A reversal screen opened before another station reversed the account and received 60,00 of
+    // its 100,00 (40,00 re-launched) reopens nothing: 40,00 stays all that is open, not 140,00.
+    void staleReversalIsRefused()
+    {
+        testing::PrompterScope p;
+        const QString code = add(kReceivable, "100,00", QDate::currentDate(), kSettled);
+        auto s = std::make_unique<BX>();
+        s->setCode(code);
+        s->show();
+        testing::settle();
+        QCOMPARE(textOf(s.get(), "VP"), QString("100,00"));
+        QCOMPARE(int(reverse(accountByCode(code)->snapshot, *Money::parse("100,00")).outcome), int(Outcome::Done));
+        SettlementForm elsewhere = storedForm(code);
+        elsewhere.paid = *Money::parse("60,00");
+        QCOMPARE(int(settle(elsewhere, {}).outcome), int(Outcome::Done));
+        click(s.get(), "Command1");
+        QCOMPARE(p->messages(), QStringList{ui::kChangedBeforeCommand});
+        QCOMPARE(db::selectText(kAccountsFile, "SELECT SUM(D5) FROM CADA WHERE BX = 'A'"), Money::parse("40,00")->toVariant().toString());
+        QCOMPARE(accountByCode(code)->mark, kSettled);
     }
 
     // A settlement started from the accounts of one name lists the open search underneath

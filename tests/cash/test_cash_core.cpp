@@ -209,7 +209,8 @@ private slots:
         const AddOutcome again = addSubAccount("RECEITAS", "ALUGUEL");
         QVERIFY(again.result);
         QVERIFY(!again.added);
-        QCOMPARE(subAccounts(), QStringList({"Aluguel", "Serviços", "Água e luz"}));
+        // Accents do not count in the order either.
+        QCOMPARE(subAccounts(), QStringList({"Água e luz", "Aluguel", "Serviços"}));
         QCOMPARE(subAccountsOf("DESPESAS FIXAS"), QStringList({"Aluguel", "Água e luz"}));
         QCOMPARE(subAccountsOf("despesas fixas"), QStringList());
         QCOMPARE(groupOf("água E LUZ"), QString("DESPESAS FIXAS"));
@@ -222,7 +223,7 @@ private slots:
 
         QVERIFY(deleteSubAccount("ALUGUEL"));   // not the exact text: stays
         QVERIFY(deleteSubAccount("Aluguel"));
-        QCOMPARE(subAccounts(), QStringList({"Serviços", "Água e luz"}));
+        QCOMPARE(subAccounts(), QStringList({"Água e luz", "Serviços"}));
 
         QVERIFY(clearPlan());
         QCOMPARE(groups(), QStringList());

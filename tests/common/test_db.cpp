@@ -17,6 +17,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace {
 // Creates a database file of the data folder with the given statements (a fixture of the test's own).
@@ -35,6 +37,35 @@ QString makeFile(const QString& oldName, const QStringList& statements)
         d.close();
     }
     QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+// Runs statements on a file with FOLD folding letter case only, as the program did before accents
+// were folded too: the indexes they build are in that order.
+QString withCaseOnlyFolding(const QString& oldName, const QStringList& statements)
+{
+    const QString name = "case-only-" + oldName;
+    QString error;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", name);
+        d.setDatabaseName(datafolder::dbPath(oldName));
+        if (!d.open()) error = "open";
+        db::registerFunctions(d);
+        sqlite3* h = *static_cast<sqlite3* const*>(d.driver()->handle().constData());
+        sqlite3_create_collation_v2(h, "FOLD", SQLITE_UTF8, nullptr,
+                                    [](void*, int n1, const void* p1, int n2, const void* p2) {
+                                        const QString a = QString::fromUtf8(static_cast<const char*>(p1), n1).toCaseFolded();
+                                        const QString b = QString::fromUtf8(static_cast<const char*>(p2), n2).toCaseFolded();
+                                        return QString::compare(a, b);
+                                    },
+                                    nullptr);
+        QSqlQuery q(d);
+        for (const QString& s : statements)
+            if (error.isEmpty() && !q.exec(s)) error = s + ": " + q.lastError().text();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    db::closeAll();
     return error;
 }
 
@@ -196,6 +227,66 @@ private slots:
         QCOMPARE(QFileInfo(datafolder::dbPath("Cada.Mdb")).lastModified(), before);
     }
 
+    // A folder whose name indexes were ordered when FOLD folded letter case only: the next start
+    // rebuilds them once (and the name search index with its folding tokenizer), so "alvaro" finds
+    // "ÁLVARO". A UNIQUE index whose values now count as one ("MANUTENÇÃO", "MANUTENCAO") keeps
+    // every row, stands without UNIQUE and the start names the values, until one is renamed.
+    void startReordersIndexesOfAnEarlierFolding()
+    {
+        {
+            db::Transaction tx({"Cada.Mdb", "GRUPO.mdb"});
+            for (const char* n : {"ZÉ LIMA", "BRUNO", "ÁLVARO"})
+                QVERIFY(db::insertRow(tx, "Cada.Mdb", "CADA", {{"A1", QString::fromUtf8(n)}}));
+            QVERIFY(db::insertRow(tx, "GRUPO.mdb", "A1", {{"A1", "DESPESAS"}, {"A2", QString::fromUtf8("MANUTENÇÃO")}}));
+            QVERIFY(tx.commit().ok);
+        }
+        QCOMPARE(withCaseOnlyFolding("Cada.Mdb",
+                                     {"REINDEX CADA_A1", "DROP TABLE CADA_NOMES",
+                                      "CREATE VIRTUAL TABLE CADA_NOMES USING fts5(A1, A2, content='CADA', content_rowid='ID', tokenize='trigram')",
+                                      "INSERT INTO CADA_NOMES(CADA_NOMES) VALUES ('rebuild')", "PRAGMA user_version = 0"}),
+                 QString());
+        QCOMPARE(withCaseOnlyFolding("GRUPO.mdb", {"DROP INDEX A1_A2", "INSERT INTO A1 (A1, A2) VALUES ('DESPESAS', 'MANUTENCAO')",
+                                                   "CREATE UNIQUE INDEX A1_A2 ON A1 (A2 COLLATE FOLD)", "PRAGMA user_version = 0"}),
+                 QString());
+        const auto byName = [] { return db::selectText("Cada.Mdb", "SELECT A1 FROM CADA WHERE A1 = ? COLLATE FOLD", {"alvaro"}); };
+        const auto bySubstring = [] {
+            const db::SubstringFilter f = db::substringFilter("CADA_NOMES", "ID", "alvar");
+            return db::selectText("Cada.Mdb", "SELECT COUNT(*) FROM CADA WHERE " + f.condition, {f.value}).toInt();
+        };
+        QCOMPARE(bySubstring(), 0);
+        const auto uniqueIndex = [] {
+            return db::selectText("GRUPO.mdb", "SELECT sql FROM sqlite_master WHERE name = 'A1_A2'").startsWith("CREATE UNIQUE");
+        };
+
+        QVERIFY(datafolder::layOut().ok);
+        QCOMPARE(byName(), QString::fromUtf8("ÁLVARO"));
+        QCOMPARE(bySubstring(), 1);
+        QCOMPARE(db::selectText("Cada.Mdb", "PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(db::selectText("Cada.Mdb", "PRAGMA user_version"), QString("1"));
+        QCOMPARE(count("GRUPO.mdb", "A1"), 2);
+        QVERIFY(!uniqueIndex());
+        QCOMPARE(db::selectText("GRUPO.mdb", "PRAGMA integrity_check"), QString("ok"));
+        QStringList notices = datafolder::takeLayOutNotices();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains("grupo.db") && notices[0].contains(QString::fromUtf8("MANUTENÇÃO"))
+                     && notices[0].contains("MANUTENCAO") && notices[0].contains("Nenhum registro foi apagado"),
+                 qPrintable(notices[0]));
+        QVERIFY(datafolder::takeLayOutNotices().isEmpty());
+
+        // Still colliding at the next start: said again. Told apart: UNIQUE again, nothing said.
+        QVERIFY(datafolder::layOut().ok);
+        QCOMPARE(datafolder::takeLayOutNotices().size(), 1);
+        {
+            db::Transaction tx("GRUPO.mdb");
+            QVERIFY(tx.exec("UPDATE A1 SET A2 = 'MANUTENCAO GERAL' WHERE A2 = 'MANUTENCAO'"));
+            QVERIFY(tx.commit().ok);
+        }
+        QVERIFY(datafolder::layOut().ok);
+        QVERIFY(datafolder::takeLayOutNotices().isEmpty());
+        QVERIFY(uniqueIndex());
+        QCOMPARE(count("GRUPO.mdb", "A1"), 2);
+    }
+
     // A file laid out before its schema gained a table (osfe.mdb before the tooling documents)
     // gets the table and its indexes; the rows of its other tables stay.
     void startAddsMissingTables()
@@ -268,10 +359,13 @@ private slots:
             QVERIFY(tx.commit().ok);
         }
         auto code = [](const QString& sql, const QString& v) { return db::selectText("Teste.Mdb", sql, {v}); };
-        QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 = ? COLLATE FOLD", QString::fromUtf8("joão da conceição")), QString("0001"));
-        // Accents still count.
-        QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 = ? COLLATE FOLD", QString::fromUtf8("joao da conceicao")), QString());
-        QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 LIKE ? ESCAPE '\\'", db::containsPattern(QString::fromUtf8("ceição"))), QString("0001"));
+        // Letter case and accents aside, whether typed precomposed or as a letter and its accent.
+        for (const char* typed : {"joão da conceição", "joao da conceicao", "JOAO DA CONCEICAO", "joa\u0303o da conceic\u0327a\u0303o"})
+            QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 = ? COLLATE FOLD", QString::fromUtf8(typed)), QString("0001"));
+        QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 = ? COLLATE FOLD", "joao da conceica"), QString());
+        for (const char* typed : {"ceição", "CEICAO"})
+            QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 LIKE ? ESCAPE '\\'", db::containsPattern(QString::fromUtf8(typed))),
+                     QString("0001"));
         // Typed wildcards are plain text.
         QCOMPARE(code("SELECT CODIGO FROM CADA WHERE A1 LIKE ? ESCAPE '\\'", db::containsPattern("50%")), QString("0002"));
         QCOMPARE(code("SELECT COUNT(*) FROM CADA WHERE A1 LIKE ? ESCAPE '\\'", db::containsPattern("%")), QString("1"));

@@ -265,6 +265,10 @@ private slots:
         QCOMPARE(keys::comboTypeAhead(items, "PA", 2, 'x').index, -1);
         QCOMPARE(keys::comboTypeAhead(items, "PAx", 2, 'R').text, QString("PARAIBA"));  // only up to the caret counts
         QCOMPARE(keys::comboTypeAhead(items, "", 0, QChar(13)).index, -1);
+        // Accents aside, as the name look-ups: "clin" completes "CLÍNICA".
+        r = keys::comboTypeAhead({"CASA", QString::fromUtf8("CLÍNICA SÃO JOSÉ")}, "cli", 3, 'n');
+        QCOMPARE(r.index, 1);
+        QCOMPARE(r.selStart, 4);
     }
 
     void amountInWords_data()

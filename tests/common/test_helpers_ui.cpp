@@ -1,12 +1,15 @@
 // The widget helpers: grid editing and sorting, column sums, clearing, required fields, the
 // e-mail check and the date boxes.
 #include "common/testing/testing.h"
+#include "common/ui/fields.h"
 #include "common/ui/helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -116,6 +119,12 @@ private slots:
         for (QWidget* x : {static_cast<QWidget*>(name), static_cast<QWidget*>(list), static_cast<QWidget*>(editable),
                            static_cast<QWidget*>(flag)})
             lay->addWidget(x);
+        // Highlighting gives the normal pointer back, however many hourglasses were set.
+        ui::hourglassCursor();
+        ui::hourglassCursor();
+        ui::highlightControl(name);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(name->selectedText(), QString("Maria"));
         ui::clearForm(&form);
         QVERIFY(name->text().isEmpty());
         QCOMPARE(list->currentIndex(), -1);
@@ -137,6 +146,27 @@ private slots:
         ui::addWindowStyle(&form, Qt::WindowStaysOnTopHint);
         QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(form.windowFlags() & Qt::Window);
+    }
+
+    // The handlers' program text: three for a box and a combo (its type-ahead before Enter), the
+    // key press alone for a check box, each followed by an empty line.
+    void eventCodeOfAForm()
+    {
+        QWidget form;
+        form.setObjectName("Tela");
+        (new QLineEdit(&form))->setObjectName("A1");
+        auto* combo = new QComboBox(&form);
+        combo->setObjectName("A2");
+        combo->setEditable(true);
+        (new QCheckBox(&form))->setObjectName("A3");
+        QPlainTextEdit out;
+        out.setPlainText("// gerado\n");
+        ui::generateEventCode(&form, &out);
+        const QString text = out.toPlainText();
+        QVERIFY(text.startsWith("// gerado\nvoid Tela::A1_GotFocus()\n{\n    ui::highlightControl(A1);\n}\n\n"));
+        QCOMPARE(text.count("\n}\n\n"), 7);
+        QVERIFY(text.indexOf("ui::comboAutoComplete(A2, keyAscii);") < text.indexOf("ui::focusNextField(A2);"));
+        QVERIFY(text.contains("void Tela::A3_KeyPress(int& keyAscii)") && !text.contains("A3_GotFocus"));
     }
 
     void emailCheck()

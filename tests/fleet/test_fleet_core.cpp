@@ -304,8 +304,9 @@ private slots:
         };
         QStringList sa = codes(SearchField::Destination, "sa");
         sa.sort();
-        QCOMPARE(sa, QStringList({"000002", "000003"}));
+        QCOMPARE(sa, QStringList({"000001", "000002", "000003"}));  // accents aside, as case
         QCOMPARE(codes(SearchField::Destination, "SÃO"), QStringList({"000001"}));
+        QCOMPARE(codes(SearchField::Destination, "sao"), QStringList({"000001"}));
         QCOMPARE(codes(SearchField::Destination, "sa_"), QStringList({"000002"}));
         QCOMPARE(codes(SearchField::Destination, "50%"), QStringList({"000004"}));
         QCOMPARE(codes(SearchField::Plate, "abc"), QStringList({"000001", "000002", "000003", "000004", "000005"}));

@@ -42,7 +42,7 @@
 #include "orders/ui/documentscreen.h"
 #include "orders/ui/kitdialogs.h"
 #include "orders/ui/kitorca.h"
-#include "orders/ui/tela.h"
+#include "service/ui/tela.h"
 #include "products/core/movement.h"
 #include "products/screens.h"
 #include "service/core/closing.h"
@@ -624,7 +624,7 @@ private slots:
         // Nothing of this month is that old: every order stays.
         today.set(day(30));
         {
-            auto s = open<orders::TELA>();
+            auto s = open<service::TELA>();
             fill(s.get(), "A2", typed(day(3).addMonths(-1)));
             prompts->clear();
             prompts->answer(ui::Answer::Yes);

@@ -261,8 +261,8 @@ private slots:
             tx.exec("UPDATE venpg SET Cd = '07'");
             QVERIFY(tx.commit().ok);
         }
-        // Saved again under the same name (other case): the terms change, Cd stays.
-        QVERIFY(savePaymentForm({"cartão 3x", "", "2", "004", "", "", "NÃO", "SIM"}).result.ok);
+        // Saved again under the same name: the terms change, Cd stays.
+        QVERIFY(savePaymentForm({"CARTÃO 3X", "", "2", "004", "", "", "NÃO", "SIM"}).result.ok);
         auto f = paymentForm("CARTÃO 3X");
         QVERIFY(f);
         QCOMPARE(f->instalments, QString("004"));
@@ -271,6 +271,14 @@ private slots:
         QCOMPARE(f->toReceivables, QString("NÃO"));
         QCOMPARE(f->fiscalCode, QString("07"));
         QCOMPARE(paymentForms().size(), 1);
+        // A name is matched as typed: in other letters it names no form, and saved so it is
+        // another form.
+        QVERIFY(!paymentForm("cartão 3x"));
+        QVERIFY(!paymentForm("CARTAO 3X"));
+        QVERIFY(savePaymentForm({"cartão 3x", "", "0", "002", "", "", "SIM", "SIM"}).result.ok);
+        QCOMPARE(paymentForm("CARTÃO 3X")->instalments, QString("004"));
+        QCOMPARE(paymentForm("cartão 3x")->instalments, QString("002"));
+        QVERIFY(deletePaymentForm("CARTÃO 3X").ok);
 
         fixtures::form("A VISTA", "0", "001", "");
         QCOMPARE(paymentFormNames(), (QStringList{"A VISTA", "cartão 3x"}));

@@ -16,6 +16,8 @@
 #include "common/ui/screens.h"
 
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -450,8 +452,17 @@ private slots:
         supplier->lineEdit()->selectAll();
         testing::typeText(supplier, "FORN B");
         if (otherStored) prompts->answer(ui::Answer::No);
-        if (fromMenu) QVERIFY(testing::triggerMenu(s.w.get(), "Apaga"));
-        else {
+        if (fromMenu) {
+            // The commands are words of the menu bar itself, no menu of their own.
+            auto* bar = s.w->findChild<QMenuBar*>();
+            QStringList words;
+            for (QAction* a : bar->actions()) {
+                QVERIFY(!a->menu());
+                words << a->text();
+            }
+            QCOMPARE(words, (QStringList{"Grava", "Limpa", "Apaga", "Zera", QStringLiteral("Relatórios"), "Volta"}));
+            QVERIFY(testing::triggerMenu(s.w.get(), "Apaga"));
+        } else {
             QTest::mouseClick(testing::child<QPushButton>(s.w.get(), "Command13"), Qt::LeftButton);
             testing::settle();
         }

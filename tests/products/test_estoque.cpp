@@ -327,6 +327,50 @@ private slots:
         QCOMPARE(prompter->messages(), QStringList{"Operação realizada com sucesso."});
     }
 
+    // A margin typed "0" and saved comes back "0": a new price typed later leaves it at no margin
+    // instead of deriving one over the cost, as the untouched "0,00" of a new product does.
+    void zeroMarginComesBackAsTyped()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E8", "10,00"}, {"E19", "10,00"}, {"E20", "0"}, {"E21", "0"},
+                                                        {"E22", "10,00"}})).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("e20"), QString("0"));
+        s.focus("E22");
+        testing::typeText(s.field("E22"), "15");
+        s.focus("E2");
+        QCOMPARE(s.text("e20"), QString("0"));
+        QCOMPARE(s.text("e21"), QString("0,00"));
+    }
+
+    // The product read again after the readjustment while another station holds the file: the
+    // failure is said, and the screen keeps what it showed.
+    void reloadAfterReadjustmentSaysAFailedRead()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompter;
+        QVERIFY(saveProduct(product("000001", "LENTE", {{"E22", "100,00"}})).ok);
+        Screen s;
+        s.type("E1", "000001");
+        s.focus("E2");
+        QCOMPARE(s.text("E22"), QString("100,00"));
+        ui::registerScreen("reajuste", [](QWidget* parent) { return new reajuste(parent); });
+        std::unique_ptr<testing::FileLock> held;
+        QTimer::singleShot(0, [&held] {
+            held = std::make_unique<testing::FileLock>("Esto.Mdb");
+            if (auto* r = qobject_cast<reajuste*>(QApplication::activeModalWidget())) r->close();
+        });
+        s.click("Command37");
+        QVERIFY(held && held->ok());
+        held.reset();
+        QCOMPARE(prompter->messages().size(), 1);
+        QCOMPARE(s.text("E22"), QString("100,00"));
+        QCOMPARE(s.text("E5"), QString("LENTE"));
+    }
+
     // Kept unchanged, a proposal another station took meanwhile is saved under the next code.
     void proposalTakenMeanwhileMovesOn()
     {

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(shown("12", "E22"), QString("250,00"));
         QCOMPARE(shown("12", "E18"), QString("240,00"));
         QCOMPARE(shown("12", "E10"), QString("230,00"));
-        QCOMPARE(shown("12", "E20"), QString("0,00"));
+        QCOMPARE(shown("12", "E20"), QString("0"));  // the margin the sheet import writes: no margin
         // Empty stock, minimum and weight cells give 0; a cost typed with a thousands point.
         QCOMPARE(shown("A12", "E30"), QString("0"));
         QCOMPARE(shown("A12", "E25"), QString("0"));

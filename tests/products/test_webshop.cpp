@@ -3,7 +3,6 @@
 #include "products/core/product.h"
 #include "products/core/webshop.h"
 #include "products/ui/estoque.h"
-#include "products/ui/sites.h"
 #include "shell/core/company.h"
 
 #include "common/datafolder.h"
@@ -184,56 +183,6 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->value("S2"), QString("vitrine 2.jpg"));
         QCOMPARE(p->value("S6"), QString("SIM"));
-    }
-
-    void sitesScreenListsMarkedProductsAndServiceOrders()
-    {
-        testing::ProgramFolder folder;
-        testing::PrompterScope prompter;
-        addProduct("000002", "SIM", {{"E19", "10,5"}, {"E22", "1.500"}, {"E30", "3"}, {"E29", "f.jpg"}});
-        addProduct("000001", "NÃO");
-        sites screen;
-        QCOMPARE(testing::textOf(&screen, "site"), QString());
-        testing::click(&screen, "Command36");
-        auto* products = testing::child<QTableWidget>(&screen, "Grid1");
-        QCOMPARE(products->rowCount(), 1);
-        QCOMPARE(testing::gridColumn(&screen, "Grid1", 1), QStringList{"000002"});
-        QCOMPARE(testing::gridColumn(&screen, "Grid1", 3), QStringList{"10,50"});
-        QCOMPARE(testing::gridColumn(&screen, "Grid1", 4), QStringList{"1.500,00"});
-        QCOMPARE(testing::gridColumn(&screen, "Grid1", 6), QStringList{"f.jpg"});
-
-        // No service orders yet: the list stays empty.
-        testing::click(&screen, "Command3");
-        QCOMPARE(testing::child<QTableWidget>(&screen, "Grid2")->rowCount(), 0);
-        // The orders marked for the site are listed.
-        {
-            db::Transaction tx("OS.Mdb");
-            tx.exec("INSERT INTO OS (CODIGO, O1, O18, O21) VALUES ('00002', 'ANA', 'SIM', 'PRONTA'), ('00001', 'BIA', 'NÃO', 'ABERTA')");
-            QVERIFY(tx.commit().ok);
-        }
-        testing::click(&screen, "Command3");
-        QCOMPARE(testing::gridColumn(&screen, "Grid2", 1), QStringList{"ANA"});
-        QCOMPARE(testing::gridColumn(&screen, "Grid2", 2), QStringList{"PRONTA"});
-
-        // Empty site: neither export does anything.
-        prompter->clear();
-        testing::click(&screen, "Command2");
-        testing::click(&screen, "Command1");
-        QVERIFY(prompter->shown.isEmpty());
-        QVERIFY(catcher.opened.isEmpty());
-
-        // The service orders' export with the screen's own site.
-        {
-            db::Transaction tx("OS2.Mdb");
-            tx.exec("INSERT INTO OS2 (CODIGO, O1) VALUES ('00012', 'ANA')");
-            QVERIFY(tx.commit().ok);
-        }
-        testing::fill(&screen, "site", "loja.com.br");
-        prompter->answer(ui::Answer::Yes);
-        testing::click(&screen, "Command2");
-        QCOMPARE(prompter->messages(), QStringList{"Confirma operação?"});
-        QCOMPARE(db::selectText("osnet.MDB", "SELECT a1 FROM net"), QString("12"));
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl("http://loja.com.br/pro.asp")});
     }
 };
 

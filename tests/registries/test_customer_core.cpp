@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(rowOf("0001").value("A4").toString(), QString("2222"));
     }
 
-    void lookUpsFoldCaseAndTakeTypedTextLiterally()
+    void lookUpsFoldCaseAndAccentsAndTakeTypedTextLiterally()
     {
         testing::ProgramFolder folder;
         saved(customer("JOÃO DA CONCEIÇÃO"));
@@ -160,7 +160,9 @@ private slots:
         saved(o);
         QCOMPARE(customerByField("A1", "joão da conceição").value_or(QVariantMap{}).value("CODIGO").toString(),
                  QString("0001"));
-        QVERIFY(!customerByField("A1", "joao da conceicao"));  // accents still count
+        // Typed without accents, as the staff type.
+        QCOMPARE(customerByField("A1", "JOAO DA CONCEICAO").value_or(QVariantMap{}).value("CODIGO").toString(),
+                 QString("0001"));
         QCOMPARE(customerByField("A1", "o'brien 50%").value_or(QVariantMap{}).value("CODIGO").toString(),
                  QString("0002"));
         QVERIFY(!customerByField("A1", "O'Brien 5_%"));
@@ -231,10 +233,10 @@ private slots:
         QCOMPARE(h.finance[0].valor, QString());
         QCOMPARE(h.finance[1].numero, QString("000002"));
         QCOMPARE(h.finance[1].posicao, QString("A"));
-        // Names are looked up without regard to case, accented letters too.
+        // Names are looked up without regard to case or accents.
         QCOMPARE(customerHistory("ANA").sales.size(), 5);
         QCOMPARE(customerHistory("ana").finance.size(), 2);
-        QVERIFY(customerHistory("Anã").sales.isEmpty());   // accents still count
+        QCOMPARE(customerHistory("Anã").sales.size(), 5);
     }
 
     void queryIsExactWhileNameSearchFoldsCase()
@@ -273,13 +275,15 @@ private slots:
         saved(renamed);
         QCOMPARE(customerNameSearch("marinho")->names, QStringList{});
         QCOMPARE(customerNameSearch(QStringLiteral("conceição"))->names, (QStringList{QStringLiteral("JOANA DA CONCEIÇÃO")}));
-        QCOMPARE(customerNameSearch(QStringLiteral("conceicao"))->names, QStringList{});
+        // Typed without accents, as the staff type.
+        QCOMPARE(customerNameSearch(QStringLiteral("CONCEICAO"))->names, (QStringList{QStringLiteral("JOANA DA CONCEIÇÃO")}));
         bool deleted = false;
         QVERIFY(deleteCustomer("0002", &deleted).ok && deleted);
         QCOMPARE(customerNameSearch(QStringLiteral("conceição"))->names, QStringList{});
         QCOMPARE(customerNameSearch(QStringLiteral("\"silva\""))->names, QStringList{});
 
-        // Both lists in the folded order of the name, whatever the capitals; nicknames by their name.
+        // Both lists in the folded order of the name, whatever the capitals and accents; nicknames
+        // by their name.
         CustomerForm beto = customer("Beto D'Silva");
         beto["A2"] = "SILVINHA";
         saved(beto);
@@ -288,7 +292,7 @@ private slots:
         ana["A2"] = "Silvana";
         saved(ana);
         auto ordered = customerNameSearch(QStringLiteral("SILV"));
-        QCOMPARE(ordered->names, (QStringList{"ana silva", "Beto D'Silva", "MARIA SILVA", QStringLiteral("ÂNGELA SILVA")}));
+        QCOMPARE(ordered->names, (QStringList{"ana silva", QStringLiteral("ÂNGELA SILVA"), "Beto D'Silva", "MARIA SILVA"}));
         QCOMPARE(ordered->nicknames, (QStringList{"Silvana", "SILVINHA"}));
         QCOMPARE(customerNameSearch("d'silva")->names, (QStringList{"Beto D'Silva"}));
 

@@ -2,6 +2,7 @@
 // registry larger than a page, with one name (in two letter cases) repeated across a page boundary,
 // a row without a name and one with an empty name.
 #include "common/testing/plans.h"
+#include "common/fold.h"
 #include "common/testing/screens.h"
 #include "common/ui/pagedmodel.h"
 #include "registries/core/customer.h"
@@ -138,7 +139,7 @@ private slots:
         // In order of name, letter case and accents folded; the row without a name first.
         const QStringList names = column(model, 0);
         for (int i = 1; i < names.size(); ++i)
-            QVERIFY2(names[i - 1].toCaseFolded() <= names[i].toCaseFolded(), qPrintable(names[i - 1] + " > " + names[i]));
+            QVERIFY2(fold::compare(names[i - 1], names[i]) <= 0, qPrintable(names[i - 1] + " > " + names[i]));
         // A row read late is still the one loaded.
         QSignalSpy chosen(&query, &BUSCADA::customerChosen);
         query.chooseRow(kTotal - 1);

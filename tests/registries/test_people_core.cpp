@@ -44,7 +44,8 @@ private slots:
         QVERIFY2(folder.ok(), qPrintable(folder.error()));
         for (const char* n : {"Zeta Lentes", "ótica Alfa", "Beta Armações"})
             QVERIFY(saveCompany(supplierTable(), company(n)).result.ok);
-        QCOMPARE(supplierNames(), (QStringList{"Beta Armações", "Zeta Lentes", "ótica Alfa"}));
+        // An accented first letter sorts with its plain letter.
+        QCOMPARE(supplierNames(), (QStringList{"Beta Armações", "ótica Alfa", "Zeta Lentes"}));
         QVERIFY(saveCompany(carrierTable(), company("Rápido Sul")).result.ok);
         QVERIFY(saveCompany(carrierTable(), company("Expresso")).result.ok);
         QCOMPARE(carrierNames(), (QStringList{"Expresso", "Rápido Sul"}));
@@ -121,7 +122,8 @@ private slots:
         const auto r = companyByName(carrierTable(), "Transportes São João");
         QVERIFY(r);
         QCOMPARE(r->value("A1"), QString("000001"));  // the first in the table
-        QVERIFY(!companyByName(carrierTable(), "Transportes Sao Joao"));  // accents still count
+        // Typed without accents, the same carrier.
+        QCOMPARE(companyByName(carrierTable(), "Transportes Sao Joao")->value("A1"), QString("000001"));
     }
 
     void moves_data()

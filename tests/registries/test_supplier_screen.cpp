@@ -113,6 +113,8 @@ private slots:
         QVERIFY(textOf(s.get(), "A1").isEmpty());
         QCOMPARE(textOf(s.get(), "nr"), QString("000001"));
         QCOMPARE(gridColumn(s.get(), "Grid2", 1), (QStringList{"Zeta Armações"}));
+        // Neither grid of this screen is striped.
+        for (const char* grid : {"Grid1", "Grid2"}) QVERIFY(!child<QTableWidget>(s.get(), grid)->alternatingRowColors());
     }
 
     void deleteNeedsANameAndConfirmation()

@@ -286,16 +286,29 @@ private slots:
         QVERIFY(prompts->shown.isEmpty());
     }
 
+    // Each list holds every text; the separators before "Atendimento" and after "Agenda" are where
+    // each list has them: the opening list lacks the first, "Sim para todos" the second.
+    void everyTestedPermissionHasALine_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("beforeAtendimento");
+        QTest::addColumn<bool>("afterAgenda");
+        QTest::newRow("opening") << 0 << false << true;
+        QTest::newRow("clear") << 1 << true << true;
+        QTest::newRow("Sim para todos") << 2 << true << false;
+    }
     void everyTestedPermissionHasALine()
     {
-        const QList<QList<shell::PermissionLine>> lists{shell::openingLines(), shell::clearLines(),
-                                                        shell::allGrantedLines()};
-        for (const auto& list : lists) {
-            QStringList texts;
-            for (const auto& l : list) texts << l.text;
-            for (const QString& t : shell::permissionVocabulary()) QVERIFY2(texts.contains(t), qPrintable(t));
-            QCOMPARE(texts.indexOf("Cadastro de composição"), texts.indexOf("Agenda") + (list == lists[1] ? 2 : 1));
-        }
+        QFETCH(int, which);
+        const QList<shell::PermissionLine> list =
+            which == 0 ? shell::openingLines() : which == 1 ? shell::clearLines() : shell::allGrantedLines();
+        QFETCH(bool, beforeAtendimento);
+        QFETCH(bool, afterAgenda);
+        QStringList texts;
+        for (const auto& l : list) texts << l.text;
+        for (const QString& t : shell::permissionVocabulary()) QVERIFY2(texts.contains(t), qPrintable(t));
+        QCOMPARE(texts.at(texts.indexOf("Atendimento") - 1) == shell::kSeparator, beforeAtendimento);
+        QCOMPARE(texts.at(texts.indexOf("Agenda") + 1) == shell::kSeparator, afterAgenda);
     }
 
     void userNamesIgnoreLetterCase()
@@ -537,6 +550,10 @@ private slots:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, "5x.2,5");
+        QCOMPARE(box->text(), QString("5,25"));
+        // The comma already there counts even when selected: a second one is refused.
+        box->selectAll();
+        QTest::keyClicks(box, ",");
         QCOMPARE(box->text(), QString("5,25"));
         button(&w, "Command1")->click();
         QCOMPARE(shell::exchangeRateText(), QString("5,25"));

@@ -182,6 +182,14 @@ private slots:
         QVERIFY(opera->findChild<QPushButton*>("Command14")->isVisible());
         opera->findChild<QPushButton*>("Command12")->click();
         QCOMPARE(g_opened, (QStringList{"Cadastro", "PLANO"}));
+
+        // A module's picture opens it as its label does.
+        opera->close();
+        QTest::mouseClick(w.findChild<QLabel*>("img_menu_6"), Qt::LeftButton);
+        bool shown = false;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            shown = shown || (t->isVisible() && t->windowTitle() == "Menu - Operacional");
+        QVERIFY(shown);
     }
 
     void captionFromFirstLineOfSite()

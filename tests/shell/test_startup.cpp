@@ -163,7 +163,10 @@ private slots:
             QCOMPARE(prompts->last(), refusal);
             QCOMPARE(datafolder::recordedPath(), recorded);
         }
+        // A save interrupted here still waits to be undone (its super-journal is there): refused
+        // without a question.
         writeFile(pathOf("caixa.db-journal"), hotJournal(pathOf("caixa.db-mj0A1B2C9D4")));
+        writeFile(pathOf("caixa.db-mj0A1B2C9D4"), "caixa.db-journal");
         {
             testing::PrompterScope prompts;
             QVERIFY(!shell::prepareDataFolder());
@@ -171,11 +174,14 @@ private slots:
             QCOMPARE(prompts->last(), refusal);
             QCOMPARE(datafolder::recordedPath(), recorded);
         }
-        QVERIFY(QFile::remove(pathOf("caixa.db-journal")));
+        // Its super-journal gone, the save was committed and nothing is left to undo: the leftover
+        // journal does not stop the takeover, which is asked and done on Yes.
+        QVERIFY(QFile::remove(pathOf("caixa.db-mj0A1B2C9D4")));
         testing::PrompterScope prompts;
         prompts->answer(ui::Answer::Yes);
         QVERIFY(shell::prepareDataFolder());
         QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown[0].kind, QString("yesNo"));
         QCOMPARE(datafolder::recordedPath(), datafolder::stationPath());
         QVERIFY(datafolder::pathConflict().isEmpty());
     }

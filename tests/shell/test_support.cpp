@@ -5,6 +5,7 @@
 #include "common/testing/urlcatcher.h"
 #include "common/ui/screens.h"
 #include "shell/screens.h"
+#include "shell/ui/inicio.h"
 #include "shell/ui/support.h"
 
 #include <QDesktopServices>
@@ -62,6 +63,33 @@ private slots:
         screen.openSupportPage();
         QVERIFY(catcher.opened.isEmpty());
         QCOMPARE(prompter->last(), QStringLiteral("O endereço da página de suporte não está configurado."));
+    }
+
+    // The main window's chat picture: a web page opens; any other address is refused and said;
+    // none set, nothing happens.
+    void chatOpensOnlyAWebPage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("web page") << "https://chat.exemplo.com.br/suporte" << "https://chat.exemplo.com.br/suporte";
+        QTest::newRow("no scheme") << "chat.exemplo.com.br" << "http://chat.exemplo.com.br";
+        QTest::newRow("local file") << "file:///etc/passwd" << "";
+        QTest::newRow("program") << "/usr/bin/xterm" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("none") << "" << "";
+    }
+    void chatOpensOnlyAWebPage()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        testing::ProgramFolder folder;
+        datafolder::setSetting("suporte/chat", address);
+        testing::PrompterScope prompter;
+        shell::INICIO w;
+        prompter->clear();
+        w.openChat();
+        QCOMPARE(catcher.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        QCOMPARE(prompter->shown.size(), opened.isEmpty() && !address.isEmpty() ? 1 : 0);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "orders/ui/tela.h"
+#include "service/ui/tela.h"
 
 #include "common/dates.h"
 #include "common/ui/screens.h"
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace orders {
+namespace service {
 
 namespace {
 const QString kAskPurgeServiceOrders =
@@ -54,17 +54,17 @@ void TELA::purge(bool serviceOrders)
         upTo = dates::currentDate();
         m_f.setText(QStringLiteral("A2"), dates::toDisplay(upTo));
     }
-    if (ui::prompter().yesNo(serviceOrders ? kAskPurgeServiceOrders : kAskPurgeOrders, windowTitle()) != ui::Answer::Yes)
+    if (ui::prompter().yesNo(serviceOrders ? kAskPurgeServiceOrders : orders::kAskPurgeOrders, windowTitle()) != ui::Answer::Yes)
         return;
     ui::hourglassCursor();
-    const db::Result r = serviceOrders ? service::purgeServiceOrdersUpTo(upTo) : purgeOrderDocuments(upTo);
+    const db::Result r = serviceOrders ? purgeServiceOrdersUpTo(upTo) : orders::purgeOrderDocuments(upTo);
     ui::defaultCursor();
     if (!r) {
         ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
         return;
     }
-    ui::prompter().message(kPurgeDone, ui::Icon::Information, windowTitle());
+    ui::prompter().message(orders::kPurgeDone, ui::Icon::Information, windowTitle());
     close();
 }
 
-} // namespace orders
+} // namespace service

@@ -1,12 +1,13 @@
 #pragma once
 // TELA: the deletion of old documents, the orders and purchase orders or the service orders up
-// to a date.
+// to a date. Built here, above both subsystems it deletes from; each subsystem deletes its own
+// documents in its core.
 
 #include "common/ui/toolkit.h"
 
 #include <QWidget>
 
-namespace orders {
+namespace service {
 
 class TELA : public QWidget {
     Q_OBJECT
@@ -20,4 +21,4 @@ private:
     ui::Commands m_cmd{this};
 };
 
-} // namespace orders
+} // namespace service

@@ -1,14 +1,15 @@
-#include "products/ui/sites.h"
-#include "common/ui/commands.h"
+#include "service/ui/sites.h"
+
 #include "products/core/webshop.h"
 #include "service/core/ordersearch.h"
 #include "service/core/serviceorder.h"
 
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/helpers.h"
 #include "common/ui/prompter.h"
 #include "common/ui/screens.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,42 +20,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace products {
-
-bool openSitePage(const QString& address, const QString& page)
-{
-    const QUrl url = sitePage(address, page);
-    if (!url.isValid()) {
-        ui::prompter().message(QStringLiteral("Endereço do site inválido."), ui::Icon::Warning);
-        return false;
-    }
-    QDesktopServices::openUrl(url);
-    return true;
-}
-
-void runSiteExport(const QString& address) { runSiteExport(address, [] { return db::Result(exportToSite()); }); }
-
-void runSiteExport(const QString& address, const std::function<db::Result()>& exportRows)
-{
-    if (address.trimmed().isEmpty()) return;
-    if (!sitePage(address, kSiteProductPage).isValid()) {
-        ui::prompter().message(QStringLiteral("Endereço do site inválido."), ui::Icon::Warning);
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("Confirma operação?"))) return;
-    db::Result r;
-    {
-        ui::BusyCursor busy;
-        r = exportRows();
-    }
-    if (!r.ok) {
-        ui::prompter().message(QStringLiteral("Operação não realizada.\n") + r.message, ui::Icon::Warning);
-        return;
-    }
-    openSitePage(address, kSiteProductPage);
-}
+namespace service {
 
 namespace {
+
+// The site's product page, after the given export.
+void exportAndOpen(const QString& address, const std::function<db::Result()>& exportRows)
+{
+    ui::exportThenOpen(address, products::sitePage(address, products::kSiteProductPage), exportRows);
+}
 
 void fill(QTableWidget* grid, const std::optional<QList<QStringList>>& rows, const QString& error)
 {
@@ -88,9 +62,10 @@ sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
     m_site->setObjectName(QStringLiteral("site"));
     top->addWidget(m_site, 0, 1, 1, 3);
     const QList<std::tuple<const char*, QString, std::function<void()>>> commands{
-        {"Command1", QStringLiteral("> Envia produtos para o site"), [this] { runSiteExport(m_site->text()); }},
+        {"Command1", QStringLiteral("> Envia produtos para o site"),
+         [this] { exportAndOpen(m_site->text(), [] { return db::Result(products::exportToSite()); }); }},
         {"Command2", QStringLiteral("> Envia O.S. para o site"),
-         [this] { runSiteExport(m_site->text(), [] { return db::Result(service::exportOrdersToSite()); }); }},
+         [this] { exportAndOpen(m_site->text(), [] { return db::Result(exportOrdersToSite()); }); }},
         {"Command36", QStringLiteral("> Visualizar produtos"), [this] { showProducts(); }},
         {"Command3", QStringLiteral("> Visualizar Ord. Serviços"), [this] { showServiceOrders(); }}};
     int col = 0;
@@ -123,7 +98,7 @@ sites::sites(QWidget* parent) : QWidget(parent, Qt::Window)
 
     ui::installFieldBehaviour(this);
     resize(900, 520);
-    m_site->setText(companySite());
+    m_site->setText(products::companySite());
 }
 
 void sites::showProducts()
@@ -132,7 +107,7 @@ void sites::showProducts()
     std::optional<QList<QStringList>> rows;
     {
         ui::BusyCursor busy;
-        rows = siteProducts(&error);
+        rows = products::siteProducts(&error);
     }
     fill(m_products, rows, error);
     m_tabs->setCurrentWidget(m_products);
@@ -140,9 +115,9 @@ void sites::showProducts()
 
 void sites::showServiceOrders()
 {
-    const auto r = service::siteOrders();
+    const auto r = siteOrders();
     fill(m_orders, r ? std::optional<QList<QStringList>>(*r) : std::nullopt, r.error);
     m_tabs->setCurrentWidget(m_orders);
 }
 
-} // namespace products
+} // namespace service
