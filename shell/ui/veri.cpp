@@ -121,6 +121,8 @@ bool prepareDataFolder()
         ui::prompter().message(laid.message, ui::Icon::Critical);
         return false;
     }
+    // Work cut off midway at the last run (a readjustment) is said before anything else.
+    for (const QString& notice : ui::startNotices()) ui::prompter().message(notice, ui::Icon::Warning);
     return true;
 }
 
