@@ -1,4 +1,5 @@
 #include "service/screens.h"
+#include "service/core/repairchecks.h"
 
 #include "common/ui/screens.h"
 #include "service/ui/agenda.h"
@@ -24,6 +25,7 @@ void registerScreens()
     registerOrderScreens();
     registerPrintScreens();
     ui::registerScreen(QStringLiteral("OSEMAIL"), [](QWidget* p) { return new OSEMAIL(p); });
+    registerRepairedDocuments();
 }
 
 } // namespace service
