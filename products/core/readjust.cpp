@@ -184,9 +184,11 @@ ReadjustResult run(qint64 id, const ReadjustProgress& progress)
         out.changed += edited * passes;
         if (progress && total > 0) progress(std::min(done, total), total);
         if (finished) return out;
-        // Steps of about the same length whatever the machine and the rows.
+        // Steps of about the same length whatever the machine and the rows; growing at most
+        // twofold, so one quick step (pages already in memory) is not followed by a long one.
         const qint64 ms = std::max<qint64>(1, t.elapsed());
-        if (pace.rows == 0) limit = int(std::clamp<qint64>(qint64(limit) * pace.stepMs / ms, 50, 50000));
+        if (pace.rows == 0)
+            limit = int(std::clamp<qint64>(qint64(limit) * pace.stepMs / ms, std::max(50, limit / 4), std::min(50000, limit * 2)));
     }
     out.passes = 0;
     // How far it got: read again, the job holds it.

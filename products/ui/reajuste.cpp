@@ -113,6 +113,7 @@ ReadjustResult withProgress(QWidget* parent, const QString& label,
                             const std::function<ReadjustResult(const ReadjustProgress&)>& work)
 {
     QProgressDialog progress(label, QString(), 0, 0, parent);
+    progress.setWindowTitle(parent->windowTitle());
     progress.setCancelButton(nullptr);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
