@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QSet>
 #include <QtTest>
-#include <sqlite3.h>
 
 using namespace frontdesk;
 
@@ -61,24 +60,7 @@ private slots:
         QVERIFY(reverseSale("000060").ok);
         db::closeAll();
         const QString path = QDir(folder.path()).filePath("c50.db");
-        int page = 0;
-        {
-            sqlite3* h = nullptr;
-            sqlite3_open(QFile::encodeName(path).constData(), &h);
-            sqlite3_stmt* st = nullptr;
-            QCOMPARE(sqlite3_prepare_v2(h, "SELECT pageno FROM dbstat WHERE name = 'c50' AND pagetype = 'leaf' "
-                                           "ORDER BY pageno LIMIT 1 OFFSET 15", -1, &st, nullptr), SQLITE_OK);
-            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
-            page = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-            sqlite3_close(h);
-        }
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            f.seek(qint64(page - 1) * 4096 + 100);
-            f.write(QByteArray(3900, '\xA5'));
-        }
+        QVERIFY(testing::damageLeafPage(path, "c50", 15, 100, 3900));
 
         const shell::repair::Run run = shell::repair::repairOne("c50.db");
         const shell::repair::Outcome o = run.outcomes.value(0);
