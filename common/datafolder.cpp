@@ -20,12 +20,31 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QUuid>
+#include <QMutex>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace datafolder {
 
 namespace {
+// The refusal of a folder seen under a foreign path, once found (connections are per thread).
+struct Refusal {
+    QMutex lock;
+    QString folder, message;
+};
+Refusal& refusal()
+{
+    static Refusal r;
+    return r;
+}
+void forgetRefusal()
+{
+    Refusal& r = refusal();
+    QMutexLocker hold(&r.lock);
+    r.folder.clear();
+    r.message.clear();
+}
+
 QString g_override;
 QString g_machine;
 const QString kFolderRecord = QStringLiteral("bancos.lst");
@@ -532,6 +551,7 @@ void setPath(const QString& folder)
 {
     db::closeAll();
     g_override = folder;
+    forgetRefusal();
 }
 
 QString dbFileName(const QString& oldName)
@@ -716,6 +736,7 @@ db::Result recordStationPath()
     if (station.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(station.toUtf8() + '\n') < 0 || !f.commit())
         return db::Result::failure(QStringLiteral("Não foi possível gravar o caminho da pasta de dados em %1.")
                                        .arg(QDir::toNativeSeparators(QDir(path()).filePath(kPathRecord))));
+    forgetRefusal();
     return db::Result::success();
 }
 
@@ -733,6 +754,39 @@ QString pathConflict()
     const QString station = stationPath();
     if (station.isEmpty() || station == recorded) return {};
     return pathConflictMessage(station, recorded);
+}
+
+QString openRefusal()
+{
+    Refusal& r = refusal();
+    const QString folder = path();
+    {
+        QMutexLocker hold(&r.lock);
+        if (r.folder == folder && !r.message.isEmpty()) return r.message;
+    }
+    const QString conflict = pathConflict();
+    if (conflict.isEmpty()) return {};
+    {
+        QMutexLocker hold(&r.lock);
+        if (r.folder == folder && !r.message.isEmpty()) return r.message;
+        r.folder = folder;
+        r.message = conflict;
+    }
+    db::logFailure({}, QStringLiteral("abertura"), conflict);
+    return conflict;
+}
+
+void refuseOpens(const QString& recorded)
+{
+    const QString message = pathConflictMessage(stationPath(), recorded);
+    {
+        Refusal& r = refusal();
+        QMutexLocker hold(&r.lock);
+        if (r.folder == path() && !r.message.isEmpty()) return;
+        r.folder = path();
+        r.message = message;
+    }
+    db::logFailure({}, QStringLiteral("abertura"), message);
 }
 
 int removeStaleSuperJournals()

@@ -64,10 +64,18 @@ QString stationPath();
 QString recordedPath();
 // Records this station's path as the folder's (at start, or when the user takes a moved folder over).
 db::Result recordStationPath();
-// Before a save over several files: the refusal to show when this station sees the folder under
-// another path than the recorded one, else empty. Cheap: reads one small file, walks no folder.
+// The refusal to show when this station sees the folder under another path than the recorded one,
+// else empty. Cheap: reads one small file, walks no folder.
 QString pathConflict();
 QString pathConflictMessage(const QString& here, const QString& recorded);
+// Before any data file is opened, reads included: pathConflict(), kept once said until the
+// program starts again or this station takes the folder over. A station that another took the
+// folder from while it ran could otherwise open a file holding that station's interrupted save,
+// and the undo record it names under the other path would not be found here.
+QString openRefusal();
+// Said by the storage when a file holds another station's interrupted save whose undo record is
+// named under a path this station does not see (`recorded`): from then on nothing is opened.
+void refuseOpens(const QString& recorded);
 
 // Removes super-journals of interrupted saves over several files that no journal of the folder
 // names any more, when older than ten minutes (a save under way elsewhere is never touched).

@@ -18,6 +18,8 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <memory>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 namespace db {
@@ -265,6 +267,53 @@ sqlite3* handleOf(const QSqlDatabase& conn)
 
 thread_local PlanRecorder* t_recorder = nullptr;
 
+// ---- the guard on other stations' interrupted saves
+
+// A save over several files is undone after a crash through a super-journal that its journals name
+// by the path of the station that wrote it. SQLite looks for it when it finds such a journal; not
+// finding it, it takes the save as finished and deletes the journals without undoing them. Under
+// another path than the writer's that would leave the save half done, so the default file system
+// is wrapped: a missing super-journal named outside this station's folder refuses the read
+// instead, and the journals stay for the station that sees the folder under that path.
+sqlite3_vfs g_guarded;
+int (*g_access)(sqlite3_vfs*, const char*, int, int*) = nullptr;
+
+// SQLite's super-journal names: "<database>-mj" followed by six hex digits, a 9 and two more.
+bool isSuperJournal(const char* path)
+{
+    const size_t n = strlen(path);
+    if (n < 12) return false;
+    const char* t = path + n - 12;
+    if (t[0] != '-' || t[1] != 'm' || t[2] != 'j' || t[9] != '9') return false;
+    for (int i = 3; i < 12; ++i)
+        if (!isxdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+}
+
+int guardedAccess(sqlite3_vfs* vfs, const char* path, int flags, int* out)
+{
+    const int rc = g_access(vfs, path, flags, out);
+    if (rc != SQLITE_OK || flags != SQLITE_ACCESS_EXISTS || *out || !isSuperJournal(path)) return rc;
+    const QString where = QFileInfo(QString::fromUtf8(path)).absolutePath();
+    if (where == datafolder::stationPath()) return rc;  // written here: that save was finished
+    datafolder::refuseOpens(where);
+    return SQLITE_IOERR_ACCESS;
+}
+
+void guardOpens()
+{
+    static const bool installed = [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        if (!base || !base->xAccess) return false;
+        g_guarded = *base;
+        g_guarded.zName = "otica";
+        g_access = base->xAccess;
+        g_guarded.xAccess = guardedAccess;
+        return sqlite3_vfs_register(&g_guarded, 1) == SQLITE_OK;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 
@@ -389,6 +438,7 @@ QStringList attachedFiles(const QSqlDatabase& conn)
 
 bool registerFunctions(QSqlDatabase& conn)
 {
+    guardOpens();
     sqlite3* handle = handleOf(conn);
     if (!handle) return false;
     int rc = sqlite3_create_collation_v2(handle, kFold, SQLITE_UTF8, nullptr,
@@ -407,6 +457,12 @@ bool registerFunctions(QSqlDatabase& conn)
 
 QSqlDatabase connection(const QString& file, QString* error)
 {
+    guardOpens();
+    // Under a path the folder's stations do not use, nothing is opened, reads included.
+    if (const QString refusal = datafolder::openRefusal(); !refusal.isEmpty()) {
+        if (error) *error = refusal;
+        return {};
+    }
     const QString fileName = datafolder::dbFileName(file);
     const QString name = connectionName(fileName);
     if (QSqlDatabase::contains(name)) {
@@ -526,6 +582,8 @@ QString describeError(const QSqlError& e, const QString& file, const QString& op
 {
     const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     logFailure(file, operation, t.isEmpty() ? e.nativeErrorCode() : QStringLiteral("%1 (%2)").arg(t, e.nativeErrorCode()));
+    // A read stopped by another station's save under another path says why.
+    if (const QString refusal = datafolder::openRefusal(); !refusal.isEmpty()) return refusal;
     if (isBusyError(e)) return QString::fromUtf8(kNotDone);
     const QString op = operation.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(operation);
     const QString f = datafolder::dbFileName(file);
@@ -547,17 +605,6 @@ QString describeError(const QSqlError& e, const QString& file, const QString& op
 // ---------------------------------------------------------------- Transaction
 
 
-bool Transaction::spanAllowed(const QStringList& names)
-{
-    // A save over several files is undone after a crash only where the folder keeps the path its
-    // stations record; under another path it could be left half done.
-    if (names.size() < 2) return true;
-    m_error = datafolder::pathConflict();
-    if (m_error.isEmpty()) return true;
-    logFailure(m_main, QStringLiteral("início da gravação"), m_error);
-    return false;
-}
-
 Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
 {
     if (files.isEmpty()) {
@@ -574,7 +621,6 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
     }
     std::sort(names.begin(), names.end());
     m_main = names.first();
-    if (!spanAllowed(names)) return;
     QString err;
     m_conn = connection(m_main, &err);
     if (!m_conn.isOpen()) {
@@ -612,6 +658,23 @@ Transaction::Transaction(const QStringList& files, bool write) : m_files(files)
         m_error = describeError(beginError, m_main, QStringLiteral("início da gravação"));
         detachAll();
         return;
+    }
+    // A read takes its files' locks as its statements reach them; one that reached a file a save
+    // locks later while the save held a file it reaches later would wait for that save while the
+    // save waits for it (until a busy timeout fails one). So a read over several files takes them
+    // all at once, in the saves' order: one statement naming each file, whose locks SQLite takes
+    // from the main file on in the order the files joined.
+    if (!write && names.size() > 1) {
+        QStringList each{QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE 0")};
+        for (const QString& alias : wanted) each << QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE 0").arg(quoteIdent(alias));
+        QSqlError lockError;
+        if (!runKept(m_conn, each.join(QStringLiteral(" UNION ALL ")), &lockError)) {
+            m_error = describeError(lockError, m_main, QStringLiteral("leitura"));
+            QSqlError ignored;
+            runKept(m_conn, QStringLiteral("ROLLBACK"), &ignored);
+            detachAll();
+            return;
+        }
     }
     m_open = true;
     m_ok = true;

@@ -55,7 +55,8 @@ private:
 
 // The cached connection of one database file (name as the old program gives it: "Caixa.Mdb").
 // Fails (invalid connection, message in lastError) when the file does not exist: nothing but the
-// installation lay-out creates database files.
+// installation lay-out creates database files; and while datafolder::openRefusal() refuses the
+// folder (this station sees it under a path its stations do not use).
 QSqlDatabase connection(const QString& file, QString* error = nullptr);
 
 // How long a statement waits for another station's lock before giving up (default 5 s);
@@ -67,6 +68,10 @@ void closeAll();
 
 // Registers the FOLD collation and the folding LIKE (case and accents aside, common/fold.h) on a
 // connection (done by connection()).
+// Every connection of the program, its own or not, opens through SQLite's default file system,
+// which the first call wraps: another station's interrupted save whose undo record is named under
+// a path this station does not see is refused (and the folder with it, datafolder::refuseOpens)
+// instead of being taken as finished.
 bool registerFunctions(QSqlDatabase& conn);
 
 // Escapes % _ and \ so a typed text is matched literally by "LIKE ? ESCAPE '\'".
@@ -140,8 +145,6 @@ public:
 private:
     void detachAll();
     void finishQueries();
-    // False (with the message set) when this station may not save over these files now.
-    bool spanAllowed(const QStringList& names);
 
     QStringList m_files;
     QString m_main;  // the file whose connection runs the transaction (the first by name)

@@ -28,6 +28,8 @@ int64_t divRound(int64_t v, int64_t d, bool even)
 
 Money Money::fromDouble(double v)
 {
+    // No number, or past the range of the type: no amount (never a wrapped one).
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e14) return outOfRangeValue();
     // Round the decimal reading of the double (15 significant digits), not its binary value,
     // so 0.00005 stays a half and 1.005 is the 1,005 it was typed as.
     const double clean = QString::number(v, 'g', 15).toDouble();

@@ -17,7 +17,7 @@ public:
     static constexpr Money fromCents(int64_t cents) { return fromRaw(cents * 100); }
     static constexpr Money fromReais(int64_t reais) { return fromRaw(reais * kScale); }
     // A double turned into money the way the old currency conversion did: to 4 places,
-    // halves to even.
+    // halves to even; outOfRange() for no number (NaN, infinite) or one past the range.
     static Money fromDouble(double v);
     // Typed pt-BR text: "1.234,56", "12,5", ",50", "-3,2". Empty text gives zero; anything else
     // that is no number gives nullopt.

@@ -21,4 +21,21 @@ CREATE INDEX esto_e3 ON ESTO (E3 COLLATE FOLD);
 -- over the whole registry reads one index in order instead of visiting every row.
 CREATE INDEX esto_e5 ON ESTO (E5 COLLATE FOLD, CODIGO, E30, E25, E19, E22, E26, ST);
 CREATE INDEX esto_e26 ON ESTO (E26, CODIGO COLLATE FOLD, E30, E5, E19, E22, ST);
-CREATE INDEX esto_e7 ON ESTO (E7);
+-- A brand's products in the order of their codes (the readjustment goes through them so).
+CREATE INDEX esto_e7 ON ESTO (E7, CODIGO COLLATE FOLD);
+-- Readjustments under way (a table of our own): what is readjusted, by how much and how far the
+-- work got, written in the same transaction as each of its steps. The work goes through the
+-- products of the brand or group in the order of their codes, up to ATE (the greatest code when it
+-- began); one cut off midway is finished later from the product after ULTIMO, so no product is
+-- readjusted twice. A row goes with the step that ends its work. POR 'MARCA' (E7) or 'GRUPO' (E26);
+-- VALOR 'VENDA' (E22) or 'CUSTO' (E8 and the chain); R and D the percentages as INTEGER
+-- ten-thousandths; INICIO and PASSO (the last step) ISO date and time; ESTACAO the machine.
+CREATE TABLE REAJUSTE (
+  ID INTEGER PRIMARY KEY,
+  POR TEXT NOT NULL, ESCOLHA TEXT NOT NULL, VALOR TEXT NOT NULL,
+  R INTEGER NOT NULL, D INTEGER NOT NULL,
+  ATE TEXT, ULTIMO TEXT, FEITOS INTEGER NOT NULL, TOTAL INTEGER NOT NULL,
+  INICIO TEXT NOT NULL, PASSO TEXT, ESTACAO TEXT
+);
+-- A new readjustment looks for one of the same products not finished.
+CREATE INDEX REAJUSTE_POR ON REAJUSTE (POR, ESCOLHA);

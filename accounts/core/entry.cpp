@@ -88,7 +88,9 @@ EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
         QString error;
         bank = cash::bankAccountByNumber(t.bankNumber, &error);
         // A debit that belongs to no account would be lost from every statement.
-        if (!bank) return refused(EntryRefusal::Failed, QString::fromUtf8(db::kNotDone));
+        if (!bank)
+            return refused(EntryRefusal::Failed, error.isEmpty() ? QStringLiteral("Conta bancária %1 não encontrada.").arg(t.bankNumber)
+                                                                 : error);
     }
 
     QStringList files{kAccountsFile, kDateLogFile};
@@ -140,7 +142,7 @@ EntrySaveOutcome saveEntry(const TypedAccount& t, const QDate& today)
     const db::Result r = tx.commit();
     if (!r) {
         out.refusal = EntryRefusal::Failed;
-        out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
+        out.result = r;
         out.cashCode.clear();
         out.bankCode.clear();
         return out;

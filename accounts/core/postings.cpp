@@ -24,8 +24,9 @@ FinaOutcome postFina(const FinaPosting& p, const QDate& today)
         a.name = p.name;
         if (tx.ok()) appendAccount(tx, a);
         if (tx.ok()) logDate(tx, p.due);
-        if (!tx.commit()) {
-            out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
+        // A failure names the file and its cause, as the storage said it.
+        if (const db::Result done = tx.commit(); !done) {
+            out.result = done;
             return out;
         }
         out.posted = FinaPosted::Account;
@@ -39,8 +40,8 @@ FinaOutcome postFina(const FinaPosting& p, const QDate& today)
         e.amount = p.amount;
         e.history = p.history;
         e.plano = p.subAccount;
-        if (!cash::postEntry(e)) {
-            out.result = db::Result::failure(QString::fromUtf8(db::kNotDone));
+        if (const db::Result done = cash::postEntry(e); !done) {
+            out.result = done;
             return out;
         }
         out.posted = FinaPosted::Cash;
@@ -79,8 +80,7 @@ db::Result postInstalments(InstalmentKind kind, const QList<InstalmentLine>& lin
             appendAccount(tx, a);
         }
     }
-    if (!tx.commit()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
-    return db::Result::success();
+    return tx.commit();
 }
 
 Money totalOf(const QString& text)

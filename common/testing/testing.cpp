@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <sqlite3.h>
 
 namespace testing {
 
@@ -252,4 +254,31 @@ namespace testing {
 TodayIs::TodayIs(const QDate& d) { dates::setCurrentDateForTesting(d); }
 TodayIs::~TodayIs() { dates::setCurrentDateForTesting({}); }
 void TodayIs::set(const QDate& d) { dates::setCurrentDateForTesting(d); }
+} // namespace testing
+
+namespace testing {
+bool damageLeafPage(const QString& path, const QString& table, int nth, int offset, int bytes)
+{
+    sqlite3* h = nullptr;
+    int page = 0, pageSize = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT pageno, pgsize FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+                                  "ORDER BY pageno LIMIT 1 OFFSET ?2", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, nth);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                page = sqlite3_column_int(st, 0);
+                pageSize = sqlite3_column_int(st, 1);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    if (page <= 0 || offset + bytes > pageSize) return false;
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * pageSize + offset) &&
+           f.write(QByteArray(bytes, '\xA5')) == bytes;
+}
 } // namespace testing

@@ -126,4 +126,8 @@ void settle();
 // The text of a PDF as pdftotext lays it out (-layout), for print tests.
 QString textOfPdf(const QString& pdf);
 
+// Overwrites `bytes` bytes from `offset` of the nth leaf page (in the file's order) of `table` in
+// the SQLite file at `path`, as a disk fault would. False when the file has no such page.
+bool damageLeafPage(const QString& path, const QString& table, int nth, int offset, int bytes);
+
 } // namespace testing

@@ -28,7 +28,22 @@ QSet<QString>& requested()
     static QSet<QString> s;
     return s;
 }
+QList<std::function<QString()>>& notices()
+{
+    static QList<std::function<QString()>> n;
+    return n;
+}
 } // namespace
+
+void registerStartNotice(std::function<QString()> notice) { notices().append(std::move(notice)); }
+
+QStringList startNotices()
+{
+    QStringList out;
+    for (const auto& n : notices())
+        if (const QString text = n(); !text.isEmpty()) out << text;
+    return out;
+}
 
 void setNotBuilt(const QStringList& names) { notBuilt() = QSet<QString>(names.begin(), names.end()); }
 bool isNotBuilt(const QString& name) { return notBuilt().contains(name); }

@@ -40,6 +40,11 @@ QStringList requestedNames();
 void centreOnShow(QWidget* screen);
 bool centresOnShow(const QWidget* screen);
 
+// What the start-up says before the main window opens: each subsystem registers a check that
+// gives its notice (work cut off midway waiting to be finished), or "" when there is nothing.
+void registerStartNotice(std::function<QString()> notice);
+QStringList startNotices();
+
 } // namespace ui
 
 #include <QDate>

@@ -1,4 +1,5 @@
 #include "documents/screens.h"
+#include "documents/core/repairchecks.h"
 
 #include "common/ui/screens.h"
 #include "documents/ui/bloqueto.h"
@@ -24,6 +25,7 @@ void registerScreens()
     ui::registerScreen(QStringLiteral("modnf"), [](QWidget* p) { return new modnf(p); });
     ui::registerScreen(QStringLiteral("salario"), [](QWidget* p) { return new salario(p); });
     ui::registerScreen(QStringLiteral("SALAEM"), [](QWidget* p) { return new SALAEM(p); });
+    registerRepairedDocuments();
 }
 
 } // namespace documents

@@ -104,7 +104,9 @@ SaleSaved saveSale(SaleSheet s)
     const std::optional<Money> total = amountOf(s.total);
     const std::optional<Money> paid = amountOf(s.paid);
     const std::optional<Money> subtotal = amountOf(s.subtotal);
-    if (!total || !paid || !subtotal) return refuse(SaveRefusal::Failed, QString::fromUtf8(db::kNotDone));
+    // An amount paid below zero (pasted into the box) would post more than the sale to the cash.
+    if (!paid || *paid < Money()) return refuse(SaveRefusal::BadPaid, kBadPaid);
+    if (!total || !subtotal) return refuse(SaveRefusal::Failed, QString::fromUtf8(db::kNotDone));
     const PaidSplit split = splitPaid(*total, *paid);
     if (s.balance.trimmed().isEmpty()) s.balance = fmt::money(split.balance);
     if (s.change.trimmed().isEmpty()) s.change = fmt::money(split.change);

@@ -20,6 +20,7 @@ inline constexpr int kSaleNumberWidth = 6;
 
 inline const QString kNoItems = QStringLiteral("Não foi lançado item na venda.");
 inline const QString kNoPaymentForm = QStringLiteral("Forma de pagamento não informado.");
+inline const QString kBadPaid = QStringLiteral("Valor pago inválido: informe um valor de zero ou mais.");
 inline const QString kAlreadySaved = QStringLiteral("Esta venda já foi registrada.");
 inline const QString kAlreadySavedTitle = QStringLiteral("Verifique");
 inline const QString kSavedMessage = QStringLiteral("Operação realizada com sucesso.");
@@ -66,6 +67,7 @@ enum class SaveRefusal {
     NoPaymentForm,  // "Forma de pagamento não informado.", focus on K1
     AlreadySaved,   // "Esta venda já foi registrada."
     BadInstalment,  // "Parcela 2: vencimento ou valor inválido."
+    BadPaid,        // kBadPaid: an amount paid that does not read or is below zero, focus on K6
     DeletedMeanwhile,  // the stored sale on the screen was reversed elsewhere: db::kDeletedMeanwhile
     Failed,         // storage failure or lock: nothing stored
 };

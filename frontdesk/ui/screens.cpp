@@ -1,4 +1,5 @@
 #include "frontdesk/screens.h"
+#include "frontdesk/core/repairchecks.h"
 #include "common/ui/screens.h"
 #include "frontdesk/ui/atendimento.h"
 #include "frontdesk/ui/consi.h"
@@ -28,6 +29,7 @@ void registerScreens()
     ui::registerScreen(kConsignmentSearchScreen, [](QWidget* p) { return new pesconsi(p); });
     ui::registerScreen(kConsignmentPrintScreen, [](QWidget* p) { return new IMPEPEDc(p); });
     ui::registerScreen(kToolingScreen, [](QWidget* p) { return new OSFE(p); });
+    registerRepairedDocuments();
 }
 
 } // namespace frontdesk

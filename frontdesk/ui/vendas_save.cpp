@@ -141,6 +141,12 @@ bool VENDAS::storeSheet(const SaleSheet& s)
     case SaveRefusal::DeletedMeanwhile:
         ui::prompter().message(r.result.message, ui::Icon::Warning, kCaption);
         return false;
+    case SaveRefusal::BadPaid:
+        ui::prompter().message(r.result.message, ui::Icon::Warning, kCaption);
+        m_pages->setCurrentIndex(1);
+        m_closing->paid->setFocus(Qt::OtherFocusReason);
+        m_closing->paid->selectAll();
+        return false;
     case SaveRefusal::NoItems:
     case SaveRefusal::BadInstalment:
         ui::prompter().message(r.result.message, ui::Icon::Information, kCaption);

@@ -83,11 +83,14 @@ PriceImportDone importPriceFile(const QByteArray& bytes, const PriceImportSettin
     const QString text = printerport::fromWindows1252(bytes);
     qsizetype start = 0;
     while (tx.ok() && start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0) end = text.size();
-        QStringView view = QStringView(text).mid(start, end - start);
-        if (view.endsWith(QLatin1Char('\r'))) view.chop(1);
+        // A line ends at CR LF, LF or a CR alone: an item after a stray CR is a line of its own,
+        // read or counted as unread, never lost inside the line before it.
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r')) ++end;
+        const QStringView view = QStringView(text).mid(start, end - start);
         start = end + 1;
+        if (end < text.size() && text.at(end) == QLatin1Char('\r') && start < text.size() && text.at(start) == QLatin1Char('\n'))
+            ++start;
         PriceFileItem item;
         switch (readPriceFileLine(view.toString(), &item)) {
         case PriceFileLine::Skipped: continue;

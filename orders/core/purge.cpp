@@ -14,8 +14,7 @@ db::Result purgeOrderDocuments(const QDate& upTo)
             period, operation, kOrderHeaderFile);
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE A3 >= ? AND A3 <= ?").arg(tx.table(kOrderLinesFile, kLinesTable)),
             period, operation, kOrderLinesFile);
-    if (!tx.commit()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
-    return db::Result::success();
+    return tx.commit();
 }
 
 } // namespace orders

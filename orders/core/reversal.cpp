@@ -12,7 +12,12 @@ namespace {
 
 const QString kOperation = QStringLiteral("estorno ou exclusão do documento");
 
-ActResult notDone() { return {Acted::Failed, QString::fromUtf8(db::kNotDone)}; }
+// A failure names the file and its cause as the storage said it ("Operação não realizada." alone
+// when another station held the file).
+ActResult notDone(const QString& message = {})
+{
+    return {Acted::Failed, message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message};
+}
 
 using Compositions = QMap<QString, QList<products::Component>>;
 
@@ -104,7 +109,7 @@ bool deleteDocument(db::Transaction& tx, Copy copy, const QString& number)
 
 ActResult committed(db::Transaction& tx, ActResult done)
 {
-    if (!tx.commit()) return notDone();
+    if (const db::Result r = tx.commit(); !r) return notDone(r.message);
     return done;
 }
 
@@ -129,14 +134,14 @@ ActResult reverseOrder(const QString& number, bool stockBack, const db::Snapshot
     QStringList files{kOrderHeaderFile, kOrderLinesFile};
     if (stockBack) files << products::kProductFile << kStockLogFile;
     db::Transaction tx(files);
-    if (!tx.ok()) return notDone();
+    if (!tx.ok()) return notDone(tx.error());
     db::Stale stale = db::Stale::No;
     const auto stored = headerStored(tx, Copy::Orders, number, held, stale);
-    if (!stored) return notDone();
+    if (!stored) return notDone(tx.error());
     if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kOrderNotFound};
-    if (stockBack && !returnStock(tx, number, *compositions, true)) return notDone();
-    if (!deleteDocument(tx, Copy::Orders, number)) return notDone();
+    if (stockBack && !returnStock(tx, number, *compositions, true)) return notDone(tx.error());
+    if (!deleteDocument(tx, Copy::Orders, number)) return notDone(tx.error());
     return committed(tx, {Acted::Done, kReversed});
 }
 
@@ -147,31 +152,31 @@ ActResult deleteOrder(const QString& number, bool stockBack, const db::Snapshot*
     QStringList files{kOrderHeaderFile, kOrderLinesFile, kReceiptsFile, kFollowUpFile};
     if (stockBack) files << products::kProductFile;
     db::Transaction tx(files);
-    if (!tx.ok()) return notDone();
+    if (!tx.ok()) return notDone(tx.error());
     db::Stale stale = db::Stale::No;
     const auto stored = headerStored(tx, Copy::Orders, number, held, stale);
-    if (!stored) return notDone();
+    if (!stored) return notDone(tx.error());
     if (stale != db::Stale::No) return staleResult(stale);
     if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number) ||
         !db::deleteRows(tx, kFollowUpFile, QStringLiteral("PLA"), QStringLiteral("CODIGO"), number))
-        return notDone();
+        return notDone(tx.error());
     // A reversed order has no header: only its plan and follow-up row go.
     if (!*stored) return committed(tx, {Acted::NotFound, kOrderNotFound});
-    if (stockBack && !returnStock(tx, number, *compositions, false)) return notDone();
-    if (!deleteDocument(tx, Copy::Orders, number)) return notDone();
+    if (stockBack && !returnStock(tx, number, *compositions, false)) return notDone(tx.error());
+    if (!deleteDocument(tx, Copy::Orders, number)) return notDone(tx.error());
     return committed(tx, {Acted::Done, kDeleted});
 }
 
 ActResult deleteBudget(const QString& number, const db::Snapshot* held)
 {
     db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile});
-    if (!tx.ok()) return notDone();
+    if (!tx.ok()) return notDone(tx.error());
     db::Stale stale = db::Stale::No;
     const auto stored = headerStored(tx, Copy::Budgets, number, held, stale);
-    if (!stored) return notDone();
+    if (!stored) return notDone(tx.error());
     if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kBudgetNotFound};
-    if (!deleteDocument(tx, Copy::Budgets, number)) return notDone();
+    if (!deleteDocument(tx, Copy::Budgets, number)) return notDone(tx.error());
     return committed(tx, {Acted::Done, kDeleted});
 }
 
@@ -179,10 +184,10 @@ ActResult changePosition(Copy copy, const QString& number, const QString& positi
 {
     const CopyFiles files = filesOf(copy);
     db::Transaction tx({files.header, files.lines});
-    if (!tx.ok()) return notDone();
+    if (!tx.ok()) return notDone(tx.error());
     db::Stale stale = db::Stale::No;
     const auto stored = headerStored(tx, copy, number, held, stale);
-    if (!stored) return notDone();
+    if (!stored) return notDone(tx.error());
     if (stale != db::Stale::No) return staleResult(stale);
     if (!*stored) return {Acted::NotFound, kOrderNotFound};
     const QString operation = QStringLiteral("alteração da posição");
@@ -190,10 +195,10 @@ ActResult changePosition(Copy copy, const QString& number, const QString& positi
                  {position, number}, operation, files.header) ||
         !tx.exec(QStringLiteral("UPDATE %1 SET A22 = ? WHERE Codigo = ?").arg(tx.table(files.lines, kLinesTable)),
                  {position, number}, operation, files.lines))
-        return notDone();
+        return notDone(tx.error());
     // The screen holds the document with its new position from now on.
     const auto after = documentSnapshot(tx, copy, number);
-    if (!after || !*after) return notDone();
+    if (!after || !*after) return notDone(tx.error());
     ActResult done{Acted::Done, kPositionChanged};
     done.after = **after;
     return committed(tx, done);

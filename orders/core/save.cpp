@@ -30,7 +30,12 @@ DocumentSaved refused(SaveRefusal why, const QString& message, const QString& fo
     return out;
 }
 
-DocumentSaved failed() { return refused(SaveRefusal::Failed, QString::fromUtf8(db::kNotDone)); }
+// A failure names the file and its cause, as the storage said it; "Operação não realizada." when
+// it said nothing (another station's lock).
+DocumentSaved failed(const QString& message)
+{
+    return refused(SaveRefusal::Failed, message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message);
+}
 
 std::optional<double> numberOf(const QString& text)
 {
@@ -90,7 +95,7 @@ Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool 
         auto row = db::rowByKey(tx, files.header, kHeaderTable, QStringLiteral("CODIGO"), shown);
         if (!row) {
             out.ok = false;
-            out.refusal = failed();
+            out.refusal = failed(tx.error());
             return out;
         }
         stored = *row;
@@ -114,7 +119,7 @@ Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool 
             const auto now = documentSnapshot(tx, copy, shown);
             if (!now) {
                 out.ok = false;
-                out.refusal = failed();
+                out.refusal = failed(tx.error());
                 return out;
             }
             const db::Stale stale = loaded ? db::staleness(loaded, *now, overwrite)
@@ -135,7 +140,7 @@ Numbered numberFor(db::Transaction& tx, Copy copy, const DocumentSheet& s, bool 
     out.number = nextDocumentNumber(tx, copy);
     if (out.number.isEmpty()) {
         out.ok = false;
-        out.refusal = failed();
+        out.refusal = failed(tx.error());
         return out;
     }
     if (!shown.isEmpty() && shown != out.number && stored)
@@ -295,7 +300,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
             if (l.quantity.trimmed().isEmpty() || l.code.trimmed().isEmpty() || compositions.contains(l.code)) continue;
             QString error;
             compositions[l.code] = products::loadComposition(l.code, &error);
-            if (!error.isEmpty()) return failed();
+            if (!error.isEmpty()) return failed(error);
         }
 
     QStringList files{kOrderHeaderFile, kOrderLinesFile};
@@ -303,14 +308,14 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
         files << products::kProductFile << kStockLogFile << kAgendaFile << kReceiptsFile << cash::kCashFile
               << accounts::kAccountsFile;
     db::Transaction tx(files);
-    if (!tx.ok()) return failed();
+    if (!tx.ok()) return failed(tx.error());
     const Numbered n = numberFor(tx, Copy::Orders, s, fresh, loaded, false);
     if (!n.ok) return n.refusal;
     const QString number = n.number;
 
-    if (!db::insertRow(tx, kOrderHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed();
+    if (!db::insertRow(tx, kOrderHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed(tx.error());
     // Lines left under a number without header are an old document's: only these lines are stored.
-    if (!db::deleteRows(tx, kOrderLinesFile, kLinesTable, QStringLiteral("Codigo"), number)) return failed();
+    if (!db::deleteRows(tx, kOrderLinesFile, kLinesTable, QStringLiteral("Codigo"), number)) return failed(tx.error());
 
     QList<double> writtenOff;
     if (writeOff) {
@@ -321,22 +326,22 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
                 continue;
             }
             const double qty = numberOf(l.quantity).value_or(0);
-            if (products::changeStock(tx, l.code, -qty) == products::StockChange::Failed) return failed();
+            if (products::changeStock(tx, l.code, -qty) == products::StockChange::Failed) return failed(tx.error());
             const QString controle = db::nextKey(tx, kStockLogFile, QStringLiteral("indi"), QStringLiteral("controle"), 8);
-            if (controle.isEmpty()) return failed();
+            if (controle.isEmpty()) return failed(tx.error());
             if (!tx.exec(QStringLiteral("INSERT INTO %1 (controle, data, A1, A2, A3, A4, A5, A6, valor) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                              .arg(indi),
                          {controle, dates::bind(dates::currentDate()), l.code, l.description, number, f.value("A1"), qty,
                           QStringLiteral("SAÍDA-PEDIDO"), cellAmount(l.price).toVariant()},
                          kOperation, kStockLogFile))
-                return failed();
+                return failed(tx.error());
             for (const products::Component& c : compositions.value(l.code))
-                if (products::changeStock(tx, c.code, -qty * c.quantity) == products::StockChange::Failed) return failed();
+                if (products::changeStock(tx, c.code, -qty * c.quantity) == products::StockChange::Failed) return failed(tx.error());
             writtenOff << qty;
         }
     }
-    if (!writeLines(tx, Copy::Orders, s, number, date, writtenOff)) return failed();
+    if (!writeLines(tx, Copy::Orders, s, number, date, writtenOff)) return failed(tx.error());
 
     if (sale) {
         const QDate followUp = dates::fromDisplay(f.value("VD").trimmed());
@@ -346,7 +351,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
             e.hour = QStringLiteral("COMERCIAL");
             e.group = QStringLiteral("PÓS VENDA");
             e.event = QStringLiteral(">") + number + '-' + f.value("A1") + QStringLiteral(" - ") + f.value("A4");
-            if (!addAgenda(tx, e)) return failed();
+            if (!addAgenda(tx, e)) return failed(tx.error());
         }
 
         // The plan is rewritten; a row that matches one the stored plan already posted keeps
@@ -354,12 +359,12 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
         const QString pedirec = tx.table(kReceiptsFile, QStringLiteral("pedirec"));
         auto old = tx.select(QStringLiteral("SELECT x1, x2, x4, x5, lanc FROM %1 WHERE a1 = ?").arg(pedirec), {number},
                              kOperation, kReceiptsFile);
-        if (!old) return failed();
+        if (!old) return failed(tx.error());
         QList<KeptPosting> kept;
         while (old->next())
             if (!old->str(4).isEmpty())
                 kept << KeptPosting{old->str(0), old->str(1), old->str(2), Money::fromVariant(old->value(3)), old->str(4)};
-        if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number)) return failed();
+        if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number)) return failed(tx.error());
         for (const Receipt& p : s.body.receipts) {
             const QDate due = dates::fromDisplay(p.due.trimmed());
             const Money amount = *fieldAmount(p.amount);
@@ -385,7 +390,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
                     e.history = f.value("A1");
                     e.plano = QStringLiteral("Receita Pedido.");
                     const QString code = cash::appendEntry(tx, e);
-                    if (code.isEmpty()) return failed();
+                    if (code.isEmpty()) return failed(tx.error());
                     posting = code;
                 } else if (p.destination == kToAccounts) {
                     accounts::Account a;
@@ -398,7 +403,7 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
                     a.history = QStringLiteral("Recebimento de pedido de venda");
                     a.name = f.value("A1");
                     const QString code = accounts::appendAccount(tx, a);
-                    if (code.isEmpty()) return failed();
+                    if (code.isEmpty()) return failed(tx.error());
                     posting = code;
                 }
             }
@@ -406,12 +411,12 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
                                {{"a1", number}, {"x1", dates::bind(due)}, {"x2", p.type}, {"x3", document},
                                 {"x4", p.destination}, {"x5", amount.toVariant()},
                                 {"lanc", posting.isEmpty() ? QVariant() : QVariant(posting)}}))
-                return failed();
+                return failed(tx.error());
         }
     }
     DocumentSaved out;
-    if (!storedSnapshot(tx, Copy::Orders, number, out)) return failed();
-    if (!tx.commit()) return failed();
+    if (!storedSnapshot(tx, Copy::Orders, number, out)) return failed(tx.error());
+    if (const db::Result done = tx.commit(); !done) return failed(done.message);
     out.number = number;
     out.notice = n.notice;
     return out;
@@ -423,16 +428,16 @@ DocumentSaved saveBudget(const DocumentSheet& s, bool fresh, const db::Snapshot*
     QDate date = dates::fromDisplay(f.value("A3").trimmed());
     if (!date.isValid()) date = dates::currentDate();
     db::Transaction tx({kBudgetHeaderFile, kBudgetLinesFile, kAgendaFile});
-    if (!tx.ok()) return failed();
+    if (!tx.ok()) return failed(tx.error());
     const Numbered n = numberFor(tx, Copy::Budgets, s, fresh, loaded, overwrite);
     if (!n.ok) return n.refusal;
     const QString number = n.number;
     // The budget stored under the number is replaced whole, in the same transaction.
     if (!db::deleteRows(tx, kBudgetHeaderFile, kHeaderTable, QStringLiteral("CODIGO"), number) ||
         !db::deleteRows(tx, kBudgetLinesFile, kLinesTable, QStringLiteral("Codigo"), number))
-        return failed();
-    if (!db::insertRow(tx, kBudgetHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed();
-    if (!writeLines(tx, Copy::Budgets, s, number, date, {})) return failed();
+        return failed(tx.error());
+    if (!db::insertRow(tx, kBudgetHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed(tx.error());
+    if (!writeLines(tx, Copy::Budgets, s, number, date, {})) return failed(tx.error());
     const QDate followUp = dates::fromDisplay(f.value("VD").trimmed());
     if (followUp.isValid()) {
         AgendaEntry e;
@@ -442,11 +447,11 @@ DocumentSaved saveBudget(const DocumentSheet& s, bool fresh, const db::Snapshot*
         e.event = f.value("A1") + QStringLiteral(" - ") + f.value("A4");
         e.comments = QStringLiteral("Retornar Orçamento número: ") + number + QStringLiteral("  de ") +
                      dates::toDisplay(dates::currentDate());
-        if (!addAgenda(tx, e)) return failed();
+        if (!addAgenda(tx, e)) return failed(tx.error());
     }
     DocumentSaved out;
-    if (!storedSnapshot(tx, Copy::Budgets, number, out)) return failed();
-    if (!tx.commit()) return failed();
+    if (!storedSnapshot(tx, Copy::Budgets, number, out)) return failed(tx.error());
+    if (const db::Result done = tx.commit(); !done) return failed(done.message);
     out.number = number;
     out.notice = n.notice;
     return out;

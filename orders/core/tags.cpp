@@ -14,8 +14,7 @@ db::Result registerTag(const QString& number, const QString& name, const QString
     db::Transaction tx(kTagsFile);
     if (!tag.isEmpty()) db::deleteRows(tx, kTagsFile, QStringLiteral("ETI"), QStringLiteral("a3"), tag);
     db::insertRow(tx, kTagsFile, QStringLiteral("ETI"), {{"a1", number}, {"a2", name}, {"a3", tag}});
-    if (!tx.commit()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
-    return db::Result::success();
+    return tx.commit();
 }
 
 db::Read<std::optional<TagOwner>> tagOwner(const QString& tag)
@@ -45,8 +44,7 @@ db::Result removeTag(const QString& tag)
 {
     db::Transaction tx(kTagsFile);
     if (!tag.isEmpty()) db::deleteRows(tx, kTagsFile, QStringLiteral("ETI"), QStringLiteral("a3"), tag);
-    if (!tx.commit()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
-    return db::Result::success();
+    return tx.commit();
 }
 
 } // namespace orders

@@ -1,4 +1,5 @@
 #include "orders/screens.h"
+#include "orders/core/repairchecks.h"
 
 #include "common/ui/screens.h"
 #include "orders/ui/buspedi.h"
@@ -37,6 +38,7 @@ void registerScreens()
     ui::registerScreen(kPriceImportScreen, [](QWidget* p) { return new IMPOKI(p); });
     ui::registerScreen(kPriceBaseSearchScreen, [](QWidget* p) { return new kitpe(p); });
     ui::registerScreen(kPriceTableScreen, [](QWidget* p) { return new KITABE(p); });
+    registerRepairedDocuments();
 }
 
 } // namespace orders

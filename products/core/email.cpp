@@ -109,16 +109,48 @@ QString mailbox(const QString& typed)
     return phrase + QStringLiteral(" <") + address + QLatin1Char('>');
 }
 
-// The mailboxes of a list of typed addresses. A typed entry holds several addresses only where the
-// user separated them with ";", the list separator of the mail clients; nothing else splits one.
+// The addresses of one typed entry: split at "," and ";" alike (both separate addresses in the
+// mail clients), except inside quotes or angle brackets; a piece without "@" is the start of the
+// next one's name ("Silva, João <joao@...>" is one address).
+QStringList splitAddresses(const QString& entry)
+{
+    QStringList pieces;
+    QString cur;
+    bool quoted = false;
+    int angle = 0;
+    for (const QChar c : entry) {
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('<')) ++angle;
+        else if (!quoted && c == QLatin1Char('>') && angle > 0) --angle;
+        if (!quoted && angle == 0 && (c == QLatin1Char(',') || c == QLatin1Char(';'))) {
+            pieces << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    pieces << cur;
+    QStringList out;
+    QString pending;
+    for (const QString& piece : pieces) {
+        const QString joined = pending.isEmpty() ? piece : pending + QLatin1Char(',') + piece;
+        if (!piece.contains(QLatin1Char('@'))) {
+            if (!piece.trimmed().isEmpty()) pending = joined;
+            continue;
+        }
+        out << joined.trimmed();
+        pending.clear();
+    }
+    if (!pending.trimmed().isEmpty()) out << pending.trimmed();
+    return out;
+}
+
+// The mailboxes of a list of typed addresses.
 QStringList mailboxes(const QStringList& list)
 {
     QStringList out;
     for (const QString& entry : list)
-        for (const QString& a : oneLine(entry).split(QLatin1Char(';'))) {
-            const QString t = a.trimmed();
-            if (!t.isEmpty()) out << mailbox(t);
-        }
+        for (const QString& a : splitAddresses(oneLine(entry))) out << mailbox(a);
     return out;
 }
 

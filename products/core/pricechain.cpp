@@ -24,6 +24,8 @@ QString doubleText(double v)
 
 QString plainAmount(const Money& m)
 {
+    // The smallest raw value has no positive counterpart: it is no amount.
+    if (m.outOfRange()) return fmt::money(m);
     const qint64 raw = m.raw();
     const qint64 a = raw < 0 ? -raw : raw;
     QString s = QString::number(a / Money::kScale);
@@ -35,7 +37,7 @@ QString plainAmount(const Money& m)
 
 QString displayAmount(const Money& m)
 {
-    if (m.raw() % 100 == 0) return fmt::number(m, QStringLiteral("#,##0.00"));
+    if (m.outOfRange() || m.raw() % 100 == 0) return fmt::number(m, QStringLiteral("#,##0.00"));
     const qint64 raw = m.raw();
     const qint64 a = raw < 0 ? -raw : raw;
     QString whole = fmt::number(Money::fromRaw(a / Money::kScale * Money::kScale), QStringLiteral("#,##0.00"));
@@ -61,10 +63,13 @@ Money percentOf(const Money& amount, const Money& percent)
         if (2 * r > d || (2 * r == d && q % 2 != 0)) q += v < 0 ? -1 : 1;
         return q;
     };
+    if (amount.outOfRange() || percent.outOfRange()) return Money::outOfRangeValue();
     const __int128 product = halfEven(__int128(amount.raw()) * percent.raw(), Money::kScale);
     const __int128 share = halfEven(product, 100);
+    // Past the range the share is no amount (a value held at the limit would be a wrong one).
     constexpr __int128 kLimit = INT64_MAX;
-    return Money::fromRaw(int64_t(share > kLimit ? kLimit : share < -kLimit ? -kLimit : share));
+    if (share > kLimit || share < -kLimit) return Money::outOfRangeValue();
+    return Money::fromRaw(int64_t(share));
 }
 
 namespace chain {
@@ -121,8 +126,10 @@ void leaveE22(ChainFields& f)
     if (!price || !cost || cost->isZero()) return;
     const Money profit = *price - *cost;
     f.e21 = plainAmount(profit);
-    const double ratio = Money::fromDouble(profit.toDouble() / cost->toDouble()).toDouble();
-    f.e20 = doubleText(100.0 * ratio);
+    if (profit.outOfRange()) return;
+    const Money ratio = Money::fromDouble(profit.toDouble() / cost->toDouble());
+    if (ratio.outOfRange()) return;
+    f.e20 = doubleText(100.0 * ratio.toDouble());
 }
 
 namespace {

@@ -19,7 +19,7 @@ QString displayAmount(const Money& m);
 // A typed amount or percentage: nullopt when the text is no number (a lone comma ...).
 std::optional<Money> readAmount(const QString& text);
 // amount x percent / 100: the fixed-point product at four places, then the division by 100 at
-// four places, both in decimal with halves to even.
+// four places, both in decimal with halves to even; outOfRange() past the range of an amount.
 Money percentOf(const Money& amount, const Money& percent);
 
 struct ChainFields {

@@ -8,6 +8,7 @@
 
 #include "common/ui/fields.h"
 #include "common/ui/prompter.h"
+#include "common/ui/document.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
 namespace products {
 
@@ -104,6 +107,70 @@ bool reajuste::eventFilter(QObject* obj, QEvent* ev)
     return QWidget::eventFilter(obj, ev);
 }
 
+namespace {
+// The work with its progress shown (a group can hold hundreds of thousands of products).
+ReadjustResult withProgress(QWidget* parent, const QString& label,
+                            const std::function<ReadjustResult(const ReadjustProgress&)>& work)
+{
+    QProgressDialog progress(label, QString(), 0, 0, parent);
+    progress.setWindowTitle(parent->windowTitle());
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    ReadjustResult result;
+    {
+        ui::BusyCursor busy;
+        result = work([&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    }
+    progress.close();
+    return result;
+}
+} // namespace
+
+void reajuste::showEvent(QShowEvent* ev)
+{
+    QWidget::showEvent(ev);
+    if (m_offered) return;
+    m_offered = true;
+    // A readjustment cut off midway is said as soon as the screen opens.
+    QTimer::singleShot(0, this, [this] { offerUnfinished(); });
+}
+
+bool reajuste::offerUnfinished(const QString& chosen, std::optional<ReadjustBy> by)
+{
+    const auto jobs = unfinishedReadjustments();
+    if (!ui::said(jobs, windowTitle())) return true;
+    bool found = false;
+    for (const ReadjustJob& job : *jobs) {
+        if (by && (job.by != *by || job.chosen != chosen)) continue;
+        found = true;
+        const QString q = QStringLiteral("Há um reajuste não concluído:\n%1\n\nConcluir esse reajuste agora? Ele continua "
+                                         "nos produtos que faltam; os já reajustados não mudam de novo.")
+                              .arg(describeJob(job));
+        if (!ui::confirm(q)) {
+            if (by)
+                ui::prompter().message(QStringLiteral("Conclua o reajuste pendente antes de fazer outro nos mesmos produtos."),
+                                       ui::Icon::Warning);
+            continue;
+        }
+        showOutcome(withProgress(this, QStringLiteral("Concluindo o reajuste de %1...").arg(job.chosen),
+                                 [&](const ReadjustProgress& p) { return finishReadjustment(job.id, p); }));
+    }
+    return found;
+}
+
+void reajuste::showOutcome(const ReadjustResult& result)
+{
+    if (!result.result.ok) {
+        ui::prompter().message(result.result.message, ui::Icon::Warning);
+        return;
+    }
+    for (int i = 0; i < result.passes; ++i) ui::prompter().message(QStringLiteral("Operação realizada."));
+}
+
 void reajuste::run(ReadjustBy by, ReadjustWhat what)
 {
     const bool brand = by == ReadjustBy::Brand;
@@ -115,24 +182,11 @@ void reajuste::run(ReadjustBy by, ReadjustWhat what)
         ui::prompter().message(QStringLiteral("Percentual inválido."), ui::Icon::Warning);
         return;
     }
-    QProgressDialog progress(QStringLiteral("Reajustando os produtos de %1...").arg(chosen), QString(), 0, 0, this);
-    progress.setCancelButton(nullptr);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    ReadjustResult result;
-    {
-        ui::BusyCursor busy;
-        result = readjust(by, chosen, what, *r, *d, [&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-        });
-    }
-    progress.close();
-    if (!result.result.ok) {
-        ui::prompter().message(result.result.message, ui::Icon::Warning);
-        return;
-    }
-    for (int i = 0; i < result.passes; ++i) ui::prompter().message(QStringLiteral("Operação realizada."));
+    // A job of the same products cut off midway is finished (never run over again) instead: a new
+    // readjustment of them only after it, by a new request.
+    if (offerUnfinished(chosen, by)) return;
+    showOutcome(withProgress(this, QStringLiteral("Reajustando os produtos de %1...").arg(chosen),
+                             [&](const ReadjustProgress& p) { return readjust(by, chosen, what, *r, *d, p); }));
 }
 
 void reajuste::deleteAll()

@@ -3,6 +3,7 @@
 // deletion of every product.
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -11,6 +12,7 @@ namespace products {
 
 enum class ReadjustBy;
 enum class ReadjustWhat;
+struct ReadjustResult;
 
 class reajuste : public QWidget {
     Q_OBJECT
@@ -20,9 +22,16 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void showEvent(QShowEvent* ev) override;
 
 private:
     void run(ReadjustBy by, ReadjustWhat what);
+    // Offers to finish the unfinished jobs (only those of `by` and `chosen` when given); true when
+    // there was one (or their read failed, said).
+    bool offerUnfinished(const QString& chosen = {}, std::optional<ReadjustBy> by = std::nullopt);
+    void showOutcome(const ReadjustResult& result);
+
+    bool m_offered = false;
 
     QComboBox* m_brand = nullptr;
     QComboBox* m_group = nullptr;

@@ -5,6 +5,7 @@
 #include "products/ui/produto.h"
 #include "products/ui/productreports.h"
 #include "products/ui/reajuste.h"
+#include "products/core/readjust.h"
 #include "products/ui/etique.h"
 #include "products/ui/eti2.h"
 #include "products/ui/tabemal.h"
@@ -28,6 +29,7 @@ void registerScreens()
     ui::registerScreen(screens::IMPEESTO, [](QWidget* p) { return new IMPEESTO(p); });
     ui::registerScreen(screens::IMPEMOVI, [](QWidget* p) { return new IMPEMOVI(p); });
     ui::registerScreen(screens::ENGRU, [](QWidget* p) { return new ENGRU(p); });
+    ui::registerStartNotice(unfinishedReadjustmentsNotice);
 }
 
 } // namespace products

@@ -59,7 +59,9 @@ SourceTable runReader(const QString& kind, const QString& path, const QString& t
         out.error = QStringLiteral("O leitor de arquivos de importação (otica-leitor) não foi encontrado junto ao programa.");
         return out;
     }
-    const QString damaged = QStringLiteral("O arquivo %1 está danificado ou não é uma planilha.").arg(name);
+    const QString damaged = kind == QLatin1String("mdb")
+                                ? QStringLiteral("O arquivo %1 está danificado ou não é um banco de dados.").arg(name)
+                                : QStringLiteral("O arquivo %1 está danificado ou não é uma planilha.").arg(name);
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
     p.setStandardInputFile(QProcess::nullDevice());

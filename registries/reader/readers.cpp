@@ -25,6 +25,12 @@ QString damaged(const QString& path)
     return QStringLiteral("O arquivo %1 está danificado ou não é uma planilha.").arg(QFileInfo(path).fileName());
 }
 
+// A Jet file whose catalog does not read, or that holds none of the engine's own tables.
+QString damagedJet(const QString& path)
+{
+    return QStringLiteral("O arquivo %1 está danificado ou não é um banco de dados.").arg(QFileInfo(path).fileName());
+}
+
 QString notFound(const QString& path)
 {
     return QStringLiteral("Arquivo %1 não encontrado na pasta do software.").arg(QFileInfo(path).fileName());
@@ -62,19 +68,26 @@ QJsonObject readJetTable(const QString& path, const QString& tableName)
 {
     if (!QFileInfo::exists(path)) return failure(notFound(path));
     MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!mdb) return failure(QStringLiteral("O arquivo %1 não pôde ser aberto.").arg(QFileInfo(path).fileName()));
+    if (!mdb) return failure(damagedJet(path));
     mdb_set_date_fmt(mdb, "%d/%m/%Y");
     MdbTableDef* table = nullptr;
+    // Every Jet file lists the engine's own tables (MSysObjects ...) in its catalog: a catalog that
+    // does not read, or that lists none, is a damaged file, not one without the table.
+    bool catalogRead = false, found = false;
     if (mdb_read_catalog(mdb, MDB_TABLE)) {
-        for (unsigned i = 0; i < mdb->num_catalog && !table; ++i) {
+        for (unsigned i = 0; i < mdb->num_catalog && !found; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (entry->object_type == MDB_TABLE
-                && QString::fromUtf8(entry->object_name).compare(tableName, Qt::CaseInsensitive) == 0)
+            const QString name = QString::fromUtf8(entry->object_name);
+            if (name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) catalogRead = true;
+            if (entry->object_type == MDB_TABLE && name.compare(tableName, Qt::CaseInsensitive) == 0) {
+                found = true;
                 table = mdb_read_table(entry);
+            }
         }
     }
     if (!table) {
         mdb_close(mdb);
+        if (!catalogRead || found) return failure(damagedJet(path));
         return failure(QStringLiteral("Tabela %1 não encontrada no arquivo %2.").arg(tableName, QFileInfo(path).fileName()));
     }
     mdb_read_columns(table);

@@ -28,9 +28,11 @@ ClosingSaved refused(ClosingRefusal why, const QString& message)
     return out;
 }
 
-ClosingSaved failed()
+// A failure names the file and its cause, as the storage said it ("Operação não realizada." alone
+// when another station held the file).
+ClosingSaved failed(const QString& message)
 {
-    return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
+    return refused(ClosingRefusal::Failed, message.isEmpty() ? QString::fromUtf8(db::kNotDone) : message);
 }
 
 // Moves each product by what the part lines take beyond what earlier saves took, and records it.
@@ -202,9 +204,9 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     if (!warranty.isValid()) warranty = dates::currentDate();
 
     db::Transaction tx(closingFiles());
-    if (!tx.ok()) return failed();
+    if (!tx.ok()) return failed(tx.error());
     const auto stored = orderAsStored(tx, number);
-    if (!stored) return failed();
+    if (!stored) return failed(tx.error());
     if (!*stored) return refused(ClosingRefusal::NotFound, kOrderNotFound);
     if (s.loaded && db::staleness(&*s.loaded, *stored, overwrite) != db::Stale::No)
         return refused(ClosingRefusal::Changed, db::kChangedMeanwhile);
@@ -224,7 +226,7 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
     }
     if (!tx.exec(QStringLiteral("UPDATE %1 SET %2 WHERE CODIGO = ?").arg(tx.table(kOrderFile, kOrderTable), sets.join(", ")),
                  values + QVariantList{number}, QStringLiteral("gravação da ordem de serviço"), kOrderFile))
-        return failed();
+        return failed(tx.error());
 
     // Closing record: one row per part line, or one row without a line.
     QVariantMap common;
@@ -261,23 +263,23 @@ ClosingSaved saveClosing(const ClosingSheet& s, const QString& consulted, bool o
         r["T12"] = l.total.toVariant();
         rows << r;
     }
-    if (!db::replaceRows(tx, kClosingFile, kClosingTable, QStringLiteral("CODIGO"), number, rows)) return failed();
+    if (!db::replaceRows(tx, kClosingFile, kClosingTable, QStringLiteral("CODIGO"), number, rows)) return failed(tx.error());
     QList<QVariantMap> services;
     for (const ServiceLine& l : s.serviceLines)
         services << QVariantMap{{"CODIGO", number}, {"SS1", l.description}, {"SS2", l.value.toVariant()}, {"SS3", l.hours}};
     if (!db::replaceRows(tx, kServiceLinesFile, kServiceLinesTable, QStringLiteral("CODIGO"), number, services))
-        return failed();
+        return failed(tx.error());
 
     ClosingSaved out;
     if (closes) {
-        if (!moveStock(tx, number, s.partLines, &out.stockMoved)) return failed();
-        if (!s.header.value("O15").isEmpty() && !growHistory(tx, s, number, warranty)) return failed();
+        if (!moveStock(tx, number, s.partLines, &out.stockMoved)) return failed(tx.error());
+        if (!s.header.value("O15").isEmpty() && !growHistory(tx, s, number, warranty)) return failed(tx.error());
     }
     const auto after = orderAsStored(tx, number);
-    if (!after || !*after) return failed();
+    if (!after || !*after) return failed(tx.error());
     out.saved = **after;
     const db::Result done = tx.commit();
-    if (!done) return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
+    if (!done) return failed(done.message);
     return out;
 }
 
@@ -286,9 +288,9 @@ ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted, c
     const QString number = orderNumberText(shownNumber);
     if (number.isEmpty() || number != consulted) return refused(ClosingRefusal::NotConsulted, kConsultBeforeDeleting);
     db::Transaction tx({kOrderFile, kClosingFile, kServiceLinesFile});
-    if (!tx.ok()) return failed();
+    if (!tx.ok()) return failed(tx.error());
     const auto stored = orderAsStored(tx, number);
-    if (!stored) return failed();
+    if (!stored) return failed(tx.error());
     if (!*stored) return refused(ClosingRefusal::NotFound, kOrderNotFound);
     if (loaded && db::staleness(loaded, *stored, false) != db::Stale::No)
         return refused(ClosingRefusal::Changed, db::kChangedMeanwhile);
@@ -297,9 +299,9 @@ ClosingSaved deleteOrder(const QString& shownNumber, const QString& consulted, c
         !db::deleteRows(tx, kOrderFile, kOrderTable, key, number) ||
         !db::deleteRows(tx, kClosingFile, kClosingTable, key, number) ||
         !db::deleteRows(tx, kClosingFile, kStockTakenTable, key, number))
-        return failed();
+        return failed(tx.error());
     const db::Result done = tx.commit();
-    if (!done) return refused(ClosingRefusal::Failed, QString::fromUtf8(db::kNotDone));
+    if (!done) return failed(done.message);
     return {};
 }
 

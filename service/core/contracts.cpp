@@ -109,7 +109,7 @@ db::WriteOutcome saveContract(const Contract& c, const db::Snapshot* loaded, boo
                             {QStringLiteral("C8"), m.identification},
                             {QStringLiteral("C9"), m.serial}};
     db::replaceRows(tx, kContractFile, kContractTable, QStringLiteral("C2"), c.number, rows);
-    if (!tx.commit()) return db::WriteOutcome::failed(db::Result::failure(QString::fromUtf8(db::kNotDone)));
+    if (const db::Result done = tx.commit(); !done) return db::WriteOutcome::failed(done);
     return db::WriteOutcome::written(c.number);
 }
 
@@ -121,7 +121,7 @@ db::WriteOutcome deleteContract(const db::Snapshot& loaded)
     const db::Stale s = db::staleness(&loaded, *now, false);
     if (s != db::Stale::No) return db::WriteOutcome::staleAs(s);
     db::deleteRows(tx, kContractFile, kContractTable, QStringLiteral("C2"), loaded.key);
-    if (!tx.commit()) return db::WriteOutcome::failed(db::Result::failure(QString::fromUtf8(db::kNotDone)));
+    if (const db::Result done = tx.commit(); !done) return db::WriteOutcome::failed(done);
     return db::WriteOutcome::written(loaded.key);
 }
 

@@ -8,8 +8,8 @@ namespace service {
 db::Result purgeServiceOrdersUpTo(const QDate& upTo)
 {
     db::Transaction tx(purgeFiles());
-    if (!tx.ok() || !purgeOrders(tx, upTo) || !tx.commit()) return db::Result::failure(QString::fromUtf8(db::kNotDone));
-    return db::Result::success();
+    if (tx.ok()) purgeOrders(tx, upTo);
+    return tx.commit();
 }
 
 } // namespace service

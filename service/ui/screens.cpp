@@ -1,4 +1,5 @@
 #include "service/screens.h"
+#include "service/core/repairchecks.h"
 
 #include "common/ui/screens.h"
 #include "service/ui/agenda.h"
@@ -30,6 +31,7 @@ void registerScreens()
     ui::registerScreen(QStringLiteral("OSEMAIL"), [](QWidget* p) { return new OSEMAIL(p); });
     ui::registerScreen(products::screens::sites, [](QWidget* p) { return new sites(p); });
     ui::registerScreen(QString::fromLatin1(accounts::kTela), [](QWidget* p) { return new TELA(p); });
+    registerRepairedDocuments();
 }
 
 } // namespace service

@@ -118,6 +118,11 @@ QString backupFolder(const QDate& day)
 BackupOutcome runBackup(const QDate& today, const std::function<void(int)>& progress)
 {
     BackupOutcome out;
+    // Under a path the folder's stations do not use its files are not opened (db::connection).
+    if (const QString refusal = datafolder::openRefusal(); !refusal.isEmpty()) {
+        out.message = refusal;
+        return out;
+    }
     const QDir folder(datafolder::path());
     out.target = backupFolder(today);
     const QString base = QFileInfo(out.target).fileName();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 #include <QFile>
 #include <QFileInfo>
@@ -547,11 +548,143 @@ Outcome compact(const QString& name)
 }
 
 namespace {
+
+QList<DocumentKind>& kinds()
+{
+    static QList<DocumentKind> k;
+    return k;
+}
+
+using Counts = QMap<QString, qint64>;
+
+// A part's rows per document, read on a handle through the first of `ways` that reads to the end
+// (on a damaged original: an index that holds the columns asked reads without the damaged table
+// pages); nullopt when none does.
+std::optional<Counts> countsOn(sqlite3* h, const DocumentPart& p, const QStringList& ways)
+{
+    const QString where = p.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.where;
+    for (const QString& by : ways) {
+        Stmt q(h, QStringLiteral("SELECT %1, COUNT(*) FROM %2%3%4 GROUP BY 1").arg(p.key, quoted(p.table), by, where));
+        if (!q.st) continue;
+        Counts c;
+        int rc;
+        while ((rc = sqlite3_step(q.st)) == SQLITE_ROW)
+            c[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0)))] += sqlite3_column_int64(q.st, 1);
+        if (rc == SQLITE_DONE) return c;
+    }
+    return std::nullopt;
+}
+
+// Every index of a table, as " INDEXED BY <index>", then the table itself.
+QStringList waysOf(sqlite3* h, const QString& table)
+{
+    QStringList out;
+    Stmt q(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE"));
+    if (q.st) {
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(q.st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(q.st) == SQLITE_ROW)
+            out << QStringLiteral(" INDEXED BY ") + quoted(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0))));
+    }
+    return out << QString();
+}
+
+// The rows of a part for some documents, from the live file.
+std::optional<Counts> countsOf(const DocumentPart& p, const QStringList& keys)
+{
+    Counts out;
+    const QString where = p.where.isEmpty() ? QString() : QStringLiteral("(%1) AND ").arg(p.where);
+    for (int from = 0; from < keys.size(); from += 200) {
+        const QStringList some = keys.mid(from, 200);
+        QVariantList values;
+        for (const QString& k : some) values << k;
+        const QString marks = QStringList(some.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const auto rows = db::selectRows(
+            p.file,
+            QStringLiteral("SELECT %1 AS chave, COUNT(*) AS linhas FROM %2 WHERE %3%1 IN (%4) GROUP BY 1").arg(p.key, quoted(p.table), where, marks),
+            values);
+        if (!rows) return std::nullopt;
+        for (const QVariantMap& r : *rows) out[db::text(r, QStringLiteral("chave"))] += r.value(QStringLiteral("linhas")).toLongLong();
+    }
+    return out;
+}
+
+QString listed(const QStringList& items)
+{
+    if (items.size() < 2) return items.value(0);
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" e ") + items.last();
+}
+
+} // namespace
+
+void registerDocument(const DocumentKind& kind)
+{
+    for (const DocumentKind& k : kinds())
+        if (k.name == kind.name) return;
+    kinds().append(kind);
+}
+
+QStringList halfDocuments(const QString& name, const QString& kept)
+{
+    const QDir dir(datafolder::path());
+    QStringList out;
+    for (const DocumentKind& kind : kinds()) {
+        // Per document: what each of its parts in this file lost.
+        QMap<QString, QStringList> lost;
+        QStringList unreadable;
+        for (const DocumentPart& p : kind.parts) {
+            if (datafolder::dbFileName(p.file).compare(name, Qt::CaseInsensitive) != 0) continue;
+            Handle before(dir.filePath(kept)), now(dir.filePath(name));
+            if (!before.ok() || !now.ok()) continue;
+            const auto had = countsOn(before.get(), p, waysOf(before.get(), p.table));
+            const auto has = countsOn(now.get(), p, {QString()});
+            if (!had || !has) {
+                unreadable << p.table;
+                continue;
+            }
+            for (auto it = had->constBegin(); it != had->constEnd(); ++it)
+                if (const qint64 gone = it.value() - has->value(it.key()); gone > 0)
+                    lost[it.key()] << QStringLiteral("%1 %2").arg(gone).arg(p.noun);
+        }
+        for (const QString& table : unreadable)
+            out << QStringLiteral("%1: os documentos da tabela %2 não puderam ser conferidos (seus índices também estão danificados)")
+                       .arg(name, table);
+        if (lost.isEmpty()) continue;
+        // What stays of them in every part, this file's included.
+        QList<std::pair<const DocumentPart*, Counts>> stays;
+        for (const DocumentPart& p : kind.parts)
+            if (const auto c = countsOf(p, lost.keys())) stays.append({&p, *c});
+        for (auto it = lost.constBegin(); it != lost.constEnd(); ++it) {
+            QStringList left;
+            for (const auto& [part, counts] : stays)
+                if (const qint64 n = counts.value(it.key()); n > 0) left << QStringLiteral("%1 %2").arg(n).arg(part->noun);
+            out << QStringLiteral("%1 %2: perdeu %3 em %4; %5").arg(kind.name, it.key(), listed(it.value()), name,
+                                                                  left.isEmpty() ? QStringLiteral("nada mais dele ficou")
+                                                                                 : QStringLiteral("continuam ") + listed(left));
+        }
+    }
+    return out;
+}
+
+namespace {
 // What the run did to a file, also kept in the failure log: the message box goes, the log stays.
 QString logged(const Outcome& o)
 {
     const QString text = describe(o);
     db::logFailure(o.name, QStringLiteral("reparo"), text);
+    // Each half document on a line of its own, every one of them; the message names the first.
+    for (const QString& d : o.halfDocuments) db::logFailure(o.name, QStringLiteral("reparo"), d);
+    return text;
+}
+
+QString halfDocumentsText(const Outcome& o)
+{
+    constexpr int kShown = 20;
+    if (o.halfDocuments.isEmpty()) return {};
+    QString text = QStringLiteral("\nDocumentos que ficaram incompletos (corrija ou estorne cada um):\n  ")
+                   + QStringList(o.halfDocuments.mid(0, kShown)).join(QStringLiteral("\n  "));
+    if (o.halfDocuments.size() > kShown)
+        text += QStringLiteral("\n  ... e mais %1, todos listados em falhas.log").arg(o.halfDocuments.size() - kShown);
     return text;
 }
 } // namespace
@@ -560,15 +693,21 @@ Run repairAll(const QStringList& files, const std::function<void(int, int)>& pro
 {
     db::closeAll();
     Run run;
+    // Under a path the folder's stations do not use its files are not opened (db::connection).
+    if (const QString refusal = datafolder::openRefusal(); !refusal.isEmpty()) {
+        run.message = refusal;
+        return run;
+    }
     QStringList findings;
     int done = 0, clean = 0;
     for (const QString& f : files) {
         if (!leftAlone(f)) {
-            const Outcome o = compact(f);
+            Outcome o = compact(f);
+            if (o.status == Status::Recovered) o.halfDocuments = halfDocuments(o.name, o.kept);
             run.outcomes << o;
             run.processed << f;
             if (o.status == Status::Compacted) ++clean;
-            else findings << logged(o);
+            else findings << logged(o) + halfDocumentsText(o);
         }
         if (progress) progress(++done, int(files.size()));
     }
@@ -585,10 +724,16 @@ Run repairOne(const QString& name)
 {
     db::closeAll();
     Run run;
-    const Outcome o = compact(name);
+    if (const QString refusal = datafolder::openRefusal(); !refusal.isEmpty()) {
+        run.message = refusal;
+        return run;
+    }
+    Outcome o = compact(name);
+    if (o.status == Status::Recovered) o.halfDocuments = halfDocuments(o.name, o.kept);
     run.outcomes << o;
     run.processed << name;
-    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.") : logged(o) + '.';
+    run.message = o.status == Status::Compacted ? QStringLiteral("Banco de Dados reparado com sucesso.")
+                                                : logged(o) + '.' + halfDocumentsText(o);
     return run;
 }
 

@@ -33,7 +33,29 @@ struct Outcome {
     QString detail;  // what the check found, or driver text of a failure
     QString kept{};  // the damaged original's name beside the recovered file
     QList<TableCount> tables{};  // recovered: per table, rows kept and lost
+    QStringList halfDocuments{};  // recovered: each document left half done, named (see DocumentKind)
 };
+
+// A document kept over several files (a sale: its lines, its instalments, its cash rows and its
+// receivables). When a file is recovered, the documents that lost rows of one of their parts in it
+// are named with what of them stays in their other parts, so the shop can mend or reverse them.
+// Each subsystem registers the documents it owns.
+struct DocumentPart {
+    QString file;    // "c50.Mdb"
+    QString table;   // "c50"
+    QString key;     // SQL expression giving a row's document ("numero", "SUBSTR(D6, 18)")
+    QString where;   // SQL condition picking the document's rows of the table; empty: every row
+    QString noun;    // the rows as the message counts them: "linha(s)", "lançamento(s) no caixa"
+};
+struct DocumentKind {
+    QString name;    // "Venda": the message names "Venda 000123"
+    QList<DocumentPart> parts;
+};
+void registerDocument(const DocumentKind& kind);
+// The documents of the registered kinds that lost rows in a recovered file (its damaged original
+// kept beside it, `kept`), each named with what was lost and what stays: "Venda 000123: 2
+// linha(s) perdida(s) em c50.db; continuam 2 lançamento(s) no caixa e 3 conta(s) a receber".
+QStringList halfDocuments(const QString& name, const QString& kept);
 
 // The scratch file of a run; not a database name of the program.
 inline const char* kScratch = "reparo.tmp";

@@ -122,6 +122,8 @@ bool prepareDataFolder()
         return false;
     }
     for (const QString& notice : datafolder::takeLayOutNotices()) ui::prompter().message(notice, ui::Icon::Warning);
+    // Work cut off midway at the last run (a readjustment) is said before anything else.
+    for (const QString& notice : ui::startNotices()) ui::prompter().message(notice, ui::Icon::Warning);
     return true;
 }
 

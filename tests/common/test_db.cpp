@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QSqlDriver>
 #include <sqlite3.h>
+#include <memory>
 
 namespace {
 // Creates a database file of the data folder with the given statements (a fixture of the test's own).
@@ -425,9 +426,10 @@ private slots:
     }
 
     // A save over several files is undone after a crash only under the path its stations record:
-    // a station that reaches the folder under a second path (a second mount point) refuses it and
-    // names both paths; a symbolic link is resolved as the engine resolves it, so it is no second path.
-    void secondPathRefusesSavesOverSeveralFiles()
+    // a station that reaches the folder under a second path (a second mount point) opens none of
+    // its files, reads included, and names both paths; a symbolic link is resolved as the engine
+    // resolves it, so it is no second path.
+    void secondPathOpensNothing()
     {
         const QString folder = m_folder->path();
         QCOMPARE(datafolder::recordedPath(), QDir(folder).canonicalPath());
@@ -460,23 +462,29 @@ private slots:
             f.write(recorded.toUtf8() + "\n");
         }
         QCOMPARE(datafolder::stationPath(), QDir(here).canonicalPath());
+        const QString refusal = QString("Esta estação vê a pasta de dados em %1; as demais a usam em %2. "
+                                        "Configure o mesmo caminho em todas as estações.")
+                                    .arg(QDir(here).canonicalPath(), recorded);
         {
             db::Transaction tx({"Teste.Mdb", "Outro.Mdb"});
             QVERIFY(!tx.ok());
-            QCOMPARE(tx.error(), QString("Esta estação vê a pasta de dados em %1; as demais a usam em %2. "
-                                         "Configure o mesmo caminho em todas as estações.")
-                                     .arg(QDir(here).canonicalPath(), recorded));
+            QCOMPARE(tx.error(), refusal);
             QVERIFY(!db::insertRow(tx, "Teste.Mdb", "CADA", {{"CODIGO", "0001"}}));
             QVERIFY(!tx.commit().ok);
         }
-        // A save of one file needs no undo record across files: it goes on.
+        // One file, or a read: nothing is opened either.
         {
             db::Transaction tx("Outro.Mdb");
-            QVERIFY(db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", "0002"}}));
-            QVERIFY(tx.commit().ok);
+            QCOMPARE(tx.error(), refusal);
+            QVERIFY(!db::insertRow(tx, "Outro.Mdb", "MOV", {{"CODIGO", "0002"}}));
         }
+        QString error;
+        QVERIFY(!db::selectRows("Teste.Mdb", "SELECT * FROM CADA", {}, &error));
+        QCOMPARE(error, refusal);
+        QVERIFY(!db::connection("Outro.Mdb").isValid());
+        datafolder::setPath(folder);
         QCOMPARE(count("Teste.Mdb", "CADA"), 0);
-        QCOMPARE(count("Outro.Mdb", "MOV"), 1);
+        QCOMPARE(count("Outro.Mdb", "MOV"), 0);
         db::closeAll();
     }
 
@@ -517,6 +525,80 @@ private slots:
         QCOMPARE(count("Teste.Mdb", "CADA"), count("Outro.Mdb", "MOV"));
         QCOMPARE(db::selectText("Teste.Mdb", "SELECT COUNT(*) FROM CADA WHERE CODIGO LIKE 'S%'").toInt(), 0);
         db::closeAll();
+    }
+
+    // A station running while another takes the folder over under a second path (the folder
+    // mounted again in a mount namespace of its own, so only that station sees it there) and dies
+    // in the middle of a save over two files, three times: from the takeover on the first station
+    // opens nothing, not even through a connection it already held, and each interrupted save is
+    // left whole for the second path, where it is undone.
+    void takeoverUnderASecondPathLeavesTheOtherStationReadingNothing()
+    {
+        const QString folder = QDir(m_folder->path()).canonicalPath();
+        QTemporaryDir other;
+        const QString mount = QDir(other.path()).canonicalPath() + "/montagem";
+        QVERIFY(QDir().mkpath(mount));
+        // The second station: its own mount namespace (as root), the folder bound at the mount point.
+        const auto station = [&](const QStringList& options) {
+            auto p = std::make_unique<QProcess>();
+            p->start("unshare", QStringList{"-m", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\" \"$1\" \"$@\"",
+                                            folder, mount, OTICA_SAVING_STATION} + options);
+            return p;
+        };
+        {
+            QProcess probe;
+            probe.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" \"$1\" && test -f \"$1/caminho.txt\"", folder, mount});
+            if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+                QSKIP("no private mount namespace with a bind mount can be made here (it needs root and unshare)");
+        }
+        QVERIFY(QDir(mount).entryList(QDir::Files).isEmpty());  // the mount is not seen here
+
+        QSqlDatabase held = db::connection("Teste.Mdb");  // opened before the takeover
+        QVERIFY(held.isOpen());
+        const QString refusal = datafolder::pathConflictMessage(folder, mount);
+        for (int round = 0; round < 3; ++round) {
+            const auto saving = station({"--toma", "--para"});
+            QVERIFY(saving->waitForStarted(5000));
+            QByteArray said;
+            QElapsedTimer waited;
+            waited.start();
+            while (!said.contains("parado") && saving->state() == QProcess::Running && waited.elapsed() < 20000)
+                if (saving->waitForReadyRead(500)) said += saving->readAllStandardOutput();
+            QVERIFY2(said.contains("parado"), said.constData());
+            saving->kill();
+            QVERIFY(saving->waitForFinished(5000));
+            QVERIFY(QFile::exists(folder + "/teste.db-journal"));
+            QVERIFY(QFile::exists(folder + "/outro.db-journal"));
+            QString error;
+            QVERIFY(!db::selectRows("Outro.Mdb", "SELECT COUNT(*) FROM MOV", {}, &error));
+            QCOMPARE(error, refusal);
+            // The engine finds the save's undo record named under the other path and not here:
+            // refused, the journals left as they were.
+            QSqlQuery q(held);
+            QVERIFY(!q.exec("SELECT COUNT(*) FROM CADA"));
+            q.finish();
+            QVERIFY(QFile::exists(folder + "/teste.db-journal"));
+            QVERIFY(QFile::exists(folder + "/outro.db-journal"));
+        }
+        QCOMPARE(datafolder::openRefusal(), refusal);
+        // Taken back by hand meanwhile, the folder still stays shut here until a new start.
+        {
+            QFile path(folder + "/caminho.txt");
+            QVERIFY(path.open(QIODevice::WriteOnly));
+            path.write(folder.toUtf8() + "\n");
+        }
+        QCOMPARE(datafolder::openRefusal(), refusal);
+        QVERIFY(!db::connection("Teste.Mdb").isValid());
+        held = QSqlDatabase();
+        db::closeAll();
+
+        // Under the second path every interrupted save is undone whole.
+        const auto check = station({"--toma", "--conta"});
+        QVERIFY(check->waitForFinished(20000));
+        const QStringList counts = QString::fromUtf8(check->readAllStandardOutput()).trimmed().split(' ');
+        QCOMPARE(counts.size(), 2);
+        QCOMPARE(counts[0], counts[1]);
+        QVERIFY(!QFile::exists(folder + "/teste.db-journal"));
     }
 
     // Two stations saving the same two files, named in opposite order, while a third holds one of

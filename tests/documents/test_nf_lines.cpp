@@ -459,6 +459,48 @@ private slots:
         QVERIFY(prompts->shown.isEmpty());
     }
 
+    // An order line whose numbers a typed line could not hold (a text, a number below zero, one
+    // past the range of an amount) brings nothing into the note and says which item.
+    void orderImportChecksItsNumbers_data()
+    {
+        QTest::addColumn<QVariant>("quantity");
+        QTest::addColumn<QVariant>("price");
+        QTest::addColumn<QVariant>("ipi");
+        QTest::addColumn<QString>("said");
+        const QVariant price = Money::fromCents(1000).toVariant();
+        QTest::newRow("quantidade em texto") << QVariant("DUAS") << price << QVariant(10.0) << "quantidade inválida";
+        QTest::newRow("quantidade negativa") << QVariant(-2.0) << price << QVariant(10.0) << "quantidade inválida";
+        QTest::newRow("quantidade 1e308") << QVariant(1e308) << price << QVariant(10.0) << "quantidade inválida";
+        QTest::newRow("valor negativo") << QVariant(2.0) << Money::fromCents(-1000).toVariant() << QVariant(10.0)
+                                        << "valor inválido";
+        QTest::newRow("valor em texto") << QVariant(2.0) << QVariant("DEZ") << QVariant(10.0) << "valor inválido";
+        QTest::newRow("IPI 1e308") << QVariant(2.0) << price << QVariant(1e308) << "IPI inválido";
+        QTest::newRow("IPI negativo") << QVariant(2.0) << price << QVariant(-5.0) << "IPI inválido";
+    }
+    void orderImportChecksItsNumbers()
+    {
+        QFETCH(QVariant, quantity);
+        QFETCH(QVariant, price);
+        QFETCH(QVariant, ipi);
+        QFETCH(QString, said);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        {
+            db::Transaction tx({orders::kOrderHeaderFile, orders::kOrderLinesFile});
+            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES ('00012', 'MARIA')");
+            const QString row = "INSERT INTO PEDIDO (Codigo, LINHA, A1, P1, P2, P3, P4, P6, P7, IPI) VALUES ('00012', ?, 'MARIA', ?, ?, ?, 'UN', ?, ?, ?)";
+            tx.exec(row, {1, 1.0, "P2", "LENTE P2", Money::fromCents(500).toVariant(), Money::fromCents(500).toVariant(), QVariant()});
+            tx.exec(row, {2, quantity, "P1", "LENTE P1", price, price, ipi});
+            QVERIFY(tx.commit().ok);
+        }
+        auto nf = open<NF>();
+        fill(nf.get(), "Text1", "12");
+        click(nf.get(), "Command4");
+        QCOMPARE(prompts->last(), QString("Pedido 00012, item 2: %1. Nada foi importado.").arg(said));
+        QVERIFY(gridColumn(nf.get(), "Grid1", 0).isEmpty());
+        QCOMPARE(textOf(nf.get(), "A5"), QString());
+    }
+
     void printFillsThisStationsRows()
     {
         ProgramFolder folder;

@@ -337,6 +337,27 @@ private slots:
         QVERIFY(counts() == (Counts{0, 0, 0, 0}));
     }
 
+    // An amount paid below zero or that does not read (pasted into the box) is refused before
+    // anything is stored: 80,00 with -100,00 "paid" would post 180,00 to the cash.
+    void paidThatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("negativo") << "-100,00";
+        QTest::newRow("menos um centavo") << "-0,01";
+        QTest::newRow("letras") << "1O,00";
+    }
+    void paidThatIsNoAmount()
+    {
+        QFETCH(QString, paid);
+        testing::ProgramFolder folder;
+        SaleSheet s = sale80();
+        s.paid = paid;
+        const SaleSaved r = saveSale(s);
+        QCOMPARE(r.refusal, SaveRefusal::BadPaid);
+        QCOMPARE(r.result.message, kBadPaid);
+        QVERIFY(counts() == (Counts{0, 0, 0, 0}));
+    }
+
     // Typed-over instalments are stored as they stand and replace those of the number; a form
     // that does not post receivables stores the instalments without accounts.
     void instalmentsAsTyped()

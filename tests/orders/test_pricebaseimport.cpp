@@ -181,6 +181,32 @@ private slots:
         QCOMPARE(product("100")["E30"].toDouble(), 7.0);
     }
 
+    // Lines end at CR LF, LF or a stray CR alike: no item is lost inside the line before it, and
+    // what does not read is counted.
+    void everyLineEndCounts_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("unread");
+        const QString a = itemLine("100", "PLACA", "100", "00"), b = itemLine("200", "FONTE", "50", "00");
+        const auto bytes = [](const QString& t) { return printerport::toWindows1252(t); };
+        QTest::newRow("CR LF") << bytes(a + "\r\n" + b + "\r\n") << 2 << 0;
+        QTest::newRow("LF") << bytes(a + "\n" + b) << 2 << 0;
+        QTest::newRow("a stray CR between items") << bytes(a + "\r" + b + "\r\n") << 2 << 0;
+        QTest::newRow("a stray CR inside an item") << bytes(a.left(40) + "\r" + a.mid(40) + "\r\n" + b) << 1 << 2;
+        QTest::newRow("CR CR LF") << bytes(a + "\r\r\n" + b) << 2 << 0;
+    }
+    void everyLineEndCounts()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, items);
+        QFETCH(int, unread);
+        const PriceImportDone done = importPriceFile(file, settings(false));
+        QVERIFY(done.result.ok);
+        QCOMPARE(done.items, items);
+        QCOMPARE(done.unreadable, unread);
+    }
+
     void lockedRegistryChangesNothing()
     {
         QVERIFY(importPriceFile(fileOf({itemLine("100", "PLACA", "100", "00")}), settings(true)).result.ok);

@@ -141,9 +141,50 @@ private slots:
         QCOMPARE(quotedPrintable("fim "), QStringList{"fim=20"});
     }
 
+    // A typed recipient holds several addresses where "," or ";" separates them, alike; a comma in
+    // a name (before its "<address>") or inside quotes splits nothing. A mail reader (Python's
+    // parser) reads the "To:" as typed.
+    void recipientsSplitAtCommaAndSemicolon_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("ponto e vírgula") << "ana@exemplo.com; bruno@exemplo.com" << "ana@exemplo.com|bruno@exemplo.com";
+        QTest::newRow("vírgula") << "ana@exemplo.com, bruno@exemplo.com" << "ana@exemplo.com|bruno@exemplo.com";
+        QTest::newRow("os dois") << "ana@exemplo.com,bruno@exemplo.com;carla@exemplo.com"
+                                 << "ana@exemplo.com|bruno@exemplo.com|carla@exemplo.com";
+        QTest::newRow("vírgula no nome") << "Silva, João <joao@exemplo.com>; ana@exemplo.com"
+                                         << "Silva, João=joao@exemplo.com|ana@exemplo.com";
+        QTest::newRow("entre aspas") << "\"Souza; Ana\" <ana@exemplo.com>" << "Souza; Ana=ana@exemplo.com";
+        QTest::newRow("separador no fim") << "ana@exemplo.com;" << "ana@exemplo.com";
+    }
+    void recipientsSplitAtCommaAndSemicolon()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        testing::ProgramFolder folder;
+        company("Ótica Visão", "loja@oticavisao.com.br");
+        EmailDocument d;
+        d.number = "0013";
+        d.to << typed;
+        d.subject = "Pedido";
+        const EmailWritten w = writeEmailDocument(d, kWhen);
+        QVERIFY(w.result.ok);
+        QProcess py;
+        py.start("python3", {"-c",
+                             "import sys\n"
+                             "from email import policy\n"
+                             "from email.parser import BytesParser\n"
+                             "m = BytesParser(policy=policy.default).parse(open(sys.argv[1], 'rb'))\n"
+                             "print('|'.join((a.display_name + '=' if a.display_name else '') + a.addr_spec "
+                             "for a in m['to'].addresses))\n",
+                             w.path});
+        QVERIFY(py.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), read);
+    }
+
     // The price table to 150 customers with a long subject: every header line within the 998 bytes
     // the mail format allows, and a mail reader (Python's parser) reads 150 addresses and the
-    // subject as typed; a comma typed in an address splits nothing, a ";" typed between two does.
+    // subject as typed; a comma in a name splits nothing, a ";" typed between two addresses does.
     void longHeadersAreFoldedAndReadBack()
     {
         testing::ProgramFolder folder;

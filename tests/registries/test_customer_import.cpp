@@ -167,7 +167,9 @@ private slots:
         QCOMPARE(t.error, said);
         QVERIFY(t.rows.isEmpty());
         QCOMPARE(importFromSheetRows(t).added, 0);
-        QCOMPARE(readJetTable(kSheet, "tabela").error, said);
+        // Read as a Jet file, it is said as one.
+        QCOMPARE(readJetTable(kSheet, "tabela").error,
+                 QStringLiteral("O arquivo dados1.xls está danificado ou não é um banco de dados."));
 
         qputenv("OTICA_LEITOR", QFile::encodeName(hang));
         setReaderTimeout(300);
@@ -309,9 +311,18 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(8192, 'x'));
         junk.close();
-        const SourceTable t = readJetTable(junk.fileName(), "tabela");
-        QVERIFY(!t.ok);
-        QVERIFY(!t.error.isEmpty());
+        const QString damaged = QStringLiteral("O arquivo tabela.Mdb está danificado ou não é um banco de dados.");
+        QCOMPARE(readJetTable(junk.fileName(), "tabela").error, damaged);
+        // A Jet header the library opens, over pages that hold no catalog: damaged, not a file
+        // without the table.
+        QByteArray pages(3 * 2048, char(0xA5));
+        pages[0] = 0;
+        pages.replace(4, 15, "Standard Jet DB");
+        pages.replace(0x14, 4, QByteArray(4, 0));
+        QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(pages);
+        junk.close();
+        QCOMPARE(readJetTable(junk.fileName(), "tabela").error, damaged);
     }
 };
 

@@ -214,23 +214,7 @@ private slots:
         }
         db::closeAll();
         // A leaf page of the table in the middle of it.
-        int page = 0;
-        {
-            sqlite3* db = nullptr;
-            sqlite3_open(QFile::encodeName(pathOf("caixa.db")).constData(), &db);
-            sqlite3_stmt* st = nullptr;
-            QCOMPARE(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'Cada' AND pagetype = 'leaf' "
-                                            "ORDER BY pageno LIMIT 1 OFFSET 20", -1, &st, nullptr), SQLITE_OK);
-            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
-            page = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-        }
-        QFile f(pathOf("caixa.db"));
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        f.seek(qint64(page - 1) * 4096 + 200);
-        f.write(QByteArray(3000, '\xA5'));
-        f.close();
+        QVERIFY(testing::damageLeafPage(pathOf("caixa.db"), "Cada", 20, 200, 3000));
 
         const repair::Run run = repair::repairOne("caixa.db");
         const repair::Outcome o = run.outcomes.value(0);

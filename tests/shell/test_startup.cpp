@@ -2,6 +2,7 @@
 // an interrupted save over several files.
 #include "common/datafolder.h"
 #include "common/testing/testing.h"
+#include "common/ui/screens.h"
 #include "shell/ui/veri.h"
 
 #include <QDir>
@@ -80,6 +81,21 @@ private slots:
         prompts->clear();
         QVERIFY(shell::prepareDataFolder());
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // What the subsystems register to be said at start (work cut off at the last run) is said
+    // once the folder is ready, and nothing when they have nothing to say.
+    void startNoticesAreSaid()
+    {
+        static QString notice;
+        ui::registerStartNotice([] { return notice; });
+        testing::PrompterScope prompts;
+        QVERIFY(shell::prepareDataFolder());
+        QVERIFY(prompts->shown.isEmpty());
+        notice = QStringLiteral("Há reajuste de preços não concluído.");
+        QVERIFY(shell::prepareDataFolder());
+        QCOMPARE(prompts->messages(), QStringList{notice});
+        notice.clear();
     }
 
     void emptiedFolderCreatesNothingOnNo()
