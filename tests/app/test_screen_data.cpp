@@ -79,22 +79,6 @@ const QList<Exception> kActsOnTypedKey = {
     {"Fechaos", ">> ATUALIZAR O.S. NO SITE", "rewrites the site's export table from every stored order"},
 };
 
-// Faults that another developer's branch mends at the same time; each entry leaves when that
-// branch is merged. Property: 1 failed read, 2 print, 3 typed key.
-struct Elsewhere {
-    int property;
-    const char* screen;
-    const char* command;
-    const char* fault;
-};
-const QList<Elsewhere> kMendedOnAnotherBranch = {
-    {1, "DADOS", "CONFIRMA", "stores empty texts after a failed read"},
-    {2, "DUPLI", "Imprime", "loads the number typed over the screen"},
-    {2, "nfser2", ">Imprime", "loads the number typed over the screen"},
-    {3, "DUPLI", "Imprime", "loads the number typed over the screen"},
-    {3, "nfser2", ">Imprime", "loads the number typed over the screen"},
-};
-
 bool listed(const QString& screen, const QString& command, int property)
 {
     auto matches = [&](const char* s, const char* c) { return screen == QLatin1String(s) && command == QString::fromUtf8(c); };
@@ -103,9 +87,7 @@ bool listed(const QString& screen, const QString& command, int property)
     };
     if (property == 1 && pick(kChangesWhatIsStored)) return true;
     if (property == 2 && pick(kPrintChangesScreen)) return true;
-    if (property == 3 && pick(kActsOnTypedKey)) return true;
-    return std::any_of(kMendedOnAnotherBranch.begin(), kMendedOnAnotherBranch.end(),
-                       [&](const Elsewhere& e) { return e.property == property && matches(e.screen, e.command); });
+    return property == 3 && pick(kActsOnTypedKey);
 }
 
 // A command by its caption, or by its object name when it has none (a picture button).
