@@ -155,12 +155,31 @@ inline void reportBeside(const char* what, const testing::Figures& f, const test
 
 // Time a side spent on what is not the work measured (catching the program's statements for its
 // bare side, or preparing the bare side's statements from their text): added here while it runs,
-// taken off its figure by alternate().
-inline double& notCountedMs()
+// taken off its figure by timed(), the elapsed time and the processor time each their own.
+struct NotCounted {
+    double wallMs = 0, cpuMs = 0;
+};
+inline NotCounted& notCounted()
 {
-    thread_local double ms = 0;
-    return ms;
+    thread_local NotCounted n;
+    return n;
 }
+// A stretch that is not the side's work, from its making to its end.
+class NotCountedStretch {
+public:
+    NotCountedStretch() : m_cpu(cpuMs()) { m_wall.start(); }
+    ~NotCountedStretch()
+    {
+        notCounted().wallMs += m_wall.nsecsElapsed() / 1e6;
+        notCounted().cpuMs += cpuMs() - m_cpu;
+    }
+    NotCountedStretch(const NotCountedStretch&) = delete;
+    NotCountedStretch& operator=(const NotCountedStretch&) = delete;
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
 
 // One run of a side: its elapsed and processor time, less what it said was not its work.
 struct Timed {
@@ -169,20 +188,36 @@ struct Timed {
 template <typename F>
 Timed timed(F&& f)
 {
-    notCountedMs() = 0;
+    notCounted() = {};
     QElapsedTimer t;
     const double cpu = cpuMs();
     t.start();
     f();
-    const double wall = t.nsecsElapsed() / 1e6, used = cpuMs() - cpu, skip = notCountedMs();
-    notCountedMs() = 0;
-    return {std::max(0.0, wall - skip), std::max(0.0, used - skip)};
+    const double wall = t.nsecsElapsed() / 1e6, used = cpuMs() - cpu;
+    const NotCounted skip = notCounted();
+    notCounted() = {};
+    return {std::max(0.0, wall - skip.wallMs), std::max(0.0, used - skip.cpuMs)};
 }
 
-// Both sides' figures: elapsed time, and the processor time beside it.
+// Both sides' figures: elapsed time, and the processor time beside it; and the median of the
+// pairs' own ratios (each pair met the same moment of the machine, so a disk that slows for a
+// while moves both of its sides).
 struct Paired : std::pair<testing::Figures, testing::Figures> {
     testing::Figures oursCpu, bareCpu;
+    double pairRatio = 0, pairCpuRatio = 0;
+    // The ratio a goal is judged by: the pairs' median when they were timed in pairs.
+    double ratio() const { return pairRatio > 0 ? pairRatio : first.median / std::max(second.median, 1e-6); }
+    double cpuRatio() const { return pairCpuRatio > 0 ? pairCpuRatio : oursCpu.median / std::max(bareCpu.median, 1e-6); }
 };
+
+// The median of the ratios of two series timed pair by pair.
+inline double medianRatio(const QVector<double>& a, const QVector<double>& b)
+{
+    QVector<double> r;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (b[i] > 0) r << a[i] / b[i];
+    return testing::figuresOf(r).median;
+}
 
 // Ours and the bare side run pair by pair (their order swapped every other pair), so both meet
 // the same caches and the same load on the machine.
@@ -209,6 +244,8 @@ Paired alternate(Ours&& ours, Bare&& bare, int runs)
     out.second = testing::figuresOf(b);
     out.oursCpu = testing::figuresOf(ac);
     out.bareCpu = testing::figuresOf(bc);
+    out.pairRatio = medianRatio(a, b);
+    out.pairCpuRatio = medianRatio(ac, bc);
     return out;
 }
 
@@ -217,23 +254,24 @@ inline QByteArray cpuText(const Paired& f)
 {
     if (f.oursCpu.median <= 0 && f.bareCpu.median <= 0) return "cpu -";
     return QByteArray("cpu ") + QByteArray::number(f.oursCpu.median, 'f', 2) + " | " + QByteArray::number(f.bareCpu.median, 'f', 2)
-           + " ms (ratio " + QByteArray::number(f.oursCpu.median / std::max(f.bareCpu.median, 1e-6), 'f', 2) + ")";
+           + " ms (ratio " + QByteArray::number(f.cpuRatio(), 'f', 2) + ")";
 }
 
-// One line with the goal: under `targetMs` and within `maxRatio` of the bare median (either
-// left out when 0), judged from the medians; the processor times and the machine's load beside.
+// One line with the goal: under `targetMs` and within `maxRatio` of the bare side (either left
+// out when 0): the time judged by its median, the ratio by the median of the pairs' ratios; the
+// processor times and the machine's load beside.
 inline bool reportGoal(const char* what, const Paired& f, double targetMs, double maxRatio)
 {
-    const double ratio = f.first.median / std::max(f.second.median, 1e-6);
+    const double ratio = f.ratio();
     const bool met = (targetMs <= 0 || f.first.median < targetMs) && (maxRatio <= 0 || ratio <= maxRatio);
     QByteArray goal;
     if (targetMs > 0) goal += QByteArray("< ") + QByteArray::number(targetMs) + " ms";
     if (maxRatio > 0) goal += QByteArray(goal.isEmpty() ? "" : ", ") + "<= " + QByteArray::number(maxRatio) + "x bare";
     goal = goal.isEmpty() ? QByteArray("no goal") : "goal " + goal + (met ? ": MET" : ": NOT MET");
-    std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | ratio %5.2f | "
-                "%s | %s | load %.1f\n",
+    std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | bare min %7.2f median %7.2f max %7.2f ms | ratio %5.2f "
+                "(of medians %5.2f) | %s | %s | load %.1f\n",
                 what, f.first.min, f.first.median, f.first.max, f.second.min, f.second.median, f.second.max, ratio,
-                cpuText(f).constData(), goal.constData(), loadNow());
+                f.first.median / std::max(f.second.median, 1e-6), cpuText(f).constData(), goal.constData(), loadNow());
     std::fflush(stdout);
     return met;
 }
@@ -256,8 +294,8 @@ inline bool reportFloor(const char* what, const Paired& f, double targetMs)
                                           : "goal < " + QByteArray::number(targetMs) + " ms: " + (met ? "MET" : "NOT MET");
     std::printf("%-38s min %8.2f median %8.2f max %8.2f ms | floor min %7.2f median %7.2f max %7.2f ms | above floor "
                 "x%5.2f (no ratio goal) | %s | %s | load %.1f\n",
-                what, f.first.min, f.first.median, f.first.max, f.second.min, f.second.median, f.second.max,
-                f.first.median / std::max(f.second.median, 1e-6), cpuText(f).constData(), goal.constData(), loadNow());
+                what, f.first.min, f.first.median, f.first.max, f.second.min, f.second.median, f.second.max, f.ratio(),
+                cpuText(f).constData(), goal.constData(), loadNow());
     std::fflush(stdout);
     return met;
 }
@@ -266,9 +304,8 @@ inline bool reportFloor(const char* what, const Paired& f, double targetMs)
 // size: the program's own work may not grow faster than the engine's (disk noise moves both).
 inline bool reportGrowth(const char* what, const Paired& small, const Paired& large, double maxGrowth)
 {
-    const auto ratio = [](const testing::Figures& a, const testing::Figures& b) { return a.median / std::max(b.median, 1e-6); };
-    const double rs = ratio(small.first, small.second), rl = ratio(large.first, large.second);
-    const double cs = ratio(small.oursCpu, small.bareCpu), cl = ratio(large.oursCpu, large.bareCpu);
+    const double rs = small.ratio(), rl = large.ratio();
+    const double cs = small.cpuRatio(), cl = large.cpuRatio();
     const bool met = rl / rs <= maxGrowth;
     std::printf("%-38s ratio to bare %5.2f -> %5.2f (x%.2f; processor %5.2f -> %5.2f, x%.2f) | raw medians %.2f -> %.2f ms, "
                 "bare %.2f -> %.2f ms | goal <= %.2f: %s | load %.1f\n",

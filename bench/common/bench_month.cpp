@@ -304,7 +304,7 @@ void describe(const std::vector<bench::Ran>& ran)
 {
     std::map<QByteArray, int> byKind;
     for (const bench::Ran& r : ran)
-        if (!r.attachedBefore) ++byKind[r.sql.left(r.sql.indexOf(' ')).toUpper()];
+        if (!r.attachedBefore) ++byKind[r.sql.split(' ').first().toUpper()];
     std::printf("one month runs %zu statements:", ran.size());
     for (const auto& [kind, n] : byKind) std::printf(" %s %d", kind.constData(), n);
     std::printf("\n");
@@ -443,7 +443,7 @@ int main(int argc, char** argv)
     std::printf("\nbare copy holds the same rows as the program's folder: %s\n",
                 differ.isEmpty() ? "yes" : qPrintable(QStringLiteral("NO, ") + differ.join(' ')));
     const int timed = months - 1;
-    const int n = std::min(5, timed / 2);
+    const int n = std::min(10, timed / 2);
     const double first = mean(ours, 0, n), last = mean(ours, timed - n, n);
     const double bareFirst = mean(theirs, 0, n), bareLast = mean(theirs, timed - n, n);
     std::printf("months replayed: %d; rows in the final folder: cash %s, accounts %s, orders %s, agenda %s, trips %s\n",
@@ -452,23 +452,26 @@ int main(int argc, char** argv)
                 qPrintable(db::selectText(orders::kOrderHeaderFile, "SELECT COUNT(*) FROM TLPED")),
                 qPrintable(db::selectText(orders::kAgendaFile, "SELECT COUNT(*) FROM AGENDA")),
                 qPrintable(db::selectText(fleet::kTripFile, "SELECT COUNT(*) FROM frota")));
-    const auto median = [n](const QVector<double>& v, int from) { return testing::figuresOf(v.mid(from, n)).median; };
-    std::printf("first %d months, mean: %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
-                first, median(ours, 0), bareFirst, median(theirs, 0), first / bareFirst);
-    std::printf("last %d months, mean:  %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
-                last, median(ours, timed - n), bareLast, median(theirs, timed - n), last / bareLast);
+    // Each month's ratio to the bare month beside it (the two met the same moment of the machine),
+    // their median over the first and over the last months.
+    const auto pairRatio = [n](const QVector<double>& a, const QVector<double>& b, int from) {
+        return bench::medianRatio(a.mid(from, n), b.mid(from, n));
+    };
+    const double rFirst = pairRatio(ours, theirs, 0), rLast = pairRatio(ours, theirs, timed - n);
+    const double cFirst = pairRatio(oursCpu, theirsCpu, 0), cLast = pairRatio(oursCpu, theirsCpu, timed - n);
+    std::printf("first %d months, mean: %7.1f ms | bare %7.1f ms | ratio %5.2f (processor %5.2f)\n", n, first, bareFirst,
+                rFirst, cFirst);
+    std::printf("last %d months, mean:  %7.1f ms | bare %7.1f ms | ratio %5.2f (processor %5.2f)\n", n, last, bareLast,
+                rLast, cLast);
     // Growth judged as the program's ratio to its bare side, first months against last: the
     // disk's syncs move both sides alike.
-    const double cpuFirst = mean(oursCpu, 0, n), cpuLast = mean(oursCpu, timed - n, n);
-    const double bareCpuFirst = mean(theirsCpu, 0, n), bareCpuLast = mean(theirsCpu, timed - n, n);
-    const double growth = (last / bareLast) / (first / bareFirst);
-    const double cpuGrowth = (cpuLast / bareCpuLast) / (cpuFirst / bareCpuFirst);
-    std::printf("raw last / first: %.2f (bare %.2f); processor time: first %d months %.1f ms | bare %.2f ms; last %.1f ms | "
-                "bare %.2f ms\n",
-                last / first, bareLast / bareFirst, n, cpuFirst, bareCpuFirst, cpuLast, bareCpuLast);
+    std::printf("raw last / first: %.2f (bare %.2f); processor time: first %d months %.1f ms | bare %.1f ms; last %.1f ms | "
+                "bare %.1f ms\n",
+                last / first, bareLast / bareFirst, n, mean(oursCpu, 0, n), mean(theirsCpu, 0, n), mean(oursCpu, timed - n, n),
+                mean(theirsCpu, timed - n, n));
     std::printf("growth of the ratio to bare, last %d months / first %d: %.2f (processor time %.2f) (goal <= 1.20): %s | "
                 "load %.1f\n",
-                n, n, growth, cpuGrowth, growth <= 1.2 ? "MET" : "NOT MET", bench::loadNow());
+                n, n, rLast / rFirst, cLast / cFirst, rLast / rFirst <= 1.2 ? "MET" : "NOT MET", bench::loadNow());
 
     if (months > 2 * kEarlyMonth + 1) compareWork(earlyWork, kEarlyMonth + 1, lateWork, months - kEarlyMonth);
 

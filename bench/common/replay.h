@@ -337,7 +337,7 @@ std::vector<Ran> statementsOf(F&& call)
 // once with the program's settings, our collation and LIKE; paths into `from` (an ATTACH) point
 // into `folder`. Each statement is prepared from its text, stepped for as many rows as the
 // program stepped (each column read as the engine holds it) and finalized. Preparing it is not
-// counted (notCountedMs): the program keeps its statements prepared.
+// counted (notCounted): the program keeps its statements prepared.
 class StatementReplay {
 public:
     StatementReplay(const QString& from, const QString& folder) : m_folder(folder)
@@ -370,24 +370,22 @@ public:
             }
             QByteArray sql = r.sql;
             for (const QByteArray& f : std::as_const(m_from)) sql.replace(f, m_to);
-            QElapsedTimer prep;
-            prep.start();
             // A file attached once stays attached, on either side.
             if (sql.startsWith("ATTACH")) {
                 const QByteArray alias = sql.mid(sql.lastIndexOf(" AS ") + 4).trimmed().replace('"', "");
-                if (sqlite3_db_filename(h, alias.constData())) {
-                    if (r.attachedBefore) notCountedMs() += prep.nsecsElapsed() / 1e6;
-                    continue;
-                }
+                if (sqlite3_db_filename(h, alias.constData())) continue;
                 if (r.attachedBefore) {
+                    NotCountedStretch attaching;
                     runSql(h, sql.constData());
-                    notCountedMs() += prep.nsecsElapsed() / 1e6;
                     continue;
                 }
             }
             sqlite3_stmt* st = nullptr;
-            const int prc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-            notCountedMs() += prep.nsecsElapsed() / 1e6;
+            int prc = SQLITE_OK;
+            {
+                NotCountedStretch preparing;
+                prc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+            }
             if (prc != SQLITE_OK || !st) {
                 if (prc != SQLITE_OK) fail(r, sqlite3_errmsg(h));
                 continue;
@@ -409,9 +407,8 @@ public:
             } while (n < r.rows);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(r, sqlite3_errmsg(h));
             rows += n;
-            prep.restart();
+            NotCountedStretch finalizing;
             sqlite3_finalize(st);
-            notCountedMs() += prep.nsecsElapsed() / 1e6;
         }
         return rows;
     }
@@ -511,16 +508,18 @@ public:
     template <typename Save>
     void ours(Save&& save)
     {
-        QElapsedTimer t;
-        t.start();
-        m_log.start();
-        double own = t.nsecsElapsed() / 1e6;
+        {
+            NotCountedStretch starting;
+            m_log.start();
+        }
         save();
-        t.restart();
+        NotCountedStretch stopping;
         m_log.stop();
         m_queue.push_back(m_log.take());
-        own += t.nsecsElapsed() / 1e6;
-        notCountedMs() += own + m_log.takeCatchingMs();
+        // The catching runs on the program's own thread, all processor time.
+        const double caught = m_log.takeCatchingMs();
+        notCounted().wallMs += caught;
+        notCounted().cpuMs += caught;
     }
     void bare()
     {

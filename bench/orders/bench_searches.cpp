@@ -76,7 +76,6 @@ bool fill()
     return ok;
 }
 
-QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
 } // namespace
 
