@@ -274,7 +274,8 @@ QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* er
     QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
     if (QSqlQuery* q = mine.value(sql)) {
         // A plan check still sees a kept statement the first time it runs under it.
-        if (checked && t_recorder && !t_recorder->seen(sql)) t_recorder->add({sql, fullScans(conn, sql), orderedWalks(conn, sql)});
+        if (checked && t_recorder && !t_recorder->seen(sql))
+            t_recorder->add({sql, fullScans(conn, sql), orderedWalks(conn, sql)});
         return q;
     }
     if (mine.size() >= kMaxPrepared) {

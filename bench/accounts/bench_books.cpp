@@ -47,6 +47,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <sqlite3.h>
@@ -99,9 +100,16 @@ int anotherStation(const QString& folder, const QString& stop)
         QThread::msleep(50);
     }
     if (!saleError.isEmpty()) std::printf("a sale failed: %s\n", qPrintable(saleError));
-    const auto rf = testing::figuresOf(reads), sf = testing::figuresOf(sales);
-    std::printf("reads %d %d %.2f %.2f\n", int(reads.size()), readFailures, rf.max, rf.median);
-    std::printf("sales %d %d %.2f %.2f\n", int(sales.size()), saleFailures, sf.max, sf.median);
+    // "<kind> <count> <failed> <longest> <median> <99th percentile> <over 1 s>"
+    const auto line = [](const char* kind, QVector<double> ms, int failed) {
+        std::sort(ms.begin(), ms.end());
+        const auto f = testing::figuresOf(ms);
+        const double p99 = ms.isEmpty() ? 0 : ms[std::min<qsizetype>(ms.size() - 1, ms.size() * 99 / 100)];
+        std::printf("%s %d %d %.2f %.2f %.2f %d\n", kind, int(ms.size()), failed, f.max, f.median, p99,
+                    int(std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 1000; })));
+    };
+    line("reads", reads, readFailures);
+    line("sales", sales, saleFailures);
     return 0;
 }
 
@@ -301,7 +309,7 @@ int main(int argc, char** argv)
                         result.result ? "gravado" : "falhou", bench::loadNow());
             const QList<QByteArray> lines = station.readAllStandardOutput().trimmed().split('\n');
             for (const QByteArray& l : lines) std::printf("%s\n", l.constData());
-            // The station's last two lines: "reads n failed max" and "sales n failed max".
+            // The station's last two lines: "<kind> <count> <failed> <longest> <median> <99th> <over 1 s>".
             const auto met = [&](const QByteArray& line) {
                 const QList<QByteArray> f = line.split(' ');
                 return f.size() >= 4 && f[1].toInt() > 0 && f[2].toInt() == 0 && f[3].toDouble() < 1000;

@@ -11,16 +11,14 @@
 //   bench_salesave [runs] [--sem-dez-anos]
 #include "frontdesk/core/salesave.h"
 
-#include "accounts/core/accounts.h"
 #include "bench/common/bare.h"
 #include "bench/common/filling.h"
+#include "bench/common/orderfill.h"
 #include "bench/common/replay.h"
 #include "bench/common/salesheet.h"
 #include "bench/common/tenyears.h"
-#include "cash/core/entries.h"
 #include "common/datafolder.h"
 #include "common/db.h"
-#include "products/core/product.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,42 +101,8 @@ int main(int argc, char** argv)
     }
     QElapsedTimer filling;
     filling.start();
-    bool ok = fillRows(products::kProductFile,
-                       "INSERT INTO ESTO (CODIGO, E3, E5, E19, E22, E23, E30) VALUES (?,?,?,?,?,'REAL',?)", 1, 50001,
-                       [](sqlite3_stmt* s, int i) {
-                           bindText(s, 1, code(i));
-                           bindText(s, 2, QString("789%1").arg(i, 10, 10, QChar('0')));
-                           bindText(s, 3, QString::fromUtf8(bench::kGoods[i % 7]) + QString(" MOD %1").arg(i));
-                           sqlite3_bind_int64(s, 4, 400000 + i);
-                           sqlite3_bind_int64(s, 5, 1200000 + i);
-                           sqlite3_bind_double(s, 6, 1000000.0);
-                       });
-    ok = ok && fillRows(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)", 1,
-                        200001, [](sqlite3_stmt* s, int i) {
-                            bindText(s, 1, QString::number(i).rightJustified(7, '0'));
-                            bindText(s, 2, isoDay(i / 50));
-                            bindText(s, 3, i % 9 ? cash::kCredit : cash::kDebit);
-                            bindText(s, 4, code(i / 2));
-                            bindText(s, 5, "DINHEIRO");
-                            sqlite3_bind_int64(s, 6, 100000 + i % 5000 * 100);
-                            bindText(s, 7, "Venda " + name(i));
-                            bindText(s, 8, "VENDAS");
-                        });
-    ok = ok && fillRows(accounts::kAccountsFile,
-                        "INSERT INTO CADA (CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, GRUPO, BX) VALUES (?,?,?,?,'',?,?,?,?,?,?,?)",
-                        1, 200001, [](sqlite3_stmt* s, int i) {
-                            bindText(s, 1, code(i));
-                            bindText(s, 2, i % 4 ? accounts::kReceivable : accounts::kPayable);
-                            bindText(s, 3, isoDay(i / 50));
-                            bindText(s, 4, isoDay(i / 50 + 30));
-                            sqlite3_bind_int64(s, 5, 160000 + i % 3000 * 100);
-                            bindText(s, 6, QString::fromUtf8("Venda Balcão Nr: ") + code(i / 3));
-                            bindText(s, 7, QString::fromUtf8("CARNÊ"));
-                            bindText(s, 8, "VENDAS");
-                            bindText(s, 9, name(i));
-                            bindText(s, 10, "VENDAS");
-                            bindText(s, 11, i % 3 ? "F" : "A");
-                        });
+    bool ok = bench::fillGoods(50000) && bench::fillCashRows(200000, 50)
+              && bench::fillAccountRows(200000, [](int i) { return name(i); });
     ok = ok && fillSaleLines(0, 10000);
     if (!ok) return 1;
     std::printf("50,000 products, 200,000 cash rows, 200,000 accounts (filled in %.1f s)\n", filling.elapsed() / 1000.0);

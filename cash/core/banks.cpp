@@ -232,8 +232,11 @@ bool accessTextMatches(const QString& hash, const QString& typed)
 // accounts have not yet learnt their look-up values still answers while the user waits.
 int firstMatching(const QList<QVariantMap>& accounts, const QString& typed)
 {
-    QStringList hashes;
-    for (const QVariantMap& r : accounts) hashes << db::text(r, QStringLiteral("B2"));
+    const QStringList hashes = [&accounts] {
+        QStringList out;
+        for (const QVariantMap& r : accounts) out << db::text(r, QStringLiteral("B2"));
+        return out;
+    }();
     const int n = int(hashes.size());
     const QString key = accessKey(typed);
     std::atomic<int> next{0}, found{n};
@@ -241,7 +244,7 @@ int firstMatching(const QList<QVariantMap>& accounts, const QString& typed)
         // Handed out in order and `found` only falls, so every account before the one found is
         // checked and the first match wins, as one by one.
         for (int i = next++; i < n && i < found.load(); i = next++) {
-            if (hashes[i].isEmpty() || !shell::verifyPassword(hashes[i], key)) continue;
+            if (hashes.at(i).isEmpty() || !shell::verifyPassword(hashes.at(i), key)) continue;
             int seen = found.load();
             while (i < seen && !found.compare_exchange_weak(seen, i)) {}
         }
