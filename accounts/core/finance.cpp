@@ -92,7 +92,7 @@ std::optional<QList<SettledAccount>> settled(const QString& operation, const QDa
     while (q->next()) {
         SettledAccount a{q->date(0), q->text(1), q->money(2)};
         *total += a.amount;
-        out << a;
+        out.append(std::move(a));
     }
     if (!tx.ok()) {
         if (error) *error = tx.error();

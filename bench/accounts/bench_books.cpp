@@ -1,10 +1,10 @@
 // The books of ten years (1,000,000 cash rows, bank movements, accounts and products): the cash,
 // cash search, open and settled accounts, cash flow, results and products screens opened, the
 // fixed cost of a save over five files, and another station (a process of its own) reading and
-// selling during a readjustment of 300,000 products. Each reading call beside the very statements
-// it runs, caught from one call and run bare through SQLite's C API (its ratio goal); each screen
-// beside the statements its opening runs, a floor (no ratio goal); ours and the bare one
-// alternated pair by pair. The bank look-ups are bench_banks'.
+// selling during a readjustment of 300,000 products, and alone beforehand as its control. Each
+// reading call beside the very statements it runs, caught from one call and run bare through
+// SQLite's C API (its ratio goal); each screen beside the statements its opening runs, a floor (no
+// ratio goal); ours and the bare one alternated pair by pair. The bank look-ups are bench_banks'.
 #include "accounts/core/accounts.h"
 #include "accounts/core/finance.h"
 #include "accounts/core/settlement.h"
@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -69,7 +70,8 @@ double residentMb()
 const char* kStation = "--outra-estacao";
 
 // Another station: reads a product's price every 50 ms and saves a counter sale every 250 ms until
-// `stop` appears; then one line per kind: "<kind> <count> <failed> <longest ms> <median ms>".
+// `stop` appears; then one line per kind:
+// "<kind> <count> <failed> <longest ms> <median ms> <99th percentile ms> <waits of 1 s or more>".
 int anotherStation(const QString& folder, const QString& stop)
 {
     datafolder::setPath(folder);
@@ -285,29 +287,43 @@ int main(int argc, char** argv)
     }
 
     // ---- Another station, a process of its own, during a readjustment of 300,000 products: its
-    // reads and its counter sales (ten lines, stock, cash, receivables) for the whole length.
+    // reads and its counter sales (ten lines, stock, cash, receivables) for the whole length. The
+    // same station alone for a while first: its waits on this machine with no long write about.
     if (withReadjustment) {
         const QString stop = QDir(data.folder).filePath("pare-estacao");
-        QFile::remove(stop);
-        QProcess station;
-        station.setProcessChannelMode(QProcess::SeparateChannels);
-        station.start(QCoreApplication::applicationFilePath(), {kStation, data.folder, stop});
-        if (!station.waitForReadyRead(120000)) {
-            std::printf("another station: the process did not start | NOT MET\n");
-            ++failures;
-        } else {
+        // The station's lines while `work` runs, or empty when it did not start.
+        const auto stationDuring = [&](const std::function<void()>& work) -> QList<QByteArray> {
+            QFile::remove(stop);
+            QProcess station;
+            station.setProcessChannelMode(QProcess::SeparateChannels);
+            station.start(QCoreApplication::applicationFilePath(), {kStation, data.folder, stop});
+            if (!station.waitForReadyRead(120000)) return {};
             station.readLine();  // ready: its files open
-            QElapsedTimer whole;
-            whole.start();
-            const products::ReadjustResult result = products::readjust(
-                products::ReadjustBy::Group, "LENTES", products::ReadjustWhat::SalePrice, Money::fromReais(1), Money());
-            const double total = whole.nsecsElapsed() / 1e6;
+            work();
             QFile(stop).open(QIODevice::WriteOnly);
             station.waitForFinished(120000);
             QFile::remove(stop);
+            return station.readAllStandardOutput().trimmed().split('\n');
+        };
+        const QList<QByteArray> alone = stationDuring([] { QThread::msleep(30000); });
+        std::printf("another station alone for 30 s (no long write; <kind> <count> <failed> <longest> <median> <99th> <over 1 s>) "
+                    "| load %.1f\n", bench::loadNow());
+        for (const QByteArray& l : alone) std::printf("  %s\n", l.constData());
+        products::ReadjustResult result;
+        double total = 0;
+        const QList<QByteArray> lines = stationDuring([&] {
+            QElapsedTimer whole;
+            whole.start();
+            result = products::readjust(products::ReadjustBy::Group, "LENTES", products::ReadjustWhat::SalePrice,
+                                        Money::fromReais(1), Money());
+            total = whole.nsecsElapsed() / 1e6;
+        });
+        if (lines.isEmpty()) {
+            std::printf("another station: the process did not start | NOT MET\n");
+            ++failures;
+        } else {
             std::printf("readjustment of %d products: %.0f ms (%s) | load %.1f\n", result.changed, total,
                         result.result ? "gravado" : "falhou", bench::loadNow());
-            const QList<QByteArray> lines = station.readAllStandardOutput().trimmed().split('\n');
             for (const QByteArray& l : lines) std::printf("%s\n", l.constData());
             // The station's last two lines: "<kind> <count> <failed> <longest> <median> <99th> <over 1 s>".
             const auto met = [&](const QByteArray& line) {
