@@ -39,7 +39,8 @@ function(otica_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE common_testing ${A_LIBS})
+  # Each sets its figures beside the same work done through SQLite's own C API.
+  target_link_libraries(${name} PRIVATE common_testing ${A_LIBS} SQLite::SQLite3)
 endfunction()
 
 # Registers every test_*.cpp of the current folder as one test, linked to the given libraries.

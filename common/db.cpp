@@ -328,7 +328,7 @@ Query::Query(const QSqlDatabase& conn, const QString& sql, const QVariantList& p
         m_error = m_q.lastError().text();
         m_busy = isBusyError(m_q.lastError());
     } else if (t_recorder) {
-        t_recorder->add({sql, fullScans(conn, sql)});
+        t_recorder->add({sql, fullScans(conn, sql), orderedWalks(conn, sql)});
     }
 }
 
@@ -377,7 +377,8 @@ QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* er
     QHash<QString, QSqlQuery*>& mine = t_prepared[conn.connectionName()];
     if (QSqlQuery* q = mine.value(sql)) {
         // A plan check still sees a kept statement the first time it runs under it.
-        if (checked && t_recorder && !t_recorder->seen(sql)) t_recorder->add({sql, fullScans(conn, sql)});
+        if (checked && t_recorder && !t_recorder->seen(sql))
+            t_recorder->add({sql, fullScans(conn, sql), orderedWalks(conn, sql)});
         return q;
     }
     if (mine.size() >= kMaxPrepared) {
@@ -390,7 +391,7 @@ QSqlQuery* preparedFor(const QSqlDatabase& conn, const QString& sql, QString* er
         delete q;
         return nullptr;
     }
-    if (checked && t_recorder) t_recorder->add({sql, fullScans(conn, sql)});
+    if (checked && t_recorder) t_recorder->add({sql, fullScans(conn, sql), orderedWalks(conn, sql)});
     mine.insert(sql, q);
     return q;
 }
@@ -554,6 +555,12 @@ SubstringFilter substringFilter(const QString& indexTable, const QString& rowIdF
 }
 
 QString indexedBy(const QString& index) { return QStringLiteral(" INDEXED BY ") + quoteIdent(index); }
+
+KeysetAfter keysetAfter(const QString& key, const QString& tie, const QVariant& keyValue, const QVariant& tieValue)
+{
+    return {QStringLiteral("(%1 >= ? AND (%1 > ? OR (%1 = ? AND %2 > ?)))").arg(key, tie),
+            {keyValue, keyValue, keyValue, tieValue}};
+}
 
 bool isBusyError(const QSqlError& e)
 {
@@ -1013,6 +1020,23 @@ QStringList fullScans(const QSqlDatabase& conn, const QString& sql)
             || (detail.contains(QLatin1String(" INDEX ")) && sql.contains(QLatin1String(" LIMIT "), Qt::CaseInsensitive)))
             continue;
         out << detail;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+QStringList orderedWalks(const QSqlDatabase& conn, const QString& sql)
+{
+    QStringList out;
+    sqlite3* h = handleOf(conn);
+    if (!h || !sql.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive)) return out;
+    const QByteArray text = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            if (detail.startsWith(QLatin1String("SCAN ")) && detail.contains(QLatin1String(" INDEX "))) out << detail;
+        }
     }
     sqlite3_finalize(st);
     return out;

@@ -94,6 +94,16 @@ SubstringFilter substringFilter(const QString& indexTable, const QString& rowIdF
 // columns that index covers.
 QString indexedBy(const QString& index);
 
+// The condition of a keyset page in the order "key, tie": the rows after (keyValue, tieValue).
+// Its leading "key >= ?" lets the engine start from that place in the key's index; with the values
+// bound it cannot find the place from the OR alone and walks the index from its start to the page.
+// `key` may carry its collation ("E5 COLLATE FOLD") or be an expression an index holds.
+struct KeysetAfter {
+    QString sql;
+    QVariantList params;
+};
+KeysetAfter keysetAfter(const QString& key, const QString& tie, const QVariant& keyValue, const QVariant& tieValue);
+
 // Turns a driver error into the message shown to the user (Portuguese only, naming the file and
 // operation) and writes the engine's own text to the failure log.
 QString describeError(const QSqlError& e, const QString& file, const QString& operation);
@@ -221,6 +231,10 @@ inline QString text(const QVariantMap& row, const QString& field)
 // ("SCAN ESTO") or walk a whole index for a min or max the index does not hold in order
 // ("SEARCH ESTO USING COVERING INDEX esto_e5"); empty when every table is reached through an index.
 QStringList fullScans(const QSqlDatabase& conn, const QString& sql);
+// The plan lines of a statement that walks an index in its order from the start, filtering rows by
+// its WHERE, until its LIMIT ("SCAN Cada USING INDEX Cada_A1"): fullScans lets it pass, as a first
+// page reads only the rows it returns; a page after a given row must start from its place instead.
+QStringList orderedWalks(const QSqlDatabase& conn, const QString& sql);
 // While one lives, every statement prepared through Query on this thread is checked once with
 // fullScans(); take() hands over what was seen since the last call.
 class PlanRecorder {
@@ -228,6 +242,7 @@ public:
     struct Seen {
         QString sql;
         QStringList scans;  // empty when the statement searched indexes only
+        QStringList walks;  // orderedWalks()
     };
     PlanRecorder();
     ~PlanRecorder();

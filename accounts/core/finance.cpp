@@ -27,17 +27,21 @@ std::optional<OpenDue> openDue(const QDate& from, const QDate& to, QString* erro
         if (error) *error = tx.error();
         return std::nullopt;
     }
-    auto q = tx.select(QStringLiteral("SELECT D1, D3, D5 FROM %1 WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ?")
-                           .arg(tx.table(QStringLiteral("CADA_Dia"))),
-                       {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)});
+    auto q = db::RowReader::select(tx, QStringLiteral("SELECT D1, D3, D5 FROM %1 WHERE BX = ? AND D1 IN (?, ?) AND D3 >= ? AND D3 <= ?")
+                                           .arg(tx.table(QStringLiteral("CADA_Dia"))),
+                                   {kOpen, kPayable, kReceivable, dates::bind(from), dates::bind(to)});
     if (!q) {
         if (error) *error = tx.error();
         return std::nullopt;
     }
     OpenDue out;
     while (q->next()) {
-        auto& map = q->str(0) == kPayable ? out.payables : out.receivables;
-        map[dates::fromVariant(q->value(1))] += Money::fromVariant(q->value(2));
+        auto& map = q->text(0) == kPayable ? out.payables : out.receivables;
+        map[q->date(1)] += q->money(2);
+    }
+    if (!tx.ok()) {
+        if (error) *error = tx.error();
+        return std::nullopt;
     }
     return out;
 }
@@ -88,7 +92,7 @@ std::optional<QList<SettledAccount>> settled(const QString& operation, const QDa
     while (q->next()) {
         SettledAccount a{q->date(0), q->text(1), q->money(2)};
         *total += a.amount;
-        out << a;
+        out.append(std::move(a));
     }
     if (!tx.ok()) {
         if (error) *error = tx.error();

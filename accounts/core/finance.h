@@ -82,3 +82,6 @@ struct ResultsShown {
 db::Result fillResultsPrint(const ResultsShown& shown);
 
 } // namespace accounts
+
+// A year of settled accounts is tens of thousands of these: the list grows by moving its block.
+Q_DECLARE_TYPEINFO(accounts::SettledAccount, Q_RELOCATABLE_TYPE);

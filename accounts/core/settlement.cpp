@@ -39,7 +39,7 @@ StoredAccount accountOf(const db::RowReader& r)
     a.issued = r.date(D2);
     a.due = r.date(D3);
     a.document = r.text(D4);
-    a.amount = Money::fromVariant(r.value(D5));
+    a.amount = r.money(D5);
     a.history = r.text(D6);
     a.type = r.text(D7);
     a.subAccount = r.text(D8);

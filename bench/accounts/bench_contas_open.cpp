@@ -1,15 +1,16 @@
-// Opening the accounts entry screen with 100,000 customer names (plus suppliers and carriers) in
-// its name box, beside a bare read of the same names in the same run.
+// Opening the accounts entry screen with 100,000 customer names (plus suppliers and carriers) for
+// its name box, and a letter typed in it, each beside the statements it runs, caught from one
+// opening and run bare through SQLite's C API (a floor: the screen builds its widgets too).
 #include "accounts/ui/contas.h"
 
 #include "common/datafolder.h"
 #include "common/db.h"
 #include "common/testing/bench.h"
+#include "bench/common/replay.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -41,52 +42,28 @@ int main(int argc, char** argv)
         }
     }
     std::printf("%d customers\n", n);
-    QSqlDatabase bare = QSqlDatabase::addDatabase("QSQLITE", "bare");
-    bare.setDatabaseName(datafolder::dbPath(QStringLiteral("Cada.Mdb")));
-    bare.open();
-    db::registerFunctions(bare);
-    QVector<double> open, read;
-    for (int r = 0; r < 7; ++r) {
-        {
-            QElapsedTimer t;
-            t.start();
-            auto* s = new accounts::Contas;
-            s->show();
-            QCoreApplication::processEvents();
-            open << t.nsecsElapsed() / 1e6;
-            delete s;
-        }
-        {
-            QElapsedTimer t;
-            t.start();
-            QSqlQuery q(bare);
-            q.setForwardOnly(true);
-            q.exec("SELECT A1 FROM CADA ORDER BY A1 COLLATE FOLD");
-            QStringList names;
-            while (q.next()) names << q.value(0).toString();
-            read << t.nsecsElapsed() / 1e6;
-        }
-    }
-    // One letter typed into the name box, which completes it from the whole list.
+    // The screen's opening beside the statements it runs (its name box reads a page as shown): a
+    // floor, with no ratio goal, since the screen builds its widgets too.
+    const bool met = bench::reportFloor("Contas opening", bench::besideItsStatements([] {
+        auto* s = new accounts::Contas;
+        s->show();
+        QCoreApplication::processEvents();
+        delete s;
+        return 0;
+    }, 7), 300);
+    // One letter typed into the name box, which completes it from the registry.
     auto* screen = new accounts::Contas;
     screen->show();
     QCoreApplication::processEvents();
     auto* names = screen->findChild<QComboBox*>(QStringLiteral("D9"));
     names->setFocus();
-    const auto key = testing::measure(
-        [&] {
-            names->setEditText({});
-            QTest::keyClick(names, Qt::Key_M);
-            return names->currentText().size();
-        },
-        7);
-    std::printf("%-28s min %8.3f  median %8.3f  max %8.3f ms (completed to \"%s\")\n", "one letter typed in D9", key.min,
-                key.median, key.max, qPrintable(names->currentText()));
+    const auto key = bench::besideItsStatements([&] {
+        names->setEditText({});
+        QTest::keyClick(names, Qt::Key_M);
+        return names->currentText().size();
+    }, 7);
+    bench::reportFloor("one letter typed in D9", key, 50);
+    std::printf("(completed to \"%s\")\n", qPrintable(names->currentText()));
     delete screen;
-    const auto s = testing::figuresOf(open), b = testing::figuresOf(read);
-    std::printf("%-28s min %8.3f  median %8.3f  max %8.3f ms | bare name read min %8.3f  median %8.3f  max %8.3f ms | "
-                "ratio %.2f (target < 300 ms %s)\n",
-                "Contas opening", s.min, s.median, s.max, b.min, b.median, b.max, s.median / b.median,
-                s.median < 300 ? "met" : "NOT MET");
-    return 0;
+    return met ? 0 : 1;
 }

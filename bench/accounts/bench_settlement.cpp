@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     sqlite3* h = contas.h;
     const int runs = 7;
     int failures = 0;
-    const auto goal = [&](const char* what, const std::pair<testing::Figures, testing::Figures>& f, double ms, double ratio) {
+    const auto goal = [&](const char* what, const bench::Paired& f, double ms, double ratio) {
         if (!bench::reportGoal(what, f, ms, ratio)) ++failures;
     };
 

@@ -1,35 +1,22 @@
-// Cash book figures on 300,000 entries (ten busy years): one posting through appendEntry beside a
-// bare INSERT of the same row in its own transaction, loading a day as the cash book screen does,
-// and the first page of the whole book with its totals. Each beside a bare read or write made
-// directly through SQLite in the same run.
+// Cash book figures on 300,000 entries (ten busy years): one posting in its own transaction,
+// loading a day as the cash book screen does (its rows, the day totals and the general balance,
+// from the sums the book keeps by day), the first page of the whole book with its totals, and a
+// page deep in the book. Each beside the very statements it runs, caught as it ran and run bare
+// through SQLite's C API (a posting's on a copy of the folder kept a posting behind), ours and the
+// bare one alternated with the order swapped every other pair.
 #include "cash/core/cashbook.h"
 #include "cash/core/entries.h"
 
+#include "bench/common/bare.h"
+#include "bench/common/replay.h"
 #include "common/datafolder.h"
 #include "common/db.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-
-#include "common/testing/bench.h"
 
 namespace {
-using Stats = testing::Figures;
-using testing::measure;
-
-
-
-void report(const char* what, const Stats& s, const Stats& bare)
-{
-    std::printf("%-34s min %8.3f  median %8.3f  max %8.3f ms | bare min %8.3f  median %8.3f  max %8.3f ms | ratio %.2f\n",
-                what, s.min, s.median, s.max, bare.min, bare.median, bare.max, s.median / bare.median);
-}
 
 const char* kHistories[] = {"Venda à vista - Maria José da Silva", "Pagamento fornecedor Óticas Brasil",
                             "Recebimento de saldo atendimento", "Abertura de cx - saldo inicial.",
@@ -50,7 +37,8 @@ int main(int argc, char** argv)
     const int n = 300000;
     const QDate first(2015, 1, 2);
     const int days = 3650;
-    // Filled in slices, as years of daily postings would be.
+    // Filled in slices through the program's connection, as years of daily postings would be (the
+    // day sums kept by the book's triggers).
     for (int from = 1; from <= n; from += 20000) {
         db::Transaction tx(cash::kCashFile);
         const QString sql = QStringLiteral("INSERT INTO %1 (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)")
@@ -69,22 +57,13 @@ int main(int argc, char** argv)
     }
     std::printf("%d cash entries over %d days\n", n, days);
     std::fflush(stdout);
-
-    // The bare side: a connection of its own, statements written by hand.
-    QSqlDatabase bare = QSqlDatabase::addDatabase("QSQLITE", "bare");
-    bare.setDatabaseName(datafolder::dbPath(cash::kCashFile));
-    bare.open();
-    db::registerFunctions(bare);  // the schema's indexes name the folding collation
-    QSqlQuery(bare).exec("PRAGMA busy_timeout = 5000");
-
     const QDate today = first.addDays(days - 1);
-    int next = n;
-    // Posting: alternate the two so both meet the same file state.
-    QVector<double> posting, bareInsert;
-    for (int r = 0; r < 40; ++r) {
-        {
-            QElapsedTimer t;
-            t.start();
+
+    {
+        QTemporaryDir copy;
+        if (!bench::copyDatabaseFiles(dir.path(), copy.path())) return 1;
+        bench::LaggingReplay bare(dir.path(), copy.path());
+        const auto post = [&] {
             cash::Entry e;
             e.date = today;
             e.operation = cash::kCredit;
@@ -93,91 +72,36 @@ int main(int argc, char** argv)
             e.amount = Money::fromCents(12345);
             e.history = QString::fromUtf8(kHistories[0]);
             e.plano = QString::fromUtf8(kPlans[0]);
-            if (!cash::postEntry(e)) std::printf("posting failed\n");
-            posting << t.nsecsElapsed() / 1e6;
-            ++next;
-        }
-        {
-            QElapsedTimer t;
-            t.start();
-            QSqlQuery q(bare);
-            q.exec("BEGIN IMMEDIATE");
-            q.prepare("INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME) VALUES (?,?,?,?,?,?,?,?,?)");
-            for (const QVariant& v : QVariantList{QString("%1").arg(++next, 7, 10, QChar('0')), today.toString(Qt::ISODate),
-                                                  cash::kCredit, "123456", "DINHEIRO", qlonglong(1234500),
-                                                  QString::fromUtf8(kHistories[0]), QString::fromUtf8(kPlans[0]), QString()})
-                q.addBindValue(v);
-            if (!q.exec()) std::printf("bare insert failed: %s\n", qPrintable(q.lastError().text()));
-            QSqlQuery(bare).exec("COMMIT");
-            bareInsert << t.nsecsElapsed() / 1e6;
-        }
+            if (!cash::postEntry(e)) std::printf("posting failed: NOT MET\n");
+        };
+        bare.prime(post);
+        bare.pairs(post, 3);
+        bench::reportGoal("posting (own transaction)", bare.pairs(post, 41), 0, 0);
+        if (bare.failures()) std::printf("the bare side's statements refused: %d\n", bare.failures());
+        db::closeAll();
     }
-    auto stats = [](QVector<double> v) {
-        std::sort(v.begin(), v.end());
-        return Stats{v.first(), v[v.size() / 2], v.last()};
-    };
-    report("posting (appendEntry, own tx)", stats(posting), stats(bareInsert));
 
     // A day on the cash book screen: its rows, the three day totals and the general balance.
-    int day = 0;
-    const Stats load = measure(
-        [&] {
-            const QDate d = first.addDays((++day * 367) % days);
-            auto rows = cash::loadDay(d);
-            auto all = cash::generalSums();
-            if (!rows || !all) std::printf("load failed\n");
-        },
-        20);
-    const Stats loadBare = measure(
-        [&] {
-            const QString d = first.addDays((++day * 367) % days).toString(Qt::ISODate);
-            QSqlQuery q(bare);
-            q.prepare("SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada WHERE A1 = ? ORDER BY codigo");
-            q.addBindValue(d);
-            q.exec();
-            while (q.next()) {}
-            QSqlQuery s(bare);
-            s.exec("SELECT A2, SUM(A5) FROM Cada GROUP BY A2");
-            while (s.next()) {}
-        },
-        20);
-    report("load a day + general balance", load, loadBare);
+    const QDate day = first.addDays(days / 2);
+    bench::reportGoal("load a day + general balance", bench::besideItsStatements([&] {
+        const auto rows = cash::loadDay(day);
+        const auto all = cash::generalSums();
+        return rows && all ? int(rows->rows.size()) : -1;
+    }, 21), 0, 0);
 
     // "> VER TODOS": the first page of the whole book in date order and the totals.
-    const Stats all = measure(
-        [&] {
-            auto page = cash::allEntriesPage(nullptr, 200);
-            auto sums = cash::generalSums();
-            if (!page || !sums) std::printf("whole book failed\n");
-        },
-        20);
-    const Stats allBare = measure(
-        [&] {
-            QSqlQuery q(bare);
-            q.exec("SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada ORDER BY A1, codigo LIMIT 200");
-            while (q.next()) {}
-            QSqlQuery s(bare);
-            s.exec("SELECT A2, SUM(A5) FROM Cada GROUP BY A2");
-            while (s.next()) {}
-        },
-        20);
-    report("whole book: first page + totals", all, allBare);
+    bench::reportGoal("whole book: first page + totals", bench::besideItsStatements([] {
+        const auto page = cash::allEntriesPage(nullptr, 200);
+        const auto sums = cash::generalSums();
+        return page && sums ? int(page->size()) : -1;
+    }, 21), 0, 0);
+
     // A page deep in the book, as the grid scrolls.
-    QStringList last = cash::allEntriesPage(nullptr, 1)->first();
-    last[cash::kGridColumns] = first.addDays(days / 2).toString(Qt::ISODate);
-    const Stats deep = measure([&] { cash::allEntriesPage(&last, 200); }, 20);
-    const Stats deepBare = measure(
-        [&] {
-            QSqlQuery q(bare);
-            q.prepare("SELECT codigo, A1, A2, A3, A4, A5, A6, PLANO, NOME FROM Cada WHERE A1 > ? OR (A1 = ? AND codigo > ?) "
-                      "ORDER BY A1, codigo LIMIT 200");
-            q.addBindValue(last[cash::kGridColumns]);
-            q.addBindValue(last[cash::kGridColumns]);
-            q.addBindValue(last[cash::kGridColumns + 1]);
-            q.exec();
-            while (q.next()) {}
-        },
-        20);
-    report("whole book: a page mid-way", deep, deepBare);
+    QStringList mid = cash::allEntriesPage(nullptr, 1)->first();
+    mid[cash::kGridColumns] = first.addDays(days / 2).toString(Qt::ISODate);
+    bench::reportGoal("whole book: a page mid-way", bench::besideItsStatements([&] {
+        const auto page = cash::allEntriesPage(&mid, 200);
+        return page ? int(page->size()) : -1;
+    }, 21), 0, 0);
     return 0;
 }

@@ -6,11 +6,12 @@
 // FINA postings, a contract billed, a support call, cartridges bought back with a cash debit, a
 // fleet trip with a payable and a revenue, the second instalment settled, the order reversed and
 // saved again, the documents up to a month back deleted (TELA), the cash closed.
-// Beside it, alternated month by month, a bare month: the very rows the program wrote that month
-// (caught under SQLite as they were written) written again through the C API into a copy of the
-// folder, in the same transactions, with statements prepared once. The figures: the first and the
-// last months of each side, then, on the final folder, the program's start and the order screen's
-// opening, each beside the same opens and reads done bare.
+// Beside it, a bare month: every statement the program ran that month (its reads, its writes,
+// its BEGIN and COMMIT over the same attached files), caught as it ran and run again through
+// SQLite's C API on a copy of the folder kept a month behind, the two sides alternated month by
+// month with the order swapped. The figures: the first and the last months of each side, then,
+// on the final folder, the program's start and the order screen's opening, each beside the same
+// opens and reads done bare.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_month [months]
 #include "bench/common/filling.h"
 #include "accounts/core/accounts.h"
@@ -298,34 +299,15 @@ bool month(const QDate& first)
     return step("cash closing", cash::postClosing("757,50").result.ok);
 }
 
-// What one month wrote, by table: inserts, updates and deletes, and the transactions.
-void describe(const std::vector<bench::RowChange>& changes)
+// What one month ran: its reads, its writes by kind, its transactions.
+void describe(const std::vector<bench::Ran>& ran)
 {
-    std::map<QString, std::array<int, 3>> byTable;
-    int commits = 0;
-    for (const bench::RowChange& c : changes) {
-        if (c.commit) {
-            ++commits;
-            continue;
-        }
-        auto& n = byTable[c.file + ':' + QString::fromUtf8(c.table)];
-        ++n[c.op == SQLITE_INSERT ? 0 : c.op == SQLITE_UPDATE ? 1 : 2];
-    }
-    std::printf("one month writes, in %d transactions (table: inserted/updated/deleted):\n ", commits);
-    int shown = 0;
-    for (const auto& [table, n] : byTable)
-        std::printf(" %s %d/%d/%d%s", qPrintable(table), n[0], n[1], n[2], ++shown % 5 ? "" : "\n ");
+    std::map<QByteArray, int> byKind;
+    for (const bench::Ran& r : ran)
+        if (!r.attachedBefore) ++byKind[r.sql.split(' ').first().toUpper()];
+    std::printf("one month runs %zu statements:", ran.size());
+    for (const auto& [kind, n] : byKind) std::printf(" %s %d", kind.constData(), n);
     std::printf("\n");
-}
-
-// The processor time this thread has used, in milliseconds: the month's own work without the time
-// spent waiting for the disk to confirm its writes (on a shared machine that wait swings tenfold
-// with the other users' load).
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // The engine's own count of the work each statement did (virtual machine steps, and the steps of
@@ -337,9 +319,8 @@ struct StatementWork {
 using MonthWork = std::map<QByteArray, StatementWork>;
 MonthWork* g_work = nullptr;
 
-int profiled(unsigned, void*, void* p, void*)
+int profiled(sqlite3_stmt* st)
 {
-    auto* st = static_cast<sqlite3_stmt*>(p);
     const int steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
     const int scan = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
     if (g_work) {
@@ -365,8 +346,9 @@ void profileConnections(MonthWork* into)
             sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
             sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         }
-        sqlite3_trace_v2(h, into ? SQLITE_TRACE_PROFILE : 0, into ? profiled : nullptr, nullptr);
     }
+    bench::replaydetail::profileHook() = into ? profiled : nullptr;
+    bench::replaydetail::applyTraceToOpen();
 }
 
 qint64 total(const MonthWork& w, qint64 StatementWork::*field)
@@ -419,75 +401,77 @@ int main(int argc, char** argv)
     shell::setSession("ANA PAULA", {});
     if (!setUpShop()) return 1;
 
-    // The bare side starts from a copy of the shop as set up and writes, month for month, the
-    // rows the program wrote, in the same transactions; the two alternate month by month.
-    bench::BareWriter bare;
-    if (!bare.copyFolder(dir.path(), bareDir.path())) return fail("bare copy"), 1;
-    bench::ChangeLog log;
-    bench::watchNewConnections(&log);
+    // The bare side starts from a copy of the shop as set up and runs, month for month, the
+    // statements the program ran the month before; the first month is caught untimed.
+    if (!bench::copyDatabaseFiles(dir.path(), bareDir.path())) return fail("bare copy"), 1;
+    bench::LaggingReplay bare(dir.path(), bareDir.path());
     QVector<double> ours, theirs, oursCpu, theirsCpu;
     const int kEarlyMonth = 5;
     MonthWork earlyWork, lateWork;
     const QDate start(2017, 1, 1);
-    for (int m = 0; m < months; ++m) {
+    bool monthOk = true;
+    bare.prime([&] { monthOk = month(start); });
+    if (!monthOk) return 1;
+    if (bare.next()) describe(*bare.next());
+    for (int m = 1; m < months; ++m) {
         // Counted in a month outside the first and the last ones timed, its counting not timed.
         const bool profiledMonth = m == kEarlyMonth || m == months - kEarlyMonth - 1;
         if (profiledMonth) profileConnections(m == kEarlyMonth ? &earlyWork : &lateWork);
-        QElapsedTimer t;
-        t.start();
-        double cpu = cpuMs();
-        if (!month(start.addMonths(m))) return 1;
-        ours << t.nsecsElapsed() / 1e6;
-        oursCpu << cpuMs() - cpu;
+        bench::Timed a, b;
+        const auto programMonth = [&] { bare.ours([&] { monthOk = month(start.addMonths(m)); }); };
+        if (m % 2) {
+            b = bench::timed([&] { bare.bare(); });
+            a = bench::timed(programMonth);
+        } else {
+            a = bench::timed(programMonth);
+            b = bench::timed([&] { bare.bare(); });
+        }
+        if (!monthOk) return 1;
         if (profiledMonth) profileConnections(nullptr);
-        if (m == 0) describe(log.changes);
-        t.restart();
-        cpu = cpuMs();
-        if (!bare.write(log.changes)) return 1;
-        theirs << t.nsecsElapsed() / 1e6;
-        theirsCpu << cpuMs() - cpu;
-        log.clear();
+        ours << a.wallMs;
+        oursCpu << a.cpuMs;
+        theirs << b.wallMs;
+        theirsCpu << b.cpuMs;
         if (m % 12 == 11)
-            std::printf("month %3d: %6.1f ms, processor %5.1f ms | bare %6.1f ms, processor %5.1f ms\n", m + 1, ours.last(),
-                        oursCpu.last(), theirs.last(), theirsCpu.last());
+            std::printf("month %3d: %6.1f ms, processor %5.1f ms | bare %6.1f ms, processor %5.1f ms | load %.1f\n", m + 1,
+                        ours.last(), oursCpu.last(), theirs.last(), theirsCpu.last(), bench::loadNow());
         std::fflush(stdout);
     }
-    bench::watchNewConnections(nullptr);
-    const QStringList differ = bare.differences(dir.path());
+    while (!bare.caughtUp()) bare.bare();
+    if (bare.failures()) std::printf("the bare side's statements refused: %d\n", bare.failures());
+    const QStringList differ = bench::differingTables(dir.path(), bareDir.path());
     std::printf("\nbare copy holds the same rows as the program's folder: %s\n",
                 differ.isEmpty() ? "yes" : qPrintable(QStringLiteral("NO, ") + differ.join(' ')));
-
-    const int n = std::min(5, months / 2);
-    const double first = mean(ours, 0, n), last = mean(ours, months - n, n);
-    const double bareFirst = mean(theirs, 0, n), bareLast = mean(theirs, months - n, n);
+    const int timed = months - 1;
+    const int n = std::min(10, timed / 2);
+    const double first = mean(ours, 0, n), last = mean(ours, timed - n, n);
+    const double bareFirst = mean(theirs, 0, n), bareLast = mean(theirs, timed - n, n);
     std::printf("months replayed: %d; rows in the final folder: cash %s, accounts %s, orders %s, agenda %s, trips %s\n",
                 months, qPrintable(db::selectText(cash::kCashFile, "SELECT COUNT(*) FROM Cada")),
                 qPrintable(db::selectText(accounts::kAccountsFile, "SELECT COUNT(*) FROM CADA")),
                 qPrintable(db::selectText(orders::kOrderHeaderFile, "SELECT COUNT(*) FROM TLPED")),
                 qPrintable(db::selectText(orders::kAgendaFile, "SELECT COUNT(*) FROM AGENDA")),
                 qPrintable(db::selectText(fleet::kTripFile, "SELECT COUNT(*) FROM frota")));
-    const auto median = [n](const QVector<double>& v, int from) { return testing::figuresOf(v.mid(from, n)).median; };
-    std::printf("first %d months, mean: %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
-                first, median(ours, 0), bareFirst, median(theirs, 0), first / bareFirst);
-    std::printf("last %d months, mean:  %7.1f ms (median %7.1f) | bare %6.2f ms (median %6.2f) | ratio %5.2f\n", n,
-                last, median(ours, months - n), bareLast, median(theirs, months - n), last / bareLast);
-    std::printf("last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", last / first, bareLast / bareFirst,
-                last <= first * 1.2 ? "MET" : "NOT MET");
-    // The first month also pays for what is done once (statements prepared, caches filled): the
-    // months after it, beside the last, say the same without that.
-    if (months > n + 1)
-        std::printf("months 2 to %d, mean: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
-                    mean(ours, 1, n), mean(theirs, 1, n), last / mean(ours, 1, n), bareLast / mean(theirs, 1, n));
-    const double cpuFirst = mean(oursCpu, 0, n), cpuLast = mean(oursCpu, months - n, n);
-    const double bareCpuFirst = mean(theirsCpu, 0, n), bareCpuLast = mean(theirsCpu, months - n, n);
-    std::printf("processor time only: first %d months %.1f ms | bare %.2f ms; last %d months %.1f ms | bare %.2f ms\n", n,
-                cpuFirst, bareCpuFirst, n, cpuLast, bareCpuLast);
-    std::printf("processor time last / first: %.2f (bare %.2f) (goal <= 1.20): %s\n", cpuLast / cpuFirst,
-                bareCpuLast / bareCpuFirst, cpuLast <= cpuFirst * 1.2 ? "MET" : "NOT MET");
-    if (months > n + 1)
-        std::printf("processor time months 2 to %d: %.1f ms (bare %.2f ms); last / those: %.2f (bare %.2f)\n", n + 1,
-                    mean(oursCpu, 1, n), mean(theirsCpu, 1, n), cpuLast / mean(oursCpu, 1, n),
-                    bareCpuLast / mean(theirsCpu, 1, n));
+    // Each month's ratio to the bare month beside it (the two met the same moment of the machine),
+    // their median over the first and over the last months.
+    const auto pairRatio = [n](const QVector<double>& a, const QVector<double>& b, int from) {
+        return bench::medianRatio(a.mid(from, n), b.mid(from, n));
+    };
+    const double rFirst = pairRatio(ours, theirs, 0), rLast = pairRatio(ours, theirs, timed - n);
+    const double cFirst = pairRatio(oursCpu, theirsCpu, 0), cLast = pairRatio(oursCpu, theirsCpu, timed - n);
+    std::printf("first %d months, mean: %7.1f ms | bare %7.1f ms | ratio %5.2f (processor %5.2f)\n", n, first, bareFirst,
+                rFirst, cFirst);
+    std::printf("last %d months, mean:  %7.1f ms | bare %7.1f ms | ratio %5.2f (processor %5.2f)\n", n, last, bareLast,
+                rLast, cLast);
+    // Growth judged as the program's ratio to its bare side, first months against last: the
+    // disk's syncs move both sides alike.
+    std::printf("raw last / first: %.2f (bare %.2f); processor time: first %d months %.1f ms | bare %.1f ms; last %.1f ms | "
+                "bare %.1f ms\n",
+                last / first, bareLast / bareFirst, n, mean(oursCpu, 0, n), mean(theirsCpu, 0, n), mean(oursCpu, timed - n, n),
+                mean(theirsCpu, timed - n, n));
+    std::printf("growth of the ratio to bare, last %d months / first %d: %.2f (processor time %.2f) (goal <= 1.20): %s | "
+                "load %.1f\n",
+                n, n, rLast / rFirst, cLast / cFirst, rLast / rFirst <= 1.2 ? "MET" : "NOT MET", bench::loadNow());
 
     if (months > 2 * kEarlyMonth + 1) compareWork(earlyWork, kEarlyMonth + 1, lateWork, months - kEarlyMonth);
 

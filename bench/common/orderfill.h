@@ -1,9 +1,11 @@
 #pragma once
-// The registries the order benchmarks fill alike: products of the shop's goods and accounts over
-// ten years (three of four receivable, a third of them open). Rows only, no figure: the
-// benchmarks that include it print theirs beside bare baselines of the same run (bare.h).
+// The books the save benchmarks (orders, counter sales) fill alike: products of the shop's goods,
+// cash rows and accounts over ten years (three of four receivable, a third of them open). Rows
+// only, no figure: the benchmarks that include it print theirs beside bare baselines of the same
+// run (bare.h).
 
 #include "accounts/core/accounts.h"
+#include "cash/core/entries.h"
 #include "bench/common/filling.h"
 #include "products/core/product.h"
 
@@ -20,6 +22,22 @@ inline bool fillGoods(int count)
                         sqlite3_bind_int64(s, 4, 400000 + i);
                         sqlite3_bind_int64(s, 5, 600000);
                         sqlite3_bind_double(s, 6, 100000.0);
+                    });
+}
+
+// Cash rows 1 .. count, `perDay` to a day.
+inline bool fillCashRows(int count, int perDay)
+{
+    return fillRows(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)", 1,
+                    count + 1, [perDay](sqlite3_stmt* s, int i) {
+                        bindText(s, 1, QString::number(i).rightJustified(7, '0'));
+                        bindText(s, 2, isoDay(i / perDay));
+                        bindText(s, 3, i % 9 ? cash::kCredit : cash::kDebit);
+                        bindText(s, 4, code(i / 2));
+                        bindText(s, 5, "DINHEIRO");
+                        sqlite3_bind_int64(s, 6, 100000 + i % 5000 * 100);
+                        bindText(s, 7, "Venda " + name(i));
+                        bindText(s, 8, "VENDAS");
                     });
 }
 

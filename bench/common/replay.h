@@ -1,31 +1,29 @@
 #pragma once
-// Needs SQLite's pre-update hook (the system library has it): its users define
-// SQLITE_ENABLE_PREUPDATE_HOOK for their build (bench/common/CMakeLists.txt).
 // What the program did under SQLite, caught as it ran and done again bare through the C API: the
-// reads it made (the statements traced, values in place, and the files it opened) and the rows it
-// wrote (each insert, update and delete with its new values, and the commits that ended them). The
-// bare side then does the same reads or writes the same rows in the same transactions, without
-// the program's own work around them.
-
-#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
-#error "define SQLITE_ENABLE_PREUPDATE_HOOK for the target including this header"
-#endif
+// reads it made (the statements traced, values in place, and the files it opened), or every
+// statement it ran (reads, writes, BEGIN and COMMIT, ATTACH) with the rows each stepped. The bare
+// side then runs the same statements in the same transactions over the same files, without the
+// program's own work around them.
 #include "bench/common/bare.h"
 
 #include "common/db.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,24 +40,55 @@ struct Traced {
     QByteArray sql;
 };
 
+// A statement the program ran, its values in place, and the rows it stepped; `file` names the
+// connection it ran on by that connection's main file (caixa.db).
+struct Ran {
+    QString file;
+    QByteArray sql;
+    int rows = 0;
+    bool attachedBefore = false;  // a file the connection had attached before the catching began
+};
+
 namespace replaydetail {
 inline std::vector<Traced>*& traceSink()
 {
     static std::vector<Traced>* sink = nullptr;
     return sink;
 }
+// Every statement, for a StatementLog.
+struct StatementSink {
+    std::vector<Ran> ran;
+    QHash<sqlite3_stmt*, size_t> latest;  // each statement's latest run, which its rows count to
+    double catchingMs = 0;
+};
+inline StatementSink*& statementSink()
+{
+    static StatementSink* sink = nullptr;
+    return sink;
+}
+// The engine's count of each statement's work, for a benchmark that profiles (SQLITE_TRACE_PROFILE).
+inline int (*&profileHook())(sqlite3_stmt*)
+{
+    static int (*hook)(sqlite3_stmt*) = nullptr;
+    return hook;
+}
+// Whether reads are traced on the program's connections (traceConnections, traceNewConnections).
+inline bool& readsTraced()
+{
+    static bool on = false;
+    return on;
+}
 inline QString fileOf(sqlite3* h, const char* schema = "main")
 {
     const char* f = sqlite3_db_filename(h, schema);
     return f ? QString::fromUtf8(f) : QString();
 }
-inline int traceStatement(unsigned, void*, void* p, void*)
+inline void traceRead(sqlite3_stmt* st)
 {
-    auto* st = static_cast<sqlite3_stmt*>(p);
     std::vector<Traced>* sink = traceSink();
-    if (!sink) return 0;
+    if (!sink) return;
     char* sql = sqlite3_expanded_sql(st);
-    if (!sql) return 0;
+    if (!sql) return;
     const QByteArray s = QByteArray(sql).trimmed();
     sqlite3_free(sql);
     // Reads only: a trigger's inner statements ("--") and the program's writes are not reads.
@@ -68,18 +97,71 @@ inline int traceStatement(unsigned, void*, void* p, void*)
     const QString file = fileOf(sqlite3_db_handle(st));
     if (!file.isEmpty() && (head.startsWith("SELECT") || head.startsWith("WITH") || head.startsWith("PRAGMA")))
         sink->push_back({file, s});
+}
+inline int onTrace(unsigned type, void*, void* p, void* x)
+{
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    if (type == SQLITE_TRACE_PROFILE) {
+        if (auto hook = profileHook()) hook(st);
+        return 0;
+    }
+    StatementSink* sink = statementSink();
+    if (type == SQLITE_TRACE_ROW) {
+        if (!sink) return 0;
+        QElapsedTimer t;
+        t.start();
+        if (const auto it = sink->latest.constFind(st); it != sink->latest.constEnd()) ++sink->ran[*it].rows;
+        sink->catchingMs += t.nsecsElapsed() / 1e6;
+        return 0;
+    }
+    if (type != SQLITE_TRACE_STMT) return 0;
+    // A trigger's inner statements are run by the statement that fired it, on either side.
+    if (x && std::strncmp(static_cast<const char*>(x), "--", 2) == 0) return 0;
+    traceRead(st);
+    if (!sink) return 0;
+    QElapsedTimer t;
+    t.start();
+    const QString file = QFileInfo(fileOf(sqlite3_db_handle(st))).fileName();
+    if (char* sql = sqlite3_expanded_sql(st); sql && !file.isEmpty()) {
+        sink->latest.insert(st, sink->ran.size());
+        sink->ran.push_back({file, QByteArray(sql), 0});
+        sqlite3_free(sql);
+    } else if (sql) {
+        sqlite3_free(sql);
+    }
+    sink->catchingMs += t.nsecsElapsed() / 1e6;
     return 0;
+}
+// What the connections are traced for now.
+inline unsigned traceMask()
+{
+    unsigned mask = 0;
+    if (readsTraced() || statementSink()) mask |= SQLITE_TRACE_STMT;
+    if (statementSink()) mask |= SQLITE_TRACE_ROW;
+    if (profileHook()) mask |= SQLITE_TRACE_PROFILE;
+    return mask;
+}
+inline void applyTrace(sqlite3* h)
+{
+    const unsigned mask = traceMask();
+    sqlite3_trace_v2(h, mask, mask ? onTrace : nullptr, nullptr);
+}
+// The program's open connections of this thread (the bare ones are the benchmark's own).
+inline void applyTraceToOpen()
+{
+    for (const QString& n : QSqlDatabase::connectionNames()) {
+        if (n.startsWith(QLatin1String("bare"))) continue;
+        QSqlDatabase c = QSqlDatabase::database(n, false);
+        if (c.isOpen()) applyTrace(handleOf(c));
+    }
 }
 } // namespace replaydetail
 
 // Every connection the program has opened so far reports its reads while a trace is taken.
 inline void traceConnections()
 {
-    for (const QString& n : QSqlDatabase::connectionNames()) {
-        QSqlDatabase c = QSqlDatabase::database(n, false);
-        if (!c.isOpen() || n.startsWith(QLatin1String("bare"))) continue;
-        sqlite3_trace_v2(handleOf(c), SQLITE_TRACE_STMT, replaydetail::traceStatement, nullptr);
-    }
+    replaydetail::readsTraced() = true;
+    replaydetail::applyTraceToOpen();
 }
 
 // Connections opened while a trace is taken report their opening and their reads too (installed
@@ -151,261 +233,9 @@ inline int bareOpenAndRead(const std::vector<Traced>& trace)
     return rows;
 }
 
-// ---------------------------------------------------------------- writes
-
-// One row written (op: SQLITE_INSERT, SQLITE_UPDATE, SQLITE_DELETE), or the commit that ended a
-// connection's transaction.
-struct RowChange {
-    sqlite3* conn = nullptr;
-    bool commit = false;
-    QString file;  // the file's name (caixa.db)
-    QByteArray table;
-    int op = 0;
-    sqlite3_int64 oldKey = 0, newKey = 0;
-    std::vector<sqlite3_value*> values;  // the row's new values, in column order
-};
-
-// The rows the program writes, caught on every connection it opens while watched.
-class ChangeLog {
-public:
-    ~ChangeLog() { clear(); }
-    std::vector<RowChange> changes;
-    void clear()
-    {
-        for (RowChange& c : changes)
-            for (sqlite3_value* v : c.values) sqlite3_value_free(v);
-        changes.clear();
-    }
-    void watch(sqlite3* h)
-    {
-        sqlite3_preupdate_hook(h, &ChangeLog::onRow, this);
-        sqlite3_commit_hook(h, &ChangeLog::onCommit, new Hooked{this, h});
-        sqlite3_rollback_hook(h, &ChangeLog::onRollback, new Hooked{this, h});
-    }
-
-private:
-    struct Hooked {
-        ChangeLog* log;
-        sqlite3* h;
-    };
-    static void onRow(void* ctx, sqlite3* h, int op, const char* schema, const char* table, sqlite3_int64 k1,
-                      sqlite3_int64 k2)
-    {
-        if (std::strncmp(table, "sqlite_", 7) == 0) return;
-        const QString path = replaydetail::fileOf(h, schema);
-        if (path.isEmpty()) return;  // the temporary schema
-        RowChange c;
-        c.conn = h;
-        c.file = QFileInfo(path).fileName();
-        c.table = table;
-        c.op = op;
-        c.oldKey = k1;
-        c.newKey = k2;
-        if (op != SQLITE_DELETE) {
-            const int n = sqlite3_preupdate_count(h);
-            c.values.reserve(size_t(n));
-            for (int i = 0; i < n; ++i) {
-                sqlite3_value* v = nullptr;
-                sqlite3_preupdate_new(h, i, &v);
-                c.values.push_back(sqlite3_value_dup(v));
-            }
-        }
-        static_cast<ChangeLog*>(ctx)->changes.push_back(std::move(c));
-    }
-    static int onCommit(void* ctx)
-    {
-        auto* k = static_cast<Hooked*>(ctx);
-        RowChange c;
-        c.conn = k->h;
-        c.commit = true;
-        k->log->changes.push_back(std::move(c));
-        return 0;
-    }
-    // What a rolled-back transaction wrote is not there: its rows leave the log.
-    static void onRollback(void* ctx)
-    {
-        auto* k = static_cast<Hooked*>(ctx);
-        auto& v = k->log->changes;
-        for (size_t i = v.size(); i-- > 0;) {
-            if (v[i].conn != k->h) continue;
-            if (v[i].commit) break;
-            for (sqlite3_value* x : v[i].values) sqlite3_value_free(x);
-            v.erase(v.begin() + std::ptrdiff_t(i));
-        }
-    }
-};
-
-// A copy of the folder's database files written row for row as the log says, one bare connection
-// per file; the copy's triggers are dropped, since the rows they wrote are in the log themselves.
-class BareWriter {
-public:
-    ~BareWriter()
-    {
-        for (auto& [key, s] : m_statements) {
-            sqlite3_finalize(s.insert);
-            sqlite3_finalize(s.update);
-            sqlite3_finalize(s.remove);
-        }
-    }
-    // Copies every database file of `from` into `to` (the program's connections closed first)
-    // and opens them.
-    bool copyFolder(const QString& from, const QString& to)
-    {
-        db::closeAll();
-        const QDir source(from);
-        for (const QString& f : source.entryList({QStringLiteral("*.db")}, QDir::Files)) {
-            if (!QFile::copy(source.filePath(f), QDir(to).filePath(f))) return false;
-            static int made = 0;
-            QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", QStringLiteral("bare-w%1").arg(made++));
-            c.setDatabaseName(QDir(to).filePath(f));
-            if (!c.open()) return false;
-            db::registerFunctions(c);
-            sqlite3* h = handleOf(c);
-            // The same settings as the program's connections.
-            runSql(h, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16384; "
-                      "PRAGMA cache_spill=OFF");
-            std::vector<QByteArray> triggers;
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'trigger'", -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                triggers.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-            for (const QByteArray& t : triggers) runSql(h, ("DROP TRIGGER \"" + t + "\"").constData());
-            m_handles.insert(f, h);
-        }
-        return true;
-    }
-    // Writes the changes as logged: a file's transaction begins at its first row and commits
-    // with the commit that ended the program's transaction holding it.
-    bool write(const std::vector<RowChange>& changes)
-    {
-        for (const RowChange& c : changes) {
-            if (c.commit) {
-                for (sqlite3* h : m_open.values(c.conn))
-                    if (!runSql(h, "COMMIT")) return false;
-                m_open.remove(c.conn);
-                continue;
-            }
-            sqlite3* h = m_handles.value(c.file);
-            if (!h) return fail(c, "no bare file");
-            if (!m_open.values(c.conn).contains(h)) {
-                if (!runSql(h, "BEGIN IMMEDIATE")) return false;
-                m_open.insert(c.conn, h);
-            }
-            Statements* s = statements(h, c.file, c.table);
-            if (!s) return fail(c, "no statements");
-            sqlite3_stmt* st = c.op == SQLITE_INSERT ? s->insert : c.op == SQLITE_UPDATE ? s->update : s->remove;
-            int i = 1;
-            if (c.op != SQLITE_DELETE) {
-                if (!s->rowidAlias) sqlite3_bind_int64(st, i++, c.newKey);
-                for (sqlite3_value* v : c.values) sqlite3_bind_value(st, i++, v);
-            }
-            if (c.op != SQLITE_INSERT) sqlite3_bind_int64(st, i, c.oldKey);
-            const int rc = sqlite3_step(st);
-            sqlite3_reset(st);
-            if (rc != SQLITE_DONE) return fail(c, sqlite3_errmsg(h));
-        }
-        return true;
-    }
-    // Tables whose row count differs between the program's folder and the bare copy.
-    QStringList differences(const QString& programFolder) const
-    {
-        QStringList out;
-        for (auto it = m_handles.begin(); it != m_handles.end(); ++it) {
-            sqlite3* ours = nullptr;
-            if (sqlite3_open_v2(QDir(programFolder).filePath(it.key()).toUtf8().constData(), &ours,
-                                SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                out << it.key();
-                continue;
-            }
-            std::vector<QByteArray> tables;
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(ours, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
-                               &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-            for (const QByteArray& t : tables) {
-                const QByteArray sql = "SELECT COUNT(*) || '/' || COALESCE(SUM(rowid), 0) FROM \"" + t + "\"";
-                if (countOf(ours, sql) != countOf(it.value(), sql)) out << it.key() + ':' + QString::fromUtf8(t);
-            }
-            sqlite3_close_v2(ours);
-        }
-        return out;
-    }
-
-private:
-    struct Statements {
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_stmt* update = nullptr;
-        sqlite3_stmt* remove = nullptr;
-        bool rowidAlias = false;  // an INTEGER PRIMARY KEY: the rowid is that column's value
-    };
-    QHash<QString, sqlite3*> m_handles;
-    QMultiHash<sqlite3*, sqlite3*> m_open;  // the program's connection -> bare files in its transaction
-    std::map<std::pair<QString, QByteArray>, Statements> m_statements;
-
-    static QByteArray countOf(sqlite3* h, const QByteArray& sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        QByteArray out;
-        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return out;
-    }
-    static bool fail(const RowChange& c, const char* why)
-    {
-        std::printf("bare write %s %s: %s\n", qPrintable(c.file), c.table.constData(), why);
-        return false;
-    }
-    Statements* statements(sqlite3* h, const QString& file, const QByteArray& table)
-    {
-        const auto key = std::make_pair(file, table);
-        if (auto it = m_statements.find(key); it != m_statements.end()) return &it->second;
-        QList<QByteArray> columns;
-        int keys = 0;
-        bool integerKey = false;
-        sqlite3_stmt* info = nullptr;
-        sqlite3_prepare_v2(h, ("PRAGMA table_info(\"" + table + "\")").constData(), -1, &info, nullptr);
-        while (sqlite3_step(info) == SQLITE_ROW) {
-            columns << QByteArray("\"") + reinterpret_cast<const char*>(sqlite3_column_text(info, 1)) + '"';
-            if (sqlite3_column_int(info, 5) > 0) {
-                ++keys;
-                integerKey = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))).toUpper() == "INTEGER";
-            }
-        }
-        sqlite3_finalize(info);
-        if (columns.isEmpty()) return nullptr;
-        Statements s;
-        s.rowidAlias = keys == 1 && integerKey;
-        QList<QByteArray> names = columns, marks, sets;
-        if (!s.rowidAlias) names.prepend("rowid");
-        for (const QByteArray& n : names) {
-            marks << "?";
-            sets << n + " = ?";
-        }
-        const QByteArray t = "\"" + table + "\"";
-        const QByteArray ins = "INSERT INTO " + t + " (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
-        const QByteArray upd = "UPDATE " + t + " SET " + sets.join(", ") + " WHERE rowid = ?";
-        const QByteArray del = "DELETE FROM " + t + " WHERE rowid = ?";
-        if (sqlite3_prepare_v2(h, ins.constData(), -1, &s.insert, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(h, upd.constData(), -1, &s.update, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(h, del.constData(), -1, &s.remove, nullptr) != SQLITE_OK) {
-            std::printf("bare prepare %s: %s\n", table.constData(), sqlite3_errmsg(h));
-            return nullptr;
-        }
-        return &(m_statements[key] = s);
-    }
-};
-
 // ---------------------------------------------------------------- new connections
 
 namespace replaydetail {
-inline ChangeLog*& watchingLog()
-{
-    static ChangeLog* log = nullptr;
-    return log;
-}
 inline bool& tracingOpens()
 {
     static bool on = false;
@@ -413,9 +243,8 @@ inline bool& tracingOpens()
 }
 inline int onOpen(sqlite3* h, const char**, const struct sqlite3_api_routines*)
 {
-    if (ChangeLog* log = watchingLog()) log->watch(h);
-    if (tracingOpens()) {
-        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    if (tracingOpens() || statementSink()) {
+        applyTrace(h);
         if (std::vector<Traced>* sink = traceSink(); sink && !fileOf(h).isEmpty()) sink->push_back({fileOf(h), {}});
     }
     return SQLITE_OK;
@@ -429,17 +258,337 @@ inline void installOnOpen()
 }
 } // namespace replaydetail
 
-// Connections the program opens from now on write into `log` (nullptr: no longer).
-inline void watchNewConnections(ChangeLog* log)
-{
-    replaydetail::installOnOpen();
-    replaydetail::watchingLog() = log;
-}
-
 inline void traceNewConnections()
 {
     replaydetail::installOnOpen();
     replaydetail::tracingOpens() = true;
+    replaydetail::readsTraced() = true;
+}
+
+// ---------------------------------------------------------------- every statement
+
+// Every statement the program's connections run while it records (reads, writes, BEGIN, COMMIT,
+// ATTACH ...), in order, values in place, with the rows each stepped. The time spent catching
+// them is kept apart (catchingMs), so that it can be taken off the program's own figure.
+class StatementLog {
+public:
+    ~StatementLog() { stop(); }
+    void start()
+    {
+        replaydetail::installOnOpen();
+        m_sink.ran.clear();
+        m_sink.latest.clear();
+        m_sink.catchingMs = 0;
+        // The files the program's connections keep attached from before: the bare side needs
+        // them attached too, once.
+        for (const QString& n : QSqlDatabase::connectionNames()) {
+            if (n.startsWith(QLatin1String("bare"))) continue;
+            QSqlDatabase c = QSqlDatabase::database(n, false);
+            if (!c.isOpen()) continue;
+            sqlite3* h = handleOf(c);
+            const QString main = QFileInfo(replaydetail::fileOf(h)).fileName();
+            for (int i = 2; sqlite3_db_name(h, i); ++i) {
+                const QByteArray alias = sqlite3_db_name(h, i);
+                const QByteArray path = QUrl::fromLocalFile(replaydetail::fileOf(h, alias.constData())).toEncoded();
+                m_sink.ran.push_back({main, "ATTACH DATABASE '" + path + "?mode=rw' AS \"" + alias + "\"", 0, true});
+            }
+        }
+        replaydetail::statementSink() = &m_sink;
+        replaydetail::applyTraceToOpen();
+    }
+    void stop()
+    {
+        if (replaydetail::statementSink() != &m_sink) return;
+        replaydetail::statementSink() = nullptr;
+        replaydetail::applyTraceToOpen();
+    }
+    // What was caught since start() (or the last take), and the time catching it took.
+    std::vector<Ran> take()
+    {
+        std::vector<Ran> out;
+        out.swap(m_sink.ran);
+        m_sink.latest.clear();
+        return out;
+    }
+    double takeCatchingMs()
+    {
+        const double ms = m_sink.catchingMs;
+        m_sink.catchingMs = 0;
+        return ms;
+    }
+
+private:
+    replaydetail::StatementSink m_sink;
+};
+
+// The statements one call of the program runs, caught (not timed).
+template <typename F>
+std::vector<Ran> statementsOf(F&& call)
+{
+    StatementLog log;
+    log.start();
+    call();
+    log.stop();
+    return log.take();
+}
+
+// The statements of a StatementLog run again bare through the C API: each on a connection of its
+// own to the same file under `folder` (the program's folder itself, or a copy of it), opened
+// once with the program's settings, our collation and LIKE; paths into `from` (an ATTACH) point
+// into `folder`. Each statement is prepared from its text, stepped for as many rows as the
+// program stepped (each column read as the engine holds it) and finalized. Preparing it is not
+// counted (notCounted): the program keeps its statements prepared.
+class StatementReplay {
+public:
+    StatementReplay(const QString& from, const QString& folder) : m_folder(folder)
+    {
+        for (const QString& f : {from, QFileInfo(from).canonicalFilePath()})
+            if (!f.isEmpty() && f != folder) m_from << f.toUtf8();
+        m_to = QFileInfo(folder).canonicalFilePath().toUtf8();
+        if (m_to.isEmpty()) m_to = folder.toUtf8();
+    }
+    ~StatementReplay()
+    {
+        for (const QString& n : std::as_const(m_names)) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+    }
+    StatementReplay(const StatementReplay&) = delete;
+    StatementReplay& operator=(const StatementReplay&) = delete;
+
+    // Runs them in order; the rows stepped. A statement the engine refuses is said (the first
+    // few) and counted.
+    int run(const std::vector<Ran>& ran)
+    {
+        int rows = 0;
+        for (const Ran& r : ran) {
+            sqlite3* h = handleFor(r.file);
+            if (!h) {
+                fail(r, "no bare file");
+                continue;
+            }
+            QByteArray sql = r.sql;
+            for (const QByteArray& f : std::as_const(m_from)) sql.replace(f, m_to);
+            // A file attached once stays attached, on either side.
+            if (sql.startsWith("ATTACH")) {
+                const QByteArray alias = sql.mid(sql.lastIndexOf(" AS ") + 4).trimmed().replace('"', "");
+                if (sqlite3_db_filename(h, alias.constData())) continue;
+                if (r.attachedBefore) {
+                    NotCountedStretch attaching;
+                    runSql(h, sql.constData());
+                    continue;
+                }
+            }
+            sqlite3_stmt* st = nullptr;
+            int prc = SQLITE_OK;
+            {
+                NotCountedStretch preparing;
+                prc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+            }
+            if (prc != SQLITE_OK || !st) {
+                if (prc != SQLITE_OK) fail(r, sqlite3_errmsg(h));
+                continue;
+            }
+            int n = 0, rc = SQLITE_DONE;
+            do {
+                rc = sqlite3_step(st);
+                if (rc != SQLITE_ROW) break;
+                for (int c = 0, cols = sqlite3_column_count(st); c < cols; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: sqlite3_column_int64(st, c); break;
+                    case SQLITE_FLOAT: sqlite3_column_double(st, c); break;
+                    case SQLITE_BLOB: sqlite3_column_blob(st, c); break;
+                    case SQLITE_TEXT: sqlite3_column_text(st, c); break;
+                    default: break;
+                    }
+                }
+                ++n;
+            } while (n < r.rows);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail(r, sqlite3_errmsg(h));
+            rows += n;
+            NotCountedStretch finalizing;
+            sqlite3_finalize(st);
+        }
+        return rows;
+    }
+    int failures() const { return m_failures; }
+
+private:
+    QString m_folder;
+    QList<QByteArray> m_from;
+    QByteArray m_to;
+    QHash<QString, QString> m_names;
+    QHash<QString, sqlite3*> m_handles;
+    int m_failures = 0;
+
+    sqlite3* handleFor(const QString& file)
+    {
+        if (sqlite3* h = m_handles.value(file)) return h;
+        static int made = 0;
+        const QString name = QStringLiteral("bare-replay%1").arg(++made);
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", name);
+        c.setDatabaseName(QDir(m_folder).filePath(file));
+        // As the program opens its files: URIs (its ATTACH names one), its busy timeout.
+        c.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!c.open()) return nullptr;
+        db::registerFunctions(c);
+        sqlite3* h = handleOf(c);
+        runSql(h, "PRAGMA journal_mode=DELETE; PRAGMA foreign_keys=OFF; PRAGMA cache_size=-16384; PRAGMA cache_spill=OFF");
+        m_names.insert(file, name);
+        m_handles.insert(file, h);
+        return h;
+    }
+    void fail(const Ran& r, const char* why)
+    {
+        if (++m_failures <= 5) std::printf("bare replay on %s: %s\n   %s\n", qPrintable(r.file), why, r.sql.left(200).constData());
+    }
+};
+
+// With OTICA_BENCH_SQL set, the statements caught are printed with the rows each stepped.
+inline void showRan(const std::vector<Ran>& ran)
+{
+    if (!qEnvironmentVariableIsSet("OTICA_BENCH_SQL")) return;
+    for (const Ran& r : ran)
+        std::printf("   [%s, %d rows] %s\n", qPrintable(r.file), r.rows, r.sql.left(300).constData());
+    std::fflush(stdout);
+}
+
+// A call of the program beside its own statements run bare on its folder: caught from one call
+// (after one that warms both sides' files), then the two alternated.
+template <typename F>
+Paired besideItsStatements(const F& call, int runs)
+{
+    call();
+    const std::vector<Ran> ran = statementsOf(call);
+    showRan(ran);
+    StatementReplay bare(datafolder::path(), datafolder::path());
+    bare.run(ran);
+    return alternate(call, [&] { return bare.run(ran); }, runs);
+}
+
+// The database files a caught run used: the files its statements ran on and the ones it attached.
+inline QStringList filesOf(const std::vector<Ran>& ran)
+{
+    QSet<QString> files;
+    static const QRegularExpression attached(QStringLiteral("([^/'?]+\\.db)"));
+    for (const Ran& r : ran) {
+        files.insert(r.file);
+        if (!r.sql.startsWith("ATTACH")) continue;
+        for (auto m = attached.globalMatch(QString::fromUtf8(r.sql)); m.hasNext();) files.insert(m.next().captured(1));
+    }
+    QStringList out(files.begin(), files.end());
+    out.sort();
+    return out;
+}
+
+// Saves of the program beside the same statements run bare on a copy of its folder kept a save
+// or two behind: each save of the program is caught as it runs (the catching not counted), the
+// bare side runs the oldest caught save not yet run; ours and the bare side alternate, the order
+// swapped every other pair. The copy starts in the program folder's state (copyDatabaseFiles).
+class LaggingReplay {
+public:
+    LaggingReplay(const QString& folder, const QString& copy) : m_replay(folder, copy) {}
+    // One save caught, not timed: the bare side's first.
+    template <typename Save>
+    void prime(Save&& save)
+    {
+        m_log.start();
+        save();
+        m_log.stop();
+        m_log.takeCatchingMs();
+        m_queue.push_back(m_log.take());
+    }
+    template <typename Save>
+    Paired pairs(Save&& save, int runs)
+    {
+        return alternate([&] { ours(save); }, [&] { bare(); }, runs);
+    }
+    // One side of a pair, for a caller that pairs them itself (time each with timed()).
+    template <typename Save>
+    void ours(Save&& save)
+    {
+        {
+            NotCountedStretch starting;
+            m_log.start();
+        }
+        save();
+        NotCountedStretch stopping;
+        m_log.stop();
+        m_queue.push_back(m_log.take());
+        // The catching runs on the program's own thread, all processor time.
+        const double caught = m_log.takeCatchingMs();
+        notCounted().wallMs += caught;
+        notCounted().cpuMs += caught;
+    }
+    void bare()
+    {
+        if (m_queue.empty()) return;
+        m_replay.run(m_queue.front());
+        m_queue.pop_front();
+    }
+    bool caughtUp() const { return m_queue.empty(); }
+    // Statements the engine refused on the bare side (each said when it happened).
+    int failures() const { return m_replay.failures(); }
+    // What one caught save ran, for a look at it.
+    const std::vector<Ran>* next() const { return m_queue.empty() ? nullptr : &m_queue.front(); }
+
+private:
+    StatementLog m_log;
+    StatementReplay m_replay;
+    std::deque<std::vector<Ran>> m_queue;
+};
+
+// Tables whose rows differ in count or in the sum of their row ids between two folders' files of
+// the same names: after a bare side has run what the program ran, none should.
+inline QStringList differingTables(const QString& ours, const QString& bare)
+{
+    const auto summaries = [](const QString& path) {
+        QMap<QString, QByteArray> out;
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(h);
+            return out;
+        }
+        std::vector<QByteArray> tables;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        for (const QByteArray& t : tables) {
+            const QByteArray sql = "SELECT COUNT(*) || '/' || COALESCE(SUM(rowid), 0) FROM \"" + t + "\"";
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                out.insert(QString::fromUtf8(t), reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        return out;
+    };
+    QStringList out;
+    for (const QString& f : QDir(bare).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        const auto a = summaries(QDir(ours).filePath(f)), b = summaries(QDir(bare).filePath(f));
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (a.value(it.key()) != it.value()) out << f + ':' + it.key();
+    }
+    return out;
+}
+
+// The database files of one folder copied into another (the program's connections closed first):
+// a bare side that writes needs a folder of its own in the same state.
+inline bool copyDatabaseFiles(const QString& from, const QString& to, const QStringList& only = {})
+{
+    db::closeAll();
+    const QDir source(from);
+    for (const QString& f : source.entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        if (!only.isEmpty() && !only.contains(f, Qt::CaseInsensitive)) continue;
+        QFile::remove(QDir(to).filePath(f));
+        if (!QFile::copy(source.filePath(f), QDir(to).filePath(f))) {
+            std::printf("copy of %s failed\n", qPrintable(f));
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace bench

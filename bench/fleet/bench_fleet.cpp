@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     const QString f = dates::toIso(from), t = dates::toIso(last);
 
     int plates = 0;
-    const auto [summary, summaryBare] = bench::alternate(
+    const auto summaryPair = bench::alternate(
         [&] {
             const auto s = fleet::periodSummary(from, last);
             plates = s ? int(s->size()) : -1;
@@ -113,11 +113,11 @@ int main(int argc, char** argv)
             return n;
         },
         runs);
-    bench::reportBeside("summary of a year, 10 vehicles", summary, summaryBare, 200, true);
+    bench::reportBeside("summary of a year, 10 vehicles", summaryPair.first, summaryPair.second, 200, true);
     std::printf("rows: plates in the summary %d\n", plates);
 
     int lines = 0;
-    const auto [load, loadBare] = bench::alternate(
+    const auto loadPair = bench::alternate(
         [&] {
             const auto d = fleet::loadTrip(QStringLiteral("012345"));
             lines = d && d.value ? int(d.value->trip.expenses.size() + d.value->trip.revenues.size()) : -1;
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
                    bench::bareRun(h, "SELECT * FROM f2.frota WHERE CODIGO = ? ORDER BY ITEM", {"012345"});
         },
         runs);
-    bench::reportBeside("load of one trip", load, loadBare, 20, true);
+    bench::reportBeside("load of one trip", loadPair.first, loadPair.second, 20, true);
     std::printf("rows: lines of the trip loaded %d\n", lines);
     return 0;
 }

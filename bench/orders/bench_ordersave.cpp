@@ -298,17 +298,7 @@ int main(int argc, char** argv)
                         bindText(s, 2, code(100 + i));
                         sqlite3_bind_double(s, 3, i % 2 + 1);
                     });
-    ok = ok && fillRows(cash::kCashFile, "INSERT INTO Cada (codigo, A1, A2, A3, A4, A5, A6, PLANO) VALUES (?,?,?,?,?,?,?,?)", 1,
-                    300001, [](sqlite3_stmt* s, int i) {
-                        bindText(s, 1, QString::number(i).rightJustified(7, '0'));
-                        bindText(s, 2, isoDay(i / 80));
-                        bindText(s, 3, i % 9 ? cash::kCredit : cash::kDebit);
-                        bindText(s, 4, code(i / 2));
-                        bindText(s, 5, "DINHEIRO");
-                        sqlite3_bind_int64(s, 6, 100000 + i % 5000 * 100);
-                        bindText(s, 7, "Venda " + name(i));
-                        bindText(s, 8, "VENDAS");
-                    });
+    ok = ok && fillCashRows(300000, 80);
     ok = ok && fillAccountRows(500000, [](int i) { return name(i); });
     ok = ok && fillOrders(0, 1000);
     if (!ok) return 1;

@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     const QString pdf = dir.filePath("e.pdf");
     int failures = 0;
     bool ok = true;
-    const auto goal = [&](const char* what, const std::pair<testing::Figures, testing::Figures>& f, double ms, double ratio) {
+    const auto goal = [&](const char* what, const bench::Paired& f, double ms, double ratio) {
         if (!bench::reportGoal(what, f, ms, ratio)) ++failures;
     };
 

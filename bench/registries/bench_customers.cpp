@@ -1,5 +1,7 @@
-// Customer figures on 100,000 customers: the look-up on leaving the name box, the name picker's
-// substring search, and opening the registry screen with its lists filled.
+// Customer figures on 100,000 customers: the look-ups on leaving the name and CPF boxes, the name
+// picker's substring search, the registry screen's opening and type-ahead, the query by kind;
+// then the history tab of a name over the books of ten years. Each beside the very statements it
+// runs, caught from one call and run bare through SQLite's C API, alternated pair by pair.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_customers
 #include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
@@ -9,39 +11,24 @@
 
 #include "common/datafolder.h"
 #include "common/db.h"
+#include "bench/common/replay.h"
+#include "bench/common/tenyears.h"
+#include "frontdesk/core/salesave.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QListWidget>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QTableView>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-void time(const char* what, const std::function<int()>& f, int runs)
-{
-    QVector<double> ms;
-    int result = 0;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        result = f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s median %8.2f ms  best %8.2f ms  worst %8.2f ms  (%d rows)\n", what, ms[ms.size() / 2], ms.first(),
-                ms.last(), result);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -76,79 +63,87 @@ int main(int argc, char** argv)
         std::printf("%d customers written in %.0f ms\n", n, t.nsecsElapsed() / 1e6);
     }
 
-    int k = 0;
-    time("look-up on leaving the name (A1, folded case)", [&] {
-        k = (k + 7919) % n + 1;
-        const char* lower[] = {"joão", "maria", "josé", "ana", "conceição", "pedro", "lúcia", "antônio"};
-        return registries::customerByField("A1", QString::fromUtf8("%1 da silva %2").arg(QString::fromUtf8(lower[k % 8])).arg(k)) ? 1 : 0;
-    }, 50);
-    time("look-up on leaving the CPF (A24)", [&] {
-        k = (k + 7919) % n + 1;
-        return registries::customerByField("A24", QString("%1").arg(k, 11, 10, QChar('0'))) ? 1 : 0;
-    }, 50);
-    time("PESCADA substring search \"silva 4711\"", [] {
+    // Each figure beside the very statements it runs, caught from one call and run bare (a
+    // screen's is a floor: it builds and fills widgets too). No goals are set for these figures.
+    const int runs = 9;
+    const auto reads = [&](const char* what, const auto& call) {
+        bench::reportGoal(what, bench::besideItsStatements(call, runs), 0, 0);
+    };
+    const auto screen = [&](const char* what, const auto& call) {
+        bench::reportFloor(what, bench::besideItsStatements(call, runs), 0);
+    };
+    reads("look-up on leaving the name (A1, folded case)",
+          [] { return registries::customerByField("A1", QString::fromUtf8("antônio da silva 4711")) ? 1 : 0; });
+    reads("look-up on leaving the CPF (A24)",
+          [] { return registries::customerByField("A24", QString("%1").arg(4711, 11, 10, QChar('0'))) ? 1 : 0; });
+    reads("PESCADA search \"silva 4711\"", [] {
         auto m = registries::customerNameSearch(QStringLiteral("silva 4711"));
         return m ? int(m->names.size() + m->nicknames.size()) : -1;
-    }, 20);
-    time("PESCADA substring search \"conceição\" (12,500 hits)", [] {
+    });
+    reads("PESCADA search \"conceição\" (12,500 hits)", [] {
         auto m = registries::customerNameSearch(QString::fromUtf8("conceição"));
         return m ? int(m->names.size() + m->nicknames.size()) : -1;
-    }, 15);
-    time("PESCADA substring search \"conceicao\" (no accents typed)", [] {
+    });
+    reads("PESCADA search \"conceicao\" (typed without accents)", [] {
         auto m = registries::customerNameSearch(QStringLiteral("conceicao"));
         return m ? int(m->names.size() + m->nicknames.size()) : -1;
-    }, 15);
+    });
     {
-        // The same search as the user meets it: the query and filling both lists of the picker.
+        // As the user meets it: the search and the first page of both lists of the picker.
         registries::PESCADA picker;
         picker.findChild<QLineEdit*>("NOME")->setText(QString::fromUtf8("conceição"));
-        time("PESCADA screen: search and fill its lists (12,500)", [&] {
+        screen("PESCADA screen: \"conceição\" (12,500 hits)", [&] {
             picker.search();
-            // The lists read their rows as shown: what they hold once the search is shown.
-            QApplication::processEvents();
-            return picker.findChild<QAbstractItemView*>("RESU")->model()->rowCount()
-                   + picker.findChild<QAbstractItemView*>("RESU2")->model()->rowCount();
-        }, 15);
+            return picker.findChild<QListView*>("RESU")->model()->rowCount()
+                   + picker.findChild<QListView*>("RESU2")->model()->rowCount();
+        });
+        std::printf("  (the lists show %d and %d rows first)\n", picker.findChild<QListView*>("RESU")->model()->rowCount(),
+                    picker.findChild<QListView*>("RESU2")->model()->rowCount());
     }
-    time("BUSCADA by type/region (5,000 hits)", [] {
-        auto m = registries::customerQuery(QString::fromUtf8("POR TIPO/REGIÃO"), "REGIAO 7");
-        return m ? int(m->size()) : -1;
-    }, 10);
-    time("name and nickname lists (100,000 rows each)", [] {
-        auto l = registries::customerNameLists();
-        return l ? int(l->names.size()) : -1;
-    }, 5);
-    time("opening Cadastro with its lists filled", [] {
-        auto* s = new registries::Cadastro;
-        s->show();
+    screen("opening Cadastro", [] {
+        registries::Cadastro s;
+        s.show();
         QApplication::processEvents();
-        const int rows = s->findChild<QComboBox*>("A1")->count();
-        delete s;
-        return rows;
-    }, 5);
+        return s.findChild<QComboBox*>("A1")->count();
+    });
     {
-        // One typed letter in the name box: the type-ahead runs over the 100,000 names.
+        // One typed letter in the name box: the type-ahead over the 100,000 names.
         registries::Cadastro s;
         s.show();
         QApplication::processEvents();
         auto* a1 = s.findChild<QComboBox*>("A1");
         a1->setFocus();
         QApplication::processEvents();
-        time("one key typed in the name box (type-ahead)", [&] {
+        screen("one key typed in the name box (type-ahead)", [&] {
             a1->setEditText(QString());
             QKeyEvent press(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
             QApplication::sendEvent(a1, &press);
             return a1->currentText().size();
-        }, 5);
+        });
     }
     {
         registries::BUSCADA query;
         auto* kind = query.findChild<QComboBox*>("A26");
         kind->setCurrentIndex(kind->findText("TODOS"));
-        time("BUSCADA \"TODOS\" filling its grid", [&] {
+        screen("BUSCADA \"TODOS\": count and first page", [&] {
             query.kindLeft();
-            return query.findChild<QTableWidget*>("Grid1")->rowCount();
-        }, 3);
+            return query.findChild<QTableView*>("Grid1")->model()->rowCount();
+        });
+    }
+
+    // The history tab over the books of ten years: a name's sale items and optical orders, then
+    // its account postings (left out with --sem-dez-anos).
+    if (!app.arguments().contains("--sem-dez-anos")) {
+        db::closeAll();
+        const bench::TenYears books = bench::tenYears();
+        if (books.folder.isEmpty()) return 1;
+        const QString name = db::selectText(frontdesk::kSaleFile, "SELECT nominal FROM c50 WHERE numero = '000777' LIMIT 1");
+        int rows = 0;
+        reads("history tab of one name, ten years", [&] {
+            const auto h = registries::readCustomerHistory(name);
+            return rows = h.ok() ? int(h.value.sales.size() + h.value.finance.size()) : -1;
+        });
+        std::printf("  (%s: %d rows)\n", qPrintable(name), rows);
     }
     return 0;
 }

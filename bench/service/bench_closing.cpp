@@ -1,9 +1,11 @@
 // The service-order closing save at "Executado" (10 part lines, 5 service lines: header, closing
-// record, service lines, stock of 10 products, the stock record, the machine history) beside a
-// bare SQLite transaction writing the same rows and stock updates into the same files on a
-// connection of its own, alternated run by run; measured with 2,000 orders stored and again with
-// 200,000 (500,000 OS2 and 400,000 OSER rows, 50,000 products, 60,000 machines). Then the
-// consultation of that order ("< BUSCAR") with 200,000 stored.
+// record, service lines, stock of 10 products, the stock record, the machine history) beside the
+// same statements run bare: every statement the save ran (reads, writes, BEGIN and COMMIT over
+// the same attached files), caught as it ran and run again through SQLite's C API on a copy of
+// the folder kept a save behind, alternated with the order swapped every other pair; measured
+// with 2,000 orders stored and again with 200,000 (500,000 OS2 and 400,000 OSER rows, 50,000
+// products, 60,000 machines), the growth judged as the ratio to bare at each size. Then the
+// consultation of that order ("< BUSCAR") with 200,000 stored, beside its own statements bare.
 #include "service/core/closing.h"
 
 #include "common/datafolder.h"
@@ -11,6 +13,7 @@
 #include "products/core/product.h"
 
 #include "bench/common/filling.h"
+#include "bench/common/replay.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -31,8 +34,6 @@ QString productCode(int i) { return bench::code(i % 50000 + 1); }
 using bench::bindText;
 using bench::name;
 using bench::fillRows;
-using bench::handleOf;
-using bench::runSql;
 
 // Orders from..to with their closing rows (5 per 2 orders) and labour lines (2 per order).
 bool fillOrders(int from, int to)
@@ -95,156 +96,6 @@ service::ClosingSheet sheetOf(int k)
     return s;
 }
 
-// The bare side: OS.Mdb with the other four files attached, statements prepared once.
-struct Bare {
-    QSqlDatabase conn;
-    sqlite3* h = nullptr;
-    sqlite3_stmt *found = nullptr, *header = nullptr, *dropLines = nullptr, *line = nullptr, *dropServices = nullptr,
-                 *service = nullptr, *taken = nullptr, *stock = nullptr, *dropTaken = nullptr, *take = nullptr,
-                 *history = nullptr, *grow = nullptr;
-
-    bool prepare(sqlite3_stmt** st, const char* sql)
-    {
-        if (sqlite3_prepare_v2(h, sql, -1, st, nullptr) == SQLITE_OK) return true;
-        std::printf("bare prepare: %s\n", sqlite3_errmsg(h));
-        return false;
-    }
-
-    bool open()
-    {
-        conn = QSqlDatabase::addDatabase("QSQLITE", "bare");
-        conn.setDatabaseName(datafolder::dbPath(service::kOrderFile));
-        if (!conn.open()) return false;
-        db::registerFunctions(conn);
-        h = handleOf(conn);
-        runSql(h, "PRAGMA journal_mode=DELETE");
-        runSql(h, "PRAGMA busy_timeout=5000");
-        for (const auto& [file, alias] : {std::pair{service::kClosingFile, "os2"}, std::pair{service::kServiceLinesFile, "oser"},
-                                          std::pair{service::kHistoryFile, "c19"}, std::pair{products::kProductFile, "esto"}}) {
-            const QByteArray sql = "ATTACH DATABASE '" + datafolder::dbPath(file).toUtf8() + "' AS " + alias;
-            if (!runSql(h, sql.constData())) return false;
-        }
-        return prepare(&found, "SELECT 1 FROM OS WHERE CODIGO = ? LIMIT 1") &&
-               prepare(&header, "UPDATE OS SET O1 = ?, O2 = ?, O4 = ?, O6 = ?, O11 = ?, O13 = ?, O14 = ?, O15 = ?, O16 = ?, "
-                                "O21 = ?, T3 = ?, T1 = ?, O12 = ? WHERE CODIGO = ?") &&
-               prepare(&dropLines, "DELETE FROM os2.OS2 WHERE CODIGO = ?") &&
-               prepare(&line, "INSERT INTO os2.OS2 (CODIGO, O1, O2, O4, O6, O11, O13, O14, O15, O16, O21, T3, T4, T5, T6, "
-                              "T7, T8, T9, T11, T12, T13, T15, T16, T17, T22, T25, FE, DI) "
-                              "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'OK',?,?,'0')") &&
-               prepare(&dropServices, "DELETE FROM oser.OSER WHERE CODIGO = ?") &&
-               prepare(&service, "INSERT INTO oser.OSER (CODIGO, SS1, SS2, SS3) VALUES (?,?,?,?)") &&
-               prepare(&taken, "SELECT T7, QT FROM os2.OSESTO WHERE CODIGO = ?") &&
-               prepare(&stock, "UPDATE esto.ESTO SET E30 = COALESCE(E30, 0) - ? WHERE CODIGO = ? COLLATE FOLD") &&
-               prepare(&dropTaken, "DELETE FROM os2.OSESTO WHERE CODIGO = ?") &&
-               prepare(&take, "INSERT INTO os2.OSESTO (CODIGO, T7, QT) VALUES (?,?,?)") &&
-               prepare(&history, "SELECT HISTO FROM c19.C19 WHERE CODIGO = ? COLLATE FOLD") &&
-               prepare(&grow, "UPDATE c19.C19 SET CODIGO = ?, HISTO = ?, EQUI = ?, MARCA = ?, NOME = ?, GAR = ? "
-                              "WHERE CODIGO = ? COLLATE FOLD");
-    }
-
-    static bool step(sqlite3_stmt* st)
-    {
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    }
-
-    bool save(const service::ClosingSheet& s)
-    {
-        bool ok = runSql(h, "BEGIN IMMEDIATE");
-        const QString n = s.number;
-        bindText(found, 1, n);
-        ok = ok && sqlite3_step(found) == SQLITE_ROW;
-        sqlite3_reset(found);
-        int i = 1;
-        for (const char* f : {"O1", "O2", "O4", "O6", "O11", "O13", "O14", "O15", "O16"})
-            bindText(header, i++, s.header.value(QString::fromLatin1(f)));
-        bindText(header, i++, s.newPosition);
-        bindText(header, i++, s.technician);
-        bindText(header, i++, s.header.value("Text3"));
-        bindText(header, i++, "2026-12-17");
-        bindText(header, i++, n);
-        ok = ok && step(header);
-        bindText(dropLines, 1, n);
-        ok = ok && step(dropLines);
-        for (const service::PartLine& l : s.partLines) {
-            int c = 1;
-            bindText(line, c++, n);
-            for (const char* f : {"O1", "O2", "O4", "O6", "O11", "O13", "O14", "O15", "O16"})
-                bindText(line, c++, s.header.value(QString::fromLatin1(f)));
-            bindText(line, c++, s.newPosition);
-            bindText(line, c++, s.technician);
-            bindText(line, c++, s.newPosition);
-            bindText(line, c++, s.service);
-            sqlite3_bind_double(line, c++, l.quantity);
-            bindText(line, c++, l.code);
-            bindText(line, c++, l.description);
-            bindText(line, c++, l.unit);
-            sqlite3_bind_int64(line, c++, l.price.raw());
-            sqlite3_bind_int64(line, c++, l.total.raw());
-            sqlite3_bind_int64(line, c++, s.labour.raw());
-            sqlite3_bind_int64(line, c++, s.total.raw());
-            bindText(line, c++, "2027-03-17");
-            sqlite3_bind_double(line, c++, s.hours);
-            sqlite3_bind_int64(line, c++, s.parts.raw());
-            bindText(line, c++, "2026-12-17");
-            ok = ok && step(line);
-        }
-        bindText(dropServices, 1, n);
-        ok = ok && step(dropServices);
-        for (const service::ServiceLine& l : s.serviceLines) {
-            bindText(service, 1, n);
-            bindText(service, 2, l.description);
-            sqlite3_bind_int64(service, 3, l.value.raw());
-            sqlite3_bind_double(service, 4, l.hours);
-            ok = ok && step(service);
-        }
-        bindText(taken, 1, n);
-        while (sqlite3_step(taken) == SQLITE_ROW) sqlite3_column_text(taken, 0);
-        sqlite3_reset(taken);
-        for (const service::PartLine& l : s.partLines) {
-            sqlite3_bind_double(stock, 1, l.quantity);
-            bindText(stock, 2, l.code);
-            ok = ok && step(stock);
-        }
-        bindText(dropTaken, 1, n);
-        ok = ok && step(dropTaken);
-        for (const service::PartLine& l : s.partLines) {
-            bindText(take, 1, n);
-            bindText(take, 2, l.code);
-            sqlite3_bind_double(take, 3, l.quantity);
-            ok = ok && step(take);
-        }
-        const QString serialNumber = s.header.value("O15");
-        bindText(history, 1, serialNumber);
-        QString histo;
-        if (sqlite3_step(history) == SQLITE_ROW)
-            histo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(history, 0)));
-        sqlite3_reset(history);
-        histo += " >Em: 17/12/2026 O.S. Nº: " + n + " Realizado: " + s.service;
-        i = 1;
-        for (const QString& v : {serialNumber, histo, s.header.value("O13"), s.header.value("O14"), s.header.value("O1"),
-                                 QString("2027-03-17"), serialNumber})
-            bindText(grow, i++, v);
-        ok = ok && step(grow);
-        return runSql(h, "COMMIT") && ok;
-    }
-};
-
-std::pair<testing::Figures, testing::Figures> measureSaves(Bare& bare, int runs, int& k)
-{
-    return bench::alternate(
-        [&] {
-            ++k;
-            const service::ClosingSaved r = service::saveClosing(sheetOf(k), number(k));
-            if (!r.result.ok || !r.stockMoved) std::printf("save failed: %s\n", qPrintable(r.result.message));
-        },
-        [&] {
-            if (!bare.save(sheetOf(++k))) std::printf("bare save failed\n");
-        },
-        runs);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -281,44 +132,49 @@ int main(int argc, char** argv)
     std::printf("2,000 orders, 5,000 OS2 and 4,000 OSER rows, 50,000 products, 60,000 machines (filled in %.1f s)\n",
                 filling.elapsed() / 1000.0);
 
-    Bare bare;
-    if (!bare.open()) {
-        std::printf("bare connection failed\n");
-        return 1;
-    }
     const int runs = 30;
     int k = 0;
-    measureSaves(bare, 3, k);  // warm files on both sides
-    const auto small = measureSaves(bare, runs, k);
+    const auto saves = [&](int from) {
+        k = from;
+        QTemporaryDir copy;
+        if (!bench::copyDatabaseFiles(dir.path(), copy.path())) return bench::Paired{};
+        bench::LaggingReplay bare(dir.path(), copy.path());
+        const auto save = [&] {
+            ++k;
+            const service::ClosingSaved r = service::saveClosing(sheetOf(k), number(k));
+            if (!r.result.ok || !r.stockMoved) std::printf("save failed: %s: NOT MET\n", qPrintable(r.result.message));
+        };
+        bare.prime(save);
+        bare.pairs(save, 3);  // warm files on both sides
+        const bench::Paired f = bare.pairs(save, runs);
+        if (bare.failures()) std::printf("the bare side's statements refused: %d\n", bare.failures());
+        db::closeAll();
+        return f;
+    };
+    const bench::Paired small = saves(0);
     bench::reportGoal("closing save, 2,000 stored", small, 0, 2.0);
 
     if (!fillOrders(2001, 200001)) return 1;
     std::printf("grown to 200,000 orders (%s OS2, %s OSER rows)\n",
                 qPrintable(db::selectText(service::kClosingFile, "SELECT COUNT(*) FROM OS2")),
                 qPrintable(db::selectText(service::kServiceLinesFile, "SELECT COUNT(*) FROM OSER")));
-    k = 100000;  // orders deep in the table
-    measureSaves(bare, 3, k);
-    const auto large = measureSaves(bare, runs, k);
+    const bench::Paired large = saves(100000);  // orders deep in the table
     bench::reportGoal("closing save, 200,000 stored", large, 0, 2.0);
-    const double growth = large.first.median / small.first.median;
-    std::printf("%-38s %.2f (200,000 / 2,000 medians) | goal <= 1.20: %s\n", "save growth with the table", growth,
-                growth <= 1.2 ? "MET" : "NOT MET");
+    bench::reportGrowth("save growth with the table", small, large, 1.2);
 
     // "< BUSCAR" of an order just saved (10 part lines, 5 service lines, its machine history).
     int c = 100000;
+    std::vector<std::vector<bench::Ran>> consulted;
+    for (int i = 0; i < runs; ++i)
+        consulted.push_back(bench::statementsOf([&] { service::consultOrder(number(100001 + i)); }));
+    bench::StatementReplay bareReads(dir.path(), dir.path());
+    int b = 0;
     const auto consult = bench::alternate(
         [&] {
             const auto r = service::consultOrder(number(++c));
             if (!r.ok() || !r.value || r.value->partLines.size() != 10) std::printf("consultation failed\n");
         },
-        [&] {
-            const QString n = number(++c);
-            bench::bareRun(bare.h, "SELECT * FROM OS WHERE CODIGO = ?", {n});
-            bench::bareRun(bare.h, "SELECT * FROM os2.OS2 WHERE CODIGO = ? ORDER BY rowid", {n});
-            bench::bareRun(bare.h, "SELECT * FROM oser.OSER WHERE CODIGO = ? ORDER BY rowid", {n});
-            bench::bareRun(bare.h, "SELECT HISTO FROM c19.C19 WHERE CODIGO = ? COLLATE FOLD", {serial(c)});
-        },
-        runs);
+        [&] { bareReads.run(consulted[size_t(b++ % runs)]); }, runs);
     bench::reportGoal("consultation (< BUSCAR), 200,000 stored", consult, 20, 0);
     return 0;
 }

@@ -1,8 +1,8 @@
 // The closing screen's search list and the site export with ten years of orders: 200,000 orders
 // (300 open) and 500,000 OS2 rows. Each search shows its first page (200 rows) and its count;
 // each key of the phone and address searches shows its first page; the export writes net from
-// every OS2 row. Beside each, the same statements run bare through SQLite's C API, alternated run
-// by run.
+// every OS2 row. Beside each, the very statements it runs, caught from one call and run bare
+// through SQLite's C API, alternated pair by pair.
 #include "service/core/ordersearch.h"
 #include "service/core/serviceorder.h"
 
@@ -11,6 +11,7 @@
 #include "registries/core/customer.h"
 
 #include "bench/common/filling.h"
+#include "bench/common/replay.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -75,43 +76,29 @@ bool fill()
                     });
 }
 
-const char* kColumns = "SELECT O2, O23, CODIGO, O1, O21, O15, O4, O6, O13 FROM OS WHERE ";
-
-// Our first page and count of a search beside the same two statements bare.
-void searchFigure(sqlite3* h, const char* what, service::OrderSearchKind kind, const QString& where,
-                  const QString& order, const QStringList& binds, const service::OrderSearch& base)
+// Our first page and count of a search beside the same statements bare.
+void searchFigure(const char* what, service::OrderSearchKind kind, const service::OrderSearch& base)
 {
     service::OrderSearch s = base;
     s.kind = kind;
-    const QByteArray page = (kColumns + where + " ORDER BY " + order + " LIMIT 200 OFFSET 0").toUtf8();
-    const QByteArray count = ("SELECT COUNT(*) FROM OS WHERE " + where).toUtf8();
-    const auto f = bench::alternate(
-        [&] {
-            const auto rows = service::orderSearchRows(s, 0, kPage);
-            const auto n = service::orderSearchCount(s);
-            if (!rows.ok() || !n.ok()) std::printf("search failed\n");
-        },
-        [&] {
-            bench::bareRun(h, page.constData(), binds);
-            bench::bareRun(h, count.constData(), binds);
-        },
-        7);
-    bench::reportGoal(what, f, 200, 0);
+    bench::reportGoal(what, bench::besideItsStatements([&] {
+        const auto rows = service::orderSearchRows(s, 0, kPage);
+        const auto n = service::orderSearchCount(s);
+        if (!rows.ok() || !n.ok()) std::printf("search failed\n");
+        return n.value;
+    }, 7), 200, 0);
 }
 
-void keyFigure(sqlite3* h, const char* what, service::OrderSearchKind kind, const char* column, const QString& typed)
+void keyFigure(const char* what, service::OrderSearchKind kind, const QString& typed)
 {
     service::OrderSearch s;
     s.kind = kind;
     s.text = typed;
-    const QByteArray page = (kColumns + QString("%1 >= ? COLLATE FOLD AND %1 < ? COLLATE FOLD AND %1 LIKE ? ESCAPE '\\' "
-                                                "ORDER BY %1 COLLATE FOLD LIMIT 200 OFFSET 0").arg(column)).toUtf8();
-    const auto f = bench::alternate(
-        [&] {
-            if (!service::orderSearchRows(s, 0, kPage).ok()) std::printf("search failed\n");
-        },
-        [&] { bench::bareRun(h, page.constData(), {typed, typed + QChar(0xFFFF), db::startsPattern(typed)}); }, 7);
-    bench::reportGoal(what, f, 100, 0);
+    bench::reportGoal(what, bench::besideItsStatements([&] {
+        const auto rows = service::orderSearchRows(s, 0, kPage);
+        if (!rows.ok()) std::printf("search failed\n");
+        return rows.value.size();
+    }, 7), 100, 0);
 }
 
 } // namespace
@@ -133,12 +120,6 @@ int main(int argc, char** argv)
                 qPrintable(db::selectText(service::kOrderFile, "SELECT COUNT(*) FROM OS WHERE O21 = 'Aberta'")),
                 qPrintable(db::selectText(service::kClosingFile, "SELECT COUNT(*) FROM OS2")), filling.elapsed() / 1000.0);
 
-    QSqlDatabase conn = QSqlDatabase::addDatabase("QSQLITE", "bare");
-    conn.setDatabaseName(datafolder::dbPath(service::kOrderFile));
-    if (!conn.open()) return 1;
-    db::registerFunctions(conn);
-    sqlite3* h = handleOf(conn);
-
     using K = service::OrderSearchKind;
     service::OrderSearch period;
     period.from = "01/01/2001";
@@ -147,45 +128,41 @@ int main(int argc, char** argv)
     period.customer = QString::fromUtf8("JOSÉ");
     period.position = "Exec";
     period.technician = "PEDRO";
-    const QStringList range{"2001-01-01", "2099-01-01"};
-    const QString inPeriod = "O2 >= ? AND O2 <= ?";
-    const QString newest = "O2 DESC, CODIGO DESC";
-    searchFigure(h, "open orders (opening the screen)", K::Open, "O21 = ?", "O21, LENGTH(CODIGO), CODIGO", {"Aberta"}, period);
-    searchFigure(h, "period", K::Period, inPeriod, newest, range, period);
-    searchFigure(h, "period and customer", K::Customer, inPeriod + " AND O1 LIKE ? ESCAPE '\\'", newest,
-                 range + QStringList{db::startsPattern(period.customer)}, period);
-    searchFigure(h, "period and position", K::Position, inPeriod + " AND O21 LIKE ? ESCAPE '\\'", newest,
-                 range + QStringList{db::startsPattern(period.position)}, period);
-    searchFigure(h, "period and technician", K::Technician, inPeriod + " AND T3 LIKE ? ESCAPE '\\'", newest,
-                 range + QStringList{db::startsPattern(period.technician)}, period);
-    searchFigure(h, "every order (Ver todas)", K::All, "1 = 1", "CODIGO", {}, period);
+    searchFigure("open orders (opening the screen)", K::Open, period);
+    searchFigure("period", K::Period, period);
+    searchFigure("period and customer", K::Customer, period);
+    searchFigure("period and position", K::Position, period);
+    searchFigure("period and technician", K::Technician, period);
+    searchFigure("every order (Ver todas)", K::All, period);
     for (const char* typed : {"9", "98", "987", "9876"})
-        keyFigure(h, qPrintable(QString("phone key, \"%1\"").arg(typed)), K::Phone, "O4", typed);
+        keyFigure(qPrintable(QString("phone key, \"%1\"").arg(typed)), K::Phone, typed);
     for (const char* typed : {"r", "ru", "rua s", "rua são l"})
-        keyFigure(h, qPrintable(QString::fromUtf8("address key, \"%1\"").arg(QString::fromUtf8(typed))), K::Address, "O6",
+        keyFigure(qPrintable(QString::fromUtf8("address key, \"%1\"").arg(QString::fromUtf8(typed))), K::Address,
                   QString::fromUtf8(typed));
 
-    // The export: ours once per run beside a bare INSERT ... SELECT of the same rows.
-    QVector<double> ours, bare;
-    for (int r = 0; r < 3; ++r) {
-        QElapsedTimer t;
-        t.start();
+    // The export beside the statements it runs (its reads, the 500,000 rows written, one
+    // transaction), caught from one export and run bare on the same folder; then, as a floor of
+    // the engine alone, one INSERT ... SELECT writing the same rows without their texts formed.
+    const auto exportAll = [] {
         const service::OrdersExported e = service::exportOrdersToSite();
-        ours << t.nsecsElapsed() / 1e6;
         if (!e.ok || e.rows != kClosingRows) std::printf("export failed: %s (%d rows)\n", qPrintable(e.message), e.rows);
-        QSqlDatabase net = db::connection(service::kSiteOrdersFile);
-        sqlite3* n = handleOf(net);
+        return e.rows;
+    };
+    const bench::Paired exported = bench::besideItsStatements(exportAll, 5);
+    bench::reportGoal("site export, 500,000 OS2 rows", exported, 5000, 0);
+    std::printf("site export, worst run %.0f ms | goal < 5000 ms: %s\n", exported.first.max,
+                exported.first.max < 5000 ? "MET" : "NOT MET");
+    {
+        bench::BareFile net(service::kSiteOrdersFile);
         const QByteArray attach = ("ATTACH DATABASE '" + datafolder::dbPath(service::kClosingFile) + "' AS os2b").toUtf8();
-        bench::runSql(n, attach.constData());
-        t.restart();
-        bench::runSql(n, "BEGIN IMMEDIATE");
-        bench::runSql(n, "DELETE FROM net");
-        bench::runSql(n, "INSERT INTO net SELECT CAST(CAST(CODIGO AS INTEGER) AS TEXT), O1, O13, O11, O15, O16, T5, T2, "
-                         "T15, RE, T16, NULL FROM os2b.OS2");
-        bench::runSql(n, "COMMIT");
-        bare << t.nsecsElapsed() / 1e6;
-        bench::runSql(n, "DETACH DATABASE os2b");
+        bench::runSql(net.h, attach.constData());
+        bench::reportFloor("site export beside INSERT ... SELECT", bench::alternate(exportAll, [&] {
+            bench::runSql(net.h, "BEGIN IMMEDIATE");
+            bench::runSql(net.h, "DELETE FROM net");
+            bench::runSql(net.h, "INSERT INTO net SELECT CAST(CAST(CODIGO AS INTEGER) AS TEXT), O1, O13, O11, O15, O16, T5, T2, "
+                                 "T15, RE, T16, NULL FROM os2b.OS2");
+            bench::runSql(net.h, "COMMIT");
+        }, 3), 5000);
     }
-    bench::reportGoal("site export, 500,000 OS2 rows", {testing::figuresOf(ours), testing::figuresOf(bare)}, 5000, 0);
     return 0;
 }

@@ -12,6 +12,11 @@
 #include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace cash {
 
@@ -221,6 +226,38 @@ bool accessTextMatches(const QString& hash, const QString& typed)
     return !hash.isEmpty() && shell::verifyPassword(hash, accessKey(typed));
 }
 
+// The first of these accounts (in their order) whose stored hash the typed text matches, or -1.
+// Each check costs one Argon2id (an earlier build's hash costs twice that), and a text of no
+// account must check every one: they run side by side, one per processor, so that a folder whose
+// accounts have not yet learnt their look-up values still answers while the user waits.
+int firstMatching(const QList<QVariantMap>& accounts, const QString& typed)
+{
+    const QStringList hashes = [&accounts] {
+        QStringList out;
+        for (const QVariantMap& r : accounts) out << db::text(r, QStringLiteral("B2"));
+        return out;
+    }();
+    const int n = int(hashes.size());
+    const QString key = accessKey(typed);
+    std::atomic<int> next{0}, found{n};
+    const auto check = [&] {
+        // Handed out in order and `found` only falls, so every account before the one found is
+        // checked and the first match wins, as one by one.
+        for (int i = next++; i < n && i < found.load(); i = next++) {
+            if (hashes.at(i).isEmpty() || !shell::verifyPassword(hashes.at(i), key)) continue;
+            int seen = found.load();
+            while (i < seen && !found.compare_exchange_weak(seen, i)) {}
+        }
+    };
+    const int helpers = std::min(n, std::max(1, QThread::idealThreadCount())) - 1;
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(std::max(0, helpers)));
+    for (int t = 0; t < helpers; ++t) pool.emplace_back(check);
+    check();
+    for (std::thread& t : pool) t.join();
+    return found.load() < n ? found.load() : -1;
+}
+
 QString orderColumn(StatementOrder o)
 {
     switch (o) {
@@ -375,11 +412,7 @@ AccountLookup findAccountByAccessText(const QString& accessText)
             take(rows->found.first());
             return out;
         }
-        for (const QVariantMap& r : rows->unchecked) {
-            if (!accessTextMatches(db::text(r, QStringLiteral("B2")), accessText)) continue;
-            take(r);
-            break;
-        }
+        if (const int i = firstMatching(rows->unchecked, accessText); i >= 0) take(rows->unchecked[i]);
         // Found by its hash alone: the account learns its look-up value for the next time.
         learn = out.found && key;
     }
@@ -445,9 +478,7 @@ AccountSave saveBankAccount(const BankAccount& account, const QString& accessTex
     const std::optional<LookupKey> key = lookupKey();
     auto others = candidates(tx, key, accessText, code);
     if (!others) return {tx.status(), {}};
-    bool taken = !others->found.isEmpty();
-    for (const QVariantMap& other : others->unchecked)
-        taken = taken || accessTextMatches(db::text(other, QStringLiteral("B2")), accessText);
+    const bool taken = !others->found.isEmpty() || firstMatching(others->unchecked, accessText) >= 0;
     if (taken) return refuse(QStringLiteral("Senha já cadastrada em outra conta, [Verifique]."), "B2");
     auto dup = tx.select(QStringLiteral("SELECT 1 FROM %1 WHERE B4 = ? COLLATE FOLD AND CODIGO <> ? LIMIT 1").arg(t),
                          {account.number(), code});

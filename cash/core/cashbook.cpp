@@ -90,8 +90,9 @@ std::optional<QList<QStringList>> allEntriesPage(const QStringList* last, int co
             where = QStringLiteral("WHERE (A1 IS NULL AND codigo > ?) OR A1 IS NOT NULL");
             params << codigo;
         } else {
-            where = QStringLiteral("WHERE A1 > ? OR (A1 = ? AND codigo > ?)");
-            params << iso << iso << codigo;
+            const db::KeysetAfter after = db::keysetAfter(QStringLiteral("A1"), QStringLiteral("codigo"), iso, codigo);
+            where = QStringLiteral("WHERE ") + after.sql;
+            params << after.params;
         }
     }
     const auto entries =

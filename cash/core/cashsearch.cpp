@@ -92,8 +92,10 @@ std::optional<QList<QStringList>> searchPage(const SearchFilter& f, const QStrin
     case SearchOrder::Date:
         orderBy = QStringLiteral("A1, codigo");
         if (hasLast) {
-            where << QStringLiteral("(A1 > ? OR (A1 = ? AND codigo > ?))");
-            params << last->at(kGridColumns) << last->at(kGridColumns) << last->at(kGridColumns + 1);
+            const db::KeysetAfter after =
+                db::keysetAfter(QStringLiteral("A1"), QStringLiteral("codigo"), last->at(kGridColumns), last->at(kGridColumns + 1));
+            where << after.sql;
+            params << after.params;
         }
         break;
     case SearchOrder::Number:
@@ -108,8 +110,9 @@ std::optional<QList<QStringList>> searchPage(const SearchFilter& f, const QStrin
         orderBy = k.expr + QStringLiteral(", codigo");
         if (hasLast) {
             const QVariant key = k.number ? QVariant(last->at(kKeyCell).toLongLong()) : QVariant(last->at(kKeyCell));
-            where << QStringLiteral("(%1 > ? OR (%1 = ? AND codigo > ?))").arg(k.expr);
-            params << key << key << last->at(kGridColumns + 1);
+            const db::KeysetAfter after = db::keysetAfter(k.expr, QStringLiteral("codigo"), key, last->at(kGridColumns + 1));
+            where << after.sql;
+            params << after.params;
         }
     }
     }

@@ -13,8 +13,9 @@ RowReader::RowReader(Transaction& tx, Query q, QString operation, QString file)
 {
     const QVariant h = m_query.raw().result() ? m_query.raw().result()->handle() : QVariant();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) m_st = *static_cast<sqlite3_stmt* const*>(h.data());
-    // The driver has stepped to its first row already; starting over keeps the bound values.
-    if (m_st) sqlite3_reset(m_st);
+    // The driver has stepped to its first row already (or found none): the first next() takes
+    // that step from the driver, so the statement runs once (starting over would search, or sort,
+    // a second time).
 }
 
 std::optional<RowReader> RowReader::select(Transaction& tx, const QString& sql, const QVariantList& params,
@@ -59,6 +60,12 @@ int RowReader::column(const QString& name) const
 bool RowReader::next()
 {
     if (!m_st) return false;
+    if (m_first) {
+        m_first = false;
+        if (m_query.next()) return true;
+        m_st = nullptr;
+        return false;
+    }
     const int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {

@@ -44,6 +44,7 @@ private:
     Transaction* m_tx;
     Query m_query;  // owns the statement
     sqlite3_stmt* m_st = nullptr;
+    bool m_first = true;  // the driver's own first step is the first next()
     QString m_operation, m_file;
 };
 

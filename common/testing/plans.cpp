@@ -40,9 +40,13 @@ QString checkPlans(const QList<PlanStep>& steps)
         const QList<db::PlanRecorder::Seen> seen = recorder.take();
         if (step.kind == PlanStep::WholeTable) continue;
         if (seen.isEmpty()) failures << QStringLiteral("%1: no statement ran").arg(step.name);
-        for (const auto& s : seen)
+        for (const auto& s : seen) {
             if (!s.scans.isEmpty())
                 failures << QStringLiteral("%1: %2 -- %3").arg(step.name, s.scans.join(QLatin1String("; ")), s.sql.simplified());
+            if (step.kind == PlanStep::Page && !s.walks.isEmpty())
+                failures << QStringLiteral("%1: %2 (from the index's start) -- %3")
+                                .arg(step.name, s.walks.join(QLatin1String("; ")), s.sql.simplified());
+        }
         if (!step.indexOnly.file.isEmpty())
             for (const auto& s : seen)
                 for (const QString& visit : rowVisits(step.indexOnly.file, s.sql))

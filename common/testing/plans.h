@@ -15,7 +15,8 @@
 namespace testing {
 
 struct PlanStep {
-    enum Kind { Keyed, WholeTable };
+    // Page: a page after a given row, which must also start from that row's place in its index.
+    enum Kind { Keyed, WholeTable, Page };
     QString name;
     Kind kind = Keyed;
     std::function<void()> run;

@@ -67,8 +67,9 @@ std::optional<QList<QStringList>> page(bool codesFirst, const QStringList* after
     if (after && after->size() >= 2) {
         const QString e5 = codesFirst ? after->at(1) : after->at(0);
         const QString code = codesFirst ? after->at(0) : after->at(1);
-        where << QStringLiteral("(E5 COLLATE FOLD > ? OR (E5 = ? COLLATE FOLD AND CODIGO > ?))");
-        params << e5 << e5 << code;
+        const db::KeysetAfter next = db::keysetAfter(QStringLiteral("E5 COLLATE FOLD"), QStringLiteral("CODIGO"), e5, code);
+        where << next.sql;
+        params << next.params;
     }
     if (!where.isEmpty()) sql += QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
     sql += QStringLiteral("ORDER BY E5 COLLATE FOLD, CODIGO LIMIT ?");

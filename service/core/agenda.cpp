@@ -135,8 +135,8 @@ db::Read<QList<AgendaEntry>> allEntriesPage(const PageKey* last, int count)
     if (!last) return entries(QStringLiteral("ORDER BY A2, CODIGO LIMIT ?"), {count});
     // Hours are stored as text, never null (the writers store an empty field as ""), so the keyset
     // of hour and code goes on from the last row shown through the hour index.
-    return entries(QStringLiteral("WHERE A2 > ? OR (A2 = ? AND CODIGO > ?) ORDER BY A2, CODIGO LIMIT ?"),
-                   {last->hour, last->hour, last->codigo, count});
+    const db::KeysetAfter next = db::keysetAfter(QStringLiteral("A2"), QStringLiteral("CODIGO"), last->hour, last->codigo);
+    return entries(QStringLiteral("WHERE %1 ORDER BY A2, CODIGO LIMIT ?").arg(next.sql), next.params + QVariantList{count});
 }
 
 db::Snapshot entrySnapshot(const AgendaEntry& e)

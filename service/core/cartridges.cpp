@@ -255,8 +255,10 @@ db::Read<QList<Cartridge>> cartridgePage(CartridgeList list, const Cartridge* af
     const bool byCustomer = list == CartridgeList::OpenByCustomer;
     if (after) {
         if (byCustomer) {
-            where << QStringLiteral("(COALESCE(C1, '') > ? OR (COALESCE(C1, '') = ? AND NR > ?))");
-            params << after->customer << after->customer << after->nr;
+            const db::KeysetAfter next = db::keysetAfter(QStringLiteral("COALESCE(C1, '')"), QStringLiteral("NR"), after->customer,
+                                                         after->nr);
+            where << next.sql;
+            params << next.params;
         } else {
             where << QStringLiteral("NR > ?");
             params << after->nr;

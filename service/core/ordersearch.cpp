@@ -2,6 +2,8 @@
 #include "common/fold.h"
 
 #include "common/dates.h"
+#include "common/core/rowinserter.h"
+#include "common/core/rowreader.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "registries/core/customer.h"
@@ -278,50 +280,37 @@ OrdersExported exportOrdersToSite()
         out.message = tx.error();
         return out;
     }
-    const QString net = tx.table(kSiteOrdersFile, kSiteOrdersTable);
-    tx.exec(QStringLiteral("DELETE FROM %1").arg(net));
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.table(kSiteOrdersFile, kSiteOrdersTable)));
     // The customers' e-mails are read once, with the rows, and found by the name folded as the
     // registry compares names; the first customer of a name gives it.
     QHash<QString, QString> emails;
-    if (auto customers = tx.select(QStringLiteral("SELECT A1, A15 FROM %1 ORDER BY rowid")
-                                       .arg(tx.table(QString::fromLatin1(registries::kCustomerFile), QStringLiteral("CADA"))))) {
+    if (auto customers = db::RowReader::select(tx, QStringLiteral("SELECT A1, A15 FROM %1 ORDER BY rowid")
+                                                       .arg(tx.table(QString::fromLatin1(registries::kCustomerFile),
+                                                                     QStringLiteral("CADA"))))) {
         while (customers->next()) {
-            const QString key = fold::folded(customers->str(0));
-            if (!emails.contains(key)) emails.insert(key, customers->str(1));
+            const QString key = fold::folded(customers->text(0));
+            if (!emails.contains(key)) emails.insert(key, customers->text(1));
         }
     }
-    auto rows = tx.select(QStringLiteral("SELECT CODIGO, O1, O13, O11, O15, O16, T5, T2, T15, RE, T16 FROM %1")
-                              .arg(tx.table(kClosingFile, QStringLiteral("OS2"))));
+    // Half a million rows: read and written on the engine's own statements, one insert prepared
+    // once, instead of a value object per column and a statement text per batch.
+    auto rows = db::RowReader::select(tx, QStringLiteral("SELECT CODIGO, O1, O13, O11, O15, O16, T5, T2, T15, RE, T16 FROM %1")
+                                              .arg(tx.table(kClosingFile, QStringLiteral("OS2"))));
     if (rows) {
-        // Rows go in by batches: one statement per row would cost more than the rows themselves.
-        constexpr int kBatch = 64;
-        const auto insertOf = [&net](int count) {
-            QString sql = QStringLiteral("INSERT INTO %1 (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12) VALUES ").arg(net);
-            for (int i = 0; i < count; ++i)
-                sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            return sql;
-        };
-        const QString batchInsert = insertOf(kBatch);
-        const QString oneInsert = insertOf(1);
-        QVariantList values;
-        values.reserve(kBatch * 12);
-        int pending = 0;
+        db::RowInserter net(tx, kSiteOrdersFile, kSiteOrdersTable,
+                            {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12"});
         while (tx.ok() && rows->next()) {
-            const QString customer = rows->str(1);
-            const QVariant total = rows->value(8);
-            values << QString::number(db::leadingNumber(rows->str(0))) << customer << rows->str(2) << rows->str(3)
-                   << rows->str(4) << rows->str(5) << rows->str(6) << rows->str(7)
-                   << amountText(total) << displayDay(rows->str(9)) << displayDay(rows->str(10))
-                   << emails.value(fold::folded(customer));
+            const QString customer = rows->text(1);
+            net.text(0, QString::number(db::leadingNumber(rows->text(0))));
+            for (int c = 1; c <= 7; ++c) net.textOf(c, *rows, c);
+            net.text(8, amountText(rows->value(8)));
+            net.text(9, displayDay(rows->text(9)));
+            net.text(10, displayDay(rows->text(10)));
+            net.text(11, emails.value(fold::folded(customer)));
+            if (!net.insert()) break;
             ++out.rows;
-            if (++pending == kBatch) {
-                tx.exec(batchInsert, values);
-                values.clear();
-                pending = 0;
-            }
         }
-        for (int i = 0; tx.ok() && i < pending; ++i) tx.exec(oneInsert, values.mid(i * 12, 12));
-        rows.reset();
+        rows.reset();  // its read ends before the commit
     }
     const db::Result r = tx.commit();
     out.ok = r.ok;

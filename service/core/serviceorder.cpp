@@ -202,8 +202,9 @@ std::optional<QList<QStringList>> ordersAtPosition(const QString& position, cons
     QVariantList params{position};
     if (after) {
         const QString last = after->value(2);
-        sql += QStringLiteral(" AND (LENGTH(CODIGO) > ? OR (LENGTH(CODIGO) = ? AND CODIGO > ?))");
-        params << last.size() << last.size() << last;
+        const db::KeysetAfter next = db::keysetAfter(QStringLiteral("LENGTH(CODIGO)"), QStringLiteral("CODIGO"), last.size(), last);
+        sql += QStringLiteral(" AND ") + next.sql;
+        params << next.params;
     }
     sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(kNumberOrder);
     params << count;

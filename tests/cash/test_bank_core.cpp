@@ -8,6 +8,7 @@
 #include "shell/core/users.h"
 
 #include <QFile>
+#include <QThread>
 #include <sodium.h>
 #include <QtTest>
 
@@ -146,6 +147,52 @@ private slots:
         // Deleting an account takes its value along.
         QVERIFY(deleteBankAccount("0003").result.ok);
         QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE CODIGO = '0003'"), 0);
+    }
+
+    // An upgraded folder: more accounts without look-up values than there are processors, their
+    // hashes checked side by side; whichever account holds the text, the first of a shared one.
+    void manyAccountsWithoutLookUpValues_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("first") << "velha1" << "0001";
+        QTest::newRow("middle") << "VELHA13" << "0013";
+        QTest::newRow("last") << "velha36" << "0036";
+        QTest::newRow("shared, the first of them") << "comum" << "0020";
+        QTest::newRow("none") << "velha37" << "";
+    }
+    void manyAccountsWithoutLookUpValues()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        testing::ProgramFolder folder;
+        const int accounts = std::max(36, 3 * QThread::idealThreadCount());
+        QVERIFY(saveBankAccount(account("1", "C-1"), "Velha1").result.ok);
+        {
+            // As an earlier build left them: hashed texts, no look-up values; it let two accounts
+            // share a text.
+            db::Transaction tx(kBanksFile);
+            for (int i = 2; i <= accounts; ++i) {
+                const QString text = i == 20 || i == 30 ? QStringLiteral("COMUM") : QStringLiteral("VELHA%1").arg(i);
+                QVERIFY(tx.exec("INSERT INTO BANCOS (CODIGO, B2, B3, B4, B6) VALUES (?, ?, 'JOÃO', ?, 'ITAÚ')",
+                                {QString::number(i).rightJustified(4, '0'), shell::hashAccessText(text),
+                                 QStringLiteral("C-%1").arg(i)}));
+            }
+            QVERIFY(tx.exec("DELETE FROM BANCOS_CHAVE"));
+            QVERIFY(tx.commit().ok);
+        }
+        const AccountLookup found = findAccountByAccessText(typed);
+        QCOMPARE(found.found, !code.isEmpty());
+        QCOMPARE(found.account.code, code);
+        QVERIFY(found.error.isEmpty());
+        // Found, the account learns its value; nothing else does.
+        QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE"), code.isEmpty() ? 0 : 1);
+        if (!code.isEmpty()) {
+            QCOMPARE(count(kBanksFile, "SELECT COUNT(*) FROM BANCOS_CHAVE WHERE CODIGO = ?", {code}), 1);
+            // A new account may not take a text an account without a value holds.
+            const AccountSave s = saveBankAccount(account(QString::number(accounts + 1), "C-NOVA"), typed);
+            QCOMPARE(s.result.message, QString("Senha já cadastrada em outra conta, [Verifique]."));
+        }
     }
 
     void accountsHashedAtAnEarlierCostAreFoundAndBroughtToTheCurrentOne()

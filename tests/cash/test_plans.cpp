@@ -2,6 +2,7 @@
 // on a filled book; the steps that read the whole book on purpose are listed as such, by name.
 #include "cash/core/banks.h"
 #include "cash/core/cashbook.h"
+#include "cash/core/cashsearch.h"
 #include "cash/core/entries.h"
 #include "cash/core/plan.h"
 
@@ -51,10 +52,17 @@ private slots:
             {"totais do período", PlanStep::Keyed, [&] { QVERIFY(periodSums(day, day.addDays(30))); }},
             {"totais do período por plano", PlanStep::Keyed, [&] { QVERIFY(periodSums(day, day.addDays(30), "aluguel")); }},
             {"saldo até uma data", PlanStep::Keyed, [&] { QVERIFY(balanceUpTo(first, day)); }},
-            {"página seguinte do caixa", PlanStep::Keyed, [&] {
+            {"página seguinte do caixa", PlanStep::Page, [&] {
                  const auto page = allEntriesPage(nullptr, 1);
                  QVERIFY(page && !page->isEmpty());
                  QVERIFY(allEntriesPage(&page->first(), 100));
+             }},
+            {"página seguinte da busca do caixa", PlanStep::Page, [&] {
+                 SearchFilter all;
+                 all.allDates = true;
+                 const auto page = searchPage(all, nullptr, 100);
+                 QVERIFY(page && page->size() == 100);
+                 QVERIFY(searchPage(all, &page->last(), 100));
              }},
             {"exclusão de lançamento", PlanStep::Keyed, [] { QVERIFY(deleteEntry("0000010")); }},
             {"grupo do centro de custos", PlanStep::Keyed, [] { groupOf(QString::fromUtf8("CONTA Nº 12")); }},

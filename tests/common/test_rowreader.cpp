@@ -8,7 +8,9 @@
 #include "common/testing/plans.h"
 #include "common/testing/testing.h"
 
+#include <QSqlDriver>
 #include <QTest>
+#include <sqlite3.h>
 
 class TestRowReader : public QObject {
     Q_OBJECT
@@ -44,6 +46,42 @@ private slots:
             QCOMPARE(r->integer(4), e[4].toLongLong());
         }
         QVERIFY(!r->next());
+        QVERIFY(tx.ok());
+    }
+
+    // The driver steps to the first row when the statement runs: the reader goes on from there, so
+    // the statement runs once (a sorted read would sort twice), whatever the rows.
+    void statementRunsOnce_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("several") << 5;
+    }
+    void statementRunsOnce()
+    {
+        QFETCH(int, rows);
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        QVERIFY(testing::fillTable("Contas.Mdb", "CADA", rows, [](int i) {
+            return QVariantMap{{"CODIGO", QString::number(i + 1).rightJustified(6, '0')}, {"D6", QString::number(9 - i)}};
+        }));
+        db::Transaction tx("Contas.Mdb", false);
+        sqlite3* h = *static_cast<sqlite3* const*>(db::connection("Contas.Mdb").driver()->handle().constData());
+        static int runs = 0;
+        runs = 0;
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, [](unsigned, void*, void* st, void*) {
+            runs += QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("ORDER BY D6");
+            return 0;
+        }, nullptr);
+        auto r = db::RowReader::select(tx, "SELECT CODIGO FROM CADA ORDER BY D6");
+        QVERIFY(r);
+        QStringList read;
+        while (r->next()) read << r->text(0);
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        QCOMPARE(read.size(), rows);
+        for (int i = 0; i < rows; ++i) QCOMPARE(read[i], QString::number(rows - i).rightJustified(6, '0'));
+        QCOMPARE(runs, 1);
         QVERIFY(tx.ok());
     }
 

@@ -1,5 +1,6 @@
 // Every keyed statement of the product libraries reaches its rows through an index, on a filled
 // registry; the steps that read the whole registry on purpose are listed as such, by name.
+#include "products/core/documentitem.h"
 #include "products/core/email.h"
 #include "products/core/labels.h"
 #include "products/core/imports.h"
@@ -114,6 +115,11 @@ private slots:
                  lineTotals(LineFilter::Supplier, "forn 7");
                  lineTotals(LineFilter::Description, QString::fromUtf8("armação 7"));
              }},
+            {"páginas seguintes das descrições", PlanStep::Page, [] {
+                 const QStringList after{QString::fromUtf8("ARMAÇÃO 2000"), "002001"};
+                 QVERIFY(descriptionsPage(&after, 100));
+                 QVERIFY(groupDescriptionsPage("SOLAR", &after, 100));
+             }},
             {"páginas da listagem de estoque", PlanStep::Keyed, [] {
                  for (ListFilter f : {ListFilter::All, ListFilter::WithStock, ListFilter::Group}) {
                      auto first = listingPage(f, "SOLAR", nullptr, 100);
@@ -171,6 +177,27 @@ private slots:
         QVERIFY2(failures.contains("sem collation: SCAN ESTO"), qPrintable(failures));
         QVERIFY(!failures.contains("com collation"));
         QVERIFY(failures.contains("nenhuma instrução: no statement ran"));
+    }
+
+    // The check itself: a page after a given row that walks the index from its start, filtering,
+    // until its limit; the same page starting from its place.
+    void checkCatchesPagesWalkingFromTheStart()
+    {
+        testing::ProgramFolder folder;
+        QVERIFY2(folder.ok(), qPrintable(folder.error()));
+        const QString walking = "SELECT CODIGO FROM ESTO WHERE E5 COLLATE FOLD > ? OR (E5 = ? COLLATE FOLD AND CODIGO > ?) "
+                                "ORDER BY E5 COLLATE FOLD, CODIGO LIMIT 10";
+        const db::KeysetAfter after = db::keysetAfter("E5 COLLATE FOLD", "CODIGO", "M", "1");
+        const QString failures = testing::checkPlans({
+            {"do início", PlanStep::Page, [&] { db::selectText(kProductFile, walking, {"M", "M", "1"}); }},
+            {"do seu lugar", PlanStep::Page, [&] {
+                 db::selectText(kProductFile, "SELECT CODIGO FROM ESTO WHERE " + after.sql + " ORDER BY E5 COLLATE FOLD, CODIGO LIMIT 10",
+                                after.params);
+             }},
+            {"primeira página", PlanStep::Keyed, [&] { db::selectText(kProductFile, walking, {"M", "M", "1"}); }},
+        });
+        QVERIFY2(failures.contains("do início: SCAN ESTO USING"), qPrintable(failures));
+        QVERIFY2(!failures.contains("do seu lugar") && !failures.contains("primeira página"), qPrintable(failures));
     }
 };
 

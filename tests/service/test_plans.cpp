@@ -49,7 +49,7 @@ private slots:
             {"navegação", PlanStep::Keyed, [&] {
                  for (Step s : {Step::First, Step::Last, Step::Previous, Step::Next}) QVERIFY(entryAt(s, "0000020"));
              }},
-            {"todas, por página", PlanStep::Keyed, [&] { QVERIFY(allEntriesPage(nullptr, 200)); QVERIFY(allEntriesPage(&key, 200)); }},
+            {"todas, por página", PlanStep::Page, [&] { QVERIFY(allEntriesPage(nullptr, 200)); QVERIFY(allEntriesPage(&key, 200)); }},
             {"feriado do dia", PlanStep::Keyed, [&] { QVERIFY(holidayOn(day)); }},
             {"feriados", PlanStep::Keyed, [&] {
                  QString error;
