@@ -510,7 +510,7 @@ private slots:
         QTest::newRow("postcode cut after its prefix")
             << QByteArray(R"({ "type": "field", "field": "NOME", "prefix": "CEP: ", "longest": "00000-000", "x": 0, "y": 0, "w": 20, "h": 5 })")
             << "is cut";
-        QTest::newRow("a 60-letter name in a box for 40")
+        QTest::newRow("a 60-letter name in a 100 mm box")
             << QByteArray(R"({ "type": "field", "field": "NOME", "longest": 60, "x": 0, "y": 0, "w": 100, "h": 5 })")
             << "is cut";
         QTest::newRow("the same name shrunk to fit")
