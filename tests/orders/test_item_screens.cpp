@@ -60,6 +60,14 @@ struct EntryStandIn {
     static inline QList<QStringList> rows;
 };
 
+// Another station saves an order under the number (a header is all the screens look at).
+void anotherStationStoresOrder(const QString& number)
+{
+    db::Transaction tx(kOrderHeaderFile);
+    tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES (?, ?)", {number, "X"});
+    QVERIFY(tx.commit().ok);
+}
+
 void registerEntryStandIn()
 {
     EntryStandIn::rows.clear();
@@ -182,12 +190,8 @@ private slots:
         auto s = open<Pedido>();
         launchLine(s.get(), "1", "A1");
         launchLine(s.get(), "1", "L1");
-        // Another station stores an order under the number this screen proposes.
-        {
-            db::Transaction tx(kOrderHeaderFile);
-            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES (?, ?)", {textOf(s.get(), "NP"), "X"});
-            QVERIFY(tx.commit().ok);
-        }
+        // Under the number this screen proposes.
+        anotherStationStoresOrder(textOf(s.get(), "NP"));
         auto* grid = child<QTableWidget>(s.get(), "Grid1");
         emit grid->cellDoubleClicked(1, 0);
         settle();
@@ -345,11 +349,7 @@ private slots:
         auto s = open<Pedido>();
         fill(s.get(), "A1", "ANA");
         launchLine(s.get(), "1", "L1");
-        {
-            db::Transaction tx(kOrderHeaderFile);
-            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES (?, ?)", {textOf(s.get(), "NP"), "X"});
-            QVERIFY(tx.commit().ok);
-        }
+        anotherStationStoresOrder(textOf(s.get(), "NP"));
         EntryStandIn::rows.clear();
         pressKey(child(s.get(), "P1"), Qt::Key_F5);
         QTRY_COMPARE(EntryStandIn::rows.size(), 1);

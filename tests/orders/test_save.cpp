@@ -115,6 +115,16 @@ void receipt(QWidget* s, const QString& due, const QString& destination, const Q
     click(s, "Command14");
 }
 
+// An order of one line with its plan, saved and reversed on the screen.
+void savedAndReversed(QWidget* s, ScriptedPrompter& prompts, const QList<QPair<QString, QString>>& plan)
+{
+    typeOrder(s, {{"1", "B"}});
+    for (const auto& [destination, amount] : plan) receipt(s, "10012027", destination, amount);
+    click(s, "Command1");
+    click(s, "Command27");
+    QCOMPARE(prompts.last(), kReversed);
+}
+
 } // namespace
 
 class TestSave : public QObject {
@@ -384,12 +394,7 @@ private slots:
         PrompterScope prompts;
         shop();
         auto s = open<Pedido>();
-        typeOrder(s.get(), {{"1", "B"}});
-        receipt(s.get(), "10012027", kToAccounts, "20,00");
-        receipt(s.get(), "10012027", kToCash, "5,00");
-        click(s.get(), "Command1");
-        click(s.get(), "Command27");
-        QCOMPARE(prompts->last(), kReversed);
+        savedAndReversed(s.get(), *prompts, {{kToAccounts, "20,00"}, {kToCash, "5,00"}});
         showTab(s.get(), 0);
         child<QComboBox>(s.get(), "A1")->setEditText("JOAO PEREIRA");
         click(s.get(), "Command1");
@@ -409,10 +414,7 @@ private slots:
         PrompterScope prompts;
         shop();
         auto s = open<Pedido>();
-        typeOrder(s.get(), {{"1", "B"}});
-        receipt(s.get(), "10012027", kToAccounts, "20,00");
-        click(s.get(), "Command1");
-        click(s.get(), "Command27");
+        savedAndReversed(s.get(), *prompts, {{kToAccounts, "20,00"}});
         QVERIFY(otherStationExec(accounts::kAccountsFile, "DELETE FROM CADA"));
         click(s.get(), "Command1");
         QCOMPARE(prompts->last(), kSaved);
