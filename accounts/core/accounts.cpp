@@ -88,30 +88,34 @@ std::optional<bool> hasDocumentHistoryAccount(db::Transaction& tx, const QString
     return q->next();
 }
 
+Account accountOf(const QVariantMap& r)
+{
+    Account a;
+    a.code = db::text(r, "CODIGO");
+    a.operation = db::text(r, "D1");
+    a.issued = dates::fromVariant(r.value("D2"));
+    a.due = dates::fromVariant(r.value("D3"));
+    a.document = db::text(r, "D4");
+    a.amount = Money::fromVariant(r.value("D5"));
+    a.history = db::text(r, "D6");
+    a.type = db::text(r, "D7");
+    a.subAccount = db::text(r, "D8");
+    a.name = db::text(r, "D9");
+    a.phone = db::text(r, "D10");
+    a.nome = db::text(r, "NOME");
+    a.group = db::text(r, "GRUPO");
+    a.mark = db::text(r, "BX");
+    a.paidOn = dates::fromVariant(r.value("PG"));
+    if (!r.value("VP").isNull()) a.paid = Money::fromVariant(r.value("VP"));
+    return a;
+}
+
 std::optional<std::optional<Account>> accountByCode(db::Transaction& tx, const QString& code)
 {
-    auto q = tx.select(QStringLiteral("SELECT CODIGO, D1, D2, D3, D4, D5, D6, D7, D8, D9, D10, BX, PG, VP FROM %1 "
-                                      "WHERE CODIGO = ?")
-                           .arg(tx.table(kAccountsFile, kAccountsTable)),
-                       {code}, QStringLiteral("leitura de contas"), kAccountsFile);
-    if (!q) return std::nullopt;
-    if (!q->next()) return std::optional<Account>();
-    Account a;
-    a.code = q->str(0);
-    a.operation = q->str(1);
-    a.issued = dates::fromVariant(q->value(2));
-    a.due = dates::fromVariant(q->value(3));
-    a.document = q->str(4);
-    a.amount = Money::fromVariant(q->value(5));
-    a.history = q->str(6);
-    a.type = q->str(7);
-    a.subAccount = q->str(8);
-    a.name = q->str(9);
-    a.phone = q->str(10);
-    a.mark = q->str(11);
-    a.paidOn = dates::fromVariant(q->value(12));
-    if (!q->value(13).isNull()) a.paid = Money::fromVariant(q->value(13));
-    return std::optional<Account>(a);
+    const auto row = db::rowByKey(tx, kAccountsFile, kAccountsTable, QStringLiteral("CODIGO"), code);
+    if (!row) return std::nullopt;
+    if (!*row) return std::optional<Account>();
+    return std::optional<Account>(accountOf(**row));
 }
 
 bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount)
