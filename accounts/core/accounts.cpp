@@ -88,6 +88,36 @@ std::optional<bool> hasDocumentHistoryAccount(db::Transaction& tx, const QString
     return q->next();
 }
 
+Account accountOf(const QVariantMap& r)
+{
+    Account a;
+    a.code = db::text(r, "CODIGO");
+    a.operation = db::text(r, "D1");
+    a.issued = dates::fromVariant(r.value("D2"));
+    a.due = dates::fromVariant(r.value("D3"));
+    a.document = db::text(r, "D4");
+    a.amount = Money::fromVariant(r.value("D5"));
+    a.history = db::text(r, "D6");
+    a.type = db::text(r, "D7");
+    a.subAccount = db::text(r, "D8");
+    a.name = db::text(r, "D9");
+    a.phone = db::text(r, "D10");
+    a.nome = db::text(r, "NOME");
+    a.group = db::text(r, "GRUPO");
+    a.mark = db::text(r, "BX");
+    a.paidOn = dates::fromVariant(r.value("PG"));
+    if (!r.value("VP").isNull()) a.paid = Money::fromVariant(r.value("VP"));
+    return a;
+}
+
+std::optional<std::optional<Account>> accountByCode(db::Transaction& tx, const QString& code)
+{
+    const auto row = db::rowByKey(tx, kAccountsFile, kAccountsTable, QStringLiteral("CODIGO"), code);
+    if (!row) return std::nullopt;
+    if (!*row) return std::optional<Account>();
+    return std::optional<Account>(accountOf(**row));
+}
+
 bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount)
 {
     return tx.exec(QStringLiteral("UPDATE %1 SET D5 = ? WHERE CODIGO = ? AND BX = ?").arg(tx.table(kAccountsFile, kAccountsTable)),

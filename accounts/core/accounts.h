@@ -65,6 +65,11 @@ std::optional<QList<DocumentAccount>> documentAccounts(db::Transaction& tx, cons
 // Whether an account of this document (D4) with this history (D6) is stored, read inside the
 // caller's transaction (a monthly billing already made); nullopt when the read failed.
 std::optional<bool> hasDocumentHistoryAccount(db::Transaction& tx, const QString& document, const QString& history);
+// An account as a row of CADA holds it (every field by its column name).
+Account accountOf(const QVariantMap& row);
+// One account by code, read inside the caller's transaction: outer nullopt when the read failed,
+// inner nullopt when no account has the code.
+std::optional<std::optional<Account>> accountByCode(db::Transaction& tx, const QString& code);
 // Sets the amount of one open account, or deletes it, inside the caller's transaction (the
 // document that made it changed its amount); false when the statement failed.
 bool changeOpenAmount(db::Transaction& tx, const QString& code, const Money& amount);

@@ -19,28 +19,6 @@ QDate dateOr(const QString& text, const QDate& fallback)
     return d.isValid() ? d : fallback;
 }
 
-Account accountOf(const QVariantMap& r)
-{
-    Account a;
-    a.code = db::text(r, "CODIGO");
-    a.operation = db::text(r, "D1");
-    a.issued = dates::fromVariant(r.value("D2"));
-    a.due = dates::fromVariant(r.value("D3"));
-    a.document = db::text(r, "D4");
-    a.amount = Money::fromVariant(r.value("D5"));
-    a.history = db::text(r, "D6");
-    a.type = db::text(r, "D7");
-    a.subAccount = db::text(r, "D8");
-    a.name = db::text(r, "D9");
-    a.phone = db::text(r, "D10");
-    a.nome = db::text(r, "NOME");
-    a.group = db::text(r, "GRUPO");
-    a.mark = db::text(r, "BX");
-    a.paidOn = dates::fromVariant(r.value("PG"));
-    if (!r.value("VP").isNull()) a.paid = Money::fromVariant(r.value("VP"));
-    return a;
-}
-
 EntrySaveOutcome refused(EntryRefusal why, const QString& message)
 {
     EntrySaveOutcome out;

@@ -81,6 +81,15 @@ QString appendEntry(db::Transaction& tx, const Entry& entry)
     return ok ? codigo : QString();
 }
 
+std::optional<std::optional<Entry>> entryByNumber(db::Transaction& tx, const QString& codigo)
+{
+    auto q = tx.select(QStringLiteral("SELECT %1 FROM %2 WHERE codigo = ?").arg(kEntryColumns, tx.table(kCashFile, kCashTable)),
+                       {codigo}, QStringLiteral("leitura do caixa"), kCashFile);
+    if (!q) return std::nullopt;
+    if (!q->next()) return std::optional<Entry>();
+    return std::optional<Entry>(entryOf(*q));
+}
+
 db::Result postEntry(Entry& entry)
 {
     db::Transaction tx(kCashFile);

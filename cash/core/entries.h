@@ -72,6 +72,10 @@ Entry entryOf(const db::Query& q);
 // from the engine (the pages of the book); nullopt with the message in *error when it fails.
 std::optional<QList<Entry>> readEntries(const QString& sql, const QVariantList& params, QString* error = nullptr);
 
+// One entry by number, read inside the caller's transaction (which holds kCashFile): outer nullopt
+// when the read failed, inner nullopt when no entry has the number.
+std::optional<std::optional<Entry>> entryByNumber(db::Transaction& tx, const QString& codigo);
+
 // Every row of one date, in number order.
 std::optional<QList<Entry>> dayEntries(const QDate& day, QString* error = nullptr);
 // Deletes one entry by number in its own transaction; `found` tells whether it existed.

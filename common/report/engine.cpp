@@ -183,7 +183,6 @@ public:
         m_height = body.height();
         m_groups = l.groups.size();
         m_acc.resize(m_groups + 2);
-        m_baseFont = makeFont(l.font, QFont());
         for (const Group& g : l.groups) {
             collectSums(g.header);
             collectSums(g.footer);
@@ -259,7 +258,6 @@ private:
     int m_groups = 0;
     std::vector<Acc> m_acc;  // 0 report, 1..n groups, n+1 page
     QList<QPair<int, bool>> m_sumFields;
-    QFont m_baseFont;
     QHash<const Item*, QFont> m_fonts;
     QHash<QString, QImage> m_images;
 
@@ -300,21 +298,10 @@ private:
 
     double px(double mm) const { return mm * m_scale; }
 
-    static QFont makeFont(const FontSpec& f, const QFont& base)
-    {
-        QFont font = base;
-        if (!f.family.isEmpty()) font.setFamily(f.family);
-        if (f.size > 0) font.setPointSizeF(f.size);
-        if (f.bold) font.setBold(*f.bold);
-        if (f.italic) font.setItalic(*f.italic);
-        if (f.underline) font.setUnderline(*f.underline);
-        return font;
-    }
-
     const QFont& fontOf(const Item& it)
     {
         auto f = m_fonts.find(&it);
-        if (f == m_fonts.end()) f = m_fonts.insert(&it, makeFont(it.font, m_baseFont));
+        if (f == m_fonts.end()) f = m_fonts.insert(&it, itemFont(m_l, it));
         return *f;
     }
 

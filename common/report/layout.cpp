@@ -1,7 +1,13 @@
 #include "common/report/layout.h"
 #include "common/db.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +80,17 @@ bool readItem(const QJsonObject& o, Item& it, Ctx& ctx)
     it.align = readAlign(o.value("align").toString());
     it.wrap = o.value("wrap").toBool();
     it.fit = o.value("fit").toBool();
+    // A number of letters stands for a name that long, in capitals as names are typed.
+    const QJsonValue longest = o.value("longest");
+    if (longest.isDouble()) {
+        static const QString name = QStringLiteral("MARIA APARECIDA DA CONCEIÇÃO OLIVEIRA DOS SANTOS PEREIRA "
+                                                   "GUIMARÃES ALBUQUERQUE ");
+        const int n = longest.toInt();
+        while (it.longest.size() < n) it.longest += name;
+        it.longest.truncate(n);
+    } else {
+        it.longest = longest.toString();
+    }
     it.font = readFont(o.value("font"));
     if (o.contains("color")) it.color = QColor(o.value("color").toString());
     if (o.contains("fill")) it.fill = QColor(o.value("fill").toString());
@@ -241,22 +258,130 @@ bool dropsLeadingZero(const QString& format)
 }
 } // namespace
 
+QFont itemFont(const Layout& l, const Item& it)
+{
+    QFont font;
+    for (const FontSpec* f : {&l.font, &it.font}) {
+        if (!f->family.isEmpty()) font.setFamily(f->family);
+        if (f->size > 0) font.setPointSizeF(f->size);
+        if (f->bold) font.setBold(*f->bold);
+        if (f->italic) font.setItalic(*f->italic);
+        if (f->underline) font.setUnderline(*f->underline);
+    }
+    return font;
+}
+
+namespace {
+
+// What a number pattern prints at most for the amounts of a shop: 99.999,99 on a line, 999.999,99
+// for a total; 9999 for a code.
+QString widestNumber(const QString& pattern, bool total)
+{
+    if (!pattern.contains(QLatin1Char('.'))) {
+        QString digits = pattern;
+        digits.remove(QLatin1Char(','));
+        return QString(std::max<qsizetype>(digits.size(), 4), QLatin1Char('9'));
+    }
+    const QString decimals = pattern.mid(pattern.indexOf(QLatin1Char('.')) + 1);
+    const bool grouped = pattern.contains(QLatin1Char(','));
+    const QString whole = total ? (grouped ? QStringLiteral("999.999") : QStringLiteral("999999"))
+                                : (grouped ? QStringLiteral("99.999") : QStringLiteral("99999"));
+    return decimals.isEmpty() ? whole : whole + QLatin1Char(',') + QString(decimals.size(), QLatin1Char('9'));
+}
+
+bool numberPattern(const QString& f)
+{
+    return !f.isEmpty() && f.count(QLatin1Char('#')) + f.count(QLatin1Char('0')) > 0
+           && f.indexOf(QRegularExpression(QStringLiteral("[^#0.,]"))) < 0;
+}
+
+// The longest text an item draws, or nothing to measure (a field of unknown length draws at least
+// its prefix and suffix).
+QString longestText(const Item& i)
+{
+    QString core;
+    switch (i.kind) {
+    case Item::Kind::Text:
+        core = i.text;
+        core.replace(QLatin1String("{page}"), QStringLiteral("999"))
+            .replace(QLatin1String("{date}"), QStringLiteral("00/00/0000"))
+            .replace(QLatin1String("{time}"), QStringLiteral("00:00"));
+        break;
+    case Item::Kind::Field:
+    case Item::Kind::Formula:
+    case Item::Kind::Sum:
+        if (!i.longest.isEmpty()) core = i.longest;
+        else if (i.format == QLatin1String("date") || i.format == QLatin1String("dd/MM/yyyy")) core = QStringLiteral("00/00/0000");
+        else if (i.format == QLatin1String("cpf")) core = QStringLiteral("000.000.000-00");
+        else if (i.format == QLatin1String("cnpj")) core = QStringLiteral("00.000.000/0000-00");
+        else if (numberPattern(i.format)) core = widestNumber(i.format, i.kind == Item::Kind::Sum);
+        else if (i.money || i.kind == Item::Kind::Sum)
+            core = widestNumber(QStringLiteral("###,##0.00"), i.kind == Item::Kind::Sum);
+        break;
+    case Item::Kind::Count:
+        core = numberPattern(i.format) ? widestNumber(i.format, true) : QStringLiteral("9999");
+        break;
+    default:
+        break;
+    }
+    return i.prefix + core + i.suffix;
+}
+
+struct Box {
+    const Item* item;
+    QRectF r;   // millimetres, inside the band
+};
+
+} // namespace
+
 QStringList checkLayout(const Layout& l)
 {
     QStringList out;
     QList<const Band*> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter, &l.pageFooter};
     for (const Group& g : l.groups) bands << &g.header << &g.footer;
-    for (const Band* b : bands)
+    // Boxes of width or height 0 reach the right margin or the band's bottom (in a label sheet,
+    // the label's edges).
+    const QRectF body = QPageLayout(l.pageSize, l.orientation, l.margins, QPageLayout::Millimeter)
+                            .paintRect(QPageLayout::Millimeter);
+    const double fullWidth = l.labels.enabled ? l.labels.width : body.width();
+    const bool measuring = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (!measuring) out << QStringLiteral("the layout check measures texts with the fonts of a GUI application");
+    QBuffer sink;
+    QPdfWriter device(&sink);
+    device.setResolution(1200);
+    const double perMm = device.logicalDpiX() / 25.4;
+    for (const Band* b : bands) {
+        QList<Box> boxes;
         for (const Item& a : b->items) {
             if ((a.kind == Item::Kind::Field || a.kind == Item::Kind::Sum) && dropsLeadingZero(a.format))
                 out << QStringLiteral("\"%1\" prints 0,01 as \",01\" (format %2)").arg(itemName(a), a.format);
-            for (const Item& c : b->items) {
-                if (&a == &c || !drawnText(a) || !drawnText(c) || a.y != c.y || a.x > c.x) continue;
-                if (a.x + a.w <= c.x + 0.01 || (a.x == c.x && &a > &c)) continue;
-                out << QStringLiteral("\"%1\" at %2 mm runs into \"%3\" at %4 mm")
-                           .arg(itemName(a), QString::number(a.x), itemName(c), QString::number(c.x));
-            }
+            if (a.kind == Item::Kind::Line || a.kind == Item::Kind::Box || a.kind == Item::Kind::Image) continue;
+            const double w = a.w > 0 ? a.w : std::max(0.0, fullWidth - a.x);
+            const double h = a.h > 0 ? a.h : std::max(0.0, b->height - a.y);
+            // A box reaching the margin shares its line with others on purpose (a title left, the
+            // date right): only boxes of their own width are compared.
+            if (a.w > 0) boxes << Box{&a, QRectF(a.x, a.y, w, h)};
+            if (!measuring || a.kind == Item::Kind::Barcode || a.fit || a.wrap) continue;
+            const QString text = longestText(a);
+            if (text.isEmpty()) continue;
+            const QFontMetricsF m(itemFont(l, a), &device);
+            const double tw = m.horizontalAdvance(text) / perMm, th = m.height() / perMm;
+            if (tw > w + 0.01)
+                out << QStringLiteral("\"%1\" at %2 mm is cut: \"%3\" takes %4 mm of its %5 mm")
+                           .arg(itemName(a), QString::number(a.x), text, QString::number(tw, 'f', 1), QString::number(w));
+            else if (th > h + 0.01)
+                out << QStringLiteral("\"%1\" at %2 mm is cut: its font takes %3 mm of the box's %4 mm height")
+                           .arg(itemName(a), QString::number(a.x), QString::number(th, 'f', 1), QString::number(h));
         }
+        for (const Box& a : boxes)
+            for (const Box& c : boxes) {
+                if (&a == &c || a.r.x() > c.r.x() || (a.r.x() == c.r.x() && a.item > c.item)) continue;
+                const QRectF both = a.r.intersected(c.r);
+                if (both.width() <= 0.01 || both.height() <= 0.01) continue;
+                out << QStringLiteral("\"%1\" at %2 mm runs into \"%3\" at %4 mm")
+                           .arg(itemName(*a.item), QString::number(a.r.x()), itemName(*c.item), QString::number(c.r.x()));
+            }
+    }
     // A total stands under its column: the detail box of the same field, or, for a field the
     // detail does not print, some detail box, lined up as the total's own alignment says.
     for (const Band* b : bands) {

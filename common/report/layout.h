@@ -5,6 +5,7 @@
 #include "common/result.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -38,6 +39,7 @@ struct Item {
     int align = 0;              // Qt::Alignment
     bool wrap = false;
     bool fit = false;           // wrapped or shrunk to stay whole inside the box, never cut
+    QString longest;            // the longest value the field holds, for the layout check
     FontSpec font;
     QColor color;               // text or line colour
     QColor fill;                // box fill
@@ -82,10 +84,16 @@ struct Layout {
     Labels labels;
 };
 
-// The layout check every shipped layout passes: no two boxes of one band's line cover each
-// other; a total stands under the column it sums (lined up with its box as the total's alignment
-// says); no number pattern drops the zero before the decimal comma (0,01 printed ",01"). One line
-// per fault; empty when the layout reads well on paper.
+// The font an item draws with: its own over the layout's.
+QFont itemFont(const Layout& l, const Item& it);
+
+// The layout check every shipped layout passes: no two boxes of one band cover each other; every
+// text drawn whole in its box at its font (its longest text measured with the font's metrics:
+// a caption's own text, a field's "longest" value or what its format prints at most, with its
+// prefix and suffix; boxes that fit or wrap their text are never cut); a total stands under the
+// column it sums (lined up with its box as the total's alignment says); no number pattern drops
+// the zero before the decimal comma (0,01 printed ",01"). One line per fault; empty when the
+// layout reads well on paper. Measuring needs the fonts of a GUI application.
 QStringList checkLayout(const Layout& l);
 
 // Reads and checks a layout file; the message names the file and what is wrong.

@@ -277,22 +277,26 @@ void zeroItemValues(DocumentBody& body)
 
 // ---- totals
 
-void recountItems(DocumentBody& body)
+namespace {
+void countLines(DocumentBody& body, bool components)
 {
     Money products;
     double pieces = 0;
     for (const ItemLine& l : body.lines) {
-        if (l.component) continue;
+        if (l.component && !components) continue;
         products += cellAmount(l.subtotal);
         pieces += quantityOf(l.quantity).value_or(0);
     }
     body.totals.pieces = plainNumber(pieces);
     body.totals.items = money(products);
 }
+} // namespace
+
+void recountItems(DocumentBody& body) { countLines(body, true); }
 
 void recomputeTotals(DocumentBody& body)
 {
-    recountItems(body);
+    countLines(body, false);
     Totals& t = body.totals;
     const Money products = cellAmount(t.items);
     t.products = t.items;

@@ -135,7 +135,9 @@ void zeroItemValues(DocumentBody& body);
 // A39, TL and PC from the lines (component rows count in none), IP from the lines, then the
 // discount, surcharge and total: what a launch and a take-back do.
 void recomputeTotals(DocumentBody& body);
-// PC and TL from the lines only (a loaded document keeps its stored totals).
+// PC and TL of a loaded or converted document, from every line as it reads (a component's
+// quantity counts too: nothing in the stored lines tells it from the others); the document keeps
+// its stored totals.
 void recountItems(DocumentBody& body);
 // Entering IP: the IPI of every line, rounded to centavos line by line.
 QString ipiTotal(const QList<ItemLine>& lines);

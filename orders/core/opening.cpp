@@ -32,11 +32,15 @@ QStringList supplierCustomers(QString* error)
     return out;
 }
 
-QString sellerCommission(const QString& seller)
+db::Read<std::optional<QString>> sellerCommission(const QString& seller)
 {
-    const QString x9 = db::selectText(registries::kEmployeeFile,
-                                      QStringLiteral("SELECT X9 FROM SALA WHERE X2 = ? COLLATE FOLD"), {seller});
-    return x9.trimmed().isEmpty() ? QStringLiteral("0") : x9;
+    using R = db::Read<std::optional<QString>>;
+    QString error;
+    const auto rows = db::selectRows(registries::kEmployeeFile,
+                                     QStringLiteral("SELECT X9 FROM SALA WHERE X2 = ? COLLATE FOLD"), {seller}, &error);
+    if (!rows) return R::failure(error);
+    if (rows->isEmpty()) return R::of(std::nullopt);
+    return R::of(db::text(rows->first(), "X9").trimmed());
 }
 
 DocumentOpening openDocumentScreen(Copy copy)
@@ -47,13 +51,18 @@ DocumentOpening openDocumentScreen(Copy copy)
         if (!error.isEmpty()) o.errors << error;
         error.clear();
     };
-    o.sellers = registries::sellerNames();
-    o.carriers = registries::carrierNames();
-    if (copy == Copy::Orders) o.suppliers = registries::supplierNames();
+    // Every list that cannot be read is said: an empty list would pass for "none registered".
+    const auto list = [&](const db::Read<QStringList>& r) {
+        if (!r) o.errors << r.error;
+        return r.value;
+    };
+    o.sellers = list(registries::readSellerNames());
+    o.carriers = list(registries::readCarrierNames());
+    if (copy == Copy::Orders) o.suppliers = list(registries::readSupplierNames());
     o.suppliers << supplierCustomers(&error);
     said();
-    o.positions = shell::pickList(kPositionsFile);
-    if (copy == Copy::Orders) o.receiptTypes = shell::pickList(kReceiptTypesFile);
+    o.positions = list(shell::readPickList(kPositionsFile));
+    if (copy == Copy::Orders) o.receiptTypes = list(shell::readPickList(kReceiptTypesFile));
     if (copy == Copy::Budgets) o.paymentForms = frontdesk::paymentFormNames(&error);
     said();
     o.rate = exchangeRateShown(&error);

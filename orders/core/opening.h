@@ -4,7 +4,10 @@
 
 #include "orders/core/documents.h"
 
+#include "common/result.h"
+
 #include <QStringList>
+#include <optional>
 
 namespace orders {
 
@@ -35,7 +38,8 @@ Numbering numberingFor(Copy copy);
 QString exchangeRateShown(QString* error = nullptr);
 // The customers whose class is "FORNECEDOR", by name.
 QStringList supplierCustomers(QString* error = nullptr);
-// X9 of the employee of that name as a percentage text; "0" when none or empty.
-QString sellerCommission(const QString& seller);
+// X9 of the employee of that name as stored (empty when the employee has none); nullopt when no
+// employee has that name.
+db::Read<std::optional<QString>> sellerCommission(const QString& seller);
 
 } // namespace orders

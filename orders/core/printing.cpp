@@ -41,15 +41,18 @@ db::Result fillDocumentPrint(const DocumentPrint& p)
     common["Codigo"] = number;
     if (p.withSupplier && !f.value("Combo2").isEmpty()) common["COMBO2"] = QStringLiteral("FORNECEDOR: ") + f.value("Combo2");
     for (const char* t : {"A1", "A4", "A6", "A8", "A9", "A11", "A12", "A13", "A14", "A15", "A18", "A19", "A22", "A23",
-                          "A25", "A36", "A37", "A38", "A39", "A41", "A42", "A43", "A44", "A45"})
+                          "A25", "A36", "A37", "A38", "A41", "A43"})
         common[QString::fromLatin1(t)] = f.value(t);
+    // Amounts print alike: the discount and surcharge values the totals write as plain decimals
+    // ("0", "3,329667") print as the totals do.
+    for (const char* t : {"A39", "A42", "A44", "A45"}) common[QString::fromLatin1(t)] = shownMoney(f.value(t));
     common["A2"] = f.value("a2");
     common["A3"] = f.value("A3");
     if (isOrder(p.copy)) common["A7"] = f.value("A7");
     common["A10"] = f.value("Combo1") == kPurchaseOrder ? QStringLiteral("FORNECEDOR:") : QStringLiteral("CLIENTE:");
     const QString cpf = fmt::stripChars(QStringLiteral(".,/-"), f.value("A24"));
     common["A24"] = cpf.size() == 11 ? fmt::formatCpf(cpf) : f.value("A24");
-    if (p.withIpi) common["IP"] = f.value("IP");
+    if (p.withIpi) common["IP"] = shownMoney(f.value("IP"));
     common["PP"] = p.title;
     common["NOME"] = p.company.nome;
     common["FONE"] = frontdesk::printPhone(p.company);

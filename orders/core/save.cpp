@@ -223,12 +223,60 @@ bool addAgenda(db::Transaction& tx, AgendaEntry e)
     return !appendAgendaEntry(tx, e).isEmpty();
 }
 
-// The postings kept by the stored plan of the number, as (due, type, destination, amount) -> code.
-struct KeptPosting {
-    QString due, type, destination;
+// A row of the plan stored under the number, with the posting it made.
+struct PlannedReceipt {
+    QString due, type, document, destination;   // due as stored (ISO)
     Money amount;
-    QString code;
+    QString code;                     // the cash entry or account posted; empty: none
 };
+
+std::optional<QList<PlannedReceipt>> storedPlan(db::Transaction& tx, const QString& number)
+{
+    auto q = tx.select(QStringLiteral("SELECT x1, x2, x3, x4, x5, lanc FROM %1 WHERE a1 = ? ORDER BY rowid")
+                           .arg(tx.table(kReceiptsFile, QStringLiteral("pedirec"))),
+                       {number}, kOperation, kReceiptsFile);
+    if (!q) return std::nullopt;
+    QList<PlannedReceipt> out;
+    while (q->next())
+        out << PlannedReceipt{q->str(0), q->str(1), q->str(2), q->str(3), Money::fromVariant(q->value(4)), q->str(5)};
+    return out;
+}
+
+// What stands now under the number of the posting an earlier save made for a plan row: that
+// posting, still as made for the customer (its date, type, document and amount), or not.
+struct Posted {
+    bool asPosted = false;
+    bool open = false;       // a receivable not settled (nothing received yet)
+};
+
+std::optional<Posted> postedNow(db::Transaction& tx, const PlannedReceipt& r, const QString& customer)
+{
+    Posted out;
+    if (r.destination == kToCash) {
+        const auto e = cash::entryByNumber(tx, r.code);
+        if (!e) return std::nullopt;
+        if (!*e) return out;
+        out.asPosted = (*e)->operation == cash::kCredit && (*e)->type == r.type && (*e)->document == r.document &&
+                       (*e)->amount == r.amount && (*e)->history == customer;
+        return out;
+    }
+    if (r.destination == kToAccounts) {
+        const auto a = accounts::accountByCode(tx, r.code);
+        if (!a) return std::nullopt;
+        if (!*a) return out;
+        const accounts::Account& acc = **a;
+        out.asPosted = acc.operation == accounts::kReceivable && dates::bind(acc.due).toString() == r.due &&
+                       acc.type == r.type && acc.document == r.document && acc.amount == r.amount &&
+                       acc.name == customer;
+        out.open = acc.mark == accounts::kOpen;
+    }
+    return out;
+}
+
+QString receivedText(const PlannedReceipt& r)
+{
+    return QStringLiteral("%1 nº %2 de %3").arg(r.destination, r.code, fmt::money(r.amount));
+}
 
 } // namespace
 
@@ -285,7 +333,8 @@ bool storedSnapshot(db::Transaction& tx, Copy copy, const QString& number, Docum
     return true;
 }
 
-DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const db::Snapshot* loaded)
+DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const db::Snapshot* loaded,
+                        const db::Snapshot* reversed)
 {
     const auto& f = s.fields;
     const bool sale = f.value("Combo1") == kSalesOrder;
@@ -304,14 +353,15 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
         }
 
     QStringList files{kOrderHeaderFile, kOrderLinesFile};
-    if (sale)
-        files << products::kProductFile << kStockLogFile << kAgendaFile << kReceiptsFile << cash::kCashFile
-              << accounts::kAccountsFile;
+    if (sale) files << products::kProductFile << kStockLogFile << kAgendaFile;
+    if (sale || reversed) files << kReceiptsFile << cash::kCashFile << accounts::kAccountsFile;
     db::Transaction tx(files);
     if (!tx.ok()) return failed(tx.error());
     const Numbered n = numberFor(tx, Copy::Orders, s, fresh, loaded, false);
     if (!n.ok) return n.refusal;
     const QString number = n.number;
+    // The order this screen reversed, saved again under its number: its plan is corrected.
+    const bool corrected = reversed && reversed->key == number;
 
     if (!db::insertRow(tx, kOrderHeaderFile, kHeaderTable, headerRow(s, number, date))) return failed(tx.error());
     // Lines left under a number without header are an old document's: only these lines are stored.
@@ -353,72 +403,108 @@ DocumentSaved saveOrder(const DocumentSheet& s, bool fresh, bool writeOff, const
             e.event = QStringLiteral(">") + number + '-' + f.value("A1") + QStringLiteral(" - ") + f.value("A4");
             if (!addAgenda(tx, e)) return failed(tx.error());
         }
+    }
 
-        // The plan is rewritten; a row that matches one the stored plan already posted keeps
-        // that posting, so a corrected order posts only what changed.
-        const QString pedirec = tx.table(kReceiptsFile, QStringLiteral("pedirec"));
-        auto old = tx.select(QStringLiteral("SELECT x1, x2, x4, x5, lanc FROM %1 WHERE a1 = ?").arg(pedirec), {number},
-                             kOperation, kReceiptsFile);
-        if (!old) return failed(tx.error());
-        QList<KeptPosting> kept;
-        while (old->next())
-            if (!old->str(4).isEmpty())
-                kept << KeptPosting{old->str(0), old->str(1), old->str(2), Money::fromVariant(old->value(3)), old->str(4)};
-        if (!db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number)) return failed(tx.error());
-        for (const Receipt& p : s.body.receipts) {
-            const QDate due = dates::fromDisplay(p.due.trimmed());
-            const Money amount = *fieldAmount(p.amount);
-            const QString document = receiptDocument(p.document, s.number.trimmed(), number);
-            QString posting;
-            for (int k = 0; k < kept.size(); ++k) {
-                const KeptPosting& o = kept.at(k);
-                if (o.due == dates::bind(due).toString() && o.type == p.type && o.destination == p.destination &&
-                    o.amount == amount) {
-                    posting = o.code;
-                    kept.removeAt(k);
-                    break;
-                }
-            }
-            if (posting.isEmpty()) {
-                if (p.destination == kToCash) {
-                    cash::Entry e;
-                    e.date = dates::currentDate();
-                    e.operation = cash::kCredit;
-                    e.document = document;
-                    e.type = p.type;
-                    e.amount = amount;
-                    e.history = f.value("A1");
-                    e.plano = QStringLiteral("Receita Pedido.");
-                    const QString code = cash::appendEntry(tx, e);
-                    if (code.isEmpty()) return failed(tx.error());
-                    posting = code;
-                } else if (p.destination == kToAccounts) {
-                    accounts::Account a;
-                    a.operation = accounts::kReceivable;
-                    a.issued = dates::currentDate();
-                    a.due = due;
-                    a.document = document;
-                    a.type = p.type;
-                    a.amount = amount;
-                    a.history = QStringLiteral("Recebimento de pedido de venda");
-                    a.name = f.value("A1");
-                    const QString code = accounts::appendAccount(tx, a);
-                    if (code.isEmpty()) return failed(tx.error());
-                    posting = code;
-                }
-            }
-            if (!db::insertRow(tx, kReceiptsFile, QStringLiteral("pedirec"),
-                               {{"a1", number}, {"x1", dates::bind(due)}, {"x2", p.type}, {"x3", document},
-                                {"x4", p.destination}, {"x5", amount.toVariant()},
-                                {"lanc", posting.isEmpty() ? QVariant() : QVariant(posting)}}))
-                return failed(tx.error());
+    // The plan stored under the number is replaced by the one saved. Only a correction of the order
+    // this screen reversed, for the same customer, reuses what the old plan posted, and only a
+    // posting still as it was made: any other save posts every row of its own plan.
+    QList<PlannedReceipt> old;
+    if (sale || corrected) {
+        const auto plan = storedPlan(tx, number);
+        if (!plan) return failed(tx.error());
+        old = *plan;
+    }
+    QList<PlannedReceipt> reusable;
+    if (corrected && reversed->value(QStringLiteral("NOME")) == f.value("A1"))
+        for (const PlannedReceipt& r : old) {
+            if (r.code.isEmpty()) continue;
+            const auto now = postedNow(tx, r, f.value("A1"));
+            if (!now) return failed(tx.error());
+            if (now->asPosted) reusable << r;
         }
+    if ((sale || corrected) && !db::deleteRows(tx, kReceiptsFile, QStringLiteral("pedirec"), QStringLiteral("a1"), number))
+        return failed(tx.error());
+    // Each row of the plan saved, with the old posting it keeps (empty: posted now).
+    const QList<Receipt> plan = sale ? s.body.receipts : QList<Receipt>();
+    QStringList keptCodes;
+    QSet<QString> reused;
+    for (const Receipt& p : plan) {
+        const QDate due = dates::fromDisplay(p.due.trimmed());
+        const Money amount = *fieldAmount(p.amount);
+        QString code;
+        for (int k = 0; k < reusable.size(); ++k) {
+            const PlannedReceipt& o = reusable.at(k);
+            if (o.due == dates::bind(due).toString() && o.type == p.type && o.destination == p.destination &&
+                o.amount == amount) {
+                code = o.code;
+                reused << o.destination + o.code;
+                reusable.removeAt(k);
+                break;
+            }
+        }
+        keptCodes << code;
+    }
+    // The corrected order is owed what its own plan says: what the old plan still has open goes;
+    // what was already received stays, and is named. Done before anything is posted, and only on
+    // the old postings as made for the reversed order's customer: a number another document took
+    // since is never touched.
+    QStringList received;
+    if (corrected)
+        for (const PlannedReceipt& r : old) {
+            if (r.code.isEmpty() || reused.contains(r.destination + r.code)) continue;
+            const auto now = postedNow(tx, r, reversed->value(QStringLiteral("NOME")));
+            if (!now) return failed(tx.error());
+            if (!now->asPosted) continue;
+            if (r.destination == kToAccounts && now->open) {
+                if (!accounts::removeOpenAccount(tx, r.code)) return failed(tx.error());
+            } else {
+                received << receivedText(r);
+            }
+        }
+    for (int i = 0; i < plan.size(); ++i) {
+        const Receipt& p = plan.at(i);
+        const QDate due = dates::fromDisplay(p.due.trimmed());
+        const Money amount = *fieldAmount(p.amount);
+        const QString document = receiptDocument(p.document, s.number.trimmed(), number);
+        QString posting = keptCodes.at(i);
+        if (posting.isEmpty()) {
+            if (p.destination == kToCash) {
+                cash::Entry e;
+                e.date = dates::currentDate();
+                e.operation = cash::kCredit;
+                e.document = document;
+                e.type = p.type;
+                e.amount = amount;
+                e.history = f.value("A1");
+                e.plano = QStringLiteral("Receita Pedido.");
+                posting = cash::appendEntry(tx, e);
+                if (posting.isEmpty()) return failed(tx.error());
+            } else if (p.destination == kToAccounts) {
+                accounts::Account a;
+                a.operation = accounts::kReceivable;
+                a.issued = dates::currentDate();
+                a.due = due;
+                a.document = document;
+                a.type = p.type;
+                a.amount = amount;
+                a.history = QStringLiteral("Recebimento de pedido de venda");
+                a.name = f.value("A1");
+                posting = accounts::appendAccount(tx, a);
+                if (posting.isEmpty()) return failed(tx.error());
+            }
+        }
+        if (!db::insertRow(tx, kReceiptsFile, QStringLiteral("pedirec"),
+                           {{"a1", number}, {"x1", dates::bind(due)}, {"x2", p.type}, {"x3", document},
+                            {"x4", p.destination}, {"x5", amount.toVariant()},
+                            {"lanc", posting.isEmpty() ? QVariant() : QVariant(posting)}}))
+            return failed(tx.error());
     }
     DocumentSaved out;
     if (!storedSnapshot(tx, Copy::Orders, number, out)) return failed(tx.error());
     if (const db::Result done = tx.commit(); !done) return failed(done.message);
     out.number = number;
     out.notice = n.notice;
+    if (!received.isEmpty()) out.received = kReceivedKept + received.join(QStringLiteral("; ")) + '.';
     return out;
 }
 

@@ -18,6 +18,8 @@ inline const QString kStoredBy = QStringLiteral("Este documento já foi registra
 inline const QString kBudgetIncluded = QStringLiteral("Documento já foi incluido.");
 inline const QString kAskWriteOff = QStringLiteral("Deseja dar baixar no estoque?");
 inline const QString kSaved = QStringLiteral("Inclusão realizada com sucesso.");
+inline const QString kReceivedKept =
+    QStringLiteral("Os recebimentos já realizados do pedido estornado continuam lançados: ");
 
 // The document as the screen holds it: the header fields by their screen names ("A1", "a2",
 // "A3" as dd/MM/yyyy, ..., "Combo1", "Combo2", "VD", "RD") and the lines, totals and plan.
@@ -36,6 +38,7 @@ struct DocumentSaved {
     SaveRefusal refusal = SaveRefusal::None;
     QString number;    // the number stored
     QString notice;    // the number shown was taken meanwhile
+    QString received;  // a corrected order: what the reversed order's plan had already received, kept
     QString focus;     // the field a refusal names
     // Nothing written because the document the screen loaded changed (Changed) or went (Deleted)
     // at another station meanwhile.
@@ -50,12 +53,19 @@ struct DocumentSaved {
 DocumentSaved checkSave(Copy copy, const DocumentSheet& sheet, bool fresh);
 
 // "Grava" of an order, after checkSave and the stock question: number, header, lines, the
-// write-off of each line and its components with their log rows, the agenda entry, the plan
-// rewritten and each new row posted, in one transaction.
+// write-off of each line and its components with their log rows, the agenda entry, and the plan
+// that stood under the number replaced by this one, every row posted under this order's customer,
+// in one transaction.
 // loaded: the document as the screen loaded or saved it (nullptr: a new one, or one the screen
 // reversed itself): when it is no longer stored, nothing is stored again and nothing posted
 // (stale Deleted).
-DocumentSaved saveOrder(const DocumentSheet& sheet, bool fresh, bool writeOff, const db::Snapshot* loaded = nullptr);
+// reversed: the order as this screen held it when it reversed it, now saved again corrected. Only
+// then is a posting of the old plan reused, by a row of the same due date, type, destination and
+// amount, when the customer is the same and the posting still stands as it was made; the old
+// plan's receivables still open that the new plan does not reuse are removed, and what was
+// already received (cash, settled receivables) stays and is named in `received`.
+DocumentSaved saveOrder(const DocumentSheet& sheet, bool fresh, bool writeOff, const db::Snapshot* loaded = nullptr,
+                        const db::Snapshot* reversed = nullptr);
 // "Grava" of a budget: the stored budget of the number replaced, and the agenda entry.
 // loaded as for an order; a stored budget that differs from it now (or that was not stored when
 // the screen read the number) is replaced only with overwrite (stale Changed otherwise).

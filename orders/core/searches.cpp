@@ -63,12 +63,16 @@ bool isProductKind(Listing k)
     return k == Listing::Products || k == Listing::ProductsBySeller || k == Listing::ProductsBySupplier;
 }
 
-// A dollar cost multiplies by the rate as the order screen shows it, rounded to two decimals.
-double shownRate()
+// A dollar cost multiplies by the rate as the order screen shows it, rounded to two decimals;
+// a rate that cannot be read is a failed read, never a rate of 0.
+db::Read<double> shownRate()
 {
+    QString error;
+    const QString shown = exchangeRateShown(&error);
+    if (!error.isEmpty()) return db::Read<double>::failure(error);
     bool ok = false;
-    const double v = fmt::parseNumber(exchangeRateShown(), &ok);
-    return ok ? v : 0;
+    const double v = fmt::parseNumber(shown, &ok);
+    return db::Read<double>::of(ok ? v : 0);
 }
 
 Money unitCost(const QString& currency, const QVariant& e19, double rate)
@@ -247,6 +251,8 @@ db::Read<ProductGroups> readProductGroups(const ListingQuery& q)
     }
     if (q.kind != Listing::Products && !q.position.isEmpty()) c.add(QStringLiteral("A22"), q.position);
     const bool costed = q.kind == Listing::Products;
+    const auto rate = costed ? shownRate() : db::Read<double>::of(0);
+    if (!rate) return db::Read<ProductGroups>::failure(rate.error);
     db::Transaction tx({kOrderLinesFile, products::kProductFile}, false);
     if (!tx.ok()) return db::Read<ProductGroups>::failure(tx.error());
     auto r = tx.select(QStringLiteral("SELECT g.P2, g.P3, g.P4, g.q, g.s, e.E23, e.E19 FROM "
@@ -258,14 +264,13 @@ db::Read<ProductGroups> readProductGroups(const ListingQuery& q)
                        QVariantList{q.type, dates::bind(q.from), dates::bind(q.to)} + c.params,
                        QStringLiteral("leitura dos itens dos pedidos"), kOrderLinesFile);
     if (!r) return db::Read<ProductGroups>::failure(tx.error());
-    const double rate = costed ? shownRate() : 0;
     ProductGroups out;
     enum { Code, Description, Unit, Quantity, Sale, Currency, Cost };
     while (r->next()) {
         ProductGroup g{r->str(Code), r->str(Description), r->str(Unit), r->str(Currency), r->value(Quantity).toDouble(),
                        Money::fromVariant(r->value(Sale)), Money()};
         if (costed) {
-            g.cost = unitCost(g.currency, r->value(Cost), rate) * g.quantity;
+            g.cost = unitCost(g.currency, r->value(Cost), *rate) * g.quantity;
             out.result += g.sale - g.cost;
         }
         out.quantity += g.quantity;

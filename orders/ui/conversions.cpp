@@ -77,7 +77,11 @@ void DocumentScreen::showConverted(const ConvertedDocument& c)
     if (!c.found) return;
     const QString seller = m_f.text(QStringLiteral("A18"));
     if (!seller.trimmed().isEmpty()) {
-        m_f.setText(QStringLiteral("A46"), sellerCommission(seller));
+        // A seller no longer registered leaves the budget's own percentage.
+        const auto pct = sellerCommission(seller);
+        if (!ui::said(pct, windowTitle())) return;
+        if (pct.value) m_f.setText(QStringLiteral("A46"), *pct.value);
+        if (m_f.text(QStringLiteral("A46")).trimmed().isEmpty()) m_f.setText(QStringLiteral("A46"), QStringLiteral("0"));
         Totals t = totalsOnScreen();
         leaveCommissionPct(t);
         showTotals(t);

@@ -126,7 +126,10 @@ void DocumentScreen::reverse()
     const bool back = tookStock(*m_doc.snapshot()) && ui::prompter().yesNo(kAskStockBack, windowTitle()) == ui::Answer::Yes;
     const auto r = actOnStored([&](const db::Snapshot* held) { return reverseOrder(number, back, held); });
     // The screen keeps the document, to be corrected and saved again under its number.
-    if (r && r->outcome == Acted::Done) m_doc.clear();
+    if (r && r->outcome == Acted::Done) {
+        m_reversed = *m_doc.snapshot();
+        m_doc.clear();
+    }
 }
 
 void DocumentScreen::remove()

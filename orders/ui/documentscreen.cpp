@@ -15,6 +15,7 @@
 #include "orders/core/opening.h"
 #include "orders/ui/buspedi.h"
 #include "products/core/documentitem.h"
+#include "registries/core/customer.h"
 #include "registries/core/customer_search.h"
 #include "registries/core/people.h"
 #include "shell/core/picklists.h"
@@ -112,25 +113,35 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_cmd.addMenuBar(outer, bar);
     m_cmd.add(QStringLiteral("Command1"), QStringLiteral("Grava"), [this] { save(); });
     m_cmd.add(QStringLiteral("Command4"), kind.clearWord, [this] { limpa(); });
+    addAfterSaveCommands();
     m_cmd.add(QStringLiteral("Command5"), QStringLiteral("Pesquisa"), [this] { search(); });
     m_cmd.add(QStringLiteral("Command6"), QStringLiteral("Impressão"), [this] { print(); });
-    addAfterSaveCommands();
     m_cmd.add(QStringLiteral("Command7"), QStringLiteral("Volta"), [this] { close(); });
     // Esc closes this screen only: the other open screens keep their work.
     m_cmd.key(Qt::Key_Escape, [this] { close(); });
     bar->addStretch();
     outer->addLayout(bar);
 
-    auto* top = new QGridLayout;
-    int row = 0;
     auto* vd = m_f.date(QStringLiteral("VD"), order ? QStringLiteral("PÓS VENDA PARA:") : QStringLiteral("AGENDAR RETORNO:"));
-    ui::addFormRow(top, row, this, order ? QStringLiteral("PÓS VENDA PARA:") : QStringLiteral("AGENDAR RETORNO:"), vd);
-    if (!order) {
-        ui::addFormRow(top, row, this, QStringLiteral("USAR TABELA:"),
-                       m_f.combo(QStringLiteral("Combo3"), QStringLiteral("TABELA"), false,
-                                 {QStringLiteral("TABELA 1"), QStringLiteral("TABELA 2"), QStringLiteral("TABELA 3")}));
+    if (order) {
+        auto* top = new QGridLayout;
+        int row = 0;
+        ui::addFormRow(top, row, this, QStringLiteral("PÓS VENDA PARA:"), vd);
+        outer->addLayout(top);
+    } else {
+        // The budget's top strip: return date, price table and the number with its "< Busca".
+        auto* top = new QGridLayout;
+        int col = 0;
+        captionAbove(top, col, QStringLiteral("AGENDAR RETORNO:"), vd);
+        captionAbove(top, col, QStringLiteral("USAR TABELA:"),
+                     m_f.combo(QStringLiteral("Combo3"), QStringLiteral("TABELA"), false,
+                               {QStringLiteral("TABELA 1"), QStringLiteral("TABELA 2"), QStringLiteral("TABELA 3")}));
+        const auto [number, find] = numberField(this);
+        captionAbove(top, col, QStringLiteral("Nº ORÇAMENTO:"), number);
+        top->addWidget(find, 1, col++);
+        top->setColumnStretch(col, 1);
+        outer->addLayout(top);
     }
-    outer->addLayout(top);
 
     if (order) outer->addLayout(conversionRow(this));
     m_tabs = new QTabWidget(this);
@@ -162,7 +173,9 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     m_cmd.key(Qt::Key_F5, [this] { entr(); });
     // A position added in the position editor shows at once.
     connect(shell::pickListNotifier(), &shell::PickListNotifier::changed, this, [this](const QString& file) {
-        if (file.compare(kPositionsFile, Qt::CaseInsensitive) == 0) refillPositions();
+        if (file.compare(kPositionsFile, Qt::CaseInsensitive) != 0) return;
+        const auto positions = shell::readPickList(kPositionsFile);
+        if (ui::said(positions, windowTitle())) refillPositions(*positions);
     });
     ui::installFieldBehaviour(this);
     ui::centreOnShow(this);
@@ -196,12 +209,11 @@ DocumentScreen::DocumentScreen(const DocumentKind& kind, QWidget* parent) : QWid
     type->setCurrentText(QStringLiteral("PEDIDO"));
     clearDocument();
     readNumbering();
-    refillPositions();
+    refillPositions(o.positions);
     if (!o.errors.isEmpty()) ui::readFailed(o.errors.first(), windowTitle());
-    if (kind.sellerIsUser) {
-        m_f.setText(QStringLiteral("A18"), shell::loggedUser());
-        if (!m_f.text(QStringLiteral("A18")).isEmpty()) sellerLeft();
-    }
+    // Both screens open with the logged user as seller; only the order looks the seller up.
+    m_f.setText(QStringLiteral("A18"), shell::loggedUser());
+    if (kind.sellerIsUser && !m_f.text(QStringLiteral("A18")).isEmpty()) sellerLeft();
     resize(980, 660);
 }
 
@@ -219,7 +231,12 @@ QWidget* DocumentScreen::customerPage()
     if (order) {
         auto* code = lineRow(QStringLiteral("A7"), QStringLiteral("CÓD: (+)"));
         digitsOnly(code);
-        ui::onLeave(code, [this] { lookUp(BlockKey::Code, QStringLiteral("A7")); });
+        ui::onLeave(code, [this] {
+            // The code shows "0000" whether a customer holds it or not (12 becomes 0012).
+            const QString shown = registries::customerCodePicture(m_f.text(QStringLiteral("A7")));
+            if (!shown.isEmpty()) m_f.setText(QStringLiteral("A7"), shown);
+            lookUp(BlockKey::Code, QStringLiteral("A7"));
+        });
     }
     auto* name = m_f.combo(QStringLiteral("A1"), QStringLiteral("NOME / RAZÃO SOCIAL: (+)"));
     QWidget* again = nullptr;
@@ -277,14 +294,10 @@ QWidget* DocumentScreen::customerPage()
     m_cmd.wire(editor, [] { ui::openScreen(QStringLiteral("C6"), true); });
     right(order ? QStringLiteral("POSIÇÃO:") : QStringLiteral("POSIÇÃO DO ORÇAMENTO:"),
           m_f.combo(QStringLiteral("A22"), QStringLiteral("POSIÇÃO")), positionButtons(page, editor));
-    auto* number = m_f.line(QStringLiteral("NP"), QStringLiteral("Nº DOC."), 8);
-    digitsOnly(number);
-    number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
-    auto* find = new QPushButton(QStringLiteral("< Busca"), page);
-    find->setObjectName(QStringLiteral("Command18"));
-    m_cmd.wire(find, [this] { load(); });
-    m_doc.showOn(this, number, [this] { load(); });
-    right(order ? QStringLiteral("Nº DOC.:") : QStringLiteral("Nº ORÇAMENTO:"), number, find);
+    if (order) {
+        const auto [number, find] = numberField(page);
+        right(QStringLiteral("Nº DOC.:"), number, find);
+    }
     auto* add = new QPushButton(QStringLiteral("Inclui no Cadastro"), page);
     add->setObjectName(QStringLiteral("Command2"));
     m_cmd.wire(add, [this] { addCustomer(); });
@@ -296,6 +309,19 @@ QWidget* DocumentScreen::customerPage()
     addHistory(page, form, r2, std::max(row, r2 + 3) - r2 + 1);
     form->setRowStretch(std::max(row, r2), 1);
     return page;
+}
+
+std::pair<QWidget*, QWidget*> DocumentScreen::numberField(QWidget* parent)
+{
+    auto* number = m_f.line(QStringLiteral("NP"),
+                            m_kind.copy == Copy::Orders ? QStringLiteral("Nº DOC.") : QStringLiteral("Nº ORÇAMENTO"), 8);
+    digitsOnly(number);
+    number->setToolTip(QStringLiteral("Digite aqui o número do pedido que deseja consultar e tecle ENTER."));
+    auto* find = new QPushButton(QStringLiteral("< Busca"), parent);
+    find->setObjectName(QStringLiteral("Command18"));
+    m_cmd.wire(find, [this] { load(); });
+    m_doc.showOn(this, number, [this] { load(); });
+    return {number, find};
 }
 
 QWidget* DocumentScreen::itemsPage()
@@ -596,12 +622,12 @@ void DocumentScreen::readNumbering()
     m_f.setText(QStringLiteral("NP"), n.number);
 }
 
-void DocumentScreen::refillPositions()
+void DocumentScreen::refillPositions(const QStringList& positions)
 {
     auto* box = m_f.comboBox(QStringLiteral("A22"));
     const QString shown = box->currentText();
     box->clear();
-    box->addItems(shell::pickList(kPositionsFile));
+    box->addItems(positions);
     // Opening shows the last entry of the list; a refill keeps what was shown.
     box->setCurrentText(shown.isEmpty() && box->count() ? box->itemText(box->count() - 1) : shown);
 }
@@ -624,6 +650,7 @@ void DocumentScreen::clearDocument(bool forLoad)
         m_fresh = true;
         m_storedNumber.clear();
         m_doc.clear();
+        m_reversed.reset();
         if (m_history) m_history->setRowCount(0);
     }
     if (order) {
@@ -648,6 +675,7 @@ void DocumentScreen::limpa()
     // The mode is read again, so a mode stored on another screen or station takes effect here.
     readNumbering();
     if (m_kind.sellerIsUser) m_f.setText(QStringLiteral("A18"), shell::loggedUser());
+    if (auto* budget = findChild<QLineEdit*>(QStringLiteral("nro"))) budget->clear();
 }
 
 void DocumentScreen::limpa1()
@@ -720,10 +748,13 @@ void DocumentScreen::sellerLeft()
 {
     const QString seller = m_f.text(QStringLiteral("A18"));
     if (seller.trimmed().isEmpty()) return;
-    m_f.setText(QStringLiteral("A46"), sellerCommission(seller));
-    const Money total = Money::parse(m_f.text(QStringLiteral("A45"))).value_or(Money());
-    const double pct = fmt::parseNumber(m_f.text(QStringLiteral("A46")));
-    m_f.setText(QStringLiteral("A47"), fmt::money((total * (pct / 100.0)).roundedCents()));
+    const auto pct = sellerCommission(seller);
+    if (!ui::said(pct, windowTitle())) return;
+    m_f.setText(QStringLiteral("A46"), pct.value.value_or(QString()).isEmpty() ? QStringLiteral("0") : *pct.value);
+    // As when A46 is left: "0" keeps the sum of the lines' commissions.
+    Totals t = totalsOnScreen();
+    leaveCommissionPct(t);
+    showTotals(t);
 }
 
 void DocumentScreen::typeLeft()
@@ -733,7 +764,9 @@ void DocumentScreen::typeLeft()
     // opens again.
     auto* name = m_f.comboBox(QStringLiteral("A1"));
     const QString shown = name->currentText();
-    const QStringList suppliers = registries::supplierNames();
+    const auto read = registries::readSupplierNames();
+    if (!ui::said(read, windowTitle())) return;
+    const QStringList suppliers = *read;
     name->setModel(new QStringListModel(suppliers, name));
     // Typing completes from the suppliers shown, no longer from the customer registry.
     ui::comboTypeAhead(name, [suppliers](const QString& prefix) {
@@ -933,15 +966,14 @@ void DocumentScreen::launch()
 void DocumentScreen::takeBack(int row)
 {
     if (row < 0 || row >= m_body.lines.size()) return;
-    if (m_kind.copy == Copy::Orders) {
-        const QString number = m_f.text(QStringLiteral("NP"));
-        if (!number.isEmpty()) {
-            const auto stored = storedDocument(Copy::Orders, number);
-            if (!ui::said(stored, windowTitle())) return;
-            if (stored.value) {
-                ui::prompter().message(kOrderStoredNoTakeBack, ui::Icon::Warning, windowTitle());
-                return;
-            }
+    // A stored order's lines change only through Estorno: asked of the order the screen holds,
+    // whatever number is typed in NP.
+    if (m_kind.copy == Copy::Orders && m_doc.has()) {
+        const auto stored = storedDocument(Copy::Orders, m_storedNumber);
+        if (!ui::said(stored, windowTitle())) return;
+        if (stored.value) {
+            ui::prompter().message(kOrderStoredNoTakeBack, ui::Icon::Warning, windowTitle());
+            return;
         }
     }
     m_body.totals = totalsOnScreen();
@@ -1090,10 +1122,12 @@ void DocumentScreen::tradeBill()
 
 bool DocumentScreen::documentSaved() const
 {
-    const QString number = m_f.text(QStringLiteral("NP"));
-    if (number.isEmpty()) return false;
-    const auto stored = storedDocument(m_kind.copy, number);
-    return stored.ok() && stored.value.has_value();
+    // Only the document saved or loaded here, still stored as the screen holds it: a number merely
+    // proposed or typed may hold another station's document.
+    if (!m_doc.has()) return false;
+    const auto stored = storedDocument(m_kind.copy, m_storedNumber);
+    if (!stored.ok() || !stored.value) return false;
+    return db::staleness(m_doc.snapshot(), documentSnapshot(*stored.value), false) == db::Stale::No;
 }
 
 void DocumentScreen::entr()
@@ -1173,7 +1207,7 @@ void DocumentScreen::save()
     // and nothing is stored or posted again.
     ui::saveChecked(
         [&](bool overwrite) {
-            r = order ? saveOrder(s, m_fresh, writeOff, m_doc.snapshot())
+            r = order ? saveOrder(s, m_fresh, writeOff, m_doc.snapshot(), m_reversed ? &*m_reversed : nullptr)
                       : saveBudget(s, m_fresh, m_doc.snapshot(), overwrite);
             if (r.stale != db::Stale::No) return db::WriteOutcome::staleAs(r.stale);
             return db::WriteOutcome::written(r.number);   // a refusal is said below, with its own icon
@@ -1189,6 +1223,7 @@ void DocumentScreen::save()
     m_fresh = false;
     m_storedNumber = r.number;
     m_doc.loaded(r.snapshot, QStringLiteral("nº ") + r.number);
+    m_reversed.reset();
     m_f.setText(QStringLiteral("NP"), r.number);
     if (order) {
         // The plan as stored: its documents carry the number the save took.
@@ -1199,6 +1234,7 @@ void DocumentScreen::save()
         }
     }
     if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, title);
+    if (!r.received.isEmpty()) ui::prompter().message(r.received, ui::Icon::Information, title);
     if (order && type == kPurchaseOrder && ui::hasScreen(QStringLiteral("CDFOR"))) {
         if (QWidget* pay = ui::createScreen(QStringLiteral("CDFOR"), this)) {
             setWidgetText(pay->findChild<QWidget*>(QStringLiteral("C2")), m_f.text(QStringLiteral("A1")));
@@ -1218,6 +1254,7 @@ void DocumentScreen::load()
     const LoadedSheet& loaded = r.value;
     m_f.setText(QStringLiteral("NP"), loaded.sheet.number);
     limpa1();
+    m_reversed.reset();
     m_tabs->setCurrentIndex(0);
     m_body.receipts = loaded.sheet.body.receipts;
     if (m_kind.copy == Copy::Orders) showReceipts();

@@ -30,7 +30,7 @@ struct DocumentKind {
     QString searchScreen;     // BusPedi / busorca
     QString printScreen;      // IMPEPED / IMPEOR
     bool searchNeedsPermission;
-    bool sellerIsUser;        // the logged user as seller on opening and clearing
+    bool sellerIsUser;        // the logged user as seller on clearing too, and the seller's commission looked up
 };
 const DocumentKind& orderKind();
 const DocumentKind& budgetKind();
@@ -50,13 +50,15 @@ public:
     void showConverted(const ConvertedDocument& doc);
 
 private:
+    // NP with its "< Busca": on the customer tab of the order screen, in the budget's top strip.
+    std::pair<QWidget*, QWidget*> numberField(QWidget* parent);
     QWidget* customerPage();
     QWidget* itemsPage();
     QWidget* extraPage();
     QWidget* receiptsPage();
     void clearDocument(bool forLoad = false);
     void readNumbering();
-    void refillPositions();
+    void refillPositions(const QStringList& positions);
     void fill(const CustomerBlock& b);
     void lookUp(BlockKey key, const QString& field);
     void nameLeft();
@@ -124,6 +126,8 @@ private:
     // What was loaded or saved here, as stored then; empty after the screen's own reversal (the
     // number stays in m_storedNumber) and for a number read as free.
     ui::LoadedDocument m_doc;
+    // The order as this screen held it when it reversed it, until it is saved again corrected.
+    std::optional<db::Snapshot> m_reversed;
     QTableWidget* m_history = nullptr;
 };
 

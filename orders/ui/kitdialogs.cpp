@@ -87,7 +87,7 @@ KITITEM::KITITEM(KITORCA* budget, const QString& slot, const QString& group)
     lay->addLayout(bottom);
     ui::installFieldBehaviour(this);
 
-    list(kitSlotProducts(m_group, m_budget->rateShown()));
+    listSlot();
     if (!m_picks.isEmpty()) sub->addItem(m_group);
     sub->setCurrentIndex(-1);
     resize(760, 480);
@@ -119,7 +119,18 @@ void KITITEM::narrowed()
         return;
     }
     m_mode.clear();
-    list(kitSlotProducts(m_group, m_budget->rateShown()));
+    listSlot();
+}
+
+void KITITEM::listSlot()
+{
+    // Dollar products are priced at the rate: without it nothing is listed.
+    const auto rate = m_budget->rateShown();
+    if (!rate) {
+        list(db::Read<QList<KitPick>>::of({}));
+        return;
+    }
+    list(kitSlotProducts(m_group, *rate));
 }
 
 void KITITEM::choose(int row)

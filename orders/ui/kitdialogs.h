@@ -21,6 +21,8 @@ public:
 
 private:
     void list(const db::Read<QList<KitPick>>& picks);
+    // The slot's products priced at the budget's rate.
+    void listSlot();
     void saleList();
     void narrowed();
     void choose(int row);

@@ -73,11 +73,14 @@ KITORCA::KITORCA(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::installFieldBehaviour(this);
 
     // Opening: the lists, the company lines, the rate, then a new budget.
-    const shell::Company c = shell::company();
+    QString error;
+    const shell::Company c = shell::company(&error);
+    if (!error.isEmpty()) ui::readFailed(error, kCaption);
     m_company[0] = c.nome;
     m_company[1] = c.fone + QStringLiteral("  ") + c.fax;
-    m_company[2] = QStringList{c.endereco, c.bairro, c.cidade, c.uf}.join(QStringLiteral("  "));
-    m_f.setText(QStringLiteral("DR"), exchangeRateShown());
+    // Street, complement (the record's COMP), city and state.
+    m_company[2] = QStringList{c.endereco, c.site, c.cidade, c.uf}.join(QStringLiteral("  "));
+    readRate();
     const auto plans = instalmentPlans();
     if (ui::said(plans, kCaption))
         for (const InstalmentPlan& p : *plans) m_f.comboBox(QStringLiteral("P3"))->addItem(p.name);
@@ -234,6 +237,8 @@ void KITORCA::buildLayout()
     auto* onTerm = shown(QStringLiteral("P1"), QStringLiteral("Á PRAZO R$"), true);
     auto* down = m_f.decimal(QStringLiteral("P2"), QStringLiteral("ENTRADA R$"));
     auto* plan = m_f.combo(QStringLiteral("P3"), QStringLiteral("PARCELAMENTO"));
+    // Typed: digits only; a plan's name comes from the list.
+    plan->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), plan));
     ui::comboTypeAhead(plan);
     ui::onLeave(plan, [this] { simulate(); });
     auto* coefficient = shown(QStringLiteral("P4"), QStringLiteral("JUROS"), false);
@@ -264,7 +269,25 @@ void KITORCA::buildLayout()
                              m_f.widget(QStringLiteral("O6")), down, plan});
 }
 
-double KITORCA::rateShown() const { return m_f.number(QStringLiteral("DR")).value_or(0); }
+bool KITORCA::readRate()
+{
+    QString error;
+    const QString rate = exchangeRateShown(&error);
+    m_rateRead = error.isEmpty();
+    if (!m_rateRead) {
+        ui::readFailed(error, kCaption);
+        return false;
+    }
+    m_f.setText(QStringLiteral("DR"), rate);
+    return true;
+}
+
+std::optional<double> KITORCA::rateShown()
+{
+    // A rate that could not be read prices nothing: read again, or said and nothing priced.
+    if (!m_rateRead && !readRate()) return std::nullopt;
+    return m_f.number(QStringLiteral("DR")).value_or(0);
+}
 Money KITORCA::marginAmount() const { return m_f.money(QStringLiteral("A46")).value_or(Money()); }
 double KITORCA::marginPercent() const { return m_f.number(QStringLiteral("XX")).value_or(0); }
 
@@ -365,7 +388,9 @@ void KITORCA::soma()
     const auto percent = m_f.number(QStringLiteral("XX"));
     if (!margin) return ui::refuseValue(m_f.widget(QStringLiteral("A46")));
     if (!percent) return ui::refuseValue(m_f.widget(QStringLiteral("XX")));
-    const auto total = kitBudgetTotal(codes, m_mode, rateShown(), *margin, *percent);
+    const auto rate = rateShown();
+    if (!rate) return;
+    const auto total = kitBudgetTotal(codes, m_mode, *rate, *margin, *percent);
     if (!ui::said(total, kCaption)) return;
     m_f.setText(QStringLiteral("A39"), kitTotalText(*total));
 }

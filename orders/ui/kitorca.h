@@ -8,6 +8,7 @@
 #include "orders/core/kitbudget.h"
 
 #include <QWidget>
+#include <optional>
 
 class QTableWidget;
 
@@ -26,7 +27,8 @@ public:
     // A line from a picker, then the totals ("v": the budget is priced at sale prices from now).
     void addLine(const KitBudgetLine& line, bool salePrices);
     // Read by the pickers.
-    double rateShown() const;
+    // The rate as DR shows it; nullopt (said) when it cannot be read.
+    std::optional<double> rateShown();
     Money marginAmount() const;
     double marginPercent() const;
     QString pricingMode() const { return m_mode; }
@@ -38,6 +40,7 @@ public:
 
 private:
     void buildLayout();
+    bool readRate();
     void fillCustomer();
     void simulate();
     void clearPlan();
@@ -65,6 +68,7 @@ private:
     QString m_mode;                   // Text2
     ui::LoadedDocument m_doc;
     QString m_company[3];             // E1 .. E3
+    bool m_rateRead = false;
 };
 
 } // namespace orders

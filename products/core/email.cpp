@@ -43,8 +43,8 @@ bool plainAscii(const QString& v)
     return true;
 }
 
-// Encoded words of at most 75 characters.
-QString encodedWords(const QString& value)
+// Encoded words of at most 75 characters; the first at most `first` (what its line leaves).
+QString encodedWords(const QString& value, int first = 75)
 {
     const QString open = QStringLiteral("=?iso-8859-1?Q?"), close = QStringLiteral("?=");
     QStringList words;
@@ -56,7 +56,7 @@ QString encodedWords(const QString& value)
                  || b == '+' || b == '-' || b == '/')
             chunk = QChar(b);
         else chunk = hex(b);
-        if (open.size() + cur.size() + chunk.size() + close.size() > 75) {
+        if (open.size() + cur.size() + chunk.size() + close.size() > (words.isEmpty() ? first : 75)) {
             words << open + cur + close;
             cur.clear();
         }
@@ -174,6 +174,21 @@ QStringList folded(const QString& start, const QStringList& words, const QString
     return lines;
 }
 
+// "From:" with the shop's name as encoded words and its e-mail, folded as the other headers. A
+// shop without an e-mail is named alone (an empty "<>" is a broken address to a mail reader); one
+// with neither writes no sender, which the mail client fills in.
+QStringList senderHeader(const QString& name, const QString& address)
+{
+    const QString n = oneLine(name).trimmed();
+    const QString a = oneLine(address).trimmed();
+    QStringList words;
+    // A line holding encoded words stays within 76 characters, "From: " included.
+    if (!n.isEmpty()) words = encodedWords(n, 76 - 6).split(QLatin1Char(' '));
+    if (!a.isEmpty()) words << (n.isEmpty() ? mailbox(a) : QLatin1Char('<') + mailbox(a) + QLatin1Char('>'));
+    if (words.isEmpty()) return {};
+    return folded(QStringLiteral("From:"), words, QString());
+}
+
 QStringList addressHeader(const QString& field, const QStringList& list)
 {
     const QStringList boxes = mailboxes(list);
@@ -271,11 +286,8 @@ EmailWritten writeEmailDocument(const EmailDocument& doc, const QDateTime& now)
     out.path = QDir(folder).filePath(emailFileName(number));
 
     QStringList head;
-    const QString senderName = oneLine(company.nome).trimmed();
-    const QString senderAddress = oneLine(company.email).trimmed();
-    head << (senderName.isEmpty() ? QStringLiteral("From: <%1>").arg(senderAddress)
-                                  : QStringLiteral("From: %1 <%2>").arg(encodedWords(senderName), senderAddress));
-    // Long address lists and subjects are folded: a mail reader refuses lines past 998 bytes.
+    // Long senders, address lists and subjects are folded: a mail reader refuses lines past 998 bytes.
+    head << senderHeader(company.nome, company.email);
     head << addressHeader(QStringLiteral("To"), doc.to);
     if (!doc.bcc.isEmpty()) head << addressHeader(QStringLiteral("Bcc"), doc.bcc);
     head << textHeader(QStringLiteral("Subject:"), doc.subject);

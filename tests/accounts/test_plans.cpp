@@ -35,6 +35,12 @@ private slots:
                  QVERIFY(!appendAccount(tx, a).isEmpty());
                  QVERIFY(tx.commit());
              }},
+            {"conta pelo código", PlanStep::Keyed,
+             [] {
+                 db::Transaction tx(kAccountsFile, false);
+                 const auto a = accountByCode(tx, "000012");
+                 QVERIFY(a && *a);
+             }},
             {"crédito do cliente", PlanStep::Keyed,
              [] { QVERIFY(openReceivables("cliente 12", QDate(1800, 1, 1), QDate(2800, 1, 1))); }},
             {"total de um documento", PlanStep::Keyed,

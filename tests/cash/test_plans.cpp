@@ -64,6 +64,11 @@ private slots:
                  QVERIFY(page && page->size() == 100);
                  QVERIFY(searchPage(all, &page->last(), 100));
              }},
+            {"lançamento pelo número", PlanStep::Keyed, [] {
+                 db::Transaction tx(kCashFile, false);
+                 const auto e = entryByNumber(tx, "0000012");
+                 QVERIFY(e && *e);
+             }},
             {"exclusão de lançamento", PlanStep::Keyed, [] { QVERIFY(deleteEntry("0000010")); }},
             {"grupo do centro de custos", PlanStep::Keyed, [] { groupOf(QString::fromUtf8("CONTA Nº 12")); }},
             {"centros de custos do grupo", PlanStep::Keyed, [] { subAccountsOf("GRUPO 3"); }},

@@ -500,6 +500,28 @@ private slots:
         QTest::newRow("a total of a column not printed, under a printed one")
             << QByteArray(R"({ "type": "sum", "field": "OUTRO", "x": 110, "y": 0, "w": 40, "h": 5, "align": "right" })")
             << QString();
+        // Texts measured at their font: a caption, a field's longest value with its prefix, a name.
+        QTest::newRow("caption wider than its box")
+            << QByteArray(R"({ "type": "text", "text": "Cond. pagamento:", "x": 0, "y": 0, "w": 24, "h": 5, "font": { "bold": true } })")
+            << "is cut";
+        QTest::newRow("caption that fits")
+            << QByteArray(R"({ "type": "text", "text": "Cond. pagamento:", "x": 0, "y": 0, "w": 34, "h": 5, "font": { "bold": true } })")
+            << QString();
+        QTest::newRow("postcode cut after its prefix")
+            << QByteArray(R"({ "type": "field", "field": "NOME", "prefix": "CEP: ", "longest": "00000-000", "x": 0, "y": 0, "w": 20, "h": 5 })")
+            << "is cut";
+        QTest::newRow("a 60-letter name in a 100 mm box")
+            << QByteArray(R"({ "type": "field", "field": "NOME", "longest": 60, "x": 0, "y": 0, "w": 100, "h": 5 })")
+            << "is cut";
+        QTest::newRow("the same name shrunk to fit")
+            << QByteArray(R"({ "type": "field", "field": "NOME", "longest": 60, "fit": true, "x": 0, "y": 0, "w": 100, "h": 5 })")
+            << QString();
+        QTest::newRow("a font taller than its box")
+            << QByteArray(R"({ "type": "text", "text": "Total", "x": 0, "y": 0, "w": 40, "h": 3, "font": { "size": 13 } })")
+            << "height";
+        QTest::newRow("boxes on two lines covering each other")
+            << QByteArray(R"({ "type": "text", "text": "A", "x": 0, "y": 0, "w": 40, "h": 6 }, { "type": "text", "text": "B", "x": 20, "y": 4, "w": 40, "h": 5 })")
+            << "runs into";
     }
     void layoutCheck()
     {

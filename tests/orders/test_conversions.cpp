@@ -115,6 +115,19 @@ private slots:
         QCOMPARE(prompts->shown.size(), shown);
     }
 
+    // A budget whose seller is no longer registered keeps its own percentage; the value follows it.
+    void budgetSellerGoneKeepsItsCommission()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        budget("00007", "ANA", "PAULO");
+        auto s = open<Pedido>();
+        convert(s.get(), "nro", "Command11", "7");
+        QCOMPARE(textOf(s.get(), "A18"), QString("PAULO"));
+        QCOMPARE(textOf(s.get(), "A46"), QString("2"));
+        QCOMPARE(textOf(s.get(), "A47"), QString("0,60"));
+    }
+
     void blockedCustomerEndsWithAnEmptyName_data()
     {
         QTest::addColumn<QString>("box");

@@ -201,7 +201,8 @@ private slots:
         const QStringList block{"A1", "a2", "A4", "A6", "A8", "A9", "A10", "A11", "A12", "A13", "A14", "A23", "A24"};
         const QStringList right{"Combo2", "A3", "A22", "NP", "Grid2"};
         QTest::newRow("Pedido customer page") << true << "A1" << block + QStringList{"A25"} + right;
-        QTest::newRow("ORCA customer page") << false << "A1" << block + right;
+        // The budget's number stands above its tabs.
+        QTest::newRow("ORCA customer page") << false << "A1" << block + QStringList{"Combo2", "A3", "A22", "Grid2"};
         const QStringList extra{"A19", "A15", "A37", "A38", "A36"};
         QTest::newRow("Pedido additional data") << true << "A19" << extra;
         QTest::newRow("ORCA additional data") << false << "A19" << extra;

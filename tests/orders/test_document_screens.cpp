@@ -6,6 +6,12 @@
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 #include "orders/core/documents.h"
+#include "orders/core/opening.h"
+#include "registries/core/people.h"
+#include "common/testing/stations.h"
+#include "tests/frontdesk/fixtures.h"
+#include <QMenu>
+#include <QMenuBar>
 #include "orders/ui/documentscreen.h"
 #include "registries/core/customer.h"
 #include "shell/core/session.h"
@@ -92,11 +98,118 @@ private slots:
         fill(order.get(), "A18", "");
         click(order.get(), "Command4");
         QCOMPARE(textOf(order.get(), "A18"), QString("CARLOS"));
+        // The budget opens with the logged user too; Novo leaves the seller empty.
         auto budget = open<ORCA>();
-        QCOMPARE(textOf(budget.get(), "A18"), QString());
+        QCOMPARE(textOf(budget.get(), "A18"), QString("CARLOS"));
         click(budget.get(), "Command4");
         QCOMPARE(textOf(budget.get(), "A18"), QString());
         shell::logout();
+    }
+
+    // Leaving the seller box takes the seller's commission; a seller with none (or not registered)
+    // gives "0", which keeps the sum of the lines' commissions.
+    void commissionOfTheSeller_data()
+    {
+        QTest::addColumn<QString>("seller");
+        QTest::addColumn<QString>("pct");
+        QTest::addColumn<QString>("commission");
+        QTest::newRow("seller without commission") << "SEM COMISSAO" << "0" << "4,00";
+        QTest::newRow("seller not registered") << "OUTRO" << "0" << "4,00";
+        QTest::newRow("seller of 5 %") << "CINCO" << "5" << "2,00";
+    }
+    void commissionOfTheSeller()
+    {
+        QFETCH(QString, seller);
+        QFETCH(QString, pct);
+        QFETCH(QString, commission);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        QVERIFY(otherStationExec(registries::kEmployeeFile,
+                                 "INSERT INTO SALA (X1, X2, X9) VALUES ('001', 'SEM COMISSAO', ''), ('002', 'CINCO', '5')"));
+        fixtures::product("B", "ESTOJO", {{"E22", "20,00"}, {"E17", "10"}});
+        auto s = open<Pedido>();
+        auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+        tabs->setCurrentIndex(1);
+        settle();
+        fill(s.get(), "P1", "2");
+        fill(s.get(), "P2", "B");
+        click(s.get(), "Command12");
+        QCOMPARE(textOf(s.get(), "A47"), QString("4,00"));
+        tabs->setCurrentIndex(2);
+        settle();
+        fill(s.get(), "A18", seller);
+        QCOMPARE(textOf(s.get(), "A46"), pct);
+        QCOMPARE(textOf(s.get(), "A47"), commission);
+    }
+
+    // Limpa empties the budget number to convert; the commands stand in the order of the old
+    // screens; the budget's number and "< Busca" stand above its tabs.
+    void commandsAndClearing()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        const auto words = [](QWidget* s) {
+            QStringList out;
+            for (QMenuBar* bar : s->findChildren<QMenuBar*>())
+                for (QAction* a : bar->actions())
+                    for (QAction* w : a->menu() ? a->menu()->actions() : QList<QAction*>{a}) out << w->text().remove('&');
+            return out;
+        };
+        auto order = open<Pedido>();
+        QCOMPARE(words(order.get()), (QStringList{"Grava", "Limpa", "Estorno", "Apaga", "Pesquisa", QString::fromUtf8("Impressão"), "Volta"}));
+        fill(order.get(), "nro", "12");
+        click(order.get(), "Command4");
+        QCOMPARE(textOf(order.get(), "nro"), QString());
+        auto budget = open<ORCA>();
+        QCOMPARE(words(budget.get()), (QStringList{"Grava", "Novo", "Apaga", "Pesquisa", QString::fromUtf8("Impressão"), "Volta"}));
+        auto* tabs = child<QTabWidget>(budget.get(), "SSTab1");
+        for (const char* name : {"NP", "Command18"}) QVERIFY2(!tabs->isAncestorOf(child(budget.get(), name)), name);
+    }
+
+    // A code is shown "0000" whether a customer holds it or not.
+    void codeIsPadded()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        customer("ANA");
+        auto s = open<Pedido>();
+        fill(s.get(), "A7", "12");
+        QCOMPARE(textOf(s.get(), "A7"), QString("0012"));
+        QCOMPARE(textOf(s.get(), "A1"), QString());
+        fill(s.get(), "A7", "1");
+        QCOMPARE(textOf(s.get(), "A7"), QString("0001"));
+        QCOMPARE(textOf(s.get(), "A1"), QString("ANA"));
+    }
+
+    // The lists the screens fill when they open say a read that failed, never show empty.
+    void openingListsSayAFailedRead_data()
+    {
+        QTest::addColumn<bool>("order");
+        QTest::addColumn<QString>("file");
+        for (bool order : {true, false}) {
+            const QString screen = order ? "Pedido" : "ORCA";
+            QTest::addRow("%s sellers", qPrintable(screen)) << order << registries::kEmployeeFile;
+            QTest::addRow("%s carriers", qPrintable(screen)) << order << registries::kCarrierFile;
+            QTest::addRow("%s positions", qPrintable(screen)) << order << kPositionsFile;
+        }
+        QTest::newRow("Pedido suppliers") << true << registries::kSupplierFile;
+        QTest::newRow("Pedido receipt types") << true << kReceiptTypesFile;
+    }
+    void openingListsSayAFailedRead()
+    {
+        QFETCH(bool, order);
+        QFETCH(QString, file);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        db::setBusyTimeout(100);
+        std::unique_ptr<DocumentScreen> s;
+        {
+            FileLock lock(file);
+            QVERIFY(lock.ok());
+            s = order ? std::unique_ptr<DocumentScreen>(open<Pedido>()) : std::unique_ptr<DocumentScreen>(open<ORCA>());
+        }
+        QVERIFY2(!prompts->shown.isEmpty(), "nothing said");
+        QCOMPARE(prompts->shown.first().icon, ui::Icon::Critical);
     }
 
     void customerBlock()

@@ -7,6 +7,7 @@
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
 #include "orders/core/documents.h"
+#include "orders/core/save.h"
 #include "orders/ui/documentscreen.h"
 #include "products/core/product.h"
 
@@ -58,6 +59,41 @@ struct EntryStandIn {
     static inline QString name, total;
     static inline QList<QStringList> rows;
 };
+
+// Another station saves an order under the number (a header is all the screens look at).
+void anotherStationStoresOrder(const QString& number)
+{
+    db::Transaction tx(kOrderHeaderFile);
+    tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES (?, ?)", {number, "X"});
+    QVERIFY(tx.commit().ok);
+}
+
+void registerEntryStandIn()
+{
+    EntryStandIn::rows.clear();
+    ui::registerScreen("ENTRADA", [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        auto* name = new QComboBox(w);
+        name->setObjectName("a2");
+        name->setEditable(true);
+        (new QLabel(w))->setObjectName("A9");
+        (new QLineEdit(w))->setObjectName("TTLL");
+        auto* grid = new QTableWidget(0, 6, w);
+        grid->setObjectName("Grid1");
+        // Shown modally: it keeps what it got and closes at once.
+        QTimer::singleShot(0, w, [w, name, grid] {
+            EntryStandIn::name = name->currentText();
+            EntryStandIn::total = w->findChild<QLineEdit*>("TTLL")->text();
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < 6; ++c) cells << grid->item(r, c)->text();
+                EntryStandIn::rows << cells;
+            }
+            w->close();
+        });
+        return w;
+    });
+}
 
 } // namespace
 
@@ -141,16 +177,62 @@ private slots:
         QCOMPARE(textOf(s.get(), "P1"), QString("2"));
         QCOMPARE(textOf(s.get(), "TL"), QString("100,00"));
         QCOMPARE(textOf(s.get(), "PC"), QString("1"));
-        // A saved order keeps its lines until it is reversed.
-        {
-            db::Transaction tx(kOrderHeaderFile);
-            tx.exec("INSERT INTO TLPED (CODIGO, NOME) VALUES (?, ?)", {textOf(s.get(), "NP"), "X"});
-            QVERIFY(tx.commit().ok);
-        }
+    }
+
+    // Taking a line back is refused only on the order the screen saved or loaded: another station's
+    // order under the number typed or proposed is not this one, and a free number typed over the
+    // order held does not free its lines.
+    void takeBackAsksTheOrderHeld()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        launchLine(s.get(), "1", "A1");
+        launchLine(s.get(), "1", "L1");
+        // Under the number this screen proposes.
+        anotherStationStoresOrder(textOf(s.get(), "NP"));
+        auto* grid = child<QTableWidget>(s.get(), "Grid1");
+        emit grid->cellDoubleClicked(1, 0);
+        settle();
+        QVERIFY(!prompts->messages().contains(kOrderStoredNoTakeBack));
+        QCOMPARE(gridColumn(s.get(), "Grid1", 1), QStringList{"A1"});
+        // Saved here (under the next number): its lines stay, whatever number is typed since.
+        launchLine(s.get(), "1", "L1");
+        showTab(s.get(), 0);
+        child<QComboBox>(s.get(), "A1")->setEditText("ANA");
+        child<QComboBox>(s.get(), "A22")->setEditText("ABERTO");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        child<QLineEdit>(s.get(), "NP")->setText("00099");
         emit grid->cellDoubleClicked(0, 0);
         settle();
         QCOMPARE(prompts->last(), kOrderStoredNoTakeBack);
-        QCOMPARE(gridColumn(s.get(), "Grid1", 1), QStringList{"A1"});
+        QCOMPARE(gridColumn(s.get(), "Grid1", 1), (QStringList{"A1", "L1"}));
+    }
+
+    // Loaded or converted, every line's quantity counts in PC, a kit's components too (nothing in
+    // the stored lines tells a component from a line).
+    void loadedPiecesCountEveryLine()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto b = open<ORCA>();
+        fill(b.get(), "A1", "ANA");
+        launchLine(b.get(), "2", "", "KIT LIMPEZA");
+        QCOMPARE(textOf(b.get(), "PC"), QString("2"));
+        click(b.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        // The kit row's 2 and its components' 4, 2 and 2.
+        auto s = open<Pedido>();
+        fill(s.get(), "nro", "1");
+        click(s.get(), "Command11");
+        QCOMPARE(gridColumn(s.get(), "Grid1", 0), (QStringList{"2", "4", "2", "2"}));
+        QCOMPARE(textOf(s.get(), "PC"), QString("10"));
+        child<QLineEdit>(b.get(), "NP")->setText("1");
+        click(b.get(), "Command18");
+        QCOMPARE(textOf(b.get(), "PC"), QString("10"));
     }
 
     void budgetStripesAndZeroes()
@@ -243,28 +325,7 @@ private slots:
         ProgramFolder folder;
         PrompterScope prompts;
         shop();
-        ui::registerScreen("ENTRADA", [](QWidget* parent) {
-            auto* w = new QWidget(parent);
-            auto* name = new QComboBox(w);
-            name->setObjectName("a2");
-            name->setEditable(true);
-            (new QLabel(w))->setObjectName("A9");
-            (new QLineEdit(w))->setObjectName("TTLL");
-            auto* grid = new QTableWidget(0, 6, w);
-            grid->setObjectName("Grid1");
-            // Shown modally: it keeps what it got and closes at once.
-            QTimer::singleShot(0, w, [w, name, grid] {
-                EntryStandIn::name = name->currentText();
-                EntryStandIn::total = w->findChild<QLineEdit*>("TTLL")->text();
-                for (int r = 0; r < grid->rowCount(); ++r) {
-                    QStringList cells;
-                    for (int c = 0; c < 6; ++c) cells << grid->item(r, c)->text();
-                    EntryStandIn::rows << cells;
-                }
-                w->close();
-            });
-            return w;
-        });
+        registerEntryStandIn();
         auto s = open<Pedido>();
         fill(s.get(), "A1", "FORNECEDOR NOVO");
         launchLine(s.get(), "2", "L1");
@@ -275,6 +336,37 @@ private slots:
         QCOMPARE(EntryStandIn::total, QString("160,00"));
         // The order is not saved: it stays on the screen.
         QVERIFY(s->isVisible());
+    }
+
+    // F5 closes the screen only over the document saved here and still stored: another station's
+    // order under the number this screen proposes leaves the unsaved order on the screen.
+    void stockEntryClosesOnlyOverTheDocumentHeld()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        registerEntryStandIn();
+        auto s = open<Pedido>();
+        fill(s.get(), "A1", "ANA");
+        launchLine(s.get(), "1", "L1");
+        anotherStationStoresOrder(textOf(s.get(), "NP"));
+        EntryStandIn::rows.clear();
+        pressKey(child(s.get(), "P1"), Qt::Key_F5);
+        QTRY_COMPARE(EntryStandIn::rows.size(), 1);
+        settle();
+        QVERIFY(s->isVisible());
+        // Saved here: the hand-off ends the screen's work.
+        showTab(s.get(), 0);
+        child<QComboBox>(s.get(), "A22")->setEditText("ABERTO");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        EntryStandIn::rows.clear();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.get()));
+        showTab(s.get(), 1);
+        pressKey(child(s.get(), "P1"), Qt::Key_F5);
+        QTRY_COMPARE(EntryStandIn::rows.size(), 1);
+        QTRY_VERIFY(!s->isVisible());
     }
 };
 

@@ -129,6 +129,49 @@ private slots:
         QCOMPARE(textOf(s.get(), "A39"), QString("320,00"));
     }
 
+    // A rate that cannot be read is said and prices nothing: the picker lists nothing until it
+    // reads. The plan box takes digits only; the company line E3 is street, complement, city and
+    // state.
+    void rateCompanyLineAndPlanKeys()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shell::Company c;
+        c.nome = QString::fromUtf8("ÓTICA CENTRAL");
+        c.endereco = "RUA A, 10";
+        c.site = "SALA 2";
+        c.bairro = "CENTRO";
+        c.cidade = "CAMPINAS";
+        c.uf = "SP";
+        QVERIFY(shell::saveCompany(c).ok);
+        QVERIFY(shell::saveExchangeRate("5,25").ok);
+        product("B", "10,00", "20,00", QString::fromUtf8("DÓLAR"));
+        QVERIFY(addKitSlot("PLACA MÃE", "PLACA").result.ok);
+        db::setBusyTimeout(100);
+        std::unique_ptr<KITORCA> s;
+        {
+            FileLock lock(QStringLiteral("DOLAR.Mdb"));
+            QVERIFY(lock.ok());
+            s = open<KITORCA>();
+            QCOMPARE(prompts->shown.size(), 1);
+            QCOMPARE(prompts->shown.first().icon, ui::Icon::Critical);
+            KITITEM picker(s.get(), "PLACA MÃE", "PLACA");
+            QCOMPARE(child<QTableWidget>(&picker, "Grid2")->rowCount(), 0);
+            QCOMPARE(prompts->shown.size(), 2);
+        }
+        // Readable again: read when it is needed, the dollar product at 5,25.
+        pick(s.get(), 0);
+        QCOMPARE(textOf(s.get(), "DR"), QString("5,25"));
+        QCOMPARE(gridColumn(s.get(), "Grid1", 3), QStringList{"52,50"});
+        fill(s.get(), "P3", "3x");
+        QCOMPARE(textOf(s.get(), "P3"), QString("3"));
+        header(s.get());
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), QString("Orçamento gravado."));
+        QCOMPARE(db::selectText(kKitBudgetFile, "SELECT E3 FROM KITORCA WHERE CODIGO = '00001'"),
+                 QString("RUA A, 10  SALA 2  CAMPINAS  SP"));
+    }
+
     // The price base search hands an item over as a line priced with the margin XX.
     void lineFromThePriceBase()
     {

@@ -158,6 +158,22 @@ private slots:
         QCOMPARE(db::selectText(kPrintFile, "SELECT COUNT(*) FROM PEDIDO"), QString("1"));
     }
 
+    // The discount and surcharge values the totals write as plain decimals print as amounts, as
+    // the other totals do.
+    void amountsPrintAlike()
+    {
+        ProgramFolder folder;
+        storeHeader(Copy::Orders, "00012");
+        DocumentPrint p = document(Copy::Orders);
+        p.sheet.fields["A42"] = "3,329667";
+        p.sheet.fields["A44"] = "0";
+        QVERIFY(fillDocumentPrint(p).ok);
+        const QVariantMap r = db::selectRows(kPrintFile, "SELECT A39, A42, A44, A45 FROM PEDIDO")->first();
+        QCOMPARE(r["A42"].toString(), QString("3,33"));
+        QCOMPARE(r["A44"].toString(), QString("0,00"));
+        QCOMPARE(r["A39"].toString(), QString("2.469,00"));
+    }
+
     void everyLayoutRenders()
     {
         ProgramFolder folder;
@@ -270,7 +286,7 @@ private slots:
         QFile f(w.path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray eml = f.readAll();
-        QVERIFY(eml.contains("\r\nTo: joao@mail.com\r\n"));
+        QVERIFY(eml.startsWith("To: joao@mail.com\r\n"));   // a shop without name and e-mail names no sender
         QVERIFY(eml.contains("<FONT FACE=3DARIAL SIZE=3D4><b><font color=3D#0000FF>&nbspPEDIDO</font></b>=\r\n<BR>\r\n"));
         QByteArray joined = eml;
         joined.replace("=\r\n", "");   // the soft line breaks of quoted-printable

@@ -1,7 +1,8 @@
 // Saving and loading orders and budgets as the shop does it: what each type stores, the stock
 // taken with the components of a composed product, the receipts plan with its postings, the
-// refusals, a number taken meanwhile, a lock that stores nothing, a corrected order posting only
-// what changed, a budget replaced, and a document loaded back.
+// refusals, a number taken meanwhile, a lock that stores nothing, a corrected order owing its own
+// plan, another order under an old number posting its own, a budget replaced, and a document
+// loaded back.
 #include "tests/frontdesk/fixtures.h"
 
 #include "accounts/core/accounts.h"
@@ -9,8 +10,10 @@
 #include "common/datafolder.h"
 #include "common/dates.h"
 #include "common/testing/screens.h"
+#include "common/testing/stations.h"
 #include "common/testing/testing.h"
 #include "orders/core/agenda.h"
+#include "orders/core/purge.h"
 #include "orders/core/reversal.h"
 #include "orders/core/save.h"
 #include "orders/ui/documentscreen.h"
@@ -67,12 +70,12 @@ void choose(QWidget* s, const char* combo, const QString& text)
 }
 
 // A customer, a position and lines typed on the order screen.
-void typeOrder(QWidget* s, const QList<QPair<QString, QString>>& lines)
+void typeOrder(QWidget* s, const QList<QPair<QString, QString>>& lines, const QString& customer = "MARIA SILVA")
 {
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s));
     showTab(s, 0);
-    child<QComboBox>(s, "A1")->setEditText("MARIA SILVA");
+    child<QComboBox>(s, "A1")->setEditText(customer);
     child<QComboBox>(s, "A22")->setEditText("ABERTO");
     fill(s, "A4", "3333-4444");
     for (const auto& [qty, code] : lines) {
@@ -81,6 +84,23 @@ void typeOrder(QWidget* s, const QList<QPair<QString, QString>>& lines)
         fill(s, "P2", code);
         click(s, "Command12");
     }
+}
+
+// The plan row `row` taken back into the entry fields, its amount changed and launched again.
+void correctReceipt(QWidget* s, ScriptedPrompter& prompts, int row, const QString& amount)
+{
+    prompts.answer(ui::Answer::Yes);
+    emit child<QTableWidget>(s, "Grid10")->cellDoubleClicked(row, 0);
+    settle();
+    fill(s, "X5", amount);
+    click(s, "Command14");
+}
+
+Money openReceivables(const QString& name)
+{
+    return Money::fromRaw(db::selectText(accounts::kAccountsFile,
+                                         "SELECT COALESCE(SUM(D5), 0) FROM CADA WHERE D9 = ? AND BX = 'A'", {name})
+                              .toLongLong());
 }
 
 void receipt(QWidget* s, const QString& due, const QString& destination, const QString& amount, const QString& doc = "NF")
@@ -93,6 +113,16 @@ void receipt(QWidget* s, const QString& due, const QString& destination, const Q
     choose(s, "X4", destination);
     fill(s, "X5", amount);
     click(s, "Command14");
+}
+
+// An order of one line with its plan, saved and reversed on the screen.
+void savedAndReversed(QWidget* s, ScriptedPrompter& prompts, const QList<QPair<QString, QString>>& plan)
+{
+    typeOrder(s, {{"1", "B"}});
+    for (const auto& [destination, amount] : plan) receipt(s, "10012027", destination, amount);
+    click(s, "Command1");
+    click(s, "Command27");
+    QCOMPARE(prompts.last(), kReversed);
 }
 
 } // namespace
@@ -259,7 +289,10 @@ private slots:
         QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
     }
 
-    void correctedOrderPostsOnlyWhatChanged()
+    // A corrected order is owed what its own plan says: a row kept as it was keeps its posting
+    // (settled meanwhile or not), a changed row's open receivable goes, and cash already received
+    // stays and is named.
+    void correctedOrderOwesItsOwnPlan()
     {
         ProgramFolder folder;
         PrompterScope prompts;
@@ -272,21 +305,122 @@ private slots:
         click(s.get(), "Command1");
         QCOMPARE(count(accounts::kAccountsFile, "CADA"), 2);
         QCOMPARE(count(cash::kCashFile, "Cada"), 1);
+        // The first instalment is received at the counter meanwhile.
+        QVERIFY(otherStationExec(accounts::kAccountsFile, "UPDATE CADA SET BX = 'F' WHERE D3 = '2027-01-10'"));
         // Reversed from this screen: header and lines go, the plan stays.
         click(s.get(), "Command27");
         QCOMPARE(prompts->last(), kReversed);
-        // The second instalment corrected to 60,00.
-        prompts->answer(ui::Answer::Yes);
-        emit child<QTableWidget>(s.get(), "Grid10")->cellDoubleClicked(1, 0);
-        settle();
-        fill(s.get(), "X5", "60,00");
-        click(s.get(), "Command14");
+        correctReceipt(s.get(), *prompts, 1, "60,00");   // the second instalment
+        correctReceipt(s.get(), *prompts, 1, "12,00");   // the cash row, now second
+        prompts->clear();
         click(s.get(), "Command1");
         QCOMPARE(prompts->last(), kSaved);
         QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
-        QCOMPARE(count(accounts::kAccountsFile, "CADA"), 3);
-        QCOMPARE(count(cash::kCashFile, "Cada"), 1);
+        QVERIFY2(prompts->messages().contains(kReceivedKept + "CAIXA nº 0000001 de 10,00."),
+                 qPrintable(prompts->messages().join('|')));
+        // Owed: the new 60,00 only; the settled 50,00 stays the plan's first row.
+        QCOMPARE(openReceivables("MARIA SILVA"), Money::fromReais(60));
+        QCOMPARE(count(accounts::kAccountsFile, "CADA"), 2);
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "BX = 'F' AND D5 = ?", {Money::fromReais(50).toVariant()}), 1);
+        QCOMPARE(count(cash::kCashFile, "Cada"), 2);
         QCOMPARE(count(kReceiptsFile, "pedirec"), 3);
+        // Every plan row names a posting that exists.
+        QCOMPARE(count(kReceiptsFile, "pedirec", "lanc IS NULL"), 0);
+        const QString cashCode = db::selectText(kReceiptsFile, "SELECT lanc FROM pedirec WHERE x4 = 'CAIXA'");
+        QCOMPARE(db::selectText(cash::kCashFile, "SELECT A5 FROM Cada WHERE codigo = ?", {cashCode}).toLongLong(),
+                 Money::fromReais(12).raw());
+    }
+
+    // A save posts the plan of the document it saves: another order under a number whose old plan
+    // is still stored (reversed and abandoned, or its document deleted as old) posts every row under
+    // its own customer, and the old order's postings are left as they were.
+    void newOrderUnderAnOldNumberPostsItsOwnPlan_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("reversed, then Limpa") << "limpa" << kToAccounts;
+        QTest::newRow("reversed, the number offered at another station") << "station" << kToAccounts;
+        QTest::newRow("deleted with the old documents") << "purge" << kToCash;
+    }
+    void newOrderUnderAnOldNumberPostsItsOwnPlan()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, destination);
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        typeOrder(s.get(), {{"1", "B"}});
+        receipt(s.get(), "10012027", destination, "20,00");
+        click(s.get(), "Command1");
+        std::unique_ptr<Pedido> other;
+        QWidget* next = s.get();
+        if (how == "purge") {
+            QVERIFY(purgeOrderDocuments(QDate::currentDate()).ok);
+            click(s.get(), "Command4");
+        } else {
+            click(s.get(), "Command27");
+            QCOMPARE(prompts->last(), kReversed);
+            if (how == "limpa") {
+                click(s.get(), "Command4");
+            } else {
+                other = open<Pedido>();
+                next = other.get();
+            }
+        }
+        QCOMPARE(textOf(next, "NP"), QString("00001"));
+        typeOrder(next, {{"2", "B"}}, "JOAO PEREIRA");
+        receipt(next, "10012027", destination, "20,00");
+        click(next, "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QCOMPARE(count(kReceiptsFile, "pedirec"), 1);
+        const QString lanc = db::selectText(kReceiptsFile, "SELECT lanc FROM pedirec WHERE a1 = '00001'");
+        if (destination == kToAccounts) {
+            QCOMPARE(db::selectText(accounts::kAccountsFile, "SELECT D9 FROM CADA WHERE CODIGO = ?", {lanc}),
+                     QString("JOAO PEREIRA"));
+            QCOMPARE(openReceivables("JOAO PEREIRA"), Money::fromReais(20));
+            QCOMPARE(openReceivables("MARIA SILVA"), Money::fromReais(20));
+        } else {
+            QCOMPARE(db::selectText(cash::kCashFile, "SELECT A6 FROM Cada WHERE codigo = ?", {lanc}), QString("JOAO PEREIRA"));
+            QCOMPARE(count(cash::kCashFile, "Cada"), 2);
+        }
+    }
+
+    // The customer corrected after Estorno: the plan is posted under the corrected customer, the
+    // first one's open receivable goes and the cash received from them stays, named.
+    void correctedCustomerTakesThePlan()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        savedAndReversed(s.get(), *prompts, {{kToAccounts, "20,00"}, {kToCash, "5,00"}});
+        showTab(s.get(), 0);
+        child<QComboBox>(s.get(), "A1")->setEditText("JOAO PEREIRA");
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        QVERIFY(prompts->messages().contains(kReceivedKept + "CAIXA nº 0000001 de 5,00."));
+        QCOMPARE(openReceivables("JOAO PEREIRA"), Money::fromReais(20));
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "D9 = 'MARIA SILVA'"), 0);
+        QCOMPARE(count(cash::kCashFile, "Cada", "A6 = 'JOAO PEREIRA'"), 1);
+        QCOMPARE(count(cash::kCashFile, "Cada", "A6 = 'MARIA SILVA'"), 1);
+    }
+
+    // A posting of the reversed order removed at another station meanwhile is posted again: the
+    // plan never names a row that does not exist.
+    void keptPostingRemovedMeanwhileIsPostedAgain()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto s = open<Pedido>();
+        savedAndReversed(s.get(), *prompts, {{kToAccounts, "20,00"}});
+        QVERIFY(otherStationExec(accounts::kAccountsFile, "DELETE FROM CADA"));
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kSaved);
+        const QString lanc = db::selectText(kReceiptsFile, "SELECT lanc FROM pedirec WHERE a1 = '00001'");
+        QCOMPARE(count(accounts::kAccountsFile, "CADA", "CODIGO = ? AND D9 = 'MARIA SILVA'", {lanc}), 1);
+        QCOMPARE(openReceivables("MARIA SILVA"), Money::fromReais(20));
     }
 
     void budgetReplacedWhole()

@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/testing/reports.h"
 #include "common/testing/screens.h"
+#include "common/testing/testing.h"
 #include "orders/core/documents.h"
 #include "orders/core/searches.h"
 #include "orders/screens.h"
@@ -188,6 +189,17 @@ private slots:
         QCOMPARE(textOf(s.get(), "L2"), QString("4"));
         QCOMPARE(textOf(s.get(), "TL"), QString("310,00"));
         QCOMPARE(textOf(s.get(), "TL1"), QString("200,80"));
+        // A rate that cannot be read is said: no dollar cost is listed at 0,00.
+        db::setBusyTimeout(100);
+        {
+            FileLock lock(QStringLiteral("DOLAR.Mdb"));
+            QVERIFY(lock.ok());
+            prompts->clear();
+            click(s.get(), "Command1");
+            QCOMPARE(prompts->shown.size(), 1);
+            QCOMPARE(prompts->shown.first().icon, ui::Icon::Critical);
+            QCOMPARE(column(s.get(), 1), QStringList());
+        }
     }
 
     void bySellerEveryPosition()

@@ -230,6 +230,42 @@ private slots:
         QCOMPARE(again.value(2), plain);
     }
 
+    // The sender folded as the other headers and read back by a mail reader; a shop without an
+    // e-mail is named alone, never with an empty "<>".
+    void senderFoldedAndNeverEmpty()
+    {
+        testing::ProgramFolder folder;
+        const QString name = QString::fromUtf8("Ótica Visão Comércio de Lentes, Armações e Acessórios ").repeated(3).trimmed();
+        EmailDocument d;
+        d.number = "0012";
+        d.to << "cliente@exemplo.com";
+        d.subject = "Pedido";
+        // The "From:" lines written, and the sender as a mail reader decodes it (RFC 2047: the blanks
+        // between encoded words are no part of the name).
+        const auto sender = [&](const QString& email, QByteArray* head) {
+            company(name, email);
+            const QByteArray bytes = readAll(writeEmailDocument(d, kWhen).path);
+            *head = bytes.left(bytes.indexOf("\r\nTo:"));
+            QProcess py;
+            py.start("python3", {"-c",
+                                 "import sys, email\n"
+                                 "from email.header import decode_header, make_header\n"
+                                 "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                                 "print(str(make_header(decode_header(m['From']))))\n",
+                                 datafolder::file("E-mail/" + emailFileName("0012"))});
+            py.waitForFinished(30000);
+            return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
+        };
+        for (const QString& email : {QString("loja@oticavisao.com.br"), QString()}) {
+            QByteArray head;
+            const QString read = sender(email, &head);
+            QCOMPARE(read, email.isEmpty() ? name : name + " <" + email + ">");
+            QVERIFY(head.startsWith("From: "));
+            QVERIFY(!head.contains("<>"));
+            for (const QByteArray& l : head.split('\n')) QVERIFY2(l.size() <= 79, l.constData());   // 78 and the CR
+        }
+    }
+
     // The screen: lists, strike-outs, the refusals and "&Enviar" handing the document to the desktop.
     void screenSendsAndRefuses()
     {
