@@ -592,13 +592,16 @@ QStringList installedDatabases()
     return out;
 }
 
-db::Result layOut()
+db::Result layOut(const std::function<void(int done, int total)>& step)
 {
     QDir dir(path());
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
         return db::Result::failure(creationFailure({}, {}));
     QDir schema(kInstall + QStringLiteral("/schema"));
-    for (const QString& f : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    const QStringList schemaFiles = schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (int i = 0; i < schemaFiles.size(); ++i) {
+        const QString& f = schemaFiles.at(i);
+        if (step) step(i, int(schemaFiles.size()));
         const QString target = dir.filePath(QFileInfo(f).completeBaseName().toLower() + QStringLiteral(".db"));
         if (QFileInfo::exists(target)) {
             // A file that cannot take its indexes now (damaged, or busy at another station) still

@@ -3,6 +3,7 @@
 // layouts, E-mail/, ECF/, backups. $OTICA_PASTA when set, else the user's application data folder.
 
 #include "common/result.h"
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +25,9 @@ QString file(const QString& name);
 // file gets the tables and indexes its schema declares and it lacks (an earlier build laid it out); no row
 // is touched. The database files present
 // afterwards are remembered, in the folder and on this machine (see checkBeforeLayOut).
-db::Result layOut();
+// step(done, total) is called before each database file, so that a start that rebuilds indexes of a
+// large folder can show how far it is.
+db::Result layOut(const std::function<void(int done, int total)>& step = {});
 // What the last layOut() has to tell the user (values that an index may no longer keep apart),
 // taken once.
 QStringList takeLayOutNotices();

@@ -131,6 +131,8 @@ INICIO::INICIO(QWidget* parent) : QWidget(parent)
     ui::setEnterStop(m_logar);
 
     auto* info = new QHBoxLayout;
+    // The page's own layout is packed tight; here a caption and its value need a gap between them.
+    info->setSpacing(6);
     info->addWidget(new QLabel(QStringLiteral("Contas a pagar"), this));
     m_ttc = new QLabel(QStringLiteral("0"), this);
     m_ttc->setObjectName(QStringLiteral("TTC"));

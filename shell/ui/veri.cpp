@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -116,7 +117,17 @@ bool prepareDataFolder()
         if (ui::prompter().yesNo(q) != ui::Answer::Yes) return false;
     }
     datafolder::removeStaleSuperJournals();
-    const db::Result laid = datafolder::layOut();
+    // The first start of a new version over a large folder may rebuild its indexes for seconds.
+    QProgressDialog progress(QStringLiteral("Preparando a pasta de dados..."), QString(), 0, 1);
+    progress.setWindowTitle(QStringLiteral("Aguarde"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    const db::Result laid = datafolder::layOut([&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+    });
+    progress.reset();
     if (!laid) {
         ui::prompter().message(laid.message, ui::Icon::Critical);
         return false;
