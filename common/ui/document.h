@@ -49,10 +49,18 @@ inline const QString kNothingLoaded = QStringLiteral("Nenhum registro carregado 
 
 class LoadedDocument {
 public:
+    LoadedDocument() = default;
+    // Bound to the screen that shows it: the screen stores what is typed, so closing it over typed,
+    // unsaved input asks first (common/ui/unsaved.h); loading, saving and clearing settle it.
+    explicit LoadedDocument(QWidget* screen);
+
     // What the screen loaded; caption names it in questions ("000001 - ÓTICA SOL", "nº 000123").
     void loaded(const db::Snapshot& s, const QString& caption = {});
     // The screen shows no stored document (Novo, a failed read).
     void clear();
+    // A new document was stored with nothing to keep of it on the screen (a sale, an entry):
+    // what was typed is saved.
+    void stored();
     // The key was read and is not stored: the screen may save a new record under it (readyForSave
     // lets it through with no snapshot; the core checks it is still free).
     void absent(const QString& key);
@@ -80,6 +88,7 @@ public:
     bool readyForSave(const QString& typedKey, const std::function<void()>& load = {}, const QString& title = {});
 
 private:
+    QWidget* m_screen = nullptr;
     std::optional<db::Snapshot> m_snapshot;
     QString m_caption;
     QString m_absent;

@@ -1,4 +1,5 @@
 #include "products/ui/entrada.h"
+#include "common/ui/unsaved.h"
 
 #include "products/core/documentitem.h"
 #include "products/core/movement.h"
@@ -221,6 +222,7 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
         order << m_f.widget(n);
     ui::setEnterOrder(this, order);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     resize(1000, 640);
     ui::centerForm(this);
 }
@@ -633,6 +635,7 @@ void ENTRADA::showMovement(const Movement& m)
     }
     m_products->setText(fmt::money(products));
     m_count->setText(QString::number(m.lines.size()));
+    ui::settle(this);
 }
 
 void ENTRADA::grava()
@@ -676,6 +679,7 @@ void ENTRADA::grava()
     }
     m_loadedDoc = m;
     m_loadedDoc->codes = {saved.code};
+    ui::settle(this);
     refreshLabelNumber();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
     if (!ui::hasScreen(QStringLiteral("CDFOR"))) return;
@@ -766,6 +770,7 @@ void ENTRADA::limpa()
     number->addItems(documentNumbers());
     number->setEditText(QString());
     focus("A3");
+    ui::settle(this);
 }
 
 void ENTRADA::editMovementCodes()

@@ -1,4 +1,5 @@
 #include "service/ui/abreos.h"
+#include "common/ui/unsaved.h"
 #include "service/ui/orderprints.h"
 
 #include "common/dates.h"
@@ -126,6 +127,7 @@ Abreos::Abreos(QWidget* parent) : QWidget(parent)
     });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
 
     // Loading, in the order of the old screen.
@@ -429,6 +431,7 @@ void Abreos::limpa()
     m_f.setText(QStringLiteral("O21"), kOpenPosition);
     refillOpenOrders(kOpenPosition);
     m_f.widget(QStringLiteral("O1"))->setFocus();
+    ui::settle(this);
 }
 
 void Abreos::limpa1()
@@ -466,6 +469,7 @@ void Abreos::save()
         return;
     }
     m_stored = true;
+    ui::settle(this);
     m_f.setText(QStringLiteral("CODIGO"), r.number);
     m_f.setText(QStringLiteral("O15"), r.serial);
     if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, windowTitle());
@@ -502,6 +506,7 @@ void Abreos::loadOrder(const QString& number)
         if (m_f.has(it.key())) m_f.setText(it.key(), it.value());
     m_numberEntered = number;
     m_stored = true;
+    ui::settle(this);
 }
 
 void Abreos::customerLeft(CustomerKey key)

@@ -1,4 +1,5 @@
 #include "service/ui/cartridges.h"
+#include "common/ui/unsaved.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -152,7 +153,10 @@ CARTUEN::CARTUEN(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->button(QStringLiteral("Imprime"), QStringLiteral("F2 Imprime"), [this] { voucher(); }, Qt::Key_F2)
         ->setToolTip(QStringLiteral("Imprime entrada"));
     cmd->button(QStringLiteral("Volta"), QStringLiteral("F3 Volta"), [this] {
-           if (ui::confirm(QStringLiteral("Confirma saída?"))) close();
+           // Its own question stands for the one over typed input.
+           if (ui::prompter().yesNoDefaultNo(ui::kConfirmLeaving, kEntryCaption) != ui::Answer::Yes) return;
+           ui::settle(this);
+           close();
        }, Qt::Key_F3)->setToolTip(QStringLiteral("Volta"));
     bar->addStretch(1);
     outer->addLayout(bar);
@@ -160,7 +164,10 @@ CARTUEN::CARTUEN(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->wire(see, [this] { view(); });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::setEnterOrder(this, {customer, phone, seller, cartridge, quantity, value, ident, search});
+    // Enter in the identification adds the cartridges, as "< ADICIONA" does.
+    ui::lineEntry({cartridge, quantity, value, ident}, adds);
     ui::onLeave(customer, [this] { leaveCustomer(); });
     ui::onLeave(phone, [this] { leavePhone(); });
     ui::onLeave(cartridge, [this] { leaveCartridge(); });
@@ -326,6 +333,7 @@ void CARTUEN::save()
         return;
     }
     m_number->setText(out.codigo);
+    ui::settle(this);
     voucher();
 }
 
@@ -369,6 +377,7 @@ void CARTUEN::limpa()
     m_f.setText(QStringLiteral("C5"), QStringLiteral("0,00"));
     m_number->clear();
     ui::focusLater(m_f.widget(QStringLiteral("C1")));
+    ui::settle(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,6 +423,7 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
     message->setFixedHeight(70);
     ui::addFormRow(form, row, this, QStringLiteral("MENSAGEM NO FINAL DO TICKET:"), message);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::setEnterOrder(this, order << feed << message);
 
     auto* bar = new QHBoxLayout;
@@ -440,6 +450,7 @@ void TICKE::confirm()
                                windowTitle());
         return;
     }
+    ui::settle(this);
     ui::info(QStringLiteral("Operação confirmada com sucesso."));
 }
 

@@ -77,6 +77,7 @@ private:
     void leavePayNumber();
     void addPayment();
     void newPayment();
+    void clearPayment();  // newPayment without moving the focus (the opening)
     void confirmPayment();
     void afterChange();
 

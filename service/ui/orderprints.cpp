@@ -1,4 +1,5 @@
 #include "service/ui/orderprints.h"
+#include "common/ui/unsaved.h"
 #include "service/core/closinglines.h"
 
 #include "common/dates.h"
@@ -162,8 +163,9 @@ DADOS::DADOS(QWidget* parent) : QDialog(parent)
     lay->addWidget(m_f.memo(QStringLiteral("A2"), QStringLiteral("Observações da Ordem de Serviço")));
     lay->addLayout(buttonRow(this, {},
                              {{QStringLiteral("Command1"), QStringLiteral("&CONFIRMA"), [this] { confirm(); }},
-                              {QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { reject(); }}}));
+                              {QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { close(); }}}));
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     resize(620, 420);
 
@@ -180,6 +182,7 @@ void DADOS::confirm()
         ui::BusyCursor busy;
         r = storeObservations({m_f.text(QStringLiteral("A1")), m_f.text(QStringLiteral("A2"))});
     }
+    if (r) ui::settle(this);
     if (r) ui::prompter().message(kObservationsSaved, ui::Icon::Information, windowTitle());
     else ui::prompter().message(r.message, ui::Icon::Critical, windowTitle());
 }

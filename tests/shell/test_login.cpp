@@ -22,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -337,6 +338,41 @@ private slots:
         QVERIFY(shell::attemptLogin("segredo1").found);
         QCOMPARE(shell::loggedUser(), QString("Gerente"));
         for (const QString& t : shell::permissionVocabulary()) QVERIFY2(shell::hasPermission(t), qPrintable(t));
+        shell::releaseSingleInstance();
+    }
+
+    // The first-user dialog filled from the keyboard: Enter walks name, password and its repeat,
+    // then goes on to Grava (never back to the name), and Enter there saves.
+    void firstUserFilledWithEnter()
+    {
+        {
+            db::Transaction tx("a5us.Mdb");
+            tx.exec("DELETE FROM a1");
+            QVERIFY(tx.commit().ok);
+        }
+        shell::releaseSingleInstance();
+        testing::PrompterScope prompts;
+        QString afterRepeat;
+        bool savedByEnter = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            dlg->findChild<QLineEdit*>("A1")->setFocus(Qt::TabFocusReason);
+            testing::settle();
+            for (const char* text : {"Gerente", "Segredo1", "Segredo1"}) {
+                testing::typeText(QApplication::focusWidget(), QString::fromLatin1(text));
+                testing::pressEnter(QApplication::focusWidget());
+            }
+            afterRepeat = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            testing::pressEnter(QApplication::focusWidget());
+            savedByEnter = !dlg->isVisible();
+            if (!savedByEnter) dlg->findChild<QPushButton*>("Command1")->click();
+        });
+        shell::VERI v;
+        QVERIFY(v.start());
+        QCOMPARE(afterRepeat, QString("Command1"));
+        QVERIFY(savedByEnter);
+        QVERIFY(shell::attemptLogin("Segredo1").found);
         shell::releaseSingleInstance();
     }
 };
