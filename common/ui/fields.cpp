@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QHeaderView>
 #include <QTableView>
@@ -269,7 +270,7 @@ void attachField(QWidget* field)
 }
 
 namespace {
-const char* kOpening = "oticaOpeningFocus";
+const char* kOpening = "oticaScreenOpening";
 
 // What a screen's form is given as it is shown:
 // - a window shown with the focus on no field (Qt gives it to the first widget of the focus
@@ -277,11 +278,11 @@ const char* kOpening = "oticaOpeningFocus";
 //   instead, so the first Enter goes to a field, never runs a command;
 // - every box is wide enough for the text its length holds, every grid column for its caption
 //   and sample, whatever width the screen gave them.
-class OpeningFocus : public QObject {
+class ScreenOpening : public QObject {
 public:
-    static OpeningFocus* instance()
+    static ScreenOpening* instance()
     {
-        static OpeningFocus* f = new OpeningFocus(qApp);
+        static ScreenOpening* f = new ScreenOpening(qApp);
         return f;
     }
     using QObject::QObject;
@@ -329,7 +330,7 @@ void installFieldBehaviour(QWidget* screen)
         if (isField(w)) attachField(w);
     if (screen->isWindow() && !screen->property(kOpening).toBool()) {
         screen->setProperty(kOpening, true);
-        screen->installEventFilter(OpeningFocus::instance());
+        screen->installEventFilter(ScreenOpening::instance());
     }
 }
 
@@ -736,6 +737,16 @@ QString fullText(const QLineEdit* box)
     // Digits are about as wide as the usual letters of a typed text in the program's font.
     if (box->maxLength() < 32767) return QString(box->maxLength(), QLatin1Char('0'));
     return {};
+}
+
+void fitWidthTo(QComboBox* box, const QString& sample)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    const QSize text(box->fontMetrics().horizontalAdvance(sample + QStringLiteral("00")), box->fontMetrics().height());
+    const int need = box->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, box).width();
+    box->setMinimumWidth(std::max(box->minimumWidth(), need));
 }
 
 void fitWidthTo(QLineEdit* box, const QString& sample)

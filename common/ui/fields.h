@@ -132,6 +132,7 @@ void setDateText(QLineEdit* box, const QString& ddmmyyyy);
 
 // A box at least wide enough to show `sample` whole in its own font (a layout may widen it).
 void fitWidthTo(QLineEdit* box, const QString& sample);
+void fitWidthTo(QComboBox* box, const QString& sample);
 // The longest text a box is meant to show whole: the sample it was fitted to, its mask's places,
 // a large amount for a decimal box, its maximum length in digits; empty when it has none of these.
 // A screen's boxes are widened to show it as the screen is shown (installFieldBehaviour).

@@ -215,8 +215,7 @@ QWidget* DocumentScreen::customerPage()
     }
     auto* name = m_f.combo(QStringLiteral("A1"), QStringLiteral("NOME / RAZÃO SOCIAL: (+)"));
     // A customer's whole name is read, whatever the right column beside it takes.
-    name->setMinimumContentsLength(int(ui::kNameSample.size()));
-    name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui::fitWidthTo(name, ui::kNameSample);
     QWidget* again = nullptr;
     if (!order) {
         auto* b = new QPushButton(QStringLiteral("..."), page);

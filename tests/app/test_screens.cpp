@@ -54,7 +54,7 @@ struct MeantOtherwise {
 
 // The first Enter goes to the first field: "focus" (the screen opens elsewhere), "walk" (Enter from
 // the first field does not reach every field of the page shown, in order).
-const MeantOtherwise kEnterMeantOtherwise[] = {
+const QList<MeantOtherwise> kEnterMeantOtherwise = {
     {"bxx", "walk", "the settlement form's interest fields are reached with the mouse"},
     {"BX", "walk", "the settled view's Enter goes from the payment date straight to the amount paid"},
     {"salario", "walk", "leaving DESCONTOS always returns to CÓD.: bases, totals and company lines take the mouse"},
@@ -63,20 +63,16 @@ const MeantOtherwise kEnterMeantOtherwise[] = {
     {"VENDAS", "focus", "a sale is worked from the product code, where every line returns the focus: it opens there"},
 };
 
-// Nothing typed is dropped unasked: "asks" (a screen that saves but closes over typed input
-// without the question).
-const MeantOtherwise kClosingMeantOtherwise[] = {
-    {"", "", ""},
-};
+// Nothing typed is dropped unasked: "asks" (a screen that stores what is typed but closes over it
+// without the question). None: the Parts that say a screen closes "without a question" describe
+// the loss this check is there to stop.
+const QList<MeantOtherwise> kClosingMeantOtherwise = {};
 
 // It fits: "position" (the window's frame is not wholly inside 1366x768), "cut" (a box or column
-// narrower than its text).
-const MeantOtherwise kFitMeantOtherwise[] = {
-    {"", "", ""},
-};
+// narrower than its text). None.
+const QList<MeantOtherwise> kFitMeantOtherwise = {};
 
-template <std::size_t N>
-const char* meantOtherwise(const MeantOtherwise (&list)[N], const QString& screen, const char* check)
+const char* meantOtherwise(const QList<MeantOtherwise>& list, const QString& screen, const char* check)
 {
     for (const MeantOtherwise& m : list)
         if (screen == QLatin1String(m.screen) && qstrcmp(check, m.check) == 0) return m.reason;
@@ -565,8 +561,7 @@ private slots:
 
     // Enter from the first field reaches every input field of the page shown, each once, never
     // stopping on a tab bar or a button the screen does not name, never staying in a field; the
-    // last field of a line entry runs its launch. Every launch of the screen belongs to a line
-    // entry.
+    // last field of a line entry runs its launch.
     void enterWalksEveryField_data() { everyScreenFits_data(); }
     void enterWalksEveryField()
     {

@@ -10,6 +10,8 @@
 #include "common/db.h"
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
+#include "common/ui/fields.h"
+#include "common/ui/unsaved.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QDialog>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 QStringList g_opened;
@@ -339,6 +342,34 @@ private slots:
         QCOMPARE(shell::loggedUser(), QString("Gerente"));
         for (const QString& t : shell::permissionVocabulary()) QVERIFY2(shell::hasPermission(t), qPrintable(t));
         shell::releaseSingleInstance();
+    }
+
+    // Ending the program over a screen holding typed, unsaved input asks first: No keeps the screen
+    // open (and the program with it), and a later end, answered Yes, closes it.
+    void endingAsksOverTypedInput()
+    {
+        shell::setProgramEnder({});
+        testing::PrompterScope prompts;
+        auto* screen = new QWidget;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<QWidget> alive(screen);
+        auto* box = new QLineEdit(screen);
+        (new QVBoxLayout(screen))->addWidget(box);
+        ui::installFieldBehaviour(screen);
+        ui::holdDocument(screen);
+        screen->show();
+        testing::typeText(box, QStringLiteral("X"));
+        shell::endProgram();
+        testing::settle();
+        const bool keptOpen = alive && alive->isVisible();
+        QCOMPARE(prompts->last(), ui::kConfirmLeaving);
+        prompts->answer(ui::Answer::Yes);
+        shell::endProgram();
+        testing::settle();
+        const bool closedAtLast = !alive || !alive->isVisible();
+        shell::setProgramEnder([this] { ++m_ended; });
+        QVERIFY(keptOpen);
+        QVERIFY(closedAtLast);
     }
 
     // The first-user dialog filled from the keyboard: Enter walks name, password and its repeat,
