@@ -143,6 +143,7 @@ void FINA::confirma()
     if (!out.result) {
         ui::prompter().message(out.result.message, ui::Icon::Critical, windowTitle());
     } else if (out.posted != FinaPosted::Nothing) {
+        ui::settle(this);  // what was typed is posted
         m_code->setText(out.code);
         ui::prompter().message(out.posted == FinaPosted::Account ? QStringLiteral("Conta incluida em contas com sucesso.")
                                                                  : QStringLiteral("Conta incluida no caixa com sucesso."),

@@ -343,7 +343,9 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(m_first, QStringLiteral("Parte 1"));
     m_tabs->addTab(m_second, QStringLiteral("Parte 2"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
-        if (m_tabs->currentWidget() == m_first) ui::focusLater(findChild<QWidget*>(QStringLiteral("A1")));
+        // Past the proposed number: moving on from it loads the document of that number, which
+        // another station may have stored meanwhile.
+        if (m_tabs->currentWidget() == m_first) ui::focusLater(findChild<QWidget*>(QStringLiteral("A2")));
         else if (m_tabs->currentWidget() == m_second) ui::focusLater(findChild<QWidget*>(QStringLiteral("CD")));
     });
 

@@ -61,6 +61,8 @@ const QList<MeantOtherwise> kEnterMeantOtherwise = {
     {"TICKE", "walk", "Enter does not leave the ticket's line count nor its message"},
     {"VENDAS", "walk", "leaving the quantity always returns to the product code: the header takes Tab or the mouse"},
     {"VENDAS", "focus", "a sale is worked from the product code, where every line returns the focus: it opens there"},
+    {"OSFE", "focus", "the first page opens past the proposed number: leaving the number loads the document stored under it, "
+                      "and a new document would pick up one another station stored meanwhile"},
 };
 
 // Nothing typed is dropped unasked: "asks" (a screen that stores what is typed but closes over it

@@ -91,8 +91,7 @@ void receipt(QWidget* s, const QString& due, const QString& destination, const Q
     fill(s, "x1", due);
     fill(s, "X3", doc);
     choose(s, "X4", destination);
-    fill(s, "X5", amount);
-    click(s, "Command14");
+    fill(s, "X5", amount);  // Enter in the amount adds the receipt
 }
 
 } // namespace
@@ -280,7 +279,6 @@ private slots:
         emit child<QTableWidget>(s.get(), "Grid10")->cellDoubleClicked(1, 0);
         settle();
         fill(s.get(), "X5", "60,00");
-        click(s.get(), "Command14");
         click(s.get(), "Command1");
         QCOMPARE(prompts->last(), kSaved);
         QCOMPARE(textOf(s.get(), "NP"), QString("00001"));
