@@ -1,4 +1,5 @@
 #include "accounts/ui/bxx.h"
+#include "common/ui/unsaved.h"
 
 #include "accounts/screens.h"
 #include "cash/core/banks.h"
@@ -69,6 +70,7 @@ bxx::bxx(QWidget* parent) : AccountForm(Kind::Settlement, parent)
     ui::onLeave(m_f.box("VP"), [this] { leftPaid(); });
     ui::onLeave(m_f.box("G2"), [this] { leftRate(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     resize(760, 420);
     ui::centreOnShow(this);
 }
@@ -163,6 +165,7 @@ void bxx::confirma()
                                               "foi menor que o valor devido."),
                                ui::Icon::Information, windowTitle());
     emit accountsChanged();
+    ui::settle(this);
     close();
 }
 
@@ -191,6 +194,7 @@ void bxx::altera()
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Alteração realizada com sucesso."), ui::Icon::Information, windowTitle());
     emit accountsChanged();
+    ui::settle(this);
     close();
 }
 
@@ -202,6 +206,7 @@ void bxx::apaga()
     if (ui::prompter().yesNo(question, windowTitle()) != ui::Answer::Yes) return;
     if (m_f.text("D1").isEmpty() || !m_loaded) {
         ui::prompter().message(QStringLiteral("Não há lançamento para apagar."), ui::Icon::None, windowTitle());
+        ui::settle(this);
         close();
         return;
     }
@@ -213,6 +218,7 @@ void bxx::apaga()
     if (o.outcome != Outcome::Done) return refused(o);
     ui::prompter().message(QStringLiteral("Exclusão realizada com sucesso."), ui::Icon::Information, windowTitle());
     emit accountsChanged();
+    ui::settle(this);
     close();
 }
 

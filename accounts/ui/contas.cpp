@@ -1,4 +1,5 @@
 #include "accounts/ui/contas.h"
+#include "common/ui/unsaved.h"
 
 #include "accounts/core/entry.h"
 #include "accounts/screens.h"
@@ -225,6 +226,8 @@ Contas::Contas(QWidget* parent) : QWidget(parent, Qt::Window)
     });
 
     ui::installFieldBehaviour(this);
+
+    ui::holdDocument(this);
     fillLists();
     m_operation->setCurrentIndex(0);
     m_issued->setText(dates::today());
@@ -279,6 +282,7 @@ void Contas::limpa()
     m_due->setText(dates::today());
     m_amount->setText(kZero);
     m_operation->setFocus();
+    ui::settle(this);
 }
 
 void Contas::grava()

@@ -1,4 +1,5 @@
 #include "accounts/ui/postings.h"
+#include "common/ui/unsaved.h"
 
 #include "accounts/screens.h"
 #include "cash/core/plan.h"
@@ -91,9 +92,10 @@ FINA::FINA(QWidget* parent) : QDialog(parent)
     auto* cmd = new ui::Commands(this);
     cmd->setBar(buttons);
     cmd->button(QStringLiteral("Command1"), QStringLiteral("&Confirma"), [this] { confirma(); });
-    cmd->button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { reject(); });
+    cmd->button(QStringLiteral("Command2"), QStringLiteral("&Volta"), [this] { close(); });
     root->addLayout(buttons);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     m_destination->setFocus();
 }
@@ -141,6 +143,7 @@ void FINA::confirma()
     if (!out.result) {
         ui::prompter().message(out.result.message, ui::Icon::Critical, windowTitle());
     } else if (out.posted != FinaPosted::Nothing) {
+        ui::settle(this);  // what was typed is posted
         m_code->setText(out.code);
         ui::prompter().message(out.posted == FinaPosted::Account ? QStringLiteral("Conta incluida em contas com sucesso.")
                                                                  : QStringLiteral("Conta incluida no caixa com sucesso."),
@@ -227,7 +230,7 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     // F1 and F2 anywhere in the dialog, as their buttons.
     QPushButton* confirm = cmd->button(QStringLiteral("Command2"), QStringLiteral("F1 - CONFIRMA"), [this] { confirma(); },
                                        QKeySequence(Qt::Key_F1));
-    QPushButton* close = cmd->button(QStringLiteral("Command3"), QStringLiteral("F2 - FECHA"), [this] { reject(); },
+    QPushButton* close = cmd->button(QStringLiteral("Command3"), QStringLiteral("F2 - FECHA"), [this] { this->close(); },
                                      QKeySequence(Qt::Key_F2));
     root->addLayout(buttons);
 
@@ -254,6 +257,7 @@ InstalmentDialog::InstalmentDialog(InstalmentKind kind, QWidget* parent) : QDial
     ui::onLeave(m_days, [this] { daysLeft(); });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     m_value->setText(QStringLiteral("0,00"));
     resize(640, 520);
     ui::centreOnShow(this);

@@ -35,7 +35,7 @@ private:
     void fillNumbers();
 
     ui::FieldSet m_f{this};
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QLineEdit* m_hint = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "cash/ui/caixa.h"
+#include "common/ui/unsaved.h"
 
 #include "cash/core/cashbook.h"
 #include "cash/core/cashreports.h"
@@ -194,6 +195,8 @@ CAIXA::CAIXA(QWidget* parent) : QWidget(parent, Qt::Window)
     hint(m_plano, QStringLiteral(" SELECIONE O PLANO DE CONTAS E TECLE [ENTER]."));
 
     ui::installFieldBehaviour(this);
+
+    ui::holdDocument(this);
     resize(1100, 640);
     ui::centerForm(this);
     fillLists();
@@ -323,6 +326,7 @@ void CAIXA::grava()
     m_dayBalance->setText(kZero);
     m_date->setText(dates::today());
     loadDay(dates::currentDate(), true);
+    ui::settle(this);
 }
 
 void CAIXA::selectRow(int row)
@@ -338,6 +342,7 @@ void CAIXA::selectRow(int row)
     m_number->setText(cell(6));
     m_plano->setEditText(cell(7));
     m_loaded = entryOfGridRow(m_model->row(row));
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Conta selecionada."), ui::Icon::None, kCaption);
     m_model->removeRows(row, 1);
 }

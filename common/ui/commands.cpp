@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QList>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -23,9 +24,9 @@ constexpr char kTwin[] = "oticaCommandTwin";
 QList<QWidget*> g_running;
 }
 
-void runCommand(QWidget* screen, const std::function<void()>& handler)
+void runCommand(QWidget* screen, const std::function<void()>& handler, bool leavesScreen)
 {
-    if (!g_running.contains(screen) && !leaveFocusedField(screen)) return;
+    if (!g_running.contains(screen) && !leaveFocusedField(screen) && !leavesScreen) return;
     g_running.append(screen);
     struct Down {
         QWidget* s;
@@ -33,6 +34,21 @@ void runCommand(QWidget* screen, const std::function<void()>& handler)
     } down{screen};
     handler();
 }
+
+bool leavesScreen(const QString& caption)
+{
+    QString t = caption;
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    // A function key, a number or an arrow shown before the word ("F3 Volta", "01- Volta", ">Volta").
+    static const QRegularExpression key(QStringLiteral("^(?:F?\\d+\\s*-?|[<>])\\s*"));
+    t.remove(key);
+    for (const char* word : {"Volta", "Fecha", "Sair"})
+        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool leavesScreen(const QKeySequence& key) { return key == QKeySequence(Qt::Key_Escape); }
 
 Commands::Commands(QWidget* screen) : QObject(screen), m_screen(screen) {}
 
@@ -54,7 +70,7 @@ QPushButton* Commands::button(const QString& name, const QString& caption, std::
     b->setAutoDefault(false);
     wire(b, handler);
     if (m_bar) m_bar->addWidget(b);
-    if (!key.isEmpty()) this->key(key, std::move(handler));
+    if (!key.isEmpty()) addKey(key, std::move(handler), leavesScreen(caption));
     return b;
 }
 
@@ -80,28 +96,36 @@ QAction* Commands::menuWord(QMenu* menu, const QString& caption, std::function<v
         // cannot both fire.
         a->setShortcut(key);
         a->setShortcutContext(Qt::WidgetShortcut);
-        this->key(key, std::move(handler));
+        addKey(key, std::move(handler), leavesScreen(caption));
     }
     return a;
 }
 
-void Commands::key(const QKeySequence& key, std::function<void()> handler)
+void Commands::key(const QKeySequence& key, std::function<void()> handler) { addKey(key, std::move(handler), false); }
+
+void Commands::addKey(const QKeySequence& key, std::function<void()> handler, bool leaves)
 {
     auto* s = new QShortcut(key, m_screen);
     s->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(s, &QShortcut::activated, m_screen, [this, h = std::move(handler)] { run(h); });
+    leaves = leaves || leavesScreen(key);
+    QObject::connect(s, &QShortcut::activated, m_screen, [this, h = std::move(handler), leaves] { run(h, leaves); });
 }
 
 void Commands::wire(QAbstractButton* button, std::function<void()> handler)
 {
     button->setProperty(kWired, true);
-    QObject::connect(button, &QAbstractButton::clicked, m_screen, [this, h = std::move(handler)] { run(h); });
+    // The caption is read when clicked: a button captioned after it is wired.
+    QObject::connect(button, &QAbstractButton::clicked, m_screen, [this, button, h = std::move(handler)] {
+        run(h, leavesScreen(button->text()) || leavesScreen(button->toolTip()));
+    });
 }
 
 void Commands::wire(QAction* action, std::function<void()> handler)
 {
     action->setProperty(kWired, true);
-    QObject::connect(action, &QAction::triggered, m_screen, [this, h = std::move(handler)] { run(h); });
+    QObject::connect(action, &QAction::triggered, m_screen, [this, action, h = std::move(handler)] {
+        run(h, leavesScreen(action->text()));
+    });
 }
 
 Commands& commandsOf(QWidget* screen)

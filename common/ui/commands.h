@@ -30,9 +30,14 @@ class QWidget;
 namespace ui {
 
 // Runs handler as a command of screen: leaves the focused field first; does nothing when a
-// leaving rule refused the field (ui::refuseLeaving). A command run from inside another of the
-// same screen does not leave again.
-void runCommand(QWidget* screen, const std::function<void()>& handler);
+// leaving rule refused the field (ui::refuseLeaving), unless the command leaves the screen: the
+// field is refused all the same and the screen still closes (asking first over typed input). A
+// command run from inside another of the same screen does not leave again.
+void runCommand(QWidget* screen, const std::function<void()>& handler, bool leavesScreen = false);
+// Whether a command's caption or key is the one that leaves the screen: "Volta" ("&Volta",
+// "F3 Volta"), "Fecha", "Sair", or Esc.
+bool leavesScreen(const QString& caption);
+bool leavesScreen(const QKeySequence& key);
 
 class Commands : public QObject {
 public:
@@ -67,9 +72,10 @@ public:
     void wire(QAction* action, std::function<void()> handler);
 
     // Runs a handler as this screen's command (what every way above does).
-    void run(const std::function<void()>& handler) const { runCommand(m_screen, handler); }
+    void run(const std::function<void()>& handler, bool leaves = false) const { runCommand(m_screen, handler, leaves); }
 
 private:
+    void addKey(const QKeySequence& key, std::function<void()> handler, bool leaves);
     QWidget* m_screen;
     QBoxLayout* m_bar = nullptr;
     QMenu* m_menu = nullptr;

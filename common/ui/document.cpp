@@ -1,5 +1,6 @@
 #include "common/ui/document.h"
 #include "common/ui/prompter.h"
+#include "common/ui/unsaved.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,11 +46,14 @@ std::optional<DocumentOnScreen> documentOn(const QWidget* screen)
     return static_cast<const Declared*>(o)->get();
 }
 
+LoadedDocument::LoadedDocument(QWidget* screen) : m_screen(screen) { holdDocument(screen); }
+
 void LoadedDocument::loaded(const db::Snapshot& s, const QString& caption)
 {
     m_snapshot = s;
     m_caption = caption;
     m_absent.clear();
+    settle(m_screen);
 }
 
 void LoadedDocument::clear()
@@ -57,11 +61,16 @@ void LoadedDocument::clear()
     m_snapshot.reset();
     m_caption.clear();
     m_absent.clear();
+    settle(m_screen);
 }
+
+void LoadedDocument::stored() { settle(m_screen); }
 
 void LoadedDocument::absent(const QString& key)
 {
-    clear();
+    // The boxes stay as typed: a new record may be saved from them.
+    m_snapshot.reset();
+    m_caption.clear();
     m_absent = key.trimmed();
 }
 

@@ -57,6 +57,11 @@ inline QString notStoredToPrint(const QString& number)
 
 class LoadedDocument {
 public:
+    LoadedDocument() = default;
+    // Bound to the screen that shows it: the screen stores what is typed, so closing it over typed,
+    // unsaved input asks first (common/ui/unsaved.h); loading, saving and clearing settle it.
+    explicit LoadedDocument(QWidget* screen);
+
     // Declares, once in the screen's constructor, the screen that shows this document and the box
     // its key is typed in; load (when given) loads the key typed there, where leaving the box does
     // not. Tools and tests that walk every screen find it through documentOn.
@@ -66,6 +71,9 @@ public:
     void loaded(const db::Snapshot& s, const QString& caption = {});
     // The screen shows no stored document (Novo, a failed read).
     void clear();
+    // A new document was stored with nothing to keep of it on the screen (a sale, an entry):
+    // what was typed is saved.
+    void stored();
     // The key was read and is not stored: the screen may save a new record under it (readyForSave
     // lets it through with no snapshot; the core checks it is still free).
     void absent(const QString& key);
@@ -93,6 +101,7 @@ public:
     bool readyForSave(const QString& typedKey, const std::function<void()>& load = {}, const QString& title = {});
 
 private:
+    QWidget* m_screen = nullptr;
     std::optional<db::Snapshot> m_snapshot;
     QString m_caption;
     QString m_absent;

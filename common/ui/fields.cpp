@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/money.h"
 #include "common/ui/prompter.h"
+#include "common/ui/unsaved.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -19,8 +20,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTabWidget>
@@ -109,6 +112,18 @@ void leaveDecimal(QLineEdit* le, const QString& kind)
 
 bool validDate(const QString& t) { return dates::fromDisplay(t).isValid(); }
 
+const char* kLaunch = "oticaLaunch";
+
+// Enter in a field: the line entry's launch from its last field, else the next field.
+void enterFrom(QWidget* w)
+{
+    if (QAbstractButton* launch = launchOf(w)) {
+        if (launch->isEnabled() && launch->isVisible()) launch->click();
+        return;
+    }
+    focusNextField(w);
+}
+
 // Digits and one decimal comma; true when the key is eaten.
 bool filterDecimalKey(QLineEdit* le, QKeyEvent* ke)
 {
@@ -123,6 +138,24 @@ bool filterDecimalKey(QLineEdit* le, QKeyEvent* ke)
         return true;
     }
     return false;
+}
+
+// A key that changes what a field holds (a character, Backspace, Delete, a paste or cut).
+bool editingKey(const QKeyEvent* ke)
+{
+    if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete || ke->matches(QKeySequence::Paste) ||
+        ke->matches(QKeySequence::Cut))
+        return true;
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return !ke->text().isEmpty() && ke->text().at(0).unicode() >= 32;
+}
+
+bool takesTyping(const QWidget* w)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(w)) return !le->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 class FieldFilter : public QObject {
@@ -170,6 +203,7 @@ protected:
         }
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(ev);
+            if (editingKey(ke) && takesTyping(w)) markTyped(w);
             const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
             if (enter && ke->modifiers() == Qt::NoModifier) {
                 // Enter on a command button clicks it, as on the old forms (Qt only does so in dialogs).
@@ -179,7 +213,7 @@ protected:
                 }
                 if (w->property(kEnterKeeps).toBool()) return false;
                 // At once, not a posted Tab: keys typed ahead must land in the next field.
-                focusNextField(w);
+                enterFrom(w);
                 return true;
             }
             if (auto* le = qobject_cast<QLineEdit*>(w); le && isDecimalKind(le->property(kKind).toString()))
@@ -240,12 +274,78 @@ void attachField(QWidget* field)
     }
     field->setProperty(kAttached, true);
     field->installEventFilter(FieldFilter::instance());
+    // What the user changes without a key (a paste from the menu, an item chosen, a box ticked).
+    if (auto* le = qobject_cast<QLineEdit*>(field))
+        QObject::connect(le, &QLineEdit::textEdited, le, [le] { markTyped(le); });
+    else if (auto* cb = qobject_cast<QComboBox*>(field))
+        QObject::connect(cb, &QComboBox::activated, cb, [cb] { markTyped(cb); });
+    else if (auto* b = qobject_cast<QAbstractButton*>(field); b && b->isCheckable() && !qobject_cast<QPushButton*>(b))
+        QObject::connect(b, &QAbstractButton::clicked, b, [b] { markTyped(b); });
 }
+
+namespace {
+const char* kOpening = "oticaScreenOpening";
+
+// What a screen's form is given as it is shown:
+// - a window shown with the focus on no field (Qt gives it to the first widget of the focus
+//   chain, often a command of the bar built first) opens on the first field of its Enter order
+//   instead, so the first Enter goes to a field, never runs a command;
+// - every box is wide enough for the text its length holds, every grid column for its caption
+//   and sample, whatever width the screen gave them.
+class ScreenOpening : public QObject {
+public:
+    static ScreenOpening* instance()
+    {
+        static ScreenOpening* f = new ScreenOpening(qApp);
+        return f;
+    }
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        auto* screen = qobject_cast<QWidget*>(obj);
+        if (!screen || !screen->isWindow()) return false;
+        // Before its layout first sizes it (and it centres itself on that size).
+        if (ev->type() == QEvent::Polish) fitTexts(screen);
+        if (ev->type() == QEvent::Show) focusFirstField(screen);
+        return false;
+    }
+
+private:
+    static void fitTexts(QWidget* screen)
+    {
+        for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+            if (box->window() != screen || qobject_cast<QComboBox*>(box->parentWidget())) continue;
+            const QString sample = fullText(box);
+            if (sample.isEmpty()) continue;
+            const int need = widthToShow(box, sample);
+            if (box->minimumWidth() < need) box->setMinimumWidth(need);
+            if (box->maximumWidth() < need) box->setMaximumWidth(need);
+        }
+        for (QTableView* grid : screen->findChildren<QTableView*>())
+            if (grid->window() == screen) keepCaptionsWhole(grid);
+    }
+
+    static void focusFirstField(QWidget* screen)
+    {
+        QWidget* focused = screen->focusWidget();
+        for (QWidget* p = focused; p && p != screen; p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p)) focused = p;
+        if (focused && focused != screen && focused->isVisible() && isInputField(focused)) return;
+        if (QWidget* first = firstEnterField(screen)) first->setFocus(Qt::OtherFocusReason);
+    }
+};
+} // namespace
 
 void installFieldBehaviour(QWidget* screen)
 {
     for (QWidget* w : screen->findChildren<QWidget*>())
         if (isField(w)) attachField(w);
+    if (screen->isWindow() && !screen->property(kOpening).toBool()) {
+        screen->setProperty(kOpening, true);
+        screen->installEventFilter(ScreenOpening::instance());
+    }
 }
 
 void enterAsTab(QWidget* field) { attachField(field); }
@@ -385,6 +485,43 @@ bool isEnterStop(const QWidget* w)
 
 void setEnterStop(QWidget* w, bool stop) { w->setProperty(kEnterStop, stop); }
 
+bool isInputField(const QWidget* w)
+{
+    if (!isEnterStop(w) || qobject_cast<const QTabBar*>(w)) return false;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isCheckable() && !qobject_cast<const QPushButton*>(w) &&
+                                                                   !qobject_cast<const QToolButton*>(w);
+    return true;
+}
+
+QWidget* firstEnterField(QWidget* screen)
+{
+    if (!screen) return nullptr;
+    QWidget* win = screen->window();
+    const QVariant v = screen->property(kEnterOrder);
+    if (v.isValid())
+        for (const QPointer<QWidget>& w : v.value<QList<QPointer<QWidget>>>())
+            if (w && w->window() == win && isInputField(w)) return w;
+    for (QWidget* c = screen->nextInFocusChain(); c && c != screen; c = c->nextInFocusChain())
+        if (c->window() == win && isInputField(c)) return c;
+    return nullptr;
+}
+
+void lineEntry(const QList<QWidget*>& fields, QAbstractButton* launch)
+{
+    if (fields.isEmpty() || !launch) return;
+    for (QWidget* f : fields) attachField(f);
+    fields.last()->setProperty(kLaunch, QVariant::fromValue(QList<QPointer<QWidget>>{QPointer<QWidget>(launch)}));
+}
+
+QAbstractButton* launchOf(const QWidget* field)
+{
+    if (!field) return nullptr;
+    const QVariant v = field->property(kLaunch);
+    if (!v.isValid()) return nullptr;
+    const auto kept = v.value<QList<QPointer<QWidget>>>();
+    return kept.isEmpty() ? nullptr : qobject_cast<QAbstractButton*>(kept.first().data());
+}
+
 void setEnterOrder(QWidget* screen, const QList<QWidget*>& order)
 {
     QList<QPointer<QWidget>> kept;
@@ -441,9 +578,15 @@ QWidget* nextEnterField(QWidget* from)
     QWidget* w = from;
     for (int guard = 0; guard < 100000; ++guard) {
         w = w->nextInFocusChain();
-        if (!w || w == from) return nullptr;
+        if (!w || w == from) break;
         if (w->window() == win && isEnterStop(w)) return w;
     }
+    // The only field of its screen (an amount to confirm, a title to print under): Enter goes on
+    // to the command after it, as Tab does, and Enter there runs it.
+    for (w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain())
+        if (w->window() == win && qobject_cast<QPushButton*>(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
     return nullptr;
 }
 
@@ -520,6 +663,19 @@ QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& 
     return g;
 }
 
+void setColumnSample(QTableView* grid, int column, const QString& sample)
+{
+    grid->setProperty(("oticaColumnSample" + QByteArray::number(column)).constData(), sample);
+    QHeaderView* header = grid->horizontalHeader();
+    const int need = columnWidthToShow(grid, column);
+    if (header->sectionSize(column) < need) header->resizeSection(column, need);
+}
+
+QString columnSample(const QTableView* grid, int column)
+{
+    return grid->property(("oticaColumnSample" + QByteArray::number(column)).constData()).toString();
+}
+
 void centerForm(QWidget* form)
 {
     QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
@@ -535,17 +691,100 @@ void defaultCursor()
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-void fitWidthTo(QLineEdit* box, const QString& sample)
+int widthToShow(const QLineEdit* box, const QString& text)
 {
     const QFontMetrics fm(box->font());
     const QMargins tm = box->textMargins();
-    // The text plus the line edit's own inner margins and the cursor, with two characters to spare.
-    const int text = fm.horizontalAdvance(sample + QStringLiteral("00")) + tm.left() + tm.right() + 4;
+    // The line edit's own inner margins (2 px a side) and the cursor.
+    const int content = fm.horizontalAdvance(text) + tm.left() + tm.right() + 5;
     QStyleOptionFrame opt;
     opt.initFrom(box);
     opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QSize s = box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text, fm.height()), box);
-    box->setMinimumWidth(std::max(box->minimumWidth(), s.width()));
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(content, fm.height()), box).width();
+}
+
+int columnWidthToShow(const QTableView* grid, int column)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QString caption = grid->model() ? grid->model()->headerData(column, Qt::Horizontal).toString().trimmed() : QString();
+    int need = caption.isEmpty() ? 0
+                                 : header->fontMetrics().horizontalAdvance(caption) +
+                                       2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString sample = columnSample(grid, column);
+    if (!sample.isEmpty()) need = std::max(need, grid->fontMetrics().horizontalAdvance(sample) + 8);
+    return need;
+}
+
+void keepCaptionsWhole(QTableView* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    const auto widen = [grid, header] {
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionResizeMode(c) != QHeaderView::Interactive) continue;
+            const int need = columnWidthToShow(grid, c);
+            if (header->sectionSize(c) < need) header->resizeSection(c, need);
+        }
+    };
+    widen();
+    if (grid->property("oticaCaptionsWhole").toBool()) return;
+    grid->setProperty("oticaCaptionsWhole", true);
+    // A width the screen sets later (a refill, a saved layout) is widened again.
+    QObject::connect(header, &QHeaderView::sectionResized, grid, [grid, header](int c, int, int size) {
+        if (header->sectionResizeMode(c) != QHeaderView::Interactive) return;
+        const int need = columnWidthToShow(grid, c);
+        if (size < need) QTimer::singleShot(0, header, [header, c, need] {
+                if (header->sectionSize(c) < need) header->resizeSection(c, need);
+            });
+    });
+}
+
+QString fullText(const QLineEdit* box)
+{
+    const QVariant fitted = box->property("oticaFitSample");
+    if (fitted.isValid()) return fitted.toString();
+    if (!box->inputMask().isEmpty()) {
+        QString sample;
+        bool escaped = false;
+        for (QChar c : box->inputMask().section(QLatin1Char(';'), 0, 0)) {
+            if (escaped) {
+                sample += c;
+                escaped = false;
+            } else if (c == QLatin1Char('\\')) {
+                escaped = true;
+            } else if (QStringLiteral("AaXx").contains(c)) {
+                sample += QLatin1Char('A');
+            } else if (QStringLiteral("NnHhBb9#0Dd").contains(c)) {
+                sample += QLatin1Char('0');
+            } else if (!QStringLiteral("<>!{}[]").contains(c)) {
+                sample += c;
+            }
+        }
+        return sample;
+    }
+    const QString kind = box->property(kKind).toString();
+    if (kind == QLatin1String("money")) return QStringLiteral("99.999,99");
+    if (kind == QLatin1String("quantity")) return QStringLiteral("9.999,99");
+    if (kind == QLatin1String("percent")) return QStringLiteral("999,99");
+    // Digits are about as wide as the usual letters of a typed text in the program's font.
+    if (box->maxLength() < 32767) return QString(box->maxLength(), QLatin1Char('0'));
+    return {};
+}
+
+void fitWidthTo(QComboBox* box, const QString& sample)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    const QSize text(box->fontMetrics().horizontalAdvance(sample + QStringLiteral("00")), box->fontMetrics().height());
+    const int need = box->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, box).width();
+    box->setMinimumWidth(std::max(box->minimumWidth(), need));
+}
+
+void fitWidthTo(QLineEdit* box, const QString& sample)
+{
+    box->setProperty("oticaFitSample", sample);
+    // Two characters to spare.
+    box->setMinimumWidth(std::max(box->minimumWidth(), widthToShow(box, sample + QStringLiteral("00"))));
 }
 
 
@@ -576,7 +815,7 @@ protected:
                 const QModelIndex at = m_box->view()->currentIndex();
                 if (at.isValid()) m_box->setCurrentIndex(at.row());
                 m_box->hidePopup();
-                focusNextField(m_box);
+                enterFrom(m_box);
                 return true;
             }
         }

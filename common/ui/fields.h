@@ -16,10 +16,12 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 class QLineEdit;
 class QComboBox;
 class QAbstractItemView;
+class QTableView;
 class QTableWidget;
 class QTabWidget;
 
@@ -37,7 +39,8 @@ void enterAsTab(QWidget* field);
 
 // ---- Enter ----
 // Where Enter goes from a field: the next visible, enabled field of the declared order (wrapping)
-// when the field is in it, else of the focus chain; null when there is none.
+// when the field is in it, else of the focus chain; from the only field of its screen, the
+// command after it; null when there is none.
 QWidget* nextEnterField(QWidget* from);
 // Moves the focus there now (the field's leaving rules run first, as for Tab).
 void focusNextField(QWidget* from);
@@ -54,6 +57,17 @@ void setEnterStop(QWidget* w, bool stop = true);
 void keepEnter(QWidget* w);
 // Whether Enter may stop on w (in w's window).
 bool isEnterStop(const QWidget* w);
+// Whether w is a field a person fills (an Enter stop that is no command button nor tab bar).
+bool isInputField(const QWidget* w);
+// The first field of the screen's Enter order: the first shown field of its declared order, else
+// the first of its focus chain. A screen opens with the focus there unless it puts it in a field
+// itself (installFieldBehaviour sees to it), never on a command or a tab bar.
+QWidget* firstEnterField(QWidget* screen);
+// A line entry: fields filled in this order and the command that adds the line. Enter walks the
+// fields and, in the last one, runs the launch as a click does.
+void lineEntry(const QList<QWidget*>& fields, QAbstractButton* launch);
+// The launch that Enter runs from this field (the last of a line entry), or null.
+QAbstractButton* launchOf(const QWidget* field);
 
 // ---- Captions ----
 // The caption messages name a field by ("Valor inválido: <caption>."); the field's name when unset.
@@ -130,6 +144,13 @@ void setDateText(QLineEdit* box, const QString& ddmmyyyy);
 
 // A box at least wide enough to show `sample` whole in its own font (a layout may widen it).
 void fitWidthTo(QLineEdit* box, const QString& sample);
+void fitWidthTo(QComboBox* box, const QString& sample);
+// The longest text a box is meant to show whole: the sample it was fitted to, its mask's places,
+// a large amount for a decimal box, its maximum length in digits; empty when it has none of these.
+// A screen's boxes are widened to show it as the screen is shown (installFieldBehaviour).
+QString fullText(const QLineEdit* box);
+// The width a box needs to show text whole in its font, with its frame and margins.
+int widthToShow(const QLineEdit* box, const QString& text);
 // A postal-code box: "00000-000" fits whole.
 inline void cepBox(QLineEdit* box) { fitWidthTo(box, QStringLiteral("00000-000")); }
 
@@ -146,6 +167,18 @@ void centerForm(QWidget* form);
 // unless the screen's grid is one of the few that are not.
 enum class Stripes { Yes, No };
 QTableWidget* listGrid(QWidget* parent, const QString& name, const QStringList& headers, Stripes stripes = Stripes::Yes);
+// The longest text a grid's column shows (a customer's name, a date): the column opens wide
+// enough for it, and the screens' fit check measures it.
+void setColumnSample(QTableView* grid, int column, const QString& sample);
+QString columnSample(const QTableView* grid, int column);
+// The width a column needs for its caption and its sample; a screen's grids keep every column
+// at least so wide from when the screen is shown (installFieldBehaviour), whatever width is set
+// later.
+int columnWidthToShow(const QTableView* grid, int column);
+void keepCaptionsWhole(QTableView* grid);
+// A name as long as the registries usually hold one (a customer's, a product's description), for
+// the boxes and columns that show such names.
+inline const QString kNameSample = QStringLiteral("MARIA APARECIDA DE OLIVEIRA SANTOS");
 
 // Hourglass pointer for long work; RAII form restores it.
 void hourglassCursor();

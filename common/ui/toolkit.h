@@ -6,6 +6,7 @@
 //   leaving.h   the one leaving hook (ui::onLeave, with the open-pop-up guard)
 //   commands.h  buttons, menu words and keys, each leaving the focused field first
 //   document.h  the document loaded, the deletion question, the stale-write check, read failures
+//   unsaved.h   typed, unsaved input: closing a screen that stores it asks first
 //   forms.h     form rows, period boxes, total boxes, the report-screen button row
 //   prompter.h  every message and question
 
@@ -16,3 +17,4 @@
 #include "common/ui/forms.h"
 #include "common/ui/leaving.h"
 #include "common/ui/prompter.h"
+#include "common/ui/unsaved.h"

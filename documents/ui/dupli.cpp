@@ -46,7 +46,6 @@ DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* g = new QGridLayout;
     outer->addLayout(g);
-    // Created in the order Enter walks them.
     QLineEdit* a1 = m_f.line(QStringLiteral("A1"), QStringLiteral("DUPLICATA Nº"));
     auto* loadButton = new QPushButton(QStringLiteral("..."), this);
     loadButton->setObjectName(QStringLiteral("Command7"));
@@ -78,6 +77,7 @@ DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
     // The words follow the amount; a typed text could disagree with it.
     QLineEdit* a16 = m_f.line(QStringLiteral("A16"), QStringLiteral("VALOR"));
     a16->setReadOnly(true);
+    ui::fitWidthTo(a16, wrappedAmountWords(ui::fullText(a4), WordsWrap::Bill));
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(a1);
@@ -109,6 +109,8 @@ DUPLI::DUPLI(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(a4, [this] { amountLeft(); });
     m_doc.showOn(this, m_f.widget(QStringLiteral("A1")), [this] { load(); });
     ui::installFieldBehaviour(this);
+    // Enter reads the form as it stands, row by row, left to right.
+    ui::setEnterOrder(this, {a1, a3, a2, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a17, a14, a15});
 
     // Opening: the issuer as the company record is now, the amount at zero.
     QString error;

@@ -33,7 +33,7 @@ private:
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QMap<QString, QString> m_issuer;  // R15..R20, taken at opening
 };
 

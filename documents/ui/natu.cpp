@@ -1,4 +1,5 @@
 #include "documents/ui/natu.h"
+#include "common/ui/unsaved.h"
 
 #include "common/ui/screens.h"
 #include "documents/core/invoice.h"
@@ -52,6 +53,7 @@ natu::natu(QWidget* parent) : QWidget(parent)
     outer->addStretch();
     ui::onLeave(code, [this] { lookUp(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     refill();
     clearFields();
@@ -85,6 +87,7 @@ void natu::clearFields()
     m_f.comboBox(QStringLiteral("NOME"))->setCurrentIndex(-1);
     m_f.comboBox(QStringLiteral("A1"))->setEditText({});
     m_f.comboBox(QStringLiteral("NOME"))->setEditText({});
+    ui::settle(this);
 }
 
 void natu::lookUp()
@@ -97,6 +100,7 @@ void natu::lookUp()
     m_f.setText(QStringLiteral("A1"), n.value->code);
     m_f.setText(QStringLiteral("NOME"), n.value->name);
     m_f.setText(QStringLiteral("IC"), n.value->rate);
+    ui::settle(this);
 }
 
 void natu::inclui()
@@ -129,6 +133,7 @@ void natu::altera()
         return;
     }
     if (!altered) return;
+    ui::settle(this);
     ui::info(QStringLiteral("Alteração realizada com sucesso."));
     emit natureNotifier()->changed();
 }

@@ -1,4 +1,5 @@
 #include "documents/ui/nf.h"
+#include "common/ui/unsaved.h"
 #include "documents/core/invoiceimport.h"
 #include "documents/core/invoiceprint.h"
 #include "common/report/report.h"
@@ -130,6 +131,7 @@ NF::NF(QWidget* parent) : QWidget(parent)
 
     connect(natureNotifier(), &NatureNotifier::changed, this, [this] { refillNatures(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
 
     // Opening, in the order of the old screen.
@@ -710,6 +712,7 @@ void NF::busca()
         }
     }
     if (stored->header) m_loaded = stored->snapshot;
+    ui::settle(this);
     m_lines = stored->lines;
     showLines();
 }
@@ -738,6 +741,7 @@ void NF::novo()
     takeNextNumber();
     m_out->setChecked(true);
     m_f.widget(QStringLiteral("A1"))->setFocus();
+    ui::settle(this);
 }
 
 void NF::storeStandardLines()
@@ -970,6 +974,7 @@ void NF::store(bool alter)
     m_f.setText(QStringLiteral("A1"), saved.number);
     m_proposal = false;
     m_loaded = saved.snapshot;
+    ui::settle(this);
     if (!saved.notice.isEmpty()) ui::info(saved.notice);
     ui::info(QStringLiteral("Operação realizada."));
     if (move || !ask)

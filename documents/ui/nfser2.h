@@ -39,7 +39,7 @@ private:
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
-    ui::LoadedDocument m_doc;  // the invoice BUSCA, the list or a save brought up
+    ui::LoadedDocument m_doc{this};  // the invoice BUSCA, the list or a save brought up
     QTabWidget* m_tabs = nullptr;
     QTableView* m_list = nullptr;
     ui::PagedModel* m_model = nullptr;

@@ -65,6 +65,8 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::setEmptyText(r9, QString());
     QLineEdit* r10 = m_f.line(QStringLiteral("R10"), QStringLiteral("VALOR POR EXTENSO"));
     r10->setReadOnly(true);
+    // The words of the largest amount the amount box shows are read whole.
+    ui::fitWidthTo(r10, wrappedAmountWords(ui::fullText(r9), WordsWrap::Receipt));
     QLineEdit* r12 = m_f.line(QStringLiteral("R12"), QStringLiteral("BANCO / Nº CHEQUE"));
     QComboBox* r13 = m_f.combo(QStringLiteral("R13"), QStringLiteral("RECEBIDO POR"));
     r13->setMinimumContentsLength(30);
@@ -91,8 +93,8 @@ RECIBO::RECIBO(QWidget* parent) : QWidget(parent, Qt::Window)
     g->addWidget(new QLabel(QStringLiteral("UF:"), this), row, 2);
     g->addWidget(r8, row++, 3);
     g->addWidget(new QLabel(QStringLiteral("A IMPORTÂNCIA DE:"), this), row, 0);
-    g->addWidget(r9, row, 1);
-    g->addWidget(r10, row++, 2, 1, 2);
+    g->addWidget(r9, row++, 1);
+    g->addWidget(r10, row++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("BANCO / Nº CHEQUE"), this), row, 0);
     g->addWidget(r12, row++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("RECEBIDO POR:"), this), row, 0);

@@ -34,7 +34,7 @@ private:
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
-    ui::LoadedDocument m_doc;       // loaded on leaving R1, or stored by this screen
+    ui::LoadedDocument m_doc{this};       // loaded on leaving R1, or stored by this screen
     QString m_proposal;             // the number this screen proposed, not yet stored by it
     QMap<QString, QString> m_issuer;  // R15..R21, taken at opening
 };

@@ -1,4 +1,5 @@
 #include "documents/ui/salario.h"
+#include "common/ui/unsaved.h"
 
 #include "common/report/report.h"
 #include "common/ui/fields.h"
@@ -394,6 +395,7 @@ SALAEM::SALAEM(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::commandsOf(this).wire(confirm, [this] { this->confirm(); });
     ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     const auto lines = companyLines();
     if (m_lines.read(lines, windowTitle()))
         for (int i = 0; i < 3; ++i) m_f.setText(QStringLiteral("A%1").arg(i + 1), lines->value(i));
@@ -409,6 +411,7 @@ void SALAEM::confirm()
         return;
     }
     ui::prompter().message(QStringLiteral("Operação confirmada"));
+    ui::settle(this);
     close();
 }
 

@@ -38,7 +38,7 @@ private:
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
-    ui::LoadedDocument m_doc;   // the stored receipt of the employee chosen
+    ui::LoadedDocument m_doc{this};   // the stored receipt of the employee chosen
     QTableWidget* m_grid = nullptr;
     // The employee last chosen (code and name), so walking through the boxes again keeps the lines.
     QString m_chosenCode, m_chosenName;

@@ -48,7 +48,7 @@ private:
     QDate dateIn(const QString& name) const;
 
     ui::FieldSet m_f{this};
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QString m_proposal;  // the number the screen proposed, not yet taken
     QList<TripLine> m_expenses;
     QList<TripLine> m_revenues;

@@ -1,4 +1,5 @@
 #include "fleet/ui/veiculo.h"
+#include "common/ui/unsaved.h"
 #include "common/report/report.h"
 #include "common/ui/screens.h"
 #include "fleet/core/vehicles.h"
@@ -56,6 +57,8 @@ veiculo::veiculo(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addWidget(m_grid, 1);
 
     ui::installFieldBehaviour(this);
+
+    ui::holdDocument(this);
     fill();
     resize(560, 560);
     ui::centreOnShow(this);
@@ -86,6 +89,7 @@ void veiculo::lookUp()
     const Vehicle& x = *v.value;
     const QStringList values{x.plate, x.description, x.year, x.colour, x.renavam, x.chassis, x.notes};
     for (int i = 0; i < kFields.size(); ++i) m_f.setText(kFields[i], values[i]);
+    ui::settle(this);
 }
 
 void veiculo::save()
@@ -108,6 +112,7 @@ void veiculo::novo()
     m_plate->setEditText(QString());
     fill();
     m_plate->setFocus();
+    ui::settle(this);
 }
 
 void veiculo::remove()

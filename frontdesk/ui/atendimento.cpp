@@ -1,4 +1,5 @@
 #include "frontdesk/ui/atendimento.h"
+#include "common/ui/unsaved.h"
 #include "frontdesk/ui/optical_pages.h"
 
 #include "common/dates.h"
@@ -122,11 +123,15 @@ Atendimento::Atendimento(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->wire(m_search->print, [this] { printList(); });
 
     ui::installFieldBehaviour(this);
-    // Enter walks each page in the order its fields were declared (the order they are filled in).
+    // Enter walks the two pages of the order in the order their fields were declared (the order
+    // they are filled in), from the first page's last box on to the second page; the search page
+    // is no part of the order and keeps its own.
     QList<QWidget*> order;
     for (const QString& n : m_fields.names())
-        if (!n.startsWith('N')) order << m_fields.widget(n);
+        if (!n.startsWith('N') && !m_search->isAncestorOf(m_fields.widget(n))) order << m_fields.widget(n);
     ui::setEnterOrder(this, order);
+    ui::enterTurnsPages(m_tabs);
+    ui::outsideDocument(m_search);
 
     fillLists();
     const QString today = dates::today();

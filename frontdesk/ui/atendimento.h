@@ -51,7 +51,7 @@ private:
     OpticalSecondPage* m_second = nullptr;
     OpticalSearchPage* m_search = nullptr;
     ui::FieldSet m_fields{this};
-    ui::LoadedDocument m_doc;   // the order loaded or saved: its number and stored columns
+    ui::LoadedDocument m_doc{this};   // the order loaded or saved: its number and stored columns
 };
 
 // "Histórico de Atendimento": the stored orders of one customer, read-only.

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/consi.h"
+#include "common/ui/unsaved.h"
 #include "frontdesk/screens.h"
 
 #include "common/dates.h"
@@ -405,6 +406,7 @@ CONSI::CONSI(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(esc, &QShortcut::activated, this, &QWidget::close);
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
 
     // Opening.
     const ConsignmentOpening o = openConsignment();
@@ -625,6 +627,7 @@ void CONSI::limpa()
     m_fields.setText("NP", proposedConsignmentNumber());
     m_tabs->setCurrentIndex(0);
     ui::focusLater(m_seller);
+    ui::settle(this);
 }
 
 void CONSI::limpa1()
@@ -665,6 +668,7 @@ void CONSI::busca()
     const ConsignmentTotals t = consignmentTotals(m_lines, {}, {}, {});
     m_fields.setText("PC", t.pieces);
     m_fields.setText("TL", t.products);
+    ui::settle(this);
 }
 
 void CONSI::grava()
@@ -681,6 +685,7 @@ void CONSI::grava()
     }
     m_fields.setText("NP", s.number);
     m_loaded = s.number;
+    ui::settle(this);
     if (!s.notice.isEmpty()) ui::prompter().message(s.notice, ui::Icon::Information);
     ui::prompter().message(kConsignmentSaved, ui::Icon::Information);
 }

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/osfe.h"
+#include "common/ui/unsaved.h"
 
 #include "accounts/screens.h"
 #include "common/dates.h"
@@ -342,6 +343,8 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     m_tabs->addTab(m_first, QStringLiteral("Parte 1"));
     m_tabs->addTab(m_second, QStringLiteral("Parte 2"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
+        // Past the proposed number: moving on from it loads the document of that number, which
+        // another station may have stored meanwhile.
         if (m_tabs->currentWidget() == m_first) ui::focusLater(findChild<QWidget*>(QStringLiteral("A2")));
         else if (m_tabs->currentWidget() == m_second) ui::focusLater(findChild<QWidget*>(QStringLiteral("CD")));
     });
@@ -356,6 +359,7 @@ OSFE::OSFE(QWidget* parent) : QWidget(parent, Qt::Window)
     for (int i = 1; i <= 19; ++i) order << m_fields.widget(QStringLiteral("D%1").arg(i));
     ui::setEnterOrder(this, order);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     fillLists();
     limpa();
     filterProducts(QString());
@@ -421,6 +425,7 @@ void OSFE::limpa()
         m_fields.setText(QLatin1String(n), QString());
     m_own.clear();
     m_loaded.reset();
+    ui::settle(this);
 }
 
 void OSFE::showProducts(const QList<ToolingProductLine>& lines, const Money& total)
@@ -481,6 +486,7 @@ void OSFE::carrega()
     m_own = loaded.found ? n : QString();
     if (loaded.found) m_loaded = toolingSnapshot(loaded.document);
     else m_loaded.reset();
+    ui::settle(this);
 }
 
 void OSFE::typeLeft()
@@ -624,6 +630,7 @@ void OSFE::confirma()
     m_fields.setText("A1", saved.number);
     m_own = saved.number;
     m_loaded = saved.stored;
+    ui::settle(this);
     if (!saved.renumbered.isEmpty()) ui::prompter().message(saved.renumbered, ui::Icon::Information, kCaption);
     ui::prompter().message(kToolingSaved, ui::Icon::None, kCaption);
 }

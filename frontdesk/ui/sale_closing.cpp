@@ -56,6 +56,9 @@ ClosingValues::ClosingValues(QWidget* parent) : QWidget(parent)
     percent->setChecked(true);
     reais = new QRadioButton(QStringLiteral("R$"), this);
     reais->setObjectName(QStringLiteral("Option2"));
+    // Enter passes the choice between percent and reais by (a click or Tab sets it): from the
+    // surcharge it goes on to the amounts, so digits typed ahead land in a box.
+    for (QRadioButton* kind : {percent, reais}) ui::setEnterStop(kind, false);
     total = box("K5", true);
     paid = box("K6");
     paidIn = combo("K7");

@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendapg.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/leaving.h"
 
 #include "common/ui/commands.h"
@@ -111,6 +112,7 @@ VENDAPG::VENDAPG(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(m_instalments, [this] { m_instalments->setText(threeDigits(m_instalments->text())); });
     ui::onLeave(m_days, [this] { m_days->setText(threeDigits(m_days->text())); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
 
     m_surcharge->setText(QStringLiteral("0"));
     m_operatorCut->setText(QStringLiteral("0"));
@@ -156,6 +158,7 @@ void VENDAPG::lookUp()
     m_costCentre->setEditText(f->costCentre);
     m_toReceivables->setCurrentText(f->toReceivables);
     m_toCash->setCurrentText(toCashShown(f->toReceivables, f->toCash));
+    ui::settle(this);
 }
 
 void VENDAPG::chooseRow(int row)
@@ -210,6 +213,7 @@ void VENDAPG::clearForm()
     m_name->setEditText(QString());
     m_tabs->setCurrentIndex(0);
     m_name->setFocus(Qt::OtherFocusReason);
+    ui::settle(this);
 }
 
 void VENDAPG::remove()

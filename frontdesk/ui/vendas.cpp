@@ -1,4 +1,5 @@
 #include "frontdesk/ui/vendas.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/pagedmodel.h"
 #include "frontdesk/screens.h"
 #include "frontdesk/ui/sale_closing.h"
@@ -97,6 +98,7 @@ VENDAS::VENDAS(QWidget* parent) : QWidget(parent, Qt::Window)
     wire();
     buildNavigator();
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     qApp->installEventFilter(this);
 
     m_clock = new QTimer(this);
@@ -233,6 +235,7 @@ void VENDAS::newSale()
     m_closing->paidIn->setEditText(QString());
     m_pages->setCurrentIndex(0);
     m_entry->code->setFocus(Qt::OtherFocusReason);
+    ui::settle(this);
 }
 
 void VENDAS::lookUpProduct()

@@ -1,5 +1,6 @@
 // The counter sale once stored: F1, BUSCA with the navigator and "Busca venda", F8 and F6.
 #include "frontdesk/screens.h"
+#include "common/ui/unsaved.h"
 #include "frontdesk/ui/sale_closing.h"
 #include "frontdesk/ui/sale_entry.h"
 #include "frontdesk/ui/sale_header.h"
@@ -120,6 +121,7 @@ void VENDAS::showSheet(const SaleSheet& s)
     }
     ui::stripeGrid(g);
     m_instalmentsBalance.reset();
+    ui::settle(this);
 }
 
 bool VENDAS::storeSheet(const SaleSheet& s)

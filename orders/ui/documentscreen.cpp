@@ -239,6 +239,8 @@ QWidget* DocumentScreen::customerPage()
         });
     }
     auto* name = m_f.combo(QStringLiteral("A1"), QStringLiteral("NOME / RAZÃO SOCIAL: (+)"));
+    // A customer's whole name is read, whatever the right column beside it takes.
+    ui::fitWidthTo(name, ui::kNameSample);
     QWidget* again = nullptr;
     if (!order) {
         auto* b = new QPushButton(QStringLiteral("..."), page);
@@ -377,6 +379,7 @@ QWidget* DocumentScreen::itemsPage()
     launchButton->setObjectName(QStringLiteral("Command12"));
     m_cmd.wire(launchButton, [this] { launch(); });
     entry->addWidget(launchButton, 1, col++);
+    ui::lineEntry({qty, code, description, unit, price}, launchButton);
     // The product's IPI and commission percentages, and the line's commission.
     auto* ipi = m_f.decimal(QStringLiteral("IPI"), QStringLiteral("IPI"), ui::Decimal::Percent);
     ui::setEmptyText(ipi, QString());
@@ -552,15 +555,21 @@ QWidget* DocumentScreen::receiptsPage()
     const auto entryField = [&](const QString& caption, QWidget* field, int stretch = 0) {
         captionAbove(entry, col, caption, field, stretch);
     };
-    entryField(QStringLiteral("VENCIMENTO:"), m_f.period(QStringLiteral("x1"), QStringLiteral("VENCIMENTO")));
-    entryField(QStringLiteral("TIPO:"), m_f.combo(QStringLiteral("X2"), QStringLiteral("TIPO")), 1);
-    entryField(QStringLiteral("NR.DOC.:"), m_f.line(QStringLiteral("X3"), QStringLiteral("NR.DOC.")), 1);
-    entryField(QStringLiteral("LANÇAR EM:"), m_f.combo(QStringLiteral("X4"), QStringLiteral("LANÇAR EM"), false, {kToCash, kToAccounts}));
-    entryField(QStringLiteral("VALOR:"), m_f.decimal(QStringLiteral("X5"), QStringLiteral("VALOR")));
+    auto* due = m_f.period(QStringLiteral("x1"), QStringLiteral("VENCIMENTO"));
+    entryField(QStringLiteral("VENCIMENTO:"), due);
+    auto* receiptType = m_f.combo(QStringLiteral("X2"), QStringLiteral("TIPO"));
+    entryField(QStringLiteral("TIPO:"), receiptType, 1);
+    auto* receiptDocument = m_f.line(QStringLiteral("X3"), QStringLiteral("NR.DOC."));
+    entryField(QStringLiteral("NR.DOC.:"), receiptDocument, 1);
+    auto* postTo = m_f.combo(QStringLiteral("X4"), QStringLiteral("LANÇAR EM"), false, {kToCash, kToAccounts});
+    entryField(QStringLiteral("LANÇAR EM:"), postTo);
+    auto* receiptValue = m_f.decimal(QStringLiteral("X5"), QStringLiteral("VALOR"));
+    entryField(QStringLiteral("VALOR:"), receiptValue);
     auto* add = new QPushButton(QStringLiteral("< Lança"), page);
     add->setObjectName(QStringLiteral("Command14"));
     m_cmd.wire(add, [this] { addReceipt(); });
     entry->addWidget(add, 1, col++);
+    ui::lineEntry({due, receiptType, receiptDocument, postTo, receiptValue}, add);
     v->addLayout(entry);
 
     m_receiptsGrid = ui::listGrid(page, QStringLiteral("Grid10"),

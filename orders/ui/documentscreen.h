@@ -125,7 +125,7 @@ private:
     QString m_storedNumber;          // the document loaded or saved here (a reversed one included)
     // What was loaded or saved here, as stored then; empty after the screen's own reversal (the
     // number stays in m_storedNumber) and for a number read as free.
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     // The order as this screen held it when it reversed it, until it is saved again corrected.
     std::optional<db::Snapshot> m_reversed;
     QTableWidget* m_history = nullptr;

@@ -1,4 +1,5 @@
 #include "orders/ui/kitabe.h"
+#include "common/ui/unsaved.h"
 
 #include "common/format.h"
 #include "common/report/report.h"
@@ -67,6 +68,7 @@ KITABE::KITABE(QWidget* parent) : QWidget(parent)
     above(QStringLiteral("Imprimir"), print, 1);
     lay->addLayout(form);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     refresh();
 }
@@ -88,6 +90,7 @@ void KITABE::pick(int row)
     m_f.setText(QStringLiteral("n2"), m_model->cell(row, 1));
     m_f.setText(QStringLiteral("n3"), m_model->cell(row, 2));
     m_f.widget(QStringLiteral("n3"))->setFocus();
+    ui::settle(this);
 }
 
 void KITABE::store()
@@ -114,6 +117,7 @@ void KITABE::store()
         ui::prompter().message(done.message, ui::Icon::Critical, windowTitle());
         return;
     }
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Operação realizada."), ui::Icon::Information, windowTitle());
 }
 

@@ -261,12 +261,13 @@ void KITORCA::buildLayout()
     totals->addWidget(clear, 0, 2);
     bottom->addLayout(totals, 2);
     outer->addLayout(bottom);
-    ui::setEnterOrder(this, {np, position, margin, percent, seller, date, customer, m_f.widget(QStringLiteral("A4")),
+    // A new budget opens on its position (limpa); the number closes the round, as Enter wraps.
+    ui::setEnterOrder(this, {position, margin, percent, seller, date, customer, m_f.widget(QStringLiteral("A4")),
                              m_f.widget(QStringLiteral("A6")), m_f.widget(QStringLiteral("A11")),
                              m_f.widget(QStringLiteral("A12")), m_f.widget(QStringLiteral("O1")),
                              m_f.widget(QStringLiteral("O2")), m_f.widget(QStringLiteral("O3")),
                              m_f.widget(QStringLiteral("O4")), m_f.widget(QStringLiteral("O5")),
-                             m_f.widget(QStringLiteral("O6")), down, plan});
+                             m_f.widget(QStringLiteral("O6")), down, plan, np});
 }
 
 bool KITORCA::readRate()

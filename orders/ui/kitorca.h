@@ -66,7 +66,7 @@ private:
     QTableWidget* m_lines = nullptr;  // Grid1
     QTableWidget* m_slots = nullptr;  // Grid2
     QString m_mode;                   // Text2
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QString m_company[3];             // E1 .. E3
     bool m_rateRead = false;
 };

@@ -29,7 +29,7 @@ private:
 
     ui::FieldSet m_f{this};
     ui::Commands m_cmd{this};
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QTableWidget* m_grid = nullptr;
 };
 

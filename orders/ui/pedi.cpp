@@ -1,4 +1,5 @@
 #include "orders/ui/pedi.h"
+#include "common/ui/unsaved.h"
 
 #include "common/ui/screens.h"
 #include "orders/core/tags.h"
@@ -42,6 +43,7 @@ PEDI::PEDI(QWidget* parent) : QWidget(parent)
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { m_cmd.run([this, r] { remove(r); }); });
     outer->addWidget(m_list, 1);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     resize(460, 380);
 }
@@ -66,6 +68,7 @@ void PEDI::grava()
     m_list->setItem(n, 0, new QTableWidgetItem(tag));
     m_f.setText(QStringLiteral("A3"), QString());
     m_f.widget(QStringLiteral("A3"))->setFocus();
+    ui::settle(this);
 }
 
 void PEDI::busca()
@@ -76,6 +79,7 @@ void PEDI::busca()
         if (!ui::said(r, windowTitle()) || !r.value) return;
         m_f.setText(QStringLiteral("NP"), r.value->number);
         m_f.setText(QStringLiteral("A1"), r.value->name);
+        ui::settle(this);
         return;
     }
     const auto r = tagsOf(m_f.text(QStringLiteral("A1")));

@@ -1,4 +1,5 @@
 #include "orders/ui/plani.h"
+#include "common/ui/unsaved.h"
 #include "common/dates.h"
 
 #include "common/ui/pagedmodel.h"
@@ -155,6 +156,7 @@ PLANIX::PLANIX(QWidget* parent) : QDialog(parent)
     m_cmd.button(QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { close(); });
     root->addLayout(buttons);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
 }
 

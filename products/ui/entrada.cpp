@@ -1,6 +1,7 @@
 #include "products/ui/entrada.h"
 #include "products/screens.h"
 #include "accounts/screens.h"
+#include "common/ui/unsaved.h"
 
 #include "products/core/documentitem.h"
 #include "products/core/movement.h"
@@ -216,6 +217,7 @@ ENTRADA::ENTRADA(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::setEnterOrder(this, {m_type, m_date, m_number, m_supplier, m_city, m_movementCode, m_quantity, m_code, m_description,
                              m_cost, m_labels, m_freight, m_ipi, m_icms, m_total});
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     resize(1000, 640);
     ui::centerForm(this);
 }
@@ -633,6 +635,7 @@ void ENTRADA::showMovement(const Movement& m)
     }
     m_products->setText(fmt::money(products));
     m_count->setText(QString::number(m.lines.size()));
+    ui::settle(this);
 }
 
 void ENTRADA::grava()
@@ -676,6 +679,7 @@ void ENTRADA::grava()
     }
     m_loadedDoc = m;
     m_loadedDoc->codes = {saved.code};
+    ui::settle(this);
     refreshLabelNumber();
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."), ui::Icon::Information);
     if (!ui::hasScreen(accounts::kCdFor)) return;
@@ -766,6 +770,7 @@ void ENTRADA::limpa()
     m_number->addItems(documentNumbers());
     m_number->setEditText(QString());
     focus(m_number);
+    ui::settle(this);
 }
 
 void ENTRADA::editMovementCodes()

@@ -94,7 +94,7 @@ private:
 
     QString m_lastLookedUp;    // the code of the last load, so leaving E1 unchanged keeps the grids
     // The product on screen as stored when loaded or saved: Apaga and the save's check act on it.
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QString m_loadedStock;
     ui::Commands* m_commands = nullptr;
     QString m_proposedCode;

@@ -1,4 +1,5 @@
 #include "products/ui/produto.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/commands.h"
 #include "products/core/tooling.h"
 #include "registries/core/customer_search.h"
@@ -171,6 +172,10 @@ PRODUTO::PRODUTO(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
+    // What is typed to search the models is no part of the model.
+    ui::outsideDocument(m_byName);
+    ui::outsideDocument(m_byNumber);
     ui::onEnter(number, [] { ui::defaultCursor(); });
     ui::onLeave(number, [this] { loadNumber(); });
     resize(980, 460);
@@ -197,6 +202,7 @@ void PRODUTO::loadNumber()
     for (auto it = m->constBegin(); it != m->constEnd(); ++it)
         if (m_f.has(fieldOf(it.key()))) m_f.setText(fieldOf(it.key()), it.value());
     m_loaded = m;
+    ui::settle(this);
 }
 
 void PRODUTO::search(ModelSearch by, const QString& typed)
@@ -247,6 +253,7 @@ void PRODUTO::confirma()
         return;
     }
     m_loaded = loadModel(m["e1"]);
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Operação realizada com sucesso."));
     search(ModelSearch::Name, m_byName->text());
 }
@@ -276,6 +283,7 @@ void PRODUTO::limpa()
     m_loaded.reset();
     search(ModelSearch::Name, QString());
     m_f.widget("E1")->setFocus();
+    ui::settle(this);
 }
 
 } // namespace products

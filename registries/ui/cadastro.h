@@ -63,7 +63,7 @@ private:
     ui::FieldSet m_f{this};  // every box, NN and the contact log included
     QLabel* m_nr = nullptr;
     QLabel* m_shop = nullptr;
-    ui::LoadedDocument m_doc;  // the customer as loaded: commands act on it, saves compare with it
+    ui::LoadedDocument m_doc{this};  // the customer as loaded: commands act on it, saves compare with it
     QLineEdit* m_barra = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_grid12 = nullptr;

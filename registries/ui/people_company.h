@@ -84,7 +84,7 @@ protected:
     const CompanyTable& m_table;
     ui::FieldSet m_f{this};
     ui::Commands* m_cmd = nullptr;
-    ui::LoadedDocument m_doc;  // the company shown as loaded: commands act on it, saves compare with it
+    ui::LoadedDocument m_doc{this};  // the company shown as loaded: commands act on it, saves compare with it
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_name = nullptr;     // a2
     QLineEdit* m_code = nullptr;     // A1

@@ -35,7 +35,7 @@ private:
     void clearRecord();
 
     ui::FieldSet m_f{this};
-    ui::LoadedDocument m_doc;  // the employee shown as loaded: commands act on it, saves compare with it
+    ui::LoadedDocument m_doc{this};  // the employee shown as loaded: commands act on it, saves compare with it
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_name = nullptr;    // X2
     QComboBox* m_status = nullptr;  // X4

@@ -1,4 +1,5 @@
 #include "registries/ui/servi.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/screens.h"
@@ -69,6 +70,7 @@ SERVI::SERVI(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addLayout(bottom);
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     m_price->setText(QStringLiteral("0,00"));
     // A list that could not be read is said, never shown as no services.
     const auto services = readServices();
@@ -106,6 +108,7 @@ void SERVI::add()
     m_code->clear();
     m_price->setText(QStringLiteral("0,00"));
     m_description->setFocus();
+    ui::settle(this);
 }
 
 void SERVI::removeRow(int row)

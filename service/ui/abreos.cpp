@@ -1,4 +1,5 @@
 #include "service/ui/abreos.h"
+#include "common/ui/unsaved.h"
 #include "service/ui/orderprints.h"
 
 #include "common/dates.h"
@@ -126,6 +127,7 @@ Abreos::Abreos(QWidget* parent) : QWidget(parent)
     });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
 
     // Loading, in the order of the old screen.
@@ -428,6 +430,7 @@ void Abreos::limpa()
     m_f.setText(QStringLiteral("O21"), kOpenPosition);
     refillOpenOrders(kOpenPosition);
     m_f.widget(QStringLiteral("O1"))->setFocus();
+    ui::settle(this);
 }
 
 void Abreos::limpa1()
@@ -466,6 +469,7 @@ void Abreos::save()
     }
     m_stored = true;
     m_shownNumber = r.number;
+    ui::settle(this);
     m_f.setText(QStringLiteral("CODIGO"), r.number);
     m_f.setText(QStringLiteral("O15"), r.serial);
     if (!r.notice.isEmpty()) ui::prompter().message(r.notice, ui::Icon::Information, windowTitle());
@@ -504,6 +508,7 @@ void Abreos::loadOrder(const QString& number)
     if (!r.value) return;
     for (auto it = r.value->cbegin(); it != r.value->cend(); ++it)
         if (m_f.has(it.key())) m_f.setText(it.key(), it.value());
+    ui::settle(this);
 }
 
 void Abreos::customerLeft(CustomerKey key)

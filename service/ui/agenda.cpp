@@ -1,4 +1,5 @@
 #include "service/ui/agenda.h"
+#include "common/ui/unsaved.h"
 
 #include "common/dates.h"
 #include "common/report/report.h"
@@ -229,8 +230,10 @@ AGENDA::AGENDA(QWidget* parent) : QWidget(parent, Qt::Window)
                  {QStringLiteral("Cadastro de Eventos"), QStringLiteral("Digite o novo evento e clique no botão OK ")});
     });
 
-    ui::setEnterOrder(this, {date, hour, group, position, event, comments});
+    // The screen opens (and clears) on the position: Enter goes round from there.
+    ui::setEnterOrder(this, {position, event, comments, date, hour, group});
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
 
     // Opening.
     const auto n = entryCount();
@@ -352,6 +355,7 @@ void AGENDA::limpa()
     m_code->clear();
     m_loaded.reset();
     m_f.widget(QStringLiteral("A4"))->setFocus();
+    ui::settle(this);
 }
 
 void AGENDA::today()
@@ -399,6 +403,7 @@ void AGENDA::showEntry(const AgendaEntry& e)
     m_f.setText(QStringLiteral("A5"), e.event);
     m_f.setText(QStringLiteral("ob"), e.comments);
     m_loaded = entrySnapshot(e);
+    ui::settle(this);
 }
 
 void AGENDA::loadCode(const QString& codigo)
@@ -502,10 +507,11 @@ AGENDA2::AGENDA2(QWidget* parent) : QDialog(parent)
     cmd->setBar(bar);
     bar->addStretch(1);
     cmd->button(QStringLiteral("Grava"), QStringLiteral("Grava"), [this] { save(); });
-    cmd->button(QStringLiteral("Volta"), QStringLiteral("&VOLTA"), [this] { reject(); });
+    cmd->button(QStringLiteral("Volta"), QStringLiteral("&VOLTA"), [this] { close(); });
     outer->addLayout(bar);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ui::runCommand(this, [this, r] { remove(r); }); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     fill();
     resize(420, 420);
     ui::centreOnShow(this);
@@ -547,6 +553,7 @@ void AGENDA2::save()
     fill();
     m_f.clear({QStringLiteral("a1"), QStringLiteral("Text1")});
     m_f.widget(QStringLiteral("a1"))->setFocus();
+    ui::settle(this);
 }
 
 void AGENDA2::remove(int row)
@@ -736,12 +743,13 @@ AGENDA4::AGENDA4(QWidget* parent) : QDialog(parent)
     bottom->addStretch(1);
     auto* cmd = new ui::Commands(this);
     cmd->setBar(bottom);
-    cmd->button(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { reject(); });
+    cmd->button(QStringLiteral("Volta"), QStringLiteral("&Volta"), [this] { close(); });
     outer->addLayout(bottom);
     cmd->wire(c, [this] { byWeekday(); });
     cmd->wire(d, [this] { byMonthDay(); });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     if (!error.isEmpty()) ui::readFailed(error, windowTitle());
     m_f.setDate(QStringLiteral("a1"), dates::currentDate());
     m_f.setText(QStringLiteral("C1"), weekdayNames().first());
@@ -827,6 +835,7 @@ void AGENDA4::run(Schedule s, QLabel* code)
         m_f.setDate(QStringLiteral("a1"), out.next);
         code->setText(out.lastCode);
     }
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Agendamento realizado com sucesso."), ui::Icon::Information, windowTitle());
 }
 

@@ -1,4 +1,5 @@
 #include "service/ui/cartridges.h"
+#include "common/ui/unsaved.h"
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -154,7 +155,10 @@ CARTUEN::CARTUEN(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->button(QStringLiteral("Imprime"), QStringLiteral("F2 Imprime"), [this] { voucher(); }, Qt::Key_F2)
         ->setToolTip(QStringLiteral("Imprime entrada"));
     cmd->button(QStringLiteral("Volta"), QStringLiteral("F3 Volta"), [this] {
-           if (ui::confirm(QStringLiteral("Confirma saída?"))) close();
+           // Its own question stands for the one over typed input.
+           if (ui::prompter().yesNoDefaultNo(ui::kConfirmLeaving, kEntryCaption) != ui::Answer::Yes) return;
+           ui::settle(this);
+           close();
        }, Qt::Key_F3)->setToolTip(QStringLiteral("Volta"));
     bar->addStretch(1);
     outer->addLayout(bar);
@@ -162,7 +166,10 @@ CARTUEN::CARTUEN(QWidget* parent) : QWidget(parent, Qt::Window)
     cmd->wire(see, [this] { view(); });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::setEnterOrder(this, {customer, phone, seller, cartridge, quantity, value, ident, search});
+    // Enter in the identification adds the cartridges, as "< ADICIONA" does.
+    ui::lineEntry({cartridge, quantity, value, ident}, adds);
     ui::onLeave(customer, [this] { leaveCustomer(); });
     ui::onLeave(phone, [this] { leavePhone(); });
     ui::onLeave(cartridge, [this] { leaveCartridge(); });
@@ -336,6 +343,7 @@ void CARTUEN::save()
         return;
     }
     m_number->setText(out.codigo);
+    ui::settle(this);
     voucher();
 }
 
@@ -387,6 +395,7 @@ void CARTUEN::limpa()
     m_f.setText(QStringLiteral("C5"), QStringLiteral("0,00"));
     m_number->clear();
     ui::focusLater(m_f.widget(QStringLiteral("C1")));
+    ui::settle(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -432,6 +441,7 @@ TICKE::TICKE(QWidget* parent) : QDialog(parent)
     message->setFixedHeight(70);
     ui::addFormRow(form, row, this, QStringLiteral("MENSAGEM NO FINAL DO TICKET:"), message);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::setEnterOrder(this, order << feed << message);
 
     auto* bar = new QHBoxLayout;
@@ -459,6 +469,7 @@ void TICKE::confirm()
                                windowTitle());
         return;
     }
+    ui::settle(this);
     ui::info(QStringLiteral("Operação confirmada com sucesso."));
 }
 

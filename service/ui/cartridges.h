@@ -78,6 +78,7 @@ private:
     void leavePayNumber();
     void addPayment();
     void newPayment();
+    void clearPayment();  // newPayment without moving the focus (the opening)
     void confirmPayment();
     void afterChange();
 

@@ -1,4 +1,5 @@
 #include "service/ui/cartridges.h"
+#include "common/ui/unsaved.h"
 
 #include "cash/core/plan.h"
 #include "common/dates.h"
@@ -117,7 +118,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
                                   QStringLiteral("EST. CHEIO"), QStringLiteral("NR.IDENTIFICAÇÃO")},
                                  this);
     QTableView* stockView = ui::pagedView(first, QStringLiteral("Grid1"), m_stock);
-    stockView->setColumnWidth(0, 260);
+    ui::setColumnSample(stockView, 0, ui::kNameSample);
     f1->addWidget(stockView, 1);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(caption(first, QStringLiteral("NOME ")));
@@ -158,6 +159,8 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
                                  QStringLiteral("CLIENTE"), QStringLiteral("IDENTIFICAÇÃO")},
                                 this);
     QTableView* openView = ui::pagedView(second, QStringLiteral("Grid2"), m_open);
+    // The cartridge's description and the customer's name are read whole.
+    for (int column : {1, 7}) ui::setColumnSample(openView, column, ui::kNameSample);
     openView->setMinimumHeight(120);
     f2->addWidget(openView, 1);
 
@@ -214,6 +217,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
                              QStringLiteral("VL.UNIT."), QStringLiteral("SUB.TOTAL"), QStringLiteral("CONTROLE"),
                              QStringLiteral("DATA"), QStringLiteral("CLIENTE"), QStringLiteral("FONE"), QStringLiteral("NR")});
     m_period->setMinimumHeight(120);
+    for (int column : {1, 7}) ui::setColumnSample(m_period, column, ui::kNameSample);
     f2->addWidget(m_period, 1);
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
@@ -289,6 +293,9 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::onLeave(nr, [this] { leaveNumber(); });
     ui::onLeave(b1, [this] { leavePayNumber(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
+    // The identification search and the period list's bounds and filter are no part of a cartridge.
+    for (const char* n : {"C6", "D1", "D2", "T4", "Combo1"}) ui::outsideDocument(m_f.widget(QString::fromLatin1(n)));
     ui::setEnterOrder(this, {ident, name, value, nr, status, testDate, technician, d1, d2, listStatus, b1, b2, b3, plan});
 
     // Opening.
@@ -298,7 +305,7 @@ cartu::cartu(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::refill(plan, plans);
     plan->setEditText(QString());
     fillStatusLists();
-    newPayment();
+    clearPayment();
     error.clear();
     const QStringList employees = shell::employeeNames(&error);
     if (!error.isEmpty()) ui::readFailed(error, kCaption);
@@ -358,6 +365,7 @@ void cartu::addNote()
             m_stock->appendRow({name, value});
             m_f.setText(QStringLiteral("A3"), QString());
             m_f.setText(QStringLiteral("A4"), QStringLiteral("0,00"));
+            ui::settle(this);
         }
     }
     ui::focusLater(m_f.widget(QStringLiteral("A3")));
@@ -417,6 +425,7 @@ void cartu::afterChange()
     for (const char* n : {"nr", "T1", "T2", "T3"}) m_f.setText(QString::fromLatin1(n), QString());
     fillNumbers();
     fillPayable();
+    ui::settle(this);
 }
 
 void cartu::saveStatus()
@@ -525,6 +534,12 @@ void cartu::addPayment()
 
 void cartu::newPayment()
 {
+    clearPayment();
+    ui::focusLater(m_f.widget(QStringLiteral("B1")));
+}
+
+void cartu::clearPayment()
+{
     m_payRows.clear();
     m_payMoney = Money();
     m_payTotal->setText(QStringLiteral("0"));
@@ -532,7 +547,7 @@ void cartu::newPayment()
     m_f.setText(QStringLiteral("B1"), QString());
     m_f.setText(QStringLiteral("B2"), QString());
     m_f.setText(QStringLiteral("B3"), QStringLiteral("0,00"));
-    ui::focusLater(m_f.widget(QStringLiteral("B1")));
+    ui::settle(this);
 }
 
 void cartu::confirmPayment()
@@ -555,6 +570,7 @@ void cartu::confirmPayment()
         return;
     }
     m_cashNumber->setText(out.cashNumber);
+    ui::settle(this);
     fillPayable();
     if (!ui::confirm(QStringLiteral("Baixa realizada - Deseja imprimir o comprovante de pagamento agora?"))) return;
     report::printDocument(paymentReceipt(m_payRows, m_payMoney, dates::currentDateTime()), {},

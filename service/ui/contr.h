@@ -43,7 +43,7 @@ private:
     QTableWidget* m_machines = nullptr;
     QLabel* m_count = nullptr;
     QList<ContractMachine> m_list;
-    ui::LoadedDocument m_doc;
+    ui::LoadedDocument m_doc{this};
     QPointer<busc> m_search;
 };
 

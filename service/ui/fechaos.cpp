@@ -1,4 +1,5 @@
 #include "service/ui/fechaos.h"
+#include "common/ui/unsaved.h"
 
 #include "accounts/screens.h"
 #include "common/dates.h"
@@ -112,6 +113,7 @@ Fechaos::Fechaos(QWidget* parent) : QWidget(parent)
     });
 
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     fillLists();
     limpa1();
@@ -404,6 +406,8 @@ QWidget* Fechaos::detailsPage()
 QWidget* Fechaos::searchPage()
 {
     auto* page = new QWidget;
+    // What is typed to search is no part of the order.
+    ui::outsideDocument(page);
     auto* form = new QGridLayout(page);
     int row = 0;
     auto* from = m_f.period(QStringLiteral("I"), QStringLiteral("DT.INICIAL"));
@@ -443,6 +447,7 @@ QWidget* Fechaos::searchPage()
     for (const char* name : {"Combo1", "Combo2"}) m_f.comboBox(QString::fromLatin1(name))->setMinimumWidth(300);
     auto* model = new ui::PagedModel(orderSearchHeaders(), page);
     m_search = ui::pagedView(page, QStringLiteral("DBGrid1"), model);
+    ui::setColumnSample(m_search, 3, ui::kNameSample);  // the customer
     connect(m_search, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { pickSearched(i); });
     connect(m_f.box(QStringLiteral("Text4")), &QLineEdit::textEdited, this,
             [this] { showSearch(searchOf(OrderSearchKind::Phone)); });
@@ -540,6 +545,7 @@ void Fechaos::limpa1()
     m_consulted.clear();
     m_found = false;
     m_loaded.reset();
+    ui::settle(this);
 }
 
 void Fechaos::limpa()
@@ -568,6 +574,7 @@ void Fechaos::consult()
     if (!m_found) return;
     m_loaded = (*r)->loaded;
     showSheet(**r);
+    ui::settle(this);
 }
 
 void Fechaos::showSheet(const ClosingSheet& s)
@@ -869,6 +876,7 @@ void Fechaos::save()
         kCaption);
     if (!written) return;
     m_loaded = r.saved;
+    ui::settle(this);
     m_f.setText(QStringLiteral("TEXT1"), r.saved ? r.saved->value(QStringLiteral("O21")) : sheet->newPosition);
     if (r.stockMoved) ui::prompter().message(kStockMoved, ui::Icon::Information, kCaption);
     ui::prompter().message(kClosingSaved, ui::Icon::Information, kCaption);

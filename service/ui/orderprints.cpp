@@ -1,4 +1,5 @@
 #include "service/ui/orderprints.h"
+#include "common/ui/unsaved.h"
 #include "service/core/closinglines.h"
 
 #include "common/dates.h"
@@ -162,8 +163,9 @@ DADOS::DADOS(QWidget* parent) : QDialog(parent)
     lay->addWidget(m_f.memo(QStringLiteral("A2"), QStringLiteral("Observações da Ordem de Serviço")));
     lay->addLayout(buttonRow(this, {},
                              {{QStringLiteral("Command1"), QStringLiteral("&CONFIRMA"), [this] { confirm(); }},
-                              {QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { reject(); }}}));
+                              {QStringLiteral("Command2"), QStringLiteral("&VOLTA"), [this] { close(); }}}));
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
     resize(620, 420);
 
@@ -190,6 +192,7 @@ void DADOS::confirm()
         windowTitle());
     if (!stored) return;
     m_read = notes;
+    ui::settle(this);
     ui::prompter().message(kObservationsSaved, ui::Icon::Information, windowTitle());
 }
 

@@ -1,4 +1,5 @@
 #include "shell/ui/backupscreens.h"
+#include "common/ui/unsaved.h"
 #include "common/dates.h"
 #include "common/ui/commands.h"
 #include "common/ui/screens.h"
@@ -124,8 +125,9 @@ avisabac::avisabac(QWidget* parent) : QDialog(parent)
     buttons->addWidget(back);
     lay->addLayout(buttons);
     ui::commandsOf(this).wire(save, [this] { saveReminder(); });
-    ui::commandsOf(this).wire(back, [this] { reject(); });
+    ui::commandsOf(this).wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
 }
 
 void avisabac::saveReminder()
@@ -142,6 +144,7 @@ void avisabac::saveReminder()
         ui::prompter().message(r.message, ui::Icon::Critical);
         return;
     }
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Lembrete gravado com  sucesso."));
     accept();
     endProgram();

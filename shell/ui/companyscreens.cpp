@@ -1,4 +1,5 @@
 #include "shell/ui/companyscreens.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/commands.h"
 #include "common/ui/screens.h"
 #include "shell/ui/program.h"
@@ -123,6 +124,7 @@ CADEMPE::CADEMPE(QWidget* parent) : QWidget(parent)
     box("A23")->setText(c.cnpj);
     box("IE")->setText(c.ie);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     ui::centreOnShow(this);
 }
 
@@ -159,6 +161,7 @@ void CADEMPE::save()
         return;
     }
     m_loaded = c;
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("Operação realizada."));
 }
 
@@ -216,6 +219,7 @@ dolar::dolar(QWidget* parent) : QWidget(parent)
     const double v = fmt::parseNumber(stored, &ok2);
     m_rate->setText(ok2 ? fmt::number(v, QStringLiteral("###,##0.00")) : stored);
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
 }
 
 void dolar::confirm()
@@ -232,6 +236,7 @@ void dolar::confirm()
         ui::prompter().message(r.message, ui::Icon::Critical);
         return;
     }
+    ui::settle(this);
     ui::prompter().message(QStringLiteral("O software será fechado, para confirmar a operação."));
     endProgram();
 }

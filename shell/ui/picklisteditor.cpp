@@ -1,4 +1,5 @@
 #include "shell/ui/picklisteditor.h"
+#include "common/ui/unsaved.h"
 #include "common/ui/commands.h"
 #include "common/ui/document.h"
 #include "common/ui/fields.h"
@@ -94,6 +95,7 @@ PickListEditor::PickListEditor(const QString& editor, QWidget* parent) : QWidget
     cmd->wire(delButton, [this] { remove(); });
     cmd->wire(back, [this] { close(); });
     ui::installFieldBehaviour(this);
+    ui::holdDocument(this);
     if (editor == QLatin1String("C5")) ui::centreOnShow(this);
 }
 
@@ -184,6 +186,7 @@ void PickListEditor::showOutcome(const ListOutcome& r, const QString& success)
     if (r.change == ListChange::Unchanged) return;
     load();
     m_box->setEditText(QString());
+    ui::settle(this);
     ui::prompter().message(success);
 }
 

@@ -28,6 +28,13 @@ void endProgram()
     if (g_ending) return;  // closing the main window below comes back here
     g_ending = true;
     QApplication::closeAllWindows();
+    // A screen kept open over typed, unsaved input (No to "Confirma saída?") keeps the program
+    // running with it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)) {
+            g_ending = false;
+            return;
+        }
     QCoreApplication::quit();
 }
 

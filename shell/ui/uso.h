@@ -35,7 +35,7 @@ private:
 
     ui::FieldSet m_f;  // A1: the user's name; A2: the password
     ui::Commands m_cmd;
-    ui::LoadedDocument m_doc;  // the user consulted (its name, letter case folded)
+    ui::LoadedDocument m_doc{this};  // the user consulted (its name, letter case folded)
     QTableWidget* m_grid;
     QString m_unread;     // a name whose consultation failed (letter case folded)
     QString m_keptHash;   // the consulted user's stored hash, kept while the box is untouched

@@ -172,6 +172,8 @@ PrimeiroUsuario::PrimeiroUsuario(QWidget* parent) : QDialog(parent)
     ui::commandsOf(this).wire(ok, [this] { save(); });
     ui::commandsOf(this).wire(cancel, [this] { reject(); });
     ui::installFieldBehaviour(this);
+    // Enter from the repeated password goes on to Grava, and Enter there saves.
+    ui::setEnterStop(ok);
 }
 
 void PrimeiroUsuario::save()

@@ -1,19 +1,31 @@
-// Every registered screen: it fits a 1366x768 laptop (position and size), centres itself where it
-// should, Enter walks its fields, and every
-// screen name that a menu, the main window or a screen opens is registered or listed as not built.
+// Every registered screen, as a user meets it: it opens with the focus on the first field of its
+// Enter order and Enter walks its fields (a line entry's last field running its launch); closing it
+// over typed, unsaved input asks first; it fits a 1366x768 laptop (position and size) with no box
+// or grid column cutting its text, and centres itself where it should. Every screen name that a
+// menu, the main window or a screen opens is registered or listed as not built.
 #include "app/screens.h"
 #include "shell/core/session.h"
 #include "shell/ui/menus.h"
 #include "common/testing/screens.h"
 #include "common/testing/screenwalk.h"
 #include "common/ui/screens.h"
+#include "common/ui/commands.h"
 #include "common/ui/fields.h"
+#include "common/ui/unsaved.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTableView>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -34,30 +46,40 @@ const QStringList kCentred = {"INICIO", "OPERA8", "OPERA2", "OPERA", "operaimpor
                               "C5", "AUTO", "msn", "SUPORTE", "Cadastro", "importa2", "FORNE", "TRANS",
                               "SALACAD", "SERVI", "ESTOQUE"};
 
-// Screens whose form is meant to differ from a check, with that check ("position": the window's
-// frame is not wholly inside 1366x768; "enter": Enter from the first field does not reach every
-// input field in order, or lands on a tab bar or a button), each with the reason. ONE list.
-const QList<QPair<QString, QString>> kMeantOtherwise = {
-    // As the settlement forms are meant: the interest fields are reached with the mouse, and the
-    // settled view's Enter goes from the payment date straight to the amount paid.
-    {"bxx", "enter"}, {"BX", "enter"},
-    // As ESTOQUE is meant: its notes box keeps Enter for a new line and is left with Tab, so the
-    // detail list after it is reached by Tab.
-    {"ESTOQUE", "enter"},
-    // As the payroll receipt is meant: leaving DESCONTOS always returns to CÓD., so the bases,
-    // totals and company lines are reached with the mouse.
-    {"salario", "enter"},
-    // As the ticket settings are meant: Enter does not leave the line count nor the message.
-    {"TICKE", "enter"},
-    // As the counter sale is meant: the focus opens in the product code, and leaving the quantity
-    // always returns to the code (an empty code too), so the header (date, seller, price table)
-    // is reached with Tab or the mouse; Enter from the date walks the header into the code.
-    {"VENDAS", "enter"},
+// Screens a Part means otherwise, one list per property, each entry with its check and reason.
+struct MeantOtherwise {
+    const char* screen;
+    const char* check;
+    const char* reason;
 };
 
-bool meantOtherwise(const QString& screen, const QString& check)
+// The first Enter goes to the first field: "focus" (the screen opens elsewhere), "walk" (Enter from
+// the first field does not reach every field of the page shown, in order).
+const QList<MeantOtherwise> kEnterMeantOtherwise = {
+    {"bxx", "walk", "the settlement form's interest fields are reached with the mouse"},
+    {"BX", "walk", "the settled view's Enter goes from the payment date straight to the amount paid"},
+    {"salario", "walk", "leaving DESCONTOS always returns to CÓD.: bases, totals and company lines take the mouse"},
+    {"TICKE", "walk", "Enter does not leave the ticket's line count nor its message"},
+    {"VENDAS", "walk", "leaving the quantity always returns to the product code: the header takes Tab or the mouse"},
+    {"VENDAS", "focus", "a sale is worked from the product code, where every line returns the focus: it opens there"},
+    {"OSFE", "focus", "the first page opens past the proposed number: leaving the number loads the document stored under it, "
+                      "and a new document would pick up one another station stored meanwhile"},
+};
+
+// Nothing typed is dropped unasked: "asks" (a screen that stores what is typed but closes over it
+// without the question). None: the Parts that say a screen closes "without a question" describe
+// the loss this check is there to stop.
+const QList<MeantOtherwise> kClosingMeantOtherwise = {};
+
+// It fits: "position" (the window's frame is not wholly inside 1366x768), "cut" (a box or column
+// narrower than its text). None.
+const QList<MeantOtherwise> kFitMeantOtherwise = {};
+
+const char* meantOtherwise(const QList<MeantOtherwise>& list, const QString& screen, const char* check)
 {
-    return kMeantOtherwise.contains(qMakePair(screen, check));
+    for (const MeantOtherwise& m : list)
+        if (screen == QLatin1String(m.screen) && qstrcmp(check, m.check) == 0) return m.reason;
+    return nullptr;
 }
 
 bool known(const QString& name) { return ui::hasScreen(name) || ui::isNotBuilt(name); }
@@ -136,20 +158,168 @@ QStringList namesInSources(QString* unresolved)
     return names;
 }
 
+// The screen as a user meets it: opened, shown, active, its posted events run.
+std::unique_ptr<QWidget> openAsUser(const QString& name)
+{
+    std::unique_ptr<QWidget> w(ui::createScreen(name));
+    if (!w) return w;
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) qWarning("%s is not active", qPrintable(name));
+    testing::settle();
+    return w;
+}
+
+QString described(const QWidget* w)
+{
+    return w ? QStringLiteral("%1(%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+             : QStringLiteral("nothing");
+}
+
+// Enter from the focused field, as a user presses it, until the focus comes back to a field it
+// reached or leaves the window. A field that keeps Enter (a memo's new line) is left as Tab leaves
+// it. The fields reached, in order; a line entry's last field runs its launch and ends the walk.
+QList<QWidget*> walkWithEnter(QWidget* screen, QStringList* trouble)
+{
+    QList<QWidget*> walked;
+    QWidget* at = QApplication::focusWidget();
+    const int max = int(screen->findChildren<QWidget*>().size()) + 4;
+    for (int i = 0; at && i < max; ++i) {
+        QWidget* field = testing::fieldOf(at);
+        if (field->window() != screen->window()) break;
+        if (!walked.isEmpty() && walked.last() == field) {
+            // Between a combo and its own open list is no step of the walk.
+        } else if (walked.contains(field)) {
+            break;
+        } else {
+            walked << field;
+        }
+        if (QAbstractButton* launch = ui::launchOf(field)) {
+            QSignalSpy ran(launch, &QAbstractButton::clicked);
+            QTest::keyClick(at, Qt::Key_Return);
+            testing::settle();
+            if (ran.isEmpty()) *trouble << described(field) + QStringLiteral(": Enter does not run its launch");
+            // The walk goes on after the line entry, where Tab would.
+            ui::focusNextField(field);
+            testing::settle();
+            at = QApplication::focusWidget();
+            continue;
+        }
+        QTest::keyClick(at, Qt::Key_Return);
+        testing::settle();
+        QWidget* next = QApplication::focusWidget();
+        if (next && testing::fieldOf(next) == field && !(next->inherits("QAbstractItemView") && next != field)) {
+            // A command the screen names ends the form; a list chosen from keeps Enter, as a memo
+            // does, and the walk goes on where Tab would.
+            if (qobject_cast<QPushButton*>(field)) break;
+            if (!field->inherits("QPlainTextEdit") && !field->inherits("QTextEdit") && !field->inherits("QAbstractItemView")) {
+                *trouble << described(field) + QStringLiteral(": Enter stays in it");
+                break;
+            }
+            ui::focusNextField(field);
+            testing::settle();
+            next = QApplication::focusWidget();
+        }
+        at = next;
+    }
+    return walked;
+}
+
+// The field a test types into, as a user fills a screen: a memo, else the last plain box or
+// editable list of the page shown (a code box would load or clear the screen on leaving).
+QWidget* fieldToType(QWidget* screen)
+{
+    QWidget* chosen = nullptr;
+    for (QWidget* f : testing::inputFields(screen)) {
+        if (f->inherits("QPlainTextEdit") || f->inherits("QTextEdit")) return f;
+        if (auto* le = qobject_cast<QLineEdit*>(f); le && le->inputMask().isEmpty() && !ui::isDecimalBox(le) &&
+                                                     (!le->validator() || le->maxLength() > 2))
+            chosen = f;
+        else if (auto* cb = qobject_cast<QComboBox*>(f); cb && cb->isEditable())
+            chosen = f;
+    }
+    return chosen;
+}
+
+// The screen's "Volta": a button or menu word that leaves the screen.
+QObject* backCommand(QWidget* screen)
+{
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && (ui::leavesScreen(b->text()) || ui::leavesScreen(b->toolTip()))) return b;
+    for (QMenuBar* bar : screen->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) {
+            const QList<QAction*> words = a->menu() ? a->menu()->actions() : QList<QAction*>{a};
+            for (QAction* w : words)
+                if (w->isEnabled() && ui::leavesScreen(w->text())) return w;
+        }
+    return nullptr;
+}
+
+// Whether the screen has a command that stores what is typed.
+QString saveCommand(QWidget* screen)
+{
+    static const QRegularExpression word(QStringLiteral("^(?:F\\d+\\s*-?\\s*|\\d+-\\s*|[<>]\\s*)?(grava|confirma|inclui)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList captions;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) captions << b->text() << b->toolTip();
+    for (QAction* a : screen->findChildren<QAction*>()) captions << a->text();
+    for (QString c : captions) {
+        c.remove(QLatin1Char('&'));
+        if (word.match(c.trimmed()).hasMatch()) return c.trimmed();
+    }
+    return {};
+}
+
+// Every page of the screen's tab controls brought up in turn, with f run on each (once when it
+// has none).
+void onEveryPage(QWidget* screen, const std::function<void()>& f)
+{
+    QList<QPair<QTabWidget*, int>> pages;
+    for (QTabWidget* t : screen->findChildren<QTabWidget*>())
+        if (t->isVisible())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabEnabled(i)) pages.append({t, i});
+    f();
+    for (const auto& [tabs, i] : pages) {
+        if (!tabs->isVisible()) continue;
+        tabs->setCurrentIndex(i);
+        testing::settle();
+        f();
+    }
+}
+
 } // namespace
 
 class TestScreens : public QObject {
     Q_OBJECT
     std::unique_ptr<testing::ProgramFolder> m_folder;
+    QByteArray m_folderFor;
+
+    // The functions run screen by screen, in shards.
+    static bool screenByScreen(const QByteArray& function)
+    {
+        return function == "everyScreenFits" || function == "enterWalksEveryField" || function == "opensOnTheFirstField" ||
+               function == "closingAsksOverTypedInput" || function == "nothingCutsItsText";
+    }
+    // The functions whose rows only open screens and look at them.
+    static bool onlyLooks(const QByteArray& function)
+    {
+        return screenByScreen(function) || function == "boxesShowAWholeValue";
+    }
 
 private slots:
     void initTestCase() { registerAllScreens(); }
     void init()
     {
         const QByteArray function(QTest::currentTestFunction());
-        if (testing::screenShard().index != 0 && function != "everyScreenFits" && function != "enterWalksEveryField")
-            QSKIP("run by the first shard");
-        m_folder = std::make_unique<testing::ProgramFolder>();
+        if (testing::screenShard().index != 0 && !screenByScreen(function)) QSKIP("run by the first shard");
+        // One fresh folder per test function: the screens of a walk only open and close, and laying
+        // out a folder for each would take most of the run.
+        if (!m_folder || m_folderFor != function || !onlyLooks(function)) {
+            m_folder.reset();
+            m_folder = std::make_unique<testing::ProgramFolder>();
+            m_folderFor = function;
+        }
         QVERIFY2(m_folder->ok(), qPrintable(m_folder->error()));
         shell::logout();
     }
@@ -288,7 +458,7 @@ private slots:
         // Wholly on the laptop's screen: the position as well as the size.
         const QRect laptop(0, 0, 1366, 768);
         const QRect frame0 = w->frameGeometry();
-        if (!meantOtherwise(name, QStringLiteral("position")))
+        if (!meantOtherwise(kFitMeantOtherwise, name, "position"))
             QVERIFY2(laptop.contains(frame0),
                      qPrintable(QStringLiteral("%1 opens at %2,%3 size %4 x %5").arg(name).arg(frame0.x()).arg(frame0.y())
                                     .arg(frame0.width()).arg(frame0.height())));
@@ -309,51 +479,167 @@ private slots:
         }
     }
 
+    // No box is narrower than the text it holds at its length (its mask, its maximum length, a
+    // large amount), and no grid column than its caption or the sample its screen gives it, on
+    // every page of the screen.
+    void nothingCutsItsText_data() { everyScreenFits_data(); }
+    void nothingCutsItsText()
+    {
+        QFETCH(QString, name);
+        if (const char* why = meantOtherwise(kFitMeantOtherwise, name, "cut")) QSKIP(why);
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w = openAsUser(name);
+        QVERIFY(w);
+        QStringList cut;
+        onEveryPage(w.get(), [&] {
+            for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+                if (!box->isVisible() || box->window() != w->window() || box->echoMode() != QLineEdit::Normal) continue;
+                const QString sample = ui::fullText(box);
+                if (sample.isEmpty()) continue;
+                const int need = ui::widthToShow(box, sample);
+                if (box->width() < need)
+                    cut << QStringLiteral("%1 %2 px for \"%3\" (%4 px)").arg(box->objectName()).arg(box->width()).arg(sample).arg(need);
+            }
+            for (QTableView* grid : w->findChildren<QTableView*>()) {
+                if (!grid->isVisible() || grid->window() != w->window() || !grid->horizontalHeader()->isVisible()) continue;
+                QHeaderView* header = grid->horizontalHeader();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c)) continue;
+                    const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+                    const int need = ui::columnWidthToShow(grid, c);
+                    const int width = header->sectionSize(c);
+                    if (width < need)
+                        cut << QStringLiteral("%1 column \"%2\" %3 px for %4 px").arg(grid->objectName(), caption).arg(width).arg(need);
+                }
+            }
+        });
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable(name + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+    }
+
+    // The first Enter goes to the first field: the screen opens with the focus on the first field
+    // of its Enter order, never on a command or a tab bar.
+    void opensOnTheFirstField_data() { everyScreenFits_data(); }
+    void opensOnTheFirstField()
+    {
+        QFETCH(QString, name);
+        if (const char* why = meantOtherwise(kEnterMeantOtherwise, name, "focus")) QSKIP(why);
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w = openAsUser(name);
+        QVERIFY(w);
+        if (testing::inputFields(w.get()).isEmpty()) return;  // a menu or a list: nothing to fill
+        QWidget* focused = QApplication::focusWidget() ? testing::fieldOf(QApplication::focusWidget()) : nullptr;
+        QVERIFY2(focused && ui::isInputField(focused),
+                 qPrintable(name + QStringLiteral(" opens with the focus on ") + described(focused)));
+        QWidget* first = ui::firstEnterField(w.get());
+        QVERIFY2(focused == first, qPrintable(QStringLiteral("%1 opens on %2, its first field is %3")
+                                                  .arg(name, described(focused), described(first))));
+    }
+
     // Enter from the first field reaches every input field of the page shown, each once, never
-    // stopping on a tab bar or a button the screen does not name.
+    // stopping on a tab bar or a button the screen does not name, never staying in a field; the
+    // last field of a line entry runs its launch.
     void enterWalksEveryField_data() { everyScreenFits_data(); }
     void enterWalksEveryField()
     {
         QFETCH(QString, name);
-        if (meantOtherwise(name, QStringLiteral("enter"))) QSKIP("the form is meant otherwise");
+        if (const char* why = meantOtherwise(kEnterMeantOtherwise, name, "walk")) QSKIP(why);
         testing::PrompterScope p;
         shell::setSession(QStringLiteral("Ana"), {});
-        std::unique_ptr<QWidget> w(ui::createScreen(name));
+        std::unique_ptr<QWidget> w = openAsUser(name);
         QVERIFY(w);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        testing::settle();
         const QList<QWidget*> fields = testing::inputFields(w.get());
         if (fields.isEmpty()) return;
-        // The first field: where the screen puts the focus, else the first of the focus chain.
-        QWidget* first = QApplication::focusWidget();
-        if (!fields.contains(first)) {
-            first = nullptr;
-            for (QWidget* c = w->nextInFocusChain(); c && c != w.get(); c = c->nextInFocusChain())
-                if (fields.contains(c)) {
-                    first = c;
-                    break;
-                }
-        }
+        QWidget* first = ui::firstEnterField(w.get());
         QVERIFY(first);
         first->setFocus(Qt::TabFocusReason);
         testing::settle();
-        // Bounded by every widget of the screen: Enter may bring up the fields of other pages.
-        const QList<QWidget*> walked = testing::enterWalk(w.get(), int(w->findChildren<QWidget*>().size()) + 4);
+        QStringList trouble;
+        const QList<QWidget*> walked = walkWithEnter(w.get(), &trouble);
         QStringList path;
-        for (QWidget* x : walked) path << QStringLiteral("%1(%2)").arg(x->objectName(), QString::fromLatin1(x->metaObject()->className()));
+        for (QWidget* x : walked) path << described(x);
         for (QWidget* x : walked) {
-            QVERIFY2(!qobject_cast<QTabBar*>(x), qPrintable(name + QStringLiteral(": Enter stops on a tab bar: ") + path.join(' ')));
-            if (qobject_cast<QAbstractButton*>(x) && !x->inherits("QCheckBox") && !x->inherits("QRadioButton"))
-                QVERIFY2(ui::isEnterStop(x), qPrintable(name + QStringLiteral(": Enter stops on a button: ") + path.join(' ')));
+            if (qobject_cast<QTabBar*>(x)) trouble << QStringLiteral("Enter stops on a tab bar");
+            // From the only field of a screen Enter goes on to the command after it.
+            if (qobject_cast<QAbstractButton*>(x) && !x->inherits("QCheckBox") && !x->inherits("QRadioButton") &&
+                !ui::isEnterStop(x) && fields.size() > 1)
+                trouble << QStringLiteral("Enter stops on the button ") + described(x);
         }
+        QVERIFY2(trouble.isEmpty(), qPrintable(name + QStringLiteral(": ") + trouble.join(QStringLiteral("; ")) +
+                                               QStringLiteral("; it walks ") + path.join(' ')));
         QStringList missing;
         // A field the screen declares Enter passes by is reached by Tab or a click, as its form is meant.
         for (QWidget* f : testing::inputFields(w.get()))
             if (!walked.contains(f) && ui::isEnterStop(f)) missing << f->objectName();
         QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": Enter never reaches ") + missing.join(' ') +
                                                QStringLiteral("; it walks ") + path.join(' ')));
+    }
+
+    // Nothing typed is dropped unasked: a screen that stores what is typed, holding typed, unsaved
+    // input, asks "Confirma saída?" (No the default) before it closes by Esc, Volta or the window's
+    // close, and No keeps it open; a screen that stores nothing closes without a question.
+    void closingAsksOverTypedInput_data() { everyScreenFits_data(); }
+    void closingAsksOverTypedInput()
+    {
+        QFETCH(QString, name);
+        if (const char* why = meantOtherwise(kClosingMeantOtherwise, name, "asks")) QSKIP(why);
+        testing::PrompterScope p;
+        shell::setSession(QStringLiteral("Ana"), {});
+        std::unique_ptr<QWidget> w = openAsUser(name);
+        QVERIFY(w);
+        // A screen deleted on close is gone once closed.
+        const QPointer<QWidget> alive(w.get());
+        const auto closed = [&] {
+            if (alive && alive->isVisible()) return false;
+            if (!alive) (void)w.release();
+            return true;
+        };
+        const QString save = saveCommand(w.get());
+        QVERIFY2(save.isEmpty() || ui::holdsDocument(w.get()),
+                 qPrintable(QStringLiteral("%1 stores what is typed (%2) but closes over it without a question").arg(name, save)));
+        QWidget* field = fieldToType(w.get());
+        if (!field) return;
+        field->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        testing::typeText(field, QStringLiteral("X"));
+        testing::settle();
+        const auto asked = [&p] {
+            for (const auto& s : p->shown)
+                if (s.kind == QLatin1String("yesNoDefaultNo") && s.text == ui::kConfirmLeaving) return true;
+            return false;
+        };
+        if (!ui::holdsDocument(w.get())) {
+            w->close();
+            testing::settle();
+            QVERIFY2(!asked(), qPrintable(name + QStringLiteral(" asks though it stores nothing")));
+            closed();
+            return;
+        }
+        QVERIFY2(ui::hasUnsavedInput(w.get()), qPrintable(name + QStringLiteral(": typing in ") + described(field) +
+                                                          QStringLiteral(" is not seen as typed input")));
+        // Esc (where it closes the screen), Volta and the window's close, each answered No.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+        testing::settle();
+        QVERIFY2(!closed(), qPrintable(name + QStringLiteral(": Esc closes over typed input")));
+        if (QObject* back = backCommand(w.get())) {
+            p->clear();
+            if (auto* b = qobject_cast<QAbstractButton*>(back)) b->click();
+            else qobject_cast<QAction*>(back)->trigger();
+            testing::settle();
+            QVERIFY2(!closed(), qPrintable(name + QStringLiteral(": Volta closes over typed input")));
+            QVERIFY2(asked(), qPrintable(name + QStringLiteral(": Volta does not ask")));
+        }
+        p->clear();
+        w->close();
+        testing::settle();
+        QVERIFY2(!closed(), qPrintable(name + QStringLiteral(": the window's close drops typed input")));
+        QVERIFY(asked());
+        p->answer(ui::Answer::Yes);
+        w->close();
+        testing::settle();
+        QVERIFY(closed());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QDialog>
 #include <QTimer>
 #include <QtTest>
 
@@ -102,6 +103,32 @@ private slots:
         QCOMPARE(column(s.get(), 1).last(), kDebit);
         QCOMPARE(column(s.get(), 5).last(), QString("Fechamento de cx - retirada."));
         QVERIFY(prompts->shown.isEmpty());
+    }
+
+    // The opening's one box: Enter goes on to "01- CONFIRMA", and Enter there posts the amount.
+    void enterInTheOpeningAmountConfirmsIt()
+    {
+        PrompterScope prompts;
+        auto s = open<CAIXA>();
+        QString reached;
+        bool closedByEnter = false;
+        onModal([&](QWidget* d) {
+            QWidget* box = child(d, "A1");
+            box->setFocus(Qt::TabFocusReason);
+            settle();
+            typeText(box, "100");
+            QTest::keyClick(box, Qt::Key_Return);
+            settle();
+            reached = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            closedByEnter = !d->isVisible();
+            if (!closedByEnter) qobject_cast<QDialog*>(d)->reject();
+        });
+        click(s.get(), "Command6");
+        QCOMPARE(reached, QString("Command1"));
+        QVERIFY(closedByEnter);
+        QCOMPARE(column(s.get(), 4).last(), QString("100,00"));
     }
 
     void entryOfAnotherDay()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -596,6 +597,136 @@ private slots:
         QTest::keyClick(list->view(), Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), f.widget("A3"));
         QCOMPARE(f.text("Combo1"), QString("SOMENTE DÉBITOS"));
+    }
+
+    // The command bar is built before the fields, so Qt would give it the focus: the screen
+    // opens on its first field instead, and on the first of a declared order.
+    void opensOnTheFirstField()
+    {
+        auto s = testing::open<Fixture>();
+        QCOMPARE(QApplication::focusWidget(), testing::child(s.get(), "A1"));
+        auto t = std::make_unique<Fixture>();
+        ui::setEnterOrder(t.get(), {testing::child(t.get(), "D5"), testing::child(t.get(), "A1")});
+        t->show();
+        t->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(t.get()));
+        QCOMPARE(QApplication::focusWidget(), testing::child(t.get(), "D5"));
+    }
+
+    // Enter in the last box of a line entry runs its launch once; in the others it moves on. The
+    // only box of a screen goes on to the command after it.
+    void lineEntryAndOnlyBox()
+    {
+        auto s = testing::open<Fixture>();
+        auto* grava = testing::child<QPushButton>(s.get(), "Command1");
+        ui::lineEntry({testing::child(s.get(), "D5"), testing::child(s.get(), "Q")}, grava);
+        s->log.clear();
+        testing::fill(s.get(), "D5", "10");
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Q"));
+        testing::fill(s.get(), "Q", "2");
+        QCOMPARE(s->log.count(QStringLiteral("grava ")), 1);
+
+        QWidget w;
+        auto* lay = new QVBoxLayout(&w);
+        auto* amount = new QLineEdit(&w);
+        auto* confirm = new QPushButton(QStringLiteral("01- CONFIRMA"), &w);
+        lay->addWidget(amount);
+        lay->addWidget(confirm);
+        int confirmed = 0;
+        QObject::connect(confirm, &QPushButton::clicked, [&] { ++confirmed; });
+        ui::installFieldBehaviour(&w);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), amount);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), confirm);
+        QTest::keyClick(confirm, Qt::Key_Return);
+        QCOMPARE(confirmed, 1);
+    }
+
+    // A field that refuses what it holds stops the commands that act on the screen, but not the
+    // one that leaves it: Volta (button, menu word) and Esc still close.
+    void refusalStillLetsTheScreenClose_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("button") << "button";
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("Esc") << "Esc";
+    }
+    void refusalStillLetsTheScreenClose()
+    {
+        QFETCH(QString, way);
+        testing::PrompterScope p;
+        auto s = testing::open<Fixture>();
+        s->cmd.add(QStringLiteral("Command7"), QStringLiteral("&Volta"), [&] { s->close(); });
+        s->cmd.key(Qt::Key_Escape, [&] { s->close(); });
+        auto* q = testing::child<QLineEdit>(s.get(), "Q");
+        ui::onLeave(q, [q] {
+            q->clear();
+            ui::refuseLeaving();
+        });
+        q->setFocus();
+        testing::settle();
+        s->log.clear();
+        testing::click(s.get(), "Command1");
+        QVERIFY(s->log.filter(QStringLiteral("grava")).isEmpty());
+        q->setFocus();
+        testing::settle();
+        if (way == "button") testing::click(s.get(), "Command7");
+        else if (way == "menu") QVERIFY(testing::triggerMenu(s.get(), "Volta"));
+        else testing::pressKey(q, Qt::Key_Escape);
+        QVERIFY(!s->isVisible());
+    }
+
+    // A screen that stores what is typed asks before closing over it, No the default: typed, the
+    // close waits for Yes; loaded, saved or cleared, it closes without a word. A dialog's Esc asks
+    // too; a screen that stores nothing never asks.
+    void closingOverTypedInputAsks()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<Fixture>();
+        ui::LoadedDocument bound(s.get());
+        QVERIFY(ui::holdsDocument(s.get()));
+        s->close();
+        QVERIFY(p->shown.isEmpty());  // nothing typed
+        s->show();
+        testing::fill(s.get(), "a2", "ANA");
+        QVERIFY(ui::hasUnsavedInput(s.get()));
+        s->close();
+        QVERIFY(s->isVisible());
+        QCOMPARE(p->shown.size(), 1);
+        QCOMPARE(p->shown.first().kind, QStringLiteral("yesNoDefaultNo"));
+        QCOMPARE(p->shown.first().text, ui::kConfirmLeaving);
+        bound.loaded(db::Snapshot{"000001", {}, {}});
+        s->close();
+        QVERIFY(!s->isVisible());
+        QCOMPARE(p->shown.size(), 1);
+        // What is typed in a field outside the document (a search) is no unsaved input.
+        s->show();
+        ui::outsideDocument(testing::child(s.get(), "Q"));
+        testing::fill(s.get(), "Q", "5");
+        QVERIFY(!ui::hasUnsavedInput(s.get()));
+
+        QDialog d;
+        auto* lay = new QVBoxLayout(&d);
+        auto* box = new QLineEdit(&d);
+        lay->addWidget(box);
+        ui::installFieldBehaviour(&d);
+        d.show();
+        testing::typeText(box, "X");
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());  // it stores nothing
+        d.show();
+        ui::holdDocument(&d);
+        testing::typeText(box, "Y");
+        p->clear();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(p->last(), ui::kConfirmLeaving);
+        p->answer(ui::Answer::Yes);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
     }
 
     // The search screens' header: each caption stands over its own field, left-aligned with it.

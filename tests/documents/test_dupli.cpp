@@ -125,6 +125,20 @@ private slots:
         QCOMPARE(bills(), 1);
     }
 
+    // Enter reads the form as it stands, row by row: the invoice number beside the bill number,
+    // then the invoice amount below it, never back and forth between the columns.
+    void enterReadsTheRows()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        auto s = openBill();
+        testing::child(s.get(), "A1")->setFocus(Qt::TabFocusReason);
+        testing::settle();
+        QStringList walked;
+        for (QWidget* f : testing::enterWalk(s.get(), 7).mid(1)) walked << testing::fieldOf(f)->objectName();
+        QCOMPARE(walked, (QStringList{"A3", "A2", "A4", "A5", "A6", "A7", "A8"}));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("number");

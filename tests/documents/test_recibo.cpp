@@ -130,6 +130,19 @@ private slots:
         QVERIFY(db::selectText(kReceiptFile, "SELECT COUNT(*) FROM RECI WHERE R9 IS NULL").toInt() == 1);
     }
 
+    // The words of a large amount are read whole in their box.
+    void theWordsAreReadWhole()
+    {
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        auto s = openReceipt();
+        fill(s.get(), "R9", QStringLiteral("98777,77"));
+        auto* words = testing::child<QLineEdit>(s.get(), "R10");
+        QVERIFY(words->text().contains(QStringLiteral("setenta e sete centavos")));
+        const int text = words->fontMetrics().horizontalAdvance(words->text());
+        QVERIFY2(words->width() >= text + 8, qPrintable(QString("%1 px for %2 px").arg(words->width()).arg(text)));
+    }
+
     void anotherStationTookTheProposal()
     {
         testing::ProgramFolder folder;

@@ -219,6 +219,18 @@ private slots:
         QVERIFY(textOf(s.get(), "k40").isEmpty());
     }
 
+    // Enter after the first page's last box (AP.E) goes on to the second page's doctor, never
+    // back to the name, whose text it would select for the next typing to replace.
+    void enterGoesFromTheFirstPageToTheSecond()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Atendimento>();
+        auto* tabs = child<QTabWidget>(s.get(), "SSTab1");
+        QCOMPARE(fixtures::enterWalk(s.get(), "k36", 2), (QStringList{"k37", "k38"}));
+        QCOMPARE(tabs->currentIndex(), 1);
+    }
+
     // The registry held by another station: the payer look-up says so and leaves the payer's
     // fields as they were, rather than looking like "no such payer".
     void payerReadFailureIsSaid()

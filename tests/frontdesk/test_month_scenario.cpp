@@ -111,8 +111,7 @@ void receipt(QWidget* s, const QDate& due, const QString& destination, const QSt
     fill(s, "x1", typed(due));
     fill(s, "X3", "NF");
     child<QComboBox>(s, "X4")->setCurrentText(destination);
-    fill(s, "X5", amount);
-    click(s, "Command14");
+    fill(s, "X5", amount);  // Enter in the amount adds the receipt
 }
 
 } // namespace

@@ -253,6 +253,26 @@ private slots:
         QCOMPARE(g3->rowCount(), 0);
     }
 
+    // Enter from the surcharge passes the percent-or-reais choice by: digits typed ahead land in
+    // the amount paid, not on the "%" option.
+    void enterFromTheSurchargeGoesToTheAmountPaid()
+    {
+        ProgramFolder folder;
+        fixtures::product("000001", "ARMAÇÃO", {{"E22", "100,00"}});
+        PrompterScope prompts;
+        auto s = open<VENDAS>();
+        sell(s.get(), "000001", "1");
+        pressKey(child(s.get(), "C1"), Qt::Key_F5);
+        QWidget* surcharge = child(s.get(), "K4");
+        surcharge->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClick(surcharge, Qt::Key_Return);
+        typeText(QApplication::focusWidget(), "40");
+        settle();
+        QCOMPARE(textOf(s.get(), "K6"), QString("40"));
+        QVERIFY(child<QRadioButton>(s.get(), "Option1")->isChecked());
+    }
+
     void customers()
     {
         ProgramFolder folder;

@@ -4,6 +4,7 @@
 #include "accounts/core/accounts.h"
 #include "common/datafolder.h"
 #include "common/testing/screens.h"
+#include "common/ui/fields.h"
 #include "common/testing/testing.h"
 #include "orders/core/documents.h"
 #include "orders/core/opening.h"
@@ -287,6 +288,23 @@ private slots:
         click(s.get(), "Command2");
         QCOMPARE(prompts->last(), kCustomerAdded);
         QVERIFY(registries::customerByField("A1", "CLIENTE DO ORÇAMENTO"));
+    }
+
+    // The budget's customer box reads a whole name, as the order's does, though the right
+    // column stands beside it.
+    void customerBoxShowsTheName()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        for (QWidget* s : {static_cast<QWidget*>(new ORCA), static_cast<QWidget*>(new Pedido)}) {
+            std::unique_ptr<QWidget> keep(s);
+            s->show();
+            settle();
+            auto* name = child<QComboBox>(s, "A1");
+            const int need = name->fontMetrics().horizontalAdvance(ui::kNameSample);
+            QVERIFY2(name->lineEdit()->width() >= need,
+                     qPrintable(QString("%1: %2 px for %3").arg(s->objectName()).arg(name->lineEdit()->width()).arg(need)));
+        }
     }
 
     void escapeClosesOnlyThisScreen()

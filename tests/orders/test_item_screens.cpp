@@ -127,6 +127,29 @@ private slots:
         }
     }
 
+    // Enter in the last box of a line entry runs its launch: the budget's product line, the
+    // order's receipt line.
+    void enterInTheLastEntryBoxLaunches()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        shop();
+        auto budget = open<ORCA>();
+        showTab(budget.get(), 1);
+        fill(budget.get(), "P1", "2");
+        fill(budget.get(), "P2", "L1");
+        fill(budget.get(), "P6", "80,00");
+        QCOMPARE(gridColumn(budget.get(), "Grid1", 1), QStringList{"L1"});
+        budget.reset();
+
+        auto order = open<Pedido>();
+        showTab(order.get(), 3);
+        fill(order.get(), "x1", "10012025");
+        fill(order.get(), "X3", "NF");
+        fill(order.get(), "X5", "50");
+        QCOMPARE(gridColumn(order.get(), "Grid10", 4), QStringList{"50,00"});
+    }
+
     void barcodeBecomesTheCode()
     {
         ProgramFolder folder;

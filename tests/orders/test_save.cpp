@@ -92,8 +92,7 @@ void correctReceipt(QWidget* s, ScriptedPrompter& prompts, int row, const QStrin
     prompts.answer(ui::Answer::Yes);
     emit child<QTableWidget>(s, "Grid10")->cellDoubleClicked(row, 0);
     settle();
-    fill(s, "X5", amount);
-    click(s, "Command14");
+    fill(s, "X5", amount);  // Enter in the amount adds the receipt
 }
 
 Money openReceivables(const QString& name)
@@ -111,8 +110,7 @@ void receipt(QWidget* s, const QString& due, const QString& destination, const Q
     fill(s, "x1", due);
     fill(s, "X3", doc);
     choose(s, "X4", destination);
-    fill(s, "X5", amount);
-    click(s, "Command14");
+    fill(s, "X5", amount);  // Enter in the amount adds the receipt
 }
 
 // An order of one line with its plan, saved and reversed on the screen.

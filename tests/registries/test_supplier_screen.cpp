@@ -6,6 +6,8 @@
 #include "registries/core/people.h"
 #include "registries/core/suppliers.h"
 #include "registries/ui/forne.h"
+#include "registries/ui/trans.h"
+#include "common/ui/unsaved.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -158,6 +160,37 @@ private slots:
         QCOMPARE(QApplication::focusWidget() == child(s.get(), "A8"), focusBack);
         click(s.get(), "Command16");
         QCOMPARE(db::selectText(kSupplierFile, "SELECT A8 FROM CLI"), stored);
+    }
+
+    // A CNPJ of wrong check digits is refused and the command clicked still runs: Volta closes
+    // (asking first, as something was typed), on the supplier and the carrier screen alike.
+    void wrongDocumentStillLeaves_data()
+    {
+        QTest::addColumn<bool>("carrier");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("supplier, button") << false << false;
+        QTest::newRow("supplier, menu") << false << true;
+        QTest::newRow("carrier, button") << true << false;
+        QTest::newRow("carrier, menu") << true << true;
+    }
+    void wrongDocumentStillLeaves()
+    {
+        QFETCH(bool, carrier);
+        QFETCH(bool, byMenu);
+        testing::ProgramFolder folder;
+        testing::PrompterScope prompts;
+        std::unique_ptr<QWidget> s = carrier ? std::unique_ptr<QWidget>(testing::open<TRANS>()) : testing::open<FORNE>();
+        s->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* box = child<QLineEdit>(s.get(), "A8");
+        box->setFocus();
+        testing::settle();
+        testing::typeText(box, "11222333000182");
+        prompts->answer(ui::Answer::Yes);
+        if (byMenu) QVERIFY(testing::triggerMenu(s.get(), "Volta"));
+        else click(s.get(), "Command7");
+        QCOMPARE(box->text(), QString());
+        QVERIFY(prompts->messages().contains(ui::kConfirmLeaving));
+        QVERIFY(!s->isVisible());
     }
 
     void storedCnpjShownMaskedThenStoredAsDigits()

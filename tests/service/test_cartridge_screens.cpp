@@ -11,7 +11,9 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include "common/ui/fields.h"
 #include <QtTest>
 
 using namespace service;
@@ -122,6 +124,35 @@ private slots:
         emit grid->cellDoubleClicked(0, 0);
         QCOMPARE(grid->rowCount(), 0);
         QCOMPARE(testing::textOf(s.get(), "T"), QString("0,00"));
+    }
+
+    // Enter in the identification, the last box of a cartridge line, adds the line.
+    void enterInTheIdentificationAddsTheLine()
+    {
+        testing::PrompterScope p;
+        auto s = entryScreen();
+        testing::fill(s.get(), "C3", "HP 21");
+        testing::fill(s.get(), "C4", "2");
+        testing::fill(s.get(), "C5", "5,00");
+        testing::fill(s.get(), "C6", "ID-1");
+        QCOMPARE(testing::gridColumn(s.get(), "Grid1", 4), QStringList({"ID-1", "ID-1"}));
+        QCOMPARE(QApplication::focusWidget(), testing::child(s.get(), "C3"));
+    }
+
+    // The control's lists show a cartridge's description and a customer's name whole.
+    void controlListsShowNamesWhole()
+    {
+        testing::PrompterScope p;
+        auto s = testing::open<cartu>();
+        testing::click(s.get(), "Avanca1");
+        for (const char* name : {"Grid2", "Grid3"}) {
+            auto* grid = testing::child<QTableView>(s.get(), name);
+            const int need = grid->fontMetrics().horizontalAdvance(ui::kNameSample);
+            for (int column : {1, 7})
+                QVERIFY2(grid->columnWidth(column) >= need,
+                         qPrintable(QString("%1 column %2: %3 px for %4").arg(name).arg(column).arg(grid->columnWidth(column)).arg(need)));
+        }
+        QVERIFY(s->frameGeometry().height() <= 768);
     }
 
     // An empty entry takes no number; F1 twice stores once, with the debit.

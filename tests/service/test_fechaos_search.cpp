@@ -9,6 +9,7 @@
 #include "service/core/ordersearch.h"
 #include "service/core/serviceorder.h"
 #include "service/ui/fechaos.h"
+#include "common/ui/fields.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -144,6 +145,19 @@ private slots:
         showTab(s.get(), 3);
         QCOMPARE(listed(s.get()), QStringList{"00003"});
         QCOMPARE(count(s.get()), QString("1"));
+    }
+
+    // The search list reads a customer's whole name.
+    void customerColumnShowsTheName()
+    {
+        ProgramFolder folder;
+        PrompterScope prompts;
+        auto s = open<Fechaos>();
+        showTab(s.get(), 3);
+        auto* view = child<QTableView>(s.get(), "DBGrid1");
+        QCOMPARE(view->model()->headerData(3, Qt::Horizontal).toString(), QString("Cliente"));
+        const int need = view->fontMetrics().horizontalAdvance(ui::kNameSample);
+        QVERIFY2(view->columnWidth(3) >= need, qPrintable(QString("%1 px for %2").arg(view->columnWidth(3)).arg(need)));
     }
 
     void history()

@@ -10,6 +10,8 @@
 #include "common/db.h"
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
+#include "common/ui/fields.h"
+#include "common/ui/unsaved.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +24,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QDialog>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 QStringList g_opened;
@@ -345,6 +349,69 @@ private slots:
         QVERIFY(shell::attemptLogin("segredo1").found);
         QCOMPARE(shell::loggedUser(), QString("Gerente"));
         for (const QString& t : shell::permissionVocabulary()) QVERIFY2(shell::hasPermission(t), qPrintable(t));
+        shell::releaseSingleInstance();
+    }
+
+    // Ending the program over a screen holding typed, unsaved input asks first: No keeps the screen
+    // open (and the program with it), and a later end, answered Yes, closes it.
+    void endingAsksOverTypedInput()
+    {
+        shell::setProgramEnder({});
+        testing::PrompterScope prompts;
+        auto* screen = new QWidget;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<QWidget> alive(screen);
+        auto* box = new QLineEdit(screen);
+        (new QVBoxLayout(screen))->addWidget(box);
+        ui::installFieldBehaviour(screen);
+        ui::holdDocument(screen);
+        screen->show();
+        testing::typeText(box, QStringLiteral("X"));
+        shell::endProgram();
+        testing::settle();
+        const bool keptOpen = alive && alive->isVisible();
+        QCOMPARE(prompts->last(), ui::kConfirmLeaving);
+        prompts->answer(ui::Answer::Yes);
+        shell::endProgram();
+        testing::settle();
+        const bool closedAtLast = !alive || !alive->isVisible();
+        shell::setProgramEnder([this] { ++m_ended; });
+        QVERIFY(keptOpen);
+        QVERIFY(closedAtLast);
+    }
+
+    // The first-user dialog filled from the keyboard: Enter walks name, password and its repeat,
+    // then goes on to Grava (never back to the name), and Enter there saves.
+    void firstUserFilledWithEnter()
+    {
+        {
+            db::Transaction tx("a5us.Mdb");
+            tx.exec("DELETE FROM a1");
+            QVERIFY(tx.commit().ok);
+        }
+        shell::releaseSingleInstance();
+        testing::PrompterScope prompts;
+        QString afterRepeat;
+        bool savedByEnter = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            dlg->findChild<QLineEdit*>("A1")->setFocus(Qt::TabFocusReason);
+            testing::settle();
+            for (const char* text : {"Gerente", "Segredo1", "Segredo1"}) {
+                testing::typeText(QApplication::focusWidget(), QString::fromLatin1(text));
+                testing::pressEnter(QApplication::focusWidget());
+            }
+            afterRepeat = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            testing::pressEnter(QApplication::focusWidget());
+            savedByEnter = !dlg->isVisible();
+            if (!savedByEnter) dlg->findChild<QPushButton*>("Command1")->click();
+        });
+        shell::VERI v;
+        QVERIFY(v.start());
+        QCOMPARE(afterRepeat, QString("Command1"));
+        QVERIFY(savedByEnter);
+        QVERIFY(shell::attemptLogin("Segredo1").found);
         shell::releaseSingleInstance();
     }
 };
