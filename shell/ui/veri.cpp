@@ -118,14 +118,15 @@ bool prepareDataFolder()
     }
     datafolder::removeStaleSuperJournals();
     // The first start of a new version over a large folder may rebuild its indexes for seconds.
+    // The window comes up only then: a modal one takes the events once shown, and a quick start
+    // takes none.
     QProgressDialog progress(QStringLiteral("Preparando a pasta de dados..."), QString(), 0, 1);
     progress.setWindowTitle(QStringLiteral("Aguarde"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(2000);
     const db::Result laid = datafolder::layOut([&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
-        QCoreApplication::processEvents();
     });
     progress.reset();
     if (!laid) {

@@ -43,6 +43,8 @@ struct Exception {
 const QList<Exception> kChangesWhatIsStored = {
     {"importa", "APAGAR TODOS OS PRODUTOS CADASTRADOS", "deletes every product after its question"},
     {"reajuste", "APAGAR TODOS OS ITENS DE ESTOQUE", "deletes every product after its two questions"},
+    {"ESTOQUE", "Reajustes", "opens the readjustment screen, which offers to finish a readjustment cut off midway; "
+                             "answered Yes, it raises the products not yet done"},
     {"ETIQUE", "Limpar", "empties the queue of labels waiting to be printed"},
     {"PLANO", "APAGA TUDO", "deletes the whole account plan after its question"},
     {"TELA", "APAGAR EM PEDIDO / ORD.COMPRA", "deletes the documents up to the date given, after its question"},

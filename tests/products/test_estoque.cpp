@@ -366,7 +366,8 @@ private slots:
         s.click("Command37");
         QVERIFY(held && held->ok());
         held.reset();
-        QCOMPARE(prompter->messages().size(), 1);
+        // The readjustment screen says its own failed read (of an unfinished job), the reload its own.
+        QCOMPARE(prompter->messages(), QStringList(2, QString::fromUtf8("Operação não realizada.")));
         QCOMPARE(s.text("E22"), QString("100,00"));
         QCOMPARE(s.text("E5"), QString("LENTE"));
     }

@@ -40,8 +40,7 @@ void typeLine(QWidget* s, const QString& description, const QString& quantity, c
     testing::fill(s, "C3", description);
     testing::fill(s, "C4", quantity);
     testing::fill(s, "C5", value);
-    testing::fill(s, "C6", ident);
-    testing::click(s, "ADICIONA");
+    testing::fill(s, "C6", ident);  // Enter in the identification adds the line
 }
 
 std::unique_ptr<CARTUEN> entryScreen()
