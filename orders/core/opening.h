@@ -36,6 +36,10 @@ Numbering numberingFor(Copy copy);
 
 // The stored exchange rate rounded to two decimals, "###,##0.00"; empty when there is none.
 QString exchangeRateShown(QString* error = nullptr);
+// Said where a dollar price is worked out and no rate is registered, or it is no number: nothing is
+// priced at a rate of 0.
+inline const QString kNoExchangeRate =
+    QStringLiteral("A cotação do dólar não está cadastrada ou não é um número: cadastre-a em \"Cadastro do dólar\".");
 // The customers whose class is "FORNECEDOR", by name.
 QStringList supplierCustomers(QString* error = nullptr);
 // X9 of the employee of that name as stored (empty when the employee has none); nullopt when no

@@ -72,7 +72,8 @@ db::Read<double> shownRate()
     if (!error.isEmpty()) return db::Read<double>::failure(error);
     bool ok = false;
     const double v = fmt::parseNumber(shown, &ok);
-    return db::Read<double>::of(ok ? v : 0);
+    if (shown.trimmed().isEmpty() || !ok) return db::Read<double>::failure(kNoExchangeRate);
+    return db::Read<double>::of(v);
 }
 
 Money unitCost(const QString& currency, const QVariant& e19, double rate)

@@ -287,7 +287,14 @@ std::optional<double> KITORCA::rateShown()
 {
     // A rate that could not be read prices nothing: read again, or said and nothing priced.
     if (!m_rateRead && !readRate()) return std::nullopt;
-    return m_f.number(QStringLiteral("DR")).value_or(0);
+    std::optional<double> rate = m_f.number(QStringLiteral("DR"));
+    if (m_f.text(QStringLiteral("DR")).trimmed().isEmpty()) rate.reset();
+    if (!rate) {
+        // Read again next time: the rate may be registered meanwhile.
+        m_rateRead = false;
+        ui::prompter().message(kNoExchangeRate, ui::Icon::Warning, kCaption);
+    }
+    return rate;
 }
 Money KITORCA::marginAmount() const { return m_f.money(QStringLiteral("A46")).value_or(Money()); }
 double KITORCA::marginPercent() const { return m_f.number(QStringLiteral("XX")).value_or(0); }

@@ -7,6 +7,7 @@
 #include "common/testing/testing.h"
 #include "common/ui/screens.h"
 #include "orders/core/kitpricing.h"
+#include "orders/core/opening.h"
 #include "orders/core/kitslots.h"
 #include "orders/ui/kitdialogs.h"
 #include "orders/core/pricebase.h"
@@ -159,6 +160,14 @@ private slots:
             QCOMPARE(child<QTableWidget>(&picker, "Grid2")->rowCount(), 0);
             QCOMPARE(prompts->shown.size(), 2);
         }
+        // A rate that reads but is no number prices nothing either.
+        QVERIFY(shell::saveExchangeRate("abc").ok);
+        {
+            KITITEM picker(s.get(), "PLACA MÃE", "PLACA");
+            QCOMPARE(child<QTableWidget>(&picker, "Grid2")->rowCount(), 0);
+            QCOMPARE(prompts->last(), kNoExchangeRate);
+        }
+        QVERIFY(shell::saveExchangeRate("5,25").ok);
         // Readable again: read when it is needed, the dollar product at 5,25.
         pick(s.get(), 0);
         QCOMPARE(textOf(s.get(), "DR"), QString("5,25"));

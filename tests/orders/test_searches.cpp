@@ -6,6 +6,7 @@
 #include "common/testing/screens.h"
 #include "common/testing/testing.h"
 #include "orders/core/documents.h"
+#include "orders/core/opening.h"
 #include "orders/core/searches.h"
 #include "orders/screens.h"
 #include "orders/ui/buspedi.h"
@@ -200,6 +201,12 @@ private slots:
             QCOMPARE(prompts->shown.first().icon, ui::Icon::Critical);
             QCOMPARE(column(s.get(), 1), QStringList());
         }
+        // Nor is a rate that is no number taken as 0.
+        run(QStringLiteral("DOLAR.Mdb"), QStringLiteral("UPDATE A1 SET A1 = 'abc'"));
+        prompts->clear();
+        click(s.get(), "Command1");
+        QCOMPARE(prompts->last(), kNoExchangeRate);
+        QCOMPARE(column(s.get(), 1), QStringList());
     }
 
     void bySellerEveryPosition()
