@@ -4,6 +4,7 @@
 #include "common/money.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,20 @@ namespace db {
 namespace {
 
 int g_busyTimeoutMs = 5000;
+
+// A station waiting for another's lock tries again every 2 ms (5 ms after the first tenth of a
+// second, sparing a shared folder's server), where SQLite's own wait sleeps up to 100 ms between
+// tries: it gets the file within a few ms of its release, so a long write (a readjustment) needs
+// only short gaps between its steps to let every waiting station in.
+int pollForLock(void* timeoutMs, int tries)
+{
+    thread_local QElapsedTimer waiting;
+    if (tries == 0) waiting.start();
+    const qint64 waited = waiting.elapsed();
+    if (waited >= reinterpret_cast<qintptr>(timeoutMs)) return 0;
+    QThread::usleep(waited < 100 ? 2000 : 5000);
+    return 1;
+}
 
 QString connectionName(const QString& fileName)
 {
@@ -300,15 +316,169 @@ int guardedAccess(sqlite3_vfs* vfs, const char* path, int flags, int* out)
     return SQLITE_IOERR_ACCESS;
 }
 
+// ---- the rollback journal, written in large pieces
+
+// SQLite writes each page into the rollback journal as three small writes (number, page, checksum),
+// a system call each; a long write (a readjustment step) changing thousands of scattered index
+// pages spent most of its commit in them. Consecutive writes to a journal are gathered here and
+// go to the file together. Nothing written to any other file of this thread, and no sync, read or
+// size of the journal, ever passes a gathered piece: they write it first, so the files see the
+// writes in the order SQLite made them and a journal is whole before a page it protects changes.
+struct OpenFile {
+    sqlite3_file base;  // our methods
+    sqlite3_file* real; // the default file system's, right after this
+    bool journal = false;
+    char* pending = nullptr;
+    int used = 0;
+    sqlite3_int64 start = 0;
+};
+constexpr int kOpenFileSize = int((sizeof(OpenFile) + 15) / 16 * 16);
+// The default file system takes at most 128 KB in one write.
+constexpr int kGathered = 64 * 1024;
+int (*g_open)(sqlite3_vfs*, sqlite3_filename, sqlite3_file*, int, int*) = nullptr;
+thread_local QList<OpenFile*> t_gathering;
+
+OpenFile* openFile(sqlite3_file* f) { return reinterpret_cast<OpenFile*>(f); }
+sqlite3_file* realOf(sqlite3_file* f) { return openFile(f)->real; }
+
+int writeGathered(OpenFile* o)
+{
+    if (o->used == 0) return SQLITE_OK;
+    const int rc = o->real->pMethods->xWrite(o->real, o->pending, o->used, o->start);
+    o->used = 0;
+    t_gathering.removeOne(o);
+    return rc;
+}
+
+int writeAllGathered()
+{
+    int rc = SQLITE_OK;
+    while (!t_gathering.isEmpty()) {
+        const int one = writeGathered(t_gathering.first());
+        if (rc == SQLITE_OK) rc = one;
+    }
+    return rc;
+}
+
+int fileClose(sqlite3_file* f)
+{
+    OpenFile* o = openFile(f);
+    int rc = writeGathered(o);
+    std::free(o->pending);
+    o->pending = nullptr;
+    const int closed = o->real->pMethods->xClose(o->real);
+    return rc == SQLITE_OK ? closed : rc;
+}
+int fileRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off)
+{
+    if (const int rc = writeGathered(openFile(f))) return rc;
+    return realOf(f)->pMethods->xRead(realOf(f), p, n, off);
+}
+int fileWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off)
+{
+    OpenFile* o = openFile(f);
+    if (!o->journal) {
+        if (writeAllGathered() != SQLITE_OK) return SQLITE_IOERR_WRITE;
+        return o->real->pMethods->xWrite(o->real, p, n, off);
+    }
+    if (o->used > 0 && off == o->start + o->used && o->used + n <= kGathered) {
+        std::memcpy(o->pending + o->used, p, size_t(n));
+        o->used += n;
+        return SQLITE_OK;
+    }
+    if (const int rc = writeGathered(o)) return rc;
+    if (n < kGathered && !o->pending) o->pending = static_cast<char*>(std::malloc(kGathered));
+    if (n >= kGathered || !o->pending) return o->real->pMethods->xWrite(o->real, p, n, off);
+    std::memcpy(o->pending, p, size_t(n));
+    o->used = n;
+    o->start = off;
+    t_gathering.append(o);
+    return SQLITE_OK;
+}
+int fileTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    if (writeAllGathered() != SQLITE_OK) return SQLITE_IOERR_TRUNCATE;
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int fileSync(sqlite3_file* f, int flags)
+{
+    if (writeAllGathered() != SQLITE_OK) return SQLITE_IOERR_FSYNC;
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int fileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    if (const int rc = writeGathered(openFile(f))) return rc;
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int fileLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
+int fileUnlock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); }
+int fileReserved(sqlite3_file* f, int* out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); }
+int fileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
+int fileSector(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int fileDevice(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** pp)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(realOf(f), region, size, extend, pp) : SQLITE_IOERR_SHMMAP;
+}
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(realOf(f), offset, n, flags) : SQLITE_IOERR_SHMLOCK;
+}
+void fileShmBarrier(sqlite3_file* f)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    if (m->iVersion >= 2 && m->xShmBarrier) m->xShmBarrier(realOf(f));
+}
+int fileShmUnmap(sqlite3_file* f, int del)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(realOf(f), del) : SQLITE_OK;
+}
+int fileFetch(sqlite3_file* f, sqlite3_int64 off, int n, void** pp)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    if (m->iVersion >= 3 && m->xFetch) return m->xFetch(realOf(f), off, n, pp);
+    *pp = nullptr;
+    return SQLITE_OK;
+}
+int fileUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p)
+{
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->iVersion >= 3 && m->xUnfetch ? m->xUnfetch(realOf(f), off, p) : SQLITE_OK;
+}
+
+const sqlite3_io_methods kFileMethods = {3, fileClose, fileRead, fileWrite, fileTruncate, fileSync, fileSize,
+                                         fileLock, fileUnlock, fileReserved, fileControl, fileSector, fileDevice,
+                                         fileShmMap, fileShmLock, fileShmBarrier, fileShmUnmap, fileFetch, fileUnfetch};
+
+int openThrough(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    OpenFile* o = openFile(f);
+    o->base.pMethods = nullptr;
+    o->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kOpenFileSize);
+    o->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    o->pending = nullptr;
+    o->used = 0;
+    o->start = 0;
+    const int rc = g_open(vfs, name, o->real, flags, outFlags);
+    if (o->real->pMethods) o->base.pMethods = &kFileMethods;
+    return rc;
+}
+
 void guardOpens()
 {
     static const bool installed = [] {
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        if (!base || !base->xAccess) return false;
+        if (!base || !base->xAccess || !base->xOpen) return false;
         g_guarded = *base;
         g_guarded.zName = "otica";
         g_access = base->xAccess;
         g_guarded.xAccess = guardedAccess;
+        g_open = base->xOpen;
+        g_guarded.xOpen = openThrough;
+        g_guarded.szOsFile = kOpenFileSize + base->szOsFile;
         return sqlite3_vfs_register(&g_guarded, 1) == SQLITE_OK;
     }();
     (void)installed;
@@ -456,6 +626,11 @@ bool registerFunctions(QSqlDatabase& conn)
     return rc == SQLITE_OK;
 }
 
+void waitForLocks(const QSqlDatabase& conn, int ms)
+{
+    if (sqlite3* h = handleOf(conn)) sqlite3_busy_handler(h, pollForLock, reinterpret_cast<void*>(qintptr(ms)));
+}
+
 QSqlDatabase connection(const QString& file, QString* error)
 {
     guardOpens();
@@ -478,13 +653,14 @@ QSqlDatabase connection(const QString& file, QString* error)
     QSqlDatabase d = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d.setDatabaseName(uriFor(path));
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs));
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!d.open()) {
         logFailure(fileName, QStringLiteral("abertura"), d.lastError().text());
         if (error) *error = QStringLiteral("Não foi possível abrir o arquivo de dados %1.").arg(fileName);
         return {};
     }
     registerFunctions(d);
+    waitForLocks(d, g_busyTimeoutMs);
     {
         // The schema is read once, here, waiting for another station's lock like any statement;
         // the settings below then need no lock, so a first open waits one busy timeout, not one

@@ -73,6 +73,9 @@ void closeAll();
 // a path this station does not see is refused (and the folder with it, datafolder::refuseOpens)
 // instead of being taken as finished.
 bool registerFunctions(QSqlDatabase& conn);
+// How a station waits for another's lock, as every connection of the program does: trying again
+// every 2 ms for at most `ms`.
+void waitForLocks(const QSqlDatabase& conn, int ms);
 
 // Escapes % _ and \ so a typed text is matched literally by "LIKE ? ESCAPE '\'".
 QString likeEscape(const QString& typed);

@@ -81,6 +81,31 @@ RowInserter::RowInserter(Transaction& tx, const QString& file, const QString& ta
     for (auto it = fixed.constBegin(); it != fixed.constEnd(); ++it) bind(++place, it.value());
 }
 
+RowInserter RowInserter::forStatement(Transaction& tx, const QString& file, const QString& statement,
+                                      const QString& operation)
+{
+    return RowInserter(Given{}, tx, file, statement, operation);
+}
+
+RowInserter::RowInserter(Given, Transaction& tx, const QString& file, const QString& statement, const QString& operation)
+    : m_tx(&tx), m_file(file), m_operation(operation)
+{
+    if (!tx.ok()) return;
+    sqlite3* h = connectionHandle(tx.conn());
+    if (!h) {
+        tx.fail(QString::fromUtf8(kNotDone));
+        return;
+    }
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK) {
+        tx.fail(describeError(engineError(h), m_file, m_operation));
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        return;
+    }
+    m_columns = sqlite3_bind_parameter_count(m_st);
+}
+
 RowInserter::~RowInserter() { sqlite3_finalize(m_st); }
 
 void RowInserter::bind(int place, const QVariant& v)

@@ -24,6 +24,10 @@ public:
     // cannot be prepared the transaction is failed with the message and insert() refuses.
     RowInserter(Transaction& tx, const QString& file, const QString& table, const QStringList& columns,
                 const QVariantMap& fixed = {});
+    // Any other statement run for many rows (an UPDATE by rowid), its values bound by place
+    // (column 0 is the first "?"); run() runs it.
+    static RowInserter forStatement(Transaction& tx, const QString& file, const QString& statement,
+                                    const QString& operation);
     ~RowInserter();
     RowInserter(const RowInserter&) = delete;
     RowInserter& operator=(const RowInserter&) = delete;
@@ -39,8 +43,11 @@ public:
     // Adds the row; false when it was refused (the transaction is failed with the message, the
     // same one a refused insertRow() gives).
     bool insert();
+    bool run() { return insert(); }
 
 private:
+    struct Given {};
+    RowInserter(Given, Transaction& tx, const QString& file, const QString& statement, const QString& operation);
     void bind(int place, const QVariant& value);
 
     Transaction* m_tx;

@@ -1,4 +1,5 @@
 #include "products/core/readjust.h"
+#include "common/core/rowinserter.h"
 #include "common/db.h"
 #include "products/core/pricechain.h"
 #include "products/core/product.h"
@@ -9,6 +10,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace products {
@@ -113,11 +115,15 @@ bool step(qint64 id, int limit, int* done, int* total, int* edited, int* passCou
             rows.push_back(Row{q->value(0).toLongLong(), q->str(1), q->value(2), q->value(3), q->value(4), q->value(5),
                                q->value(6)});
     }
-    const QString setPrice = QStringLiteral("UPDATE %1 SET E22 = ? WHERE rowid = ?").arg(esto);
-    const QString setChain =
-        QStringLiteral("UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE rowid = ?").arg(esto);
+    // Each step runs the same UPDATE for thousands of rows: prepared once, values bound by place.
+    const bool salePrice = job.what == ReadjustWhat::SalePrice;
+    db::RowInserter write = db::RowInserter::forStatement(
+        tx, kProductFile,
+        salePrice ? QStringLiteral("UPDATE %1 SET E22 = ? WHERE rowid = ?").arg(esto)
+                  : QStringLiteral("UPDATE %1 SET E8 = ?, E12 = ?, E14 = ?, E19 = ?, E21 = ?, E22 = ? WHERE rowid = ?").arg(esto),
+        operation);
     for (const Row& p : rows) {
-        if (job.what == ReadjustWhat::SalePrice) {
+        if (salePrice) {
             // A product without a price keeps it empty.
             if (p.e22.isNull()) continue;
             Money price = Money::fromVariant(p.e22);
@@ -125,7 +131,8 @@ bool step(qint64 id, int limit, int* done, int* total, int* edited, int* passCou
                 const Money share = percentOf(price, s.percent);
                 price = s.sign > 0 ? price + share : price - share;
             }
-            tx.exec(setPrice, {price.toVariant(), p.rowid}, operation);
+            write.value(0, price.toVariant());
+            write.value(1, p.rowid);
         } else {
             // Without an initial cost there is nothing to readjust.
             if (p.e8.isNull()) continue;
@@ -140,11 +147,11 @@ bool step(qint64 id, int limit, int* done, int* total, int* edited, int* passCou
                 e21 = percentOf(e19, pct(p.e20));
                 e22 = e19 + e21;
             }
-            tx.exec(setChain, {e8.toVariant(), e12.toVariant(), e14.toVariant(), e19.toVariant(), e21.toVariant(),
-                               e22.toVariant(), p.rowid},
-                    operation);
+            const Money chain[] = {e8, e12, e14, e19, e21, e22};
+            for (int i = 0; i < 6; ++i) write.value(i, chain[i].toVariant());
+            write.value(6, p.rowid);
         }
-        if (!tx.ok()) break;
+        if (!write.run()) break;
         ++*edited;
     }
     *finished = int(rows.size()) < limit;
@@ -159,13 +166,25 @@ bool step(qint64 id, int limit, int* done, int* total, int* edited, int* passCou
     return failure->ok;
 }
 
-// Runs a recorded job to its end. Each step holds the file's write lock for about a third of a
-// second; the pause after it is longer than the longest sleep of a station waiting for the lock
-// (SQLite's busy handler sleeps 100 ms at most), so every waiting station gets the file between
-// two steps.
+// Each step's changed pages (tens of megabytes) are freed at its commit and taken again by the
+// next; the C library would give them back to the system each time and fault them in again,
+// which cost a fifth of the work. They are kept until the job ends.
+struct KeepFreedMemory {
+    KeepFreedMemory() { mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024); }
+    ~KeepFreedMemory()
+    {
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+    }
+};
+
+// Runs a recorded job to its end. Each step holds the file's write lock for under half a second; a
+// station waiting for it tries again every 2 ms, so the short pause after each step lets every
+// waiting station have the file between two steps.
 ReadjustResult run(qint64 id, const ReadjustProgress& progress)
 {
     const ReadjustPace pace = g_pace;
+    KeepFreedMemory keep;
     ReadjustResult out;
     int limit = pace.rows > 0 ? pace.rows : 500;
     int done = 0, total = 0;

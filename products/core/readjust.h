@@ -66,8 +66,8 @@ QString unfinishedReadjustmentsNotice();
 // How a job goes: steps of about stepMs each (or of `rows` products when not 0), with pauseMs
 // between them. Tests and benchmarks change it; the program keeps the defaults.
 struct ReadjustPace {
-    int stepMs = 300;
-    int pauseMs = 120;
+    int stepMs = 450;
+    int pauseMs = 10;
     int rows = 0;
 };
 void setReadjustPace(const ReadjustPace& pace);

@@ -20,6 +20,9 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <memory>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // Creates a database file of the data folder with the given statements (a fixture of the test's own).
@@ -667,6 +670,70 @@ private slots:
         QSqlDatabase::removeDatabase("station4");
         QVERIFY(mine.commit().ok);
         QCOMPARE(count("Outro.Mdb", "MOV"), 2);
+    }
+
+    // Journals are written in gathered pieces: a long write whose changed pages overflow the cache
+    // (so pages reach the file before the end) is undone whole, whether rolled back or killed
+    // midway, even with no sync to order the files' writes.
+    void longWriteIsUndoneWhole_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("rolled back") << false;
+        QTest::newRow("killed midway") << true;
+    }
+    void longWriteIsUndoneWhole()
+    {
+        QFETCH(bool, killed);
+        db::closeAll();  // the file system the program opens files through is the one in place
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath("longo.db").toUtf8();
+        const auto run = [](sqlite3* h, const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+        const auto open = [&](sqlite3** h) {
+            return sqlite3_open_v2(path.constData(), h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "otica") == SQLITE_OK;
+        };
+        const auto contents = [&](sqlite3* h) {
+            sqlite3_stmt* st = nullptr;
+            QString out;
+            sqlite3_prepare_v2(h, "SELECT (SELECT integrity_check FROM pragma_integrity_check), COUNT(*), SUM(N), "
+                                  "SUM(unicode(T)), SUM(length(T)) FROM W",
+                               -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                for (int i = 0; i < 5; ++i) out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + ' ';
+            sqlite3_finalize(st);
+            return out;
+        };
+        QVERIFY(sqlite3_vfs_find("otica"));
+        sqlite3* h = nullptr;
+        QVERIFY(open(&h));
+        QVERIFY(run(h, "CREATE TABLE W (N INTEGER, T TEXT); CREATE INDEX w_t ON W (T);"
+                       "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 20000) "
+                       "INSERT INTO W SELECT i, printf('linha %06d %s', (i * 7919) % 20000, hex(randomblob(80))) FROM c"));
+        const QString before = contents(h);
+        QVERIFY(before.startsWith("ok 20000 "));
+        const char* change = "PRAGMA synchronous=OFF; PRAGMA cache_size=20; BEGIN;"
+                             "UPDATE W SET N = N + 1, T = 'x' || T;";
+        if (!killed) {
+            QVERIFY(run(h, change));
+            QVERIFY(run(h, "ROLLBACK"));
+            QCOMPARE(contents(h), before);
+            sqlite3_close(h);
+            return;
+        }
+        sqlite3_close(h);
+        const pid_t child = fork();
+        if (child == 0) {
+            sqlite3* mine = nullptr;
+            if (open(&mine)) run(mine, change);
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QVERIFY(QFileInfo::exists(dir.filePath("longo.db-journal")));
+        QVERIFY(open(&h));
+        QCOMPARE(contents(h), before);
+        sqlite3_close(h);
     }
 
     // The first statement on a file another station holds gives up after one busy timeout, as a

@@ -47,16 +47,17 @@ private slots:
             done = true;
         });
 
-        // Another station: its own connection, waiting at most a second for a lock.
+        // Another station: its own connection, waiting for a lock as the program does, at most a
+        // second.
         QString error;
         int reads = 0, sales = 0;
         qint64 slowest = 0, slowestSale = 0;
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-station");
             other.setDatabaseName(datafolder::dbPath(products::kProductFile));
-            other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=1000");
             QVERIFY(other.open());
             QVERIFY(db::registerFunctions(other));
+            db::waitForLocks(other, 1000);
             writer->start();
             QElapsedTimer t;
             while (!done) {
