@@ -65,17 +65,7 @@ RowInserter::RowInserter(Transaction& tx, const QString& file, const QString& ta
     const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(tx.table(file, table), names.join(','), marks.join(','))
                                .toUtf8();
-    sqlite3* h = connectionHandle(tx.conn());
-    if (!h) {
-        tx.fail(QString::fromUtf8(kNotDone));
-        return;
-    }
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK) {
-        tx.fail(describeError(engineError(h), m_file, m_operation));
-        sqlite3_finalize(m_st);
-        m_st = nullptr;
-        return;
-    }
+    if (!prepare(sql)) return;
     // Bound once: SQLite keeps bindings from row to row.
     int place = m_columns;
     for (auto it = fixed.constBegin(); it != fixed.constEnd(); ++it) bind(++place, it.value());
@@ -90,20 +80,24 @@ RowInserter RowInserter::forStatement(Transaction& tx, const QString& file, cons
 RowInserter::RowInserter(Given, Transaction& tx, const QString& file, const QString& statement, const QString& operation)
     : m_tx(&tx), m_file(file), m_operation(operation)
 {
-    if (!tx.ok()) return;
-    sqlite3* h = connectionHandle(tx.conn());
+    if (!tx.ok() || !prepare(statement.toUtf8())) return;
+    m_columns = sqlite3_bind_parameter_count(m_st);
+}
+
+bool RowInserter::prepare(const QByteArray& sql)
+{
+    sqlite3* h = connectionHandle(m_tx->conn());
     if (!h) {
-        tx.fail(QString::fromUtf8(kNotDone));
-        return;
+        m_tx->fail(QString::fromUtf8(kNotDone));
+        return false;
     }
-    const QByteArray sql = statement.toUtf8();
     if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &m_st, nullptr) != SQLITE_OK) {
-        tx.fail(describeError(engineError(h), m_file, m_operation));
+        m_tx->fail(describeError(engineError(h), m_file, m_operation));
         sqlite3_finalize(m_st);
         m_st = nullptr;
-        return;
+        return false;
     }
-    m_columns = sqlite3_bind_parameter_count(m_st);
+    return true;
 }
 
 RowInserter::~RowInserter() { sqlite3_finalize(m_st); }

@@ -48,6 +48,9 @@ public:
 private:
     struct Given {};
     RowInserter(Given, Transaction& tx, const QString& file, const QString& statement, const QString& operation);
+    // The statement on the transaction's connection; false (the transaction failed) when it
+    // cannot be prepared.
+    bool prepare(const QByteArray& sql);
     void bind(int place, const QVariant& value);
 
     Transaction* m_tx;
