@@ -5,6 +5,33 @@ namespace dates {
 namespace {
 QDate g_testDate;
 
+// Grids and reports format dates by the thousand: the years of four digits by hand, since
+// QDate::toString goes through the calendar and a formatted print each time.
+QString formatted(const QDate& d, bool display)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999) return display ? d.toString(QString::fromLatin1(kDisplay)) : d.toString(Qt::ISODate);
+    const auto two = [](char16_t* at, int v) {
+        at[0] = char16_t(u'0' + v / 10);
+        at[1] = char16_t(u'0' + v % 10);
+    };
+    char16_t out[10];
+    char16_t* year = out + (display ? 6 : 0);
+    two(year, y / 100);
+    two(year + 2, y % 100);
+    if (display) {
+        two(out, day);
+        out[2] = out[5] = u'/';
+        two(out + 3, m);
+    } else {
+        out[4] = out[7] = u'-';
+        two(out + 5, m);
+        two(out + 8, day);
+    }
+    return QString(reinterpret_cast<const QChar*>(out), 10);
+}
+
 bool allDigits(const QString& s)
 {
     for (QChar c : s)
@@ -23,8 +50,8 @@ QDate fromDisplay(const QString& text)
     return QDate::fromString(t, QString::fromLatin1(kDisplay));
 }
 
-QString toDisplay(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(kDisplay)) : QString(); }
-QString toIso(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+QString toDisplay(const QDate& d) { return d.isValid() ? formatted(d, true) : QString(); }
+QString toIso(const QDate& d) { return d.isValid() ? formatted(d, false) : QString(); }
 QDate fromIso(const QString& iso)
 {
     if (iso.startsWith('-') || iso.startsWith('+')) return {};

@@ -226,6 +226,14 @@ private slots:
         QCOMPARE(dates::fromIso("2024-01-05T10:30:00"), QDate(2024, 1, 5));
         for (const char* bad : {"2023-02-29", "2024-13-01", "2024-00-10", "2024-1-05", "2024-01-5", "20a4-01-05", ""})
             QVERIFY2(!dates::fromIso(QString::fromLatin1(bad)).isValid(), bad);
+        // Dates written as Qt writes them, whatever the year.
+        for (const QDate d : {QDate(2024, 2, 29), QDate(1999, 12, 31), QDate(2000, 1, 1), QDate(1, 1, 1), QDate(999, 7, 4),
+                              QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 3, 2)}) {
+            QCOMPARE(dates::toIso(d), d.toString(Qt::ISODate));
+            QCOMPARE(dates::toDisplay(d), d.toString(QString::fromLatin1(dates::kDisplay)));
+        }
+        QVERIFY(dates::toIso(QDate()).isNull());
+        QVERIFY(dates::toDisplay(QDate()).isNull());
     }
 
     void decimalKeyFilter_data()
