@@ -331,6 +331,7 @@ struct OpenFile {
     char* pending = nullptr;
     int used = 0;
     sqlite3_int64 start = 0;
+    QList<OpenFile*>* gatheredIn = nullptr;  // the list of the thread that wrote the piece held
 };
 constexpr int kOpenFileSize = int((sizeof(OpenFile) + 15) / 16 * 16);
 // The default file system takes at most 128 KB in one write.
@@ -346,7 +347,8 @@ int writeGathered(OpenFile* o)
     if (o->used == 0) return SQLITE_OK;
     const int rc = o->real->pMethods->xWrite(o->real, o->pending, o->used, o->start);
     o->used = 0;
-    t_gathering.removeOne(o);
+    if (o->gatheredIn) o->gatheredIn->removeOne(o);
+    o->gatheredIn = nullptr;
     return rc;
 }
 
@@ -392,6 +394,7 @@ int fileWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off)
     std::memcpy(o->pending, p, size_t(n));
     o->used = n;
     o->start = off;
+    o->gatheredIn = &t_gathering;
     t_gathering.append(o);
     return SQLITE_OK;
 }
@@ -462,6 +465,7 @@ int openThrough(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int fl
     o->pending = nullptr;
     o->used = 0;
     o->start = 0;
+    o->gatheredIn = nullptr;
     const int rc = g_open(vfs, name, o->real, flags, outFlags);
     if (o->real->pMethods) o->base.pMethods = &kFileMethods;
     return rc;
